@@ -1,0 +1,52 @@
+# The two everyday commands: `make run` and `make test`.
+BUILD := build
+SANITIZE_BUILD := build-sanitize
+BENCH_BUILD := build-bench
+JOBS := $(shell nproc)
+
+.PHONY: all build run test test-sanitize bench bench-save deps format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+# Starts the program on the sample club in run/ (GOLF.DAT made from sample/club.txt when missing).
+run: build
+	@mkdir -p run
+	@[ -f run/GOLF.DAT ] || $(BUILD)/make_sample_club sample/club.txt run/GOLF.DAT
+	cd run && ../$(BUILD)/golf
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+$(SANITIZE_BUILD)/build.ninja:
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGOLF_SANITIZE=ON
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+$(BENCH_BUILD)/build.ninja:
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=OFF -DGOLF_BENCH=ON
+
+bench: deps $(BENCH_BUILD)/build.ninja
+	@GOLF_BENCH_PACKAGES=1 scripts/install-deps
+	cmake --build $(BENCH_BUILD)
+	bench/run $(BENCH_BUILD)
+
+bench-save: bench
+	bench/run $(BENCH_BUILD) --save bench/results.md
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)

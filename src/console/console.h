@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/device.h"
+#include "console/files.h"
+#include "console/screen_model.h"
+
+// The two output channels.
+enum Channel { Screen, Printer };
+
+// What follows an item printed on a channel.
+enum Ending { Stay, NextZone, NewLine };
+
+// The console services: the screen model, the printer's line, the open files, and the device
+// that shows them.
+struct Console {
+  explicit Console(Device& device) : Dev(&device) {}
+
+  Device* Dev;
+  ScreenModel Model;
+  int PrinterColumn = 1;
+  int PrinterPrintable = 0;  // printable characters sent on the printer's current line
+  std::string PrinterPending;  // the printer's current line, sent when it is ended
+  FileTable Files;
+};
+
+// Screen
+void ClearScreen(Console& con);
+void MoveCursor(Console& con, int row, int column);
+void SetCursorVisible(Console& con, bool visible);
+void SetCursorShape(Console& con, int firstLine, int lastLine);
+void SetColors(Console& con, int foreground, int background, int border);
+void Beep(Console& con);
+
+// Output on a channel
+void PrintText(Console& con, Channel channel, std::string_view text, Ending ending);
+void PrintNumber(Console& con, Channel channel, int16_t number, Ending ending);
+void TabTo(Console& con, Channel channel, int column);
+// Marks the end of one print action (one record, one list) for the printer destination.
+void EndPrintJob(Console& con);
+
+// Keyboard and clock
+std::string PollKey(Console& con);
+void WaitForKeyOrTick(Console& con);  // shows the screen, sleeps until a key or the next second
+void WaitForKey(Console& con);        // shows the screen, sleeps until a key
+std::string DateText(Console& con);   // mm-dd-yyyy
+std::string TimeText(Console& con);   // hh:mm:ss
+
+// Entries
+std::string InputLine(Console& con, std::string_view prompt);
+int16_t InputNumber(Console& con, std::string_view prompt, bool questionMark);
+std::string InputText(Console& con, std::string_view prompt, bool questionMark);
+
+// Ending the program
+[[noreturn]] void EndProgram(Console& con);
+// Shows the report of a failure, waits for a key, closes every file; returns the exit status.
+int FailureReport(Console& con, const Failure& failure);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The glyph of every code-page-437 byte as a Unicode code point (control codes have glyphs too).
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// The byte whose glyph is the code point, if any. Plain ASCII 32-126 maps to itself.
+std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
+
+// A run of code-page-437 bytes as UTF-8, glyph by glyph.
+std::string Cp437ToUtf8(const std::string& bytes);
+
+// UTF-8 text (as a test or a sample file writes it) back to code-page-437 bytes; characters
+// without a byte become '?'.
+std::string Utf8ToCp437(const std::string& utf8);

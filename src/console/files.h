@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/failure.h"
+
+// One open file of the console services.
+struct OpenFile {
+  int Fd = -1;
+  std::string Name;
+  int RecordLength = 0;  // 0 for a text file opened for appending
+};
+
+// The files open under their file numbers (1 to 3 in this program).
+struct FileTable {
+  std::map<int, OpenFile> Open;
+  // Test hook: when not 0, the next write or sync fails with this errno instead of reaching
+  // the disk, and the hook is cleared.
+  int InjectedWriteError = 0;
+};
+
+// Record files: read and write; a missing file is created empty, an existing one kept.
+void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength);
+// Transfers length bytes (at most the record length) of record recordNumber (from 1). Reading
+// past the end gives zero bytes for what is missing.
+void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer,
+               int length);
+// Writes and syncs to the disk before it returns.
+void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
+               int length);
+int32_t FileLength(FileTable& files, int fileNumber);
+
+// Text files written from their end; a missing file is created.
+void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber);
+using FieldItem = std::variant<std::string, int16_t>;
+// One line: texts in double quotes, numbers without blanks, "," between, CR LF at the end.
+void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items);
+
+void CloseFile(FileTable& files, int fileNumber);
+void CloseAllFiles(FileTable& files);
+void RenameFile(const std::string& from, const std::string& to);
+void DeleteFile(const std::string& name);
+
+// The console's message for an errno of a file operation ("Disk full", "Permission denied", ...).
+std::string FileErrorMessage(int error);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int GolferRecordLength = 212;
+constexpr int RoundCount = 20;
+
+struct Round {
+  int16_t Score = 0;
+  int16_t CourseRating = 0;
+};
+
+// A golfer as held in memory. Texts are kept at full field width, blank-filled, exactly as the
+// bytes of the file.
+struct GolferRecord {
+  std::string KeyName = std::string(30, '\0');    // 30
+  std::string Date = std::string(8, '\0');        // 8
+  std::string FirstName = std::string(10, '\0');  // 10
+  std::string LastName = std::string(15, '\0');   // 15
+  uint8_t Mark = 0;                               // '*' marked for deletion
+  std::array<uint8_t, 64> Reserved{};             // never interpreted, kept as read
+  int16_t TotalScores = 0;
+  int16_t Handicap = 0;
+  std::array<Round, RoundCount> Rounds{};  // Rounds[0] is round 1, the most recent
+
+  bool operator==(const GolferRecord&) const = default;
+};
+
+using RecordBytes = std::array<uint8_t, GolferRecordLength>;
+
+// Field by field at the file's offsets, 16-bit integers little-endian.
+RecordBytes EncodeRecord(const GolferRecord& record);
+GolferRecord DecodeRecord(const RecordBytes& bytes);
+
+// Copies at most width characters and fills the rest with blanks.
+std::string FitField(const std::string& text, size_t width);
+
+bool IsMarked(const GolferRecord& record);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/screen_model.h"
+
+// Row r of the model as a user reads it: 80 glyphs in UTF-8.
+std::string RowText(const ScreenModel& screen, int row);
+// All 25 rows.
+std::vector<std::string> ScreenText(const ScreenModel& screen);
+// Columns first to last of a row, as glyphs.
+std::string TextAt(const ScreenModel& screen, int row, int first, int last);

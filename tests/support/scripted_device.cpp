@@ -1,0 +1,38 @@
+#include "support/scripted_device.h"
+
+ScriptedDevice::ScriptedDevice() {
+  Clock.tm_year = 2026 - 1900;
+  Clock.tm_mon = 11;
+  Clock.tm_mday = 23;
+  Clock.tm_hour = 14;
+  Clock.tm_min = 5;
+  Clock.tm_sec = 9;
+}
+
+void ScriptedDevice::Present(const ScreenModel&) { ++Presents; }
+
+std::string ScriptedDevice::PollKey() {
+  if (Keys.empty()) return "";
+  std::string key = Keys.front();
+  Keys.pop_front();
+  return key;
+}
+
+void ScriptedDevice::WaitForKeyOrTick() {
+  if (Keys.empty()) throw ScriptExhausted{};
+}
+
+void ScriptedDevice::WaitForKey() {
+  if (Keys.empty()) throw ScriptExhausted{};
+}
+
+void Type(ScriptedDevice& device, const std::string& text) {
+  for (char c : text) device.Keys.push_back(std::string(1, c));
+}
+
+void TypeLine(ScriptedDevice& device, const std::string& text) {
+  Type(device, text);
+  device.Keys.push_back("\r");
+}
+
+void Press(ScriptedDevice& device, const std::string& key) { device.Keys.push_back(key); }
