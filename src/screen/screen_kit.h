@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+// What the screen kit remembers between calls.
+struct KitState {
+  std::string LastKey;  // the last key taken by a key wait, letters upper-cased
+  bool EntryTooLong = false;
+};
+
+void CenterText(Console& con, int row, std::string_view text);
+void ClearWorkArea(Console& con);
+void ClearRows(Console& con, int first, int last, int column);
+void DrawSingleBox(Console& con, int left, int right, int top, int bottom);
+void DrawDoubleBox(Console& con, int left, int right, int top, int bottom);
+void DrawTitleFrame(Console& con);
+// Waits for a key while the date and time run on row 2; sets LastKey.
+void WaitKey(Console& con, KitState& kit);
+// Refuses a text longer than maximum with the field-length message; sets EntryTooLong.
+void CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
+                      int maximum);
+void ShowMissingKeyName(Console& con, KitState& kit);
+void ShowKeyNotFound(Console& con, KitState& kit);
+void ShowScoreCountError(Console& con, KitState& kit);
