@@ -25,6 +25,9 @@ struct Console {
   int PrinterPrintable = 0;  // printable characters sent on the printer's current line
   std::string PrinterPending;  // the printer's current line, sent when it is ended
   FileTable Files;
+  // True when the latest InputLine, InputNumber or InputText was ended by Esc: InputLine and
+  // InputText then give the single Esc character, InputNumber gives 0.
+  bool EntryWasEsc = false;
 };
 
 // Screen
