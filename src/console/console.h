@@ -25,6 +25,7 @@ struct Console {
   int PrinterPrintable = 0;  // printable characters sent on the printer's current line
   std::string PrinterPending;  // the printer's current line, sent when it is ended
   FileTable Files;
+  int ScrollCount = 0;  // how often rows 1 to 24 have scrolled, so an entry can follow its text
   // True when the latest InputLine, InputNumber or InputText was ended by Esc: InputLine and
   // InputText then give the single Esc character, InputNumber gives 0.
   bool EntryWasEsc = false;
@@ -60,4 +61,7 @@ std::string InputText(Console& con, std::string_view prompt, bool questionMark);
 // Ending the program
 [[noreturn]] void EndProgram(Console& con);
 // Shows the report of a failure, waits for a key, closes every file; returns the exit status.
+// Files are closed before the key wait, so nothing is lost if the terminal goes away meanwhile.
 int FailureReport(Console& con, const Failure& failure);
+// The end after Ctrl+C in a line entry: "*Break*", a key, the exit status.
+int BreakReport(Console& con);

@@ -20,3 +20,6 @@ struct TerminalGone {
 };
 
 [[noreturn]] void Fail(std::string message, std::string place);
+
+// Ctrl+C during a line entry.
+struct BreakRequested {};

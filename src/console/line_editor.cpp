@@ -1,0 +1,129 @@
+#include "console/line_editor.h"
+
+#include <vector>
+
+#include "console/screen_ops.h"
+
+namespace {
+
+struct Spot {
+  int Row = 1;
+  int Column = 1;
+  bool BeyondEnd = false;
+};
+
+struct Entry {
+  std::string Text;
+  size_t Cursor = 0;   // index into Text, 0 to its length
+  size_t Shown = 0;    // characters on screen, so that shortening blanks the rest
+  bool Insert = false; // overwrite at first
+  Spot Start;
+};
+
+Spot Here(const Console& con) {
+  return {con.Model.CursorRow, con.Model.CursorColumn, con.Model.CursorBeyondEnd};
+}
+
+void GoTo(Console& con, const Spot& spot) {
+  con.Model.CursorRow = spot.Row;
+  con.Model.CursorColumn = spot.Column;
+  con.Model.CursorBeyondEnd = spot.BeyondEnd;
+}
+
+// Writes one character and keeps the recorded spots on the rows that moved if it scrolled.
+void WriteTracked(Console& con, uint8_t c, std::vector<Spot>& spots) {
+  int before = con.ScrollCount;
+  ScreenWriteChar(con, c);
+  if (con.ScrollCount == before) return;
+  for (Spot& s : spots) {
+    if (s.Row <= 24) s.Row = s.Row > 1 ? s.Row - 1 : 1;
+  }
+}
+
+// Draws the entry from its start and puts the cursor at its editing position.
+void Render(Console& con, Entry& e) {
+  GoTo(con, e.Start);
+  std::vector<Spot> spots;  // where each character went, then where the next one would go
+  spots.reserve(e.Text.size() + 1);
+  for (unsigned char c : e.Text) {
+    // The spot of a character is where it lands, after any wrap.
+    if (con.Model.CursorBeyondEnd) {
+      int before = con.ScrollCount;
+      ScreenEndLine(con);
+      if (con.ScrollCount != before) {
+        for (Spot& s : spots) {
+          if (s.Row <= 24) s.Row = s.Row > 1 ? s.Row - 1 : 1;
+        }
+      }
+    }
+    spots.push_back(Here(con));
+    WriteTracked(con, c, spots);
+  }
+  spots.push_back(Here(con));
+  for (size_t i = e.Text.size(); i < e.Shown; ++i) WriteTracked(con, ' ', spots);
+  e.Shown = e.Text.size();
+  e.Start = e.Text.empty() ? spots.back() : spots.front();
+  GoTo(con, spots[e.Cursor]);
+}
+
+bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+
+}  // namespace
+
+std::string EditLine(Console& con) {
+  con.EntryWasEsc = false;
+  Entry e;
+  e.Start = Here(con);
+  int shapeFirst = con.Model.CursorFirstLine, shapeLast = con.Model.CursorLastLine;
+  for (;;) {
+    std::string key;
+    while ((key = PollKey(con)).empty()) WaitForKey(con);
+    if (key == "\r") break;
+    if (key == "\x1b") {
+      e.Text.clear();
+      e.Cursor = 0;
+      Render(con, e);
+      con.EntryWasEsc = true;
+      con.Model.CursorFirstLine = shapeFirst, con.Model.CursorLastLine = shapeLast;
+      return "\x1b";
+    }
+    if (key == "\x03") {
+      e.Cursor = e.Text.size();
+      Render(con, e);
+      throw BreakRequested{};
+    }
+    if (key == "\b") {
+      if (e.Cursor > 0) e.Text.erase(--e.Cursor, 1);
+    } else if (IsExtended(key)) {
+      switch (key[1]) {
+        case 75: if (e.Cursor > 0) --e.Cursor; break;              // Left
+        case 77: if (e.Cursor < e.Text.size()) ++e.Cursor; break;  // Right
+        case 71: e.Cursor = 0; break;                              // Home
+        case 79: e.Cursor = e.Text.size(); break;                  // End
+        case 83: if (e.Cursor < e.Text.size()) e.Text.erase(e.Cursor, 1); break;  // Del
+        case 82:  // Ins: a block cursor shows insert mode
+          e.Insert = !e.Insert;
+          con.Model.CursorFirstLine = e.Insert ? 0 : shapeFirst;
+          con.Model.CursorLastLine = e.Insert ? 13 : shapeLast;
+          break;
+        default: Beep(con); break;
+      }
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+      bool grows = e.Insert || e.Cursor == e.Text.size();
+      if (grows && e.Text.size() >= MaxEntryLength) {
+        Beep(con);
+      } else if (grows) {
+        e.Text.insert(e.Cursor++, 1, key[0]);
+      } else {
+        e.Text[e.Cursor++] = key[0];
+      }
+    } else {
+      Beep(con);
+    }
+    Render(con, e);
+  }
+  e.Cursor = e.Text.size();
+  Render(con, e);
+  con.Model.CursorFirstLine = shapeFirst, con.Model.CursorLastLine = shapeLast;
+  return e.Text;
+}

@@ -1,0 +1,72 @@
+#include "console/number_format.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/failure.h"
+
+std::string FormatNumber(int16_t number) {
+  int value = number;  // widened so that -32768 has a magnitude
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(std::abs(value));
+  text += ' ';
+  return text;
+}
+
+int16_t RoundToInteger(double value) {
+  if (std::isnan(value)) Fail("Overflow", "in RoundToInteger");
+  if (std::isinf(value)) Fail("Division by zero", "in RoundToInteger");
+  double rounded = std::nearbyint(value);  // the default rounding mode sends halves to even
+  if (rounded < -32768.0 || rounded > 32767.0) Fail("Overflow", "in RoundToInteger");
+  return static_cast<int16_t>(rounded);
+}
+
+std::optional<NumberPrefix> ReadNumberPrefix(std::string_view text) {
+  auto digit = [&](size_t i) { return i < text.size() && std::isdigit((unsigned char)text[i]); };
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  size_t end = i;
+  // An exponent counts only when digits follow it.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
+      end = j;
+    }
+  }
+  std::string number(text.substr(0, end));
+  for (char& c : number) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  return NumberPrefix{std::strtod(number.c_str(), nullptr), end};
+}
+
+double TextToNumber(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return 0;
+  auto number = ReadNumberPrefix(text.substr(start));
+  return number ? number->Value : 0;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  text.resize(end);
+  return text;
+}

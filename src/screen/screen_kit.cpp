@@ -1,0 +1,113 @@
+#include "screen/screen_kit.h"
+
+#include "console/number_format.h"
+
+namespace {
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  MoveCursor(con, row, column);
+  PrintText(con, Screen, text, NewLine);
+}
+
+struct BoxPieces {
+  char TopLeft, TopRight, BottomLeft, BottomRight, Vertical, Horizontal;
+};
+
+void DrawBox(Console& con, const BoxPieces& p, int left, int right, int top, int bottom) {
+  PrintAt(con, top, left, std::string(1, p.TopLeft));
+  PrintAt(con, top, right, std::string(1, p.TopRight));
+  PrintAt(con, bottom, left, std::string(1, p.BottomLeft));
+  PrintAt(con, bottom, right, std::string(1, p.BottomRight));
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    PrintAt(con, row, left, std::string(1, p.Vertical));
+    PrintAt(con, row, right, std::string(1, p.Vertical));
+  }
+  std::string edge(right - left - 1, p.Horizontal);
+  PrintAt(con, top, left + 1, edge);
+  PrintAt(con, bottom, left + 1, edge);
+}
+
+// A standard message on rows 22 and 23, answered by a key.
+void ShowMessage(Console& con, KitState& kit, std::string_view first, std::string_view second) {
+  Beep(con);
+  CenterText(con, 22, first);
+  CenterText(con, 23, second);
+  WaitKey(con, kit);
+}
+
+}  // namespace
+
+void CenterText(Console& con, int row, std::string_view text) {
+  int column = (ScreenColumns - static_cast<int>(text.size())) / 2 + 1;
+  PrintAt(con, row, column, text);
+}
+
+void ClearWorkArea(Console& con) {
+  for (int row = 4; row <= 19; ++row) PrintAt(con, row, 6, std::string(70, ' '));
+  ClearRows(con, 21, 23, 1);
+}
+
+void ClearRows(Console& con, int first, int last, int column) {
+  for (int row = first; row <= last; ++row) PrintAt(con, row, column, std::string(79, ' '));
+}
+
+void DrawSingleBox(Console& con, int left, int right, int top, int bottom) {
+  DrawBox(con, {'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'}, left, right, top, bottom);
+}
+
+void DrawDoubleBox(Console& con, int left, int right, int top, int bottom) {
+  DrawBox(con, {'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'}, left, right, top, bottom);
+}
+
+void DrawTitleFrame(Console& con) {
+  DrawSingleBox(con, 5, 76, 2, 20);
+  DrawDoubleBox(con, 20, 61, 1, 3);
+  PrintAt(con, 2, 20, "\xB6");
+  PrintAt(con, 2, 61, "\xC7");
+  PrintAt(con, 2, 21, std::string(40, ' '));
+}
+
+void WaitKey(Console& con, KitState& kit) {
+  SetCursorVisible(con, false);
+  for (;;) {
+    kit.LastKey = UpperCase(PollKey(con));
+    std::string date = DateText(con);
+    PrintAt(con, 2, 8, " " + date.substr(0, 6) + date.substr(8, 2) + " ");
+    PrintAt(con, 2, 64, " " + TimeText(con) + " ");
+    if (!kit.LastKey.empty()) break;
+    // Sleeps until a key arrives or the clock's second changes, so an idle screen costs nothing.
+    WaitForKeyOrTick(con);
+  }
+  SetCursorVisible(con, true);
+}
+
+void CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
+                      int maximum) {
+  kit.EntryTooLong = false;
+  if (static_cast<int>(text.size()) <= maximum) return;
+  kit.EntryTooLong = true;
+  Beep(con);
+  SetColors(con, 0, 7, 0);
+  MoveCursor(con, 23, 20);
+  PrintNumber(con, Screen, static_cast<int16_t>(maximum), Stay);
+  PrintText(con, Screen, "characters max.  Press any key to continue", NewLine);
+  SetColors(con, 0, 1, 0);
+  WaitKey(con, kit);
+  PrintAt(con, 23, 1, std::string(79, ' '));
+  PrintAt(con, row, column, std::string(76 - column, ' '));
+}
+
+void ShowMissingKeyName(Console& con, KitState& kit) {
+  ShowMessage(con, kit, " You MUST enter a Key Name ", " Press any key to continue ");
+}
+
+void ShowKeyNotFound(Console& con, KitState& kit) {
+  ShowMessage(con, kit, "     Key Name not found    ", " Press any key to continue ");
+}
+
+void ShowScoreCountError(Console& con, KitState& kit) {
+  ShowMessage(con, kit, " You must enter a number between 1 and 20 ",
+              "        Press any key to continue         ");
+  ClearRows(con, 22, 23, 1);
+  PrintAt(con, 8, 7, std::string(30, ' '));
+}

@@ -1,0 +1,12 @@
+#include "screens/menu_functions.h"
+
+// Menu functions whose screens are still to come return straight to the menu, which redraws.
+void BrowseRecords(SharedState&, GolferRecord&) {}
+void ChangeRecords(SharedState&, GolferRecord&) {}
+void CorrectScores(SharedState&, GolferRecord&) {}
+void PrintAllRecords(SharedState&, GolferRecord&) {}
+void ViewRecord(SharedState&, GolferRecord&) {}
+void FilterData(SharedState&, GolferRecord&) {}
+
+// Stands in until the add screen is linked in.
+__attribute__((weak)) void AddRecords(SharedState&, GolferRecord&) {}

@@ -1,0 +1,94 @@
+#include "shell/main_menu.h"
+
+#include <array>
+
+#include "screens/menu_functions.h"
+#include "screens/shared_state.h"
+
+namespace {
+
+struct MenuChoice {
+  const char* Digit;
+  const char* Letter;
+  int Row;
+  const char* Line;
+  void (*Function)(SharedState&, GolferRecord&);
+};
+
+const std::array<MenuChoice, 7> Choices = {{
+    {"1", "A", 9, "1 - <A>dd new Golfers to the data files ", AddRecords},
+    {"2", "B", 10, "2 - <B>rowse, print/mark/unmark a golfer's records", BrowseRecords},
+    {"3", "R", 11, "3 - <R>evise a golfer's records or add scores", ChangeRecords},
+    {"4", "C", 12, "4 - <C>orrect scores or course ratings", CorrectScores},
+    {"5", "P", 13, "5 - <P>rint All Records", PrintAllRecords},
+    {"6", "V", 14, "6 - <V>iew, print/mark/unmark a golfer's record", ViewRecord},
+    {"7", "D", 15, "7 - <D>elete a marked golf record", FilterData},
+}};
+
+void DrawMenu(SharedState& s) {
+  Console& con = s.Con;
+  ClearScreen(con);
+  DrawTitleFrame(con);
+  CenterText(con, 2, "     G O L F   H A N D I C A P     ");
+  MoveCursor(con, 4, 20);
+  PrintText(con, Screen, "There are currently", Stay);
+  PrintNumber(con, Screen, s.Store.RecordCount, Stay);
+  PrintText(con, Screen, "records in the file", NewLine);
+  CenterText(con, 5, "Enter a Selection (1 - 7)  or <Letter> of selection");
+  CenterText(con, 6, "Or press <Esc> to quit");
+  for (const MenuChoice& choice : Choices) {
+    MoveCursor(con, choice.Row, 20);
+    PrintText(con, Screen, choice.Line, NewLine);
+  }
+}
+
+}  // namespace
+
+void MainMenu(Console& con) {
+  SharedState s(con);
+  ClearScreen(con);
+  OpenDataFile(con.Files, s.Store, "GOLF.DAT");
+  if (s.Store.RecordCount != 0) BuildIndex(con.Files, s.Store, s.RecordBuffer);
+  for (;;) {
+    DrawMenu(s);
+    WaitKey(con, s.Kit);
+    if (s.Kit.LastKey == EscKey) {
+      CloseFile(con.Files, DataFileNumber);
+      ClearScreen(con);
+      EndProgram(con);
+    }
+    const MenuChoice* chosen = nullptr;
+    for (const MenuChoice& choice : Choices) {
+      if (s.Kit.LastKey == choice.Digit || s.Kit.LastKey == choice.Letter) {
+        chosen = &choice;
+        break;
+      }
+    }
+    if (chosen) {
+      chosen->Function(s, s.RecordBuffer);
+    } else {
+      Beep(con);
+      CenterText(con, 22, " Wrong Number ! Press any key to continue ");
+      WaitKey(con, s.Kit);
+    }
+  }
+}
+
+int RunProgram(Console& con) {
+  try {
+    try {
+      MainMenu(con);
+    } catch (const Failure& failure) {
+      return FailureReport(con, failure);
+    } catch (const BreakRequested&) {
+      return BreakReport(con);
+    }
+  } catch (const ProgramEnd& end) {
+    return end.Status;
+  } catch (const TerminalGone& gone) {
+    // Every record written is already on the disk; only the open files remain to close.
+    CloseAllFiles(con.Files);
+    return gone.Status;
+  }
+  return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "console/console.h"
+
+// The program: start-up, then the main menu until Esc. Returns only by ending the program
+// (ProgramEnd, or a failure thrown to the caller).
+void MainMenu(Console& con);
+
+// MainMenu with every way out turned into an exit status: the normal end, the failure report,
+// Ctrl+C in an entry, a terminal that went away.
+int RunProgram(Console& con);
