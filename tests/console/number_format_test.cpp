@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "console/failure.h"
+#include "console/number_format.h"
+
+TEST(NumberFormat, SignPlaceDigitsAndOneTrailingBlank) {
+  struct Case {
+    int16_t Number;
+    const char* Text;
+  } cases[] = {{0, " 0 "}, {5, " 5 "}, {-12, "-12 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.Number), c.Text) << c.Number;
+  EXPECT_EQ(FormatNumber(-32768).size(), 7u);
+}
+
+TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
+  struct Case {
+    double Value;
+    int16_t Rounded;
+  } cases[] = {{2.5, 2},   {3.5, 4},         {-2.5, -2},      {-3.5, -4},    {2.4999, 2},
+               {10.56, 11}, {32767.4, 32767}, {-32768.4, -32768}, {0.5, 0}, {1.5, 2}};
+  for (const Case& c : cases) EXPECT_EQ(RoundToInteger(c.Value), c.Rounded) << c.Value;
+}
+
+TEST(RoundToInteger, OutOfRangeAndInvalidValuesFail) {
+  struct Case {
+    double Value;
+    const char* Message;
+  } cases[] = {{32767.5, "Overflow"},
+               {-32768.6, "Overflow"},
+               {std::numeric_limits<double>::quiet_NaN(), "Overflow"},
+               {std::numeric_limits<double>::infinity(), "Division by zero"}};
+  for (const Case& c : cases) {
+    try {
+      RoundToInteger(c.Value);
+      ADD_FAILURE() << "no failure for " << c.Value;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.Message, c.Message) << c.Value;
+    }
+  }
+}
+
+TEST(TextToNumber, ReadsTheLongestLeadingNumber) {
+  struct Case {
+    const char* Text;
+    double Value;
+  } cases[] = {{"  12abc", 12}, {"abc", 0},  {"", 0},     {"-3.5", -3.5}, {"+7", 7},
+               {"1e2", 100},    {"1e", 1},   {".5", 0.5}, {"2D1", 20},    {" - 4", 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.Text), c.Value) << c.Text;
+}
+
+TEST(TextRules, UpperCaseChangesOnlyAtoZAndTrimRemovesOnlyBlanks) {
+  EXPECT_EQ(UpperCase("smith, j\x82"), "SMITH, J\x82");
+  EXPECT_EQ(TrimTrailingBlanks("AB  \t  "), "AB  \t");
+  EXPECT_EQ(TrimTrailingBlanks("   "), "");
+}
