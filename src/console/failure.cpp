@@ -1,0 +1,7 @@
+#include "console/failure.h"
+
+#include <utility>
+
+void Fail(std::string message, std::string place) {
+  throw Failure{std::move(message), std::move(place)};
+}

@@ -1,0 +1,307 @@
+#include "console/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+
+std::string Place(const char* operation, const std::string& name) {
+  return std::string("in ") + operation + " " + name;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A missing name is "File not found" only when its folder is there.
+std::string NameErrorMessage(int error, const std::string& path) {
+  if (error == ENOENT && !FolderExists(path)) return "Path not found";
+  return FileErrorMessage(error);
+}
+
+// Reads and writes fail for the disk's reasons; anything unexpected is the device's.
+std::string TransferErrorMessage(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EIO:
+      return FileErrorMessage(error);
+    default:
+      return "Device I/O error";
+  }
+}
+
+// A created or renamed name lasts only once its folder is on the disk too.
+void SyncFolder(const std::string& path) {
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
+  auto it = files.Open.find(fileNumber);
+  if (it == files.Open.end()) Fail("Bad file number", Place(operation, std::to_string(fileNumber)));
+  return it->second;
+}
+
+OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation) {
+  OpenFile& file = FindOpen(files, fileNumber, operation);
+  if (file.RecordLength <= 0) Fail("Bad file mode", Place(operation, file.Name));
+  return file;
+}
+
+// Writes all bytes at offset (or at the end for an appending file); the errno of the first
+// failure, or 0.
+int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool append) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = append ? write(fd, bytes + done, count - done)
+                       : pwrite(fd, bytes + done, count - done, offset + off_t(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+// Reads what there is of count bytes at offset; the rest is zero.
+int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = pread(fd, bytes + done, count - done, offset + off_t(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  std::fill(bytes + done, bytes + count, uint8_t(0));
+  return 0;
+}
+
+// The sync that ends every write; the test hook stands in for a disk that refuses it.
+int SyncData(FileTable& files, int fd) {
+  if (files.InjectedWriteError != 0) {
+    int error = files.InjectedWriteError;
+    files.InjectedWriteError = 0;
+    return error;
+  }
+  while (fdatasync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Devices and pipes cannot sync; what was written has gone to them.
+    if (errno == EINVAL || errno == EROFS) return 0;
+    return errno;
+  }
+  return 0;
+}
+
+off_t SizeOf(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return -1;
+  return S_ISREG(info.st_mode) ? info.st_size : 0;
+}
+
+// Puts back the bytes a failed write may have changed and cuts off what it added.
+void Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
+  if (!before.empty()) WriteAll(fd, before.data(), before.size(), offset, false);
+  if (oldSize >= 0 && SizeOf(fd) > oldSize) {
+    while (ftruncate(fd, oldSize) != 0 && errno == EINTR) {
+    }
+  }
+  fdatasync(fd);
+}
+
+int OpenOrCreate(const std::string& name, int flags) {
+  int fd = open(name.c_str(), flags | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  fd = open(name.c_str(), flags | O_CREAT | O_CLOEXEC, 0666);
+  if (fd >= 0) SyncFolder(name);
+  return fd;
+}
+
+void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
+                  int flags, const char* operation) {
+  if (files.Open.count(fileNumber) != 0) Fail("File already open", Place(operation, name));
+  int fd = OpenOrCreate(name, flags);
+  if (fd < 0) {
+    int error = errno;
+    // With O_CREAT a missing name can only mean a missing folder.
+    Fail(error == ENOENT ? "Path not found" : FileErrorMessage(error), Place(operation, name));
+  }
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    Fail("Path/File access error", Place(operation, name));
+  }
+  files.Open[fileNumber] = OpenFile{fd, name, recordLength};
+}
+
+}  // namespace
+
+void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength) {
+  if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
+  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile");
+}
+
+void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer,
+               int length) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "GetRecord");
+  if (recordNumber < 1) Fail("Bad record number", Place("GetRecord", file.Name));
+  size_t count = size_t(std::clamp(length, 0, file.RecordLength));
+  off_t offset = off_t(recordNumber - 1) * file.RecordLength;
+  int error = ReadAll(file.Fd, buffer, count, offset);
+  if (error != 0) Fail(TransferErrorMessage(error), Place("GetRecord", file.Name));
+}
+
+void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
+               int length) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
+  if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
+  size_t count = size_t(std::clamp(length, 0, file.RecordLength));
+  off_t offset = off_t(recordNumber - 1) * file.RecordLength;
+
+  // What the write may change, so that a failure can leave the file as it was.
+  off_t oldSize = SizeOf(file.Fd);
+  std::vector<uint8_t> before;
+  if (oldSize > offset) {
+    before.resize(size_t(std::min<off_t>(oldSize - offset, off_t(count))));
+    ReadAll(file.Fd, before.data(), before.size(), offset);
+  }
+
+  int error = WriteAll(file.Fd, buffer, count, offset, false);
+  if (error == 0) error = SyncData(files, file.Fd);
+  if (error != 0) {
+    Restore(file.Fd, oldSize, offset, before);
+    Fail(TransferErrorMessage(error), Place("PutRecord", file.Name));
+  }
+}
+
+int32_t FileLength(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileLength");
+  struct stat info {};
+  if (fstat(file.Fd, &info) != 0) Fail(TransferErrorMessage(errno), Place("FileLength", file.Name));
+  if (!S_ISREG(info.st_mode)) return 0;
+  return int32_t(std::min<off_t>(info.st_size, std::numeric_limits<int32_t>::max()));
+}
+
+void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber) {
+  OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile");
+}
+
+void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
+  OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
+  if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
+  std::string line;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line += ',';
+    if (const auto* text = std::get_if<std::string>(&items[i])) {
+      line += '"' + *text + '"';
+    } else {
+      line += std::to_string(std::get<int16_t>(items[i]));
+    }
+  }
+  line += "\r\n";
+
+  off_t oldSize = SizeOf(file.Fd);
+  int error =
+      WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(line.data()), line.size(), 0, true);
+  if (error == 0) error = SyncData(files, file.Fd);
+  if (error != 0) {
+    // No half line is left behind.
+    Restore(file.Fd, oldSize, 0, {});
+    Fail(TransferErrorMessage(error), Place("WriteFields", file.Name));
+  }
+}
+
+void CloseFile(FileTable& files, int fileNumber) {
+  auto it = files.Open.find(fileNumber);
+  if (it == files.Open.end()) return;
+  OpenFile file = it->second;
+  files.Open.erase(it);
+  // Every write has been synced already; a close can still report a late device error.
+  if (close(file.Fd) != 0 && errno == EIO) Fail("Device I/O error", Place("CloseFile", file.Name));
+}
+
+void CloseAllFiles(FileTable& files) {
+  // Used on the way out after a failure too, so nothing here fails again.
+  for (auto& [number, file] : files.Open) close(file.Fd);
+  files.Open.clear();
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  std::string place = "in RenameFile " + from + " " + to;
+  // A rename never replaces a file that is already there.
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+      // A file system without the no-replace rename: look first, then rename.
+      struct stat info {};
+      if (lstat(to.c_str(), &info) == 0) Fail("File already exists", place);
+      if (rename(from.c_str(), to.c_str()) != 0)
+        error = errno;
+      else
+        error = 0;
+    }
+    if (error != 0) Fail(NameErrorMessage(error, from), place);
+  }
+  SyncFolder(to);
+  if (FolderOf(from) != FolderOf(to)) SyncFolder(from);
+}
+
+void DeleteFile(const std::string& name) {
+  if (unlink(name.c_str()) != 0) {
+    int error = errno;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DeleteFile", name));
+  }
+  SyncFolder(name);
+}
+
+std::string FileErrorMessage(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "Disk full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "Permission denied";
+    case ENOENT:
+      return "File not found";
+    case ENOTDIR:
+      return "Path not found";
+    case EEXIST:
+    case ENOTEMPTY:
+      return "File already exists";
+    case EMFILE:
+    case ENFILE:
+      return "Too many files";
+    case EIO:
+      return "Device I/O error";
+    default:
+      return "Path/File access error";
+  }
+}

@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <utility>
+
+#include "records/golfer_store.h"
+
+namespace {
+
+// Positions in use, never more than the index holds.
+int UsedPositions(const GolferStore& store) {
+  return std::clamp<int>(store.RecordCount, 0, IndexCapacity);
+}
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+int CompareKeys(const std::string& a, const std::string& b) {
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    auto ca = static_cast<unsigned char>(a[i]);
+    auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
+  if (store.RecordCount > IndexCapacity) {
+    Fail("The data file holds " + std::to_string(store.RecordCount) +
+             " records; golf can keep at most " + std::to_string(IndexCapacity),
+         "in BuildIndex");
+  }
+  for (int16_t n = 1; n <= store.RecordCount; ++n) {
+    ReadRecord(files, n, record);
+    store.KeyIndex[n] = IndexEntry{n, record.KeyName + "     "};
+  }
+  if (store.RecordCount > 0) SortIndex(store);
+}
+
+void SortIndex(GolferStore& store) {
+  const int count = UsedPositions(store);
+  auto& index = store.KeyIndex;
+  for (int gap = count / 2; gap > 0; gap /= 2) {
+    int limit = count - gap;
+    int lastSwap;
+    do {
+      lastSwap = 0;
+      for (int row = 1; row <= limit; ++row) {
+        if (CompareKeys(index[row].Key, index[row + gap].Key) > 0) {
+          std::swap(index[row], index[row + gap]);
+          lastSwap = row;
+        }
+      }
+      limit = lastSwap;
+    } while (lastSwap != 0);
+  }
+}
+
+bool FindGolfer(FileTable& files, GolferStore& store, const std::string& searchText,
+                GolferRecord& record) {
+  int low = 1;
+  int high = UsedPositions(store);
+  store.ProbeCount = 0;
+  while (low <= high) {
+    int mid = (low + high) / 2;
+    store.FoundPosition = int16_t(mid);
+    ++store.ProbeCount;
+    int order = CompareKeys(searchText, WithoutTrailingBlanks(store.KeyIndex[mid].Key));
+    if (order == 0) {
+      ReadRecord(files, store.KeyIndex[mid].RecordNumber, record);
+      return true;
+    }
+    if (order > 0) {
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return false;
+}
