@@ -1,0 +1,153 @@
+#pragma once
+
+// Runs a program in a pseudo-terminal and reads its screen through libvterm, the way a user at
+// an xterm would see it. One Terminal is one run: it starts the program in a fresh folder, and
+// its destructor ends the program (if still running) and removes the folder.
+//
+//   Terminal term;                                   // golf, 80 x 25, empty folder
+//   ASSERT_TRUE(term.WaitForText(4, 20, "There are")) << term.Screen();
+//   term.Send(Keys::Esc);
+//   EXPECT_EQ(term.WaitForExit().Code, 0);
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+using namespace std::chrono_literals;
+
+// What a terminal sends for the keys the program knows.
+namespace Keys {
+inline constexpr std::string_view Enter = "\r";
+inline constexpr std::string_view Esc = "\x1b";
+inline constexpr std::string_view Backspace = "\x7f";
+inline constexpr std::string_view PgUp = "\x1b[5~";
+inline constexpr std::string_view PgDn = "\x1b[6~";
+inline constexpr std::string_view Up = "\x1b[A";
+inline constexpr std::string_view Down = "\x1b[B";
+inline constexpr std::string_view Right = "\x1b[C";
+inline constexpr std::string_view Left = "\x1b[D";
+inline constexpr std::string_view F1 = "\x1bOP";
+}  // namespace Keys
+
+// Colours are given as PC text colours (0 black, 1 blue, 4 red, 7 light grey, 8 to 15 the bright
+// ones), translated from the terminal's ANSI palette index.
+inline constexpr int DefaultColor = -1;  // the terminal's own colour: no colour was set
+inline constexpr int OtherColor = -2;    // a colour outside the 16 of the palette
+
+struct Cell {
+  std::string Text;  // the glyph as UTF-8, a blank for an empty cell
+  int Fg = DefaultColor;
+  int Bg = DefaultColor;
+};
+
+struct ExitStatus {
+  bool Exited = false;  // false: ended by a signal, or still running at the timeout
+  int Code = -1;        // exit status when Exited
+  int Signal = 0;       // the signal that ended it, else 0
+};
+
+struct TerminalOptions {
+  std::vector<std::string> Command;  // program and arguments; empty: the built golf
+  int Rows = 25;
+  int Cols = 80;
+  std::optional<std::string> GolfDat;  // bytes of a GOLF.DAT to put in the folder first
+  std::string Folder;                  // run here instead of a fresh folder (kept afterwards)
+};
+
+struct Terminal {
+  explicit Terminal(const TerminalOptions& options = {});
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Keys go to the program as typed.
+  void Send(std::string_view keys);
+
+  // Row r (1-based) as UTF-8, one glyph per column, blanks for empty cells.
+  std::string Row(int row) const;
+  // length columns of a row from column col.
+  std::string TextAt(int row, int col, int length) const;
+  Cell CellAt(int row, int col) const;
+  // Every row, numbered, for failure messages.
+  std::string Screen() const;
+  // The whole screen as one text, rows separated by line feeds.
+  std::string AllText() const;
+
+  int CursorRow() const;  // 1-based
+  int CursorCol() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }
+  int Bells() const { return bells_; }
+  uint64_t BytesWritten() const { return bytesWritten_; }
+  // The pen in force: what the next character written would get.
+  int PenFg() const;
+  int PenBg() const;
+
+  // Reads the program's output until the condition holds or the timeout passes; true if it
+  // held. The condition is checked after every piece of output.
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3s);
+  bool WaitForText(int row, int col, std::string_view text, std::chrono::milliseconds timeout = 3s);
+  bool WaitForTextAnywhere(std::string_view text, std::chrono::milliseconds timeout = 3s);
+  // Reads output for a while: for checks that something does not happen.
+  void Pump(std::chrono::milliseconds duration);
+
+  // Waits for the program to end, reading its output meanwhile.
+  ExitStatus WaitForExit(std::chrono::milliseconds timeout = 3s);
+  bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  void Signal(int signal);
+  // New size for the pty and the emulator; the kernel sends SIGWINCH to the program.
+  void Resize(int rows, int cols);
+  // Closes the master side, as when the terminal window goes away.
+  void ClosePty();
+
+  const std::string& Folder() const { return folder_; }
+  std::string FilePath(const std::string& name) const { return folder_ + "/" + name; }
+
+ private:
+  bool ReadOnce(std::chrono::milliseconds wait);
+  void Reap(bool block);
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int pidFd_ = -1;  // readable when the program ends
+  ExitStatus status_;
+  std::string folder_;
+  bool ownFolder_ = false;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  int bells_ = 0;
+  uint64_t bytesWritten_ = 0;
+
+  friend struct TerminalCallbacks;
+};
+
+// A run of a program with plain pipes instead of a terminal.
+struct PipeRun {
+  ExitStatus Status;
+  std::string Out;
+  std::string Err;
+};
+PipeRun RunWithPipes(const std::vector<std::string>& command, const std::string& folder,
+                     std::chrono::milliseconds timeout = 5s);
+
+// The built golf program.
+std::string GolfBinary();
+
+// A fresh empty folder under the temporary directory; removed by the caller.
+std::string MakeTempFolder();
+void RemoveFolder(const std::string& folder);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, std::string_view bytes);
