@@ -10,6 +10,8 @@ constexpr int RoundCount = 20;
 struct Round {
   int16_t Score = 0;
   int16_t CourseRating = 0;
+
+  bool operator==(const Round&) const = default;
 };
 
 // A golfer as held in memory. Texts are kept at full field width, blank-filled, exactly as the
