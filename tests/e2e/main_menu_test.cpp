@@ -1,0 +1,82 @@
+// The main menu through a real terminal: wrong keys, the letters, and every way of leaving.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "golf_run.h"
+
+namespace {
+
+const std::string WrongNumber = " Wrong Number ! Press any key to continue ";
+
+TEST(MainMenu, WrongKeysBeepAndShowTheMessageWhichEscOnlyDismisses) {
+  Terminal term;
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  const std::pair<const char*, std::string_view> keys[] = {
+      {"x", "x"},       {"8", "8"},           {"Enter", Keys::Enter}, {"blank", " "},
+      {"F1", Keys::F1}, {"PgDn", Keys::PgDn}, {"Up", Keys::Up}};
+  for (const auto& [name, key] : keys) {
+    SCOPED_TRACE(name);
+    int bells = term.Bells();
+    term.Send(key);
+    ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
+    EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
+    term.Send(Keys::Esc);
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_TRUE(term.Running());
+  }
+}
+
+TEST(MainMenu, SmallLettersChooseLikeCapitals) {
+  Terminal term;
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  for (const char* letter : {"b", "r", "c", "p", "v", "d", "a"}) {
+    SCOPED_TRACE(letter);
+    int bells = term.Bells();
+    term.Send(letter);
+    // A function not there yet comes straight back to the menu; one that is shows its screen.
+    term.WaitFor([&] { return !AtMenu(term); }, 500ms);
+    EXPECT_EQ(term.TextAt(22, 20, 42), std::string(42, ' ')) << term.Screen();
+    EXPECT_EQ(term.Bells(), bells);
+    if (!AtMenu(term)) term.Send(Keys::Esc);
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  }
+}
+
+TEST(MainMenu, EscEndsTheProgramAndLeavesTheTerminalAsItWas) {
+  Terminal term(WithGolfDat(ClubFile(2)));
+  ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
+  EXPECT_TRUE(term.AltScreen());
+  term.Send(Keys::Esc);
+  ExitStatus status = term.WaitForExit();
+  ASSERT_TRUE(status.Exited) << term.Screen();
+  EXPECT_EQ(status.Code, 0);
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.CursorVisible());
+  EXPECT_EQ(term.PenFg(), DefaultColor);
+  EXPECT_EQ(term.PenBg(), DefaultColor);
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), ClubFile(2));
+}
+
+class MainMenuSignal : public testing::TestWithParam<int> {};
+
+TEST_P(MainMenuSignal, RestoresTheTerminalAndLeavesTheDataFileAlone) {
+  std::string bytes = ClubFile(5) + "tail";
+  Terminal term(WithGolfDat(bytes));
+  ASSERT_TRUE(WaitForMenuCount(term, 5)) << term.Screen();
+  term.Signal(GetParam());
+  ExitStatus status = term.WaitForExit();
+  EXPECT_TRUE(status.Exited || status.Signal == GetParam()) << term.Screen();
+  EXPECT_FALSE(term.Running());
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.CursorVisible());
+  EXPECT_EQ(term.PenBg(), DefaultColor);
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MainMenuSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGTERM ? "Term" : "Hangup");
+                         });
+
+}  // namespace
