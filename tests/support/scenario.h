@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "records/golfer_record.h"
+#include "screens/shared_state.h"
+#include "support/scripted_device.h"
+
+// A screen test's world: a fresh current folder with GOLF.DAT open in it, a scripted keyboard,
+// the console and the main menu's shared state. The folder is removed afterwards.
+struct Scenario {
+  Scenario();
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  // Replaces GOLF.DAT with these records and opens it as start-up does.
+  void Seed(const std::vector<GolferRecord>& records);
+  std::vector<uint8_t> DataBytes() const;
+
+  // Runs a menu function until it returns (true) or the script runs out at a key wait (false).
+  bool Run(void (*screen)(SharedState&, GolferRecord&));
+
+  std::filesystem::path Home;
+  std::filesystem::path Folder;
+  ScriptedDevice Device;
+  Console Con{Device};
+  SharedState State{Con};
+};
+
+// A record as the add screen would store it, with the given pairs and handicap.
+GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
+                        const std::string& first, const std::vector<Round>& rounds = {{90, 72}},
+                        int16_t handicap = 17);
