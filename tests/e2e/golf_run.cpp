@@ -75,8 +75,10 @@ std::vector<std::string> MenuRows(int count) {
 
 std::string MaskClock(const std::string& row2) {
   std::vector<std::string> glyphs = Glyphs(row2);
-  for (int c = 9; c <= 16 && c <= static_cast<int>(glyphs.size()); ++c) glyphs[c - 1] = "#";
-  for (int c = 65; c <= 72 && c <= static_cast<int>(glyphs.size()); ++c) glyphs[c - 1] = "#";
+  for (int c = 9; c <= 16 && c <= static_cast<int>(glyphs.size()); ++c)
+    glyphs[c - 1].assign(1, '#');
+  for (int c = 65; c <= 72 && c <= static_cast<int>(glyphs.size()); ++c)
+    glyphs[c - 1].assign(1, '#');
   return Join(glyphs);
 }
 

@@ -229,7 +229,7 @@ Cell Terminal::CellAt(int row, int col) const {
   Cell result;
   if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell)) return result;
   if (cell.chars[0] == 0) {
-    result.Text = " ";
+    result.Text.assign(1, ' ');
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
       AppendUtf8(result.Text, cell.chars[i]);
@@ -367,7 +367,14 @@ bool Terminal::WaitForText(int row, int col, std::string_view text,
 }
 
 bool Terminal::WaitForTextAnywhere(std::string_view text, std::chrono::milliseconds timeout) {
-  return WaitFor([&] { return AllText().find(text) != std::string::npos; }, timeout);
+  // Rows joined without a break, so that a text wrapped at the right edge is found too.
+  return WaitFor(
+      [&] {
+        std::string all = AllText();
+        std::erase(all, '\n');
+        return all.find(text) != std::string::npos;
+      },
+      timeout);
 }
 
 void Terminal::Pump(std::chrono::milliseconds duration) {

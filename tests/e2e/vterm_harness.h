@@ -96,6 +96,7 @@ struct Terminal {
   // held. The condition is checked after every piece of output.
   bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3s);
   bool WaitForText(int row, int col, std::string_view text, std::chrono::milliseconds timeout = 3s);
+  // Anywhere on the screen, also across the end of a row.
   bool WaitForTextAnywhere(std::string_view text, std::chrono::milliseconds timeout = 3s);
   // Reads output for a while: for checks that something does not happen.
   void Pump(std::chrono::milliseconds duration);
