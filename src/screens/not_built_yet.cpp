@@ -7,6 +7,3 @@ void CorrectScores(SharedState&, GolferRecord&) {}
 void PrintAllRecords(SharedState&, GolferRecord&) {}
 void ViewRecord(SharedState&, GolferRecord&) {}
 void FilterData(SharedState&, GolferRecord&) {}
-
-// Stands in until the add screen is linked in.
-__attribute__((weak)) void AddRecords(SharedState&, GolferRecord&) {}

@@ -135,8 +135,14 @@ TEST_F(MainMenuTest, AWrongKeyBeepsAndShowsTheMessageAndEscThereDoesNotQuit) {
 }
 
 TEST_F(MainMenuTest, SmallLettersChooseLikeCapitals) {
-  // Each choice returns to a freshly drawn menu; none of them beeps as a wrong key would.
-  EXPECT_EQ(Run({"b", "", keys::Esc, "", keys::Esc}), 0);
+  for (const char* key : {"a", "A", "1"}) {
+    device.Shown.clear();
+    // The add screen waits at its entry screen; Esc there returns to the menu.
+    EXPECT_EQ(Run({key, "", keys::Esc, "", keys::Esc}), 0);
+    ASSERT_EQ(device.Shown.size(), 3u) << key;
+    EXPECT_EQ(TextAt(device.Shown[1], 2, 23, 58), "       A D D    R E C O R D S       ") << key;
+    EXPECT_EQ(TextAt(device.Shown[2], 2, 23, 57), "     G O L F   H A N D I C A P     ") << key;
+  }
   EXPECT_EQ(device.Beeps, 0);
 }
 
