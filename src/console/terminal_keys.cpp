@@ -1,1 +1,139 @@
-// The terminal's key decoding.
+#include "console/terminal_keys.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <array>
+#include <utility>
+
+#include "console/cp437.h"
+
+namespace {
+
+std::string Extended(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+// Function keys beyond F12 are how xterm and its kin report F1-F12 with Shift (13-24), Ctrl
+// (25-36), Ctrl+Shift (37-48, taken as Ctrl) and Alt (49-60).
+int FunctionKeyScanCode(int n) {
+  // F1-F10 run on from the first code, F11 and F12 have codes of their own.
+  static constexpr std::array<std::array<int, 3>, 5> Groups = {{
+      {59, 133, 134},   // plain
+      {84, 135, 136},   // Shift
+      {94, 137, 138},   // Ctrl
+      {94, 137, 138},   // Ctrl+Shift
+      {104, 139, 140},  // Alt
+  }};
+  const auto& group = Groups[(n - 1) / 12];
+  int key = (n - 1) % 12 + 1;
+  if (key <= 10) return group[0] + key - 1;
+  return key == 11 ? group[1] : group[2];
+}
+
+struct NamedKey {
+  std::string_view Name;
+  int ScanCode;
+};
+
+// xterm's modifier suffixes: 5 is Ctrl, 3 is Alt; Shift with a cursor key gives the plain key on
+// the PC, so the shifted names are not listed.
+constexpr std::array<NamedKey, 20> NamedKeys = {{
+    {"kUP5", 141},  {"kDN5", 145},  {"kLFT5", 115}, {"kRIT5", 116}, {"kHOM5", 119},
+    {"kEND5", 117}, {"kPRV5", 132}, {"kNXT5", 118}, {"kIC5", 146},  {"kDC5", 147},
+    {"kUP3", 152},  {"kDN3", 160},  {"kLFT3", 155}, {"kRIT3", 157}, {"kHOM3", 151},
+    {"kEND3", 159}, {"kPRV3", 153}, {"kNXT3", 161}, {"kIC3", 162},  {"kDC3", 163},
+}};
+
+constexpr std::array<std::string_view, NamedKeys.size()> NamedKeyNames = [] {
+  std::array<std::string_view, NamedKeys.size()> names{};
+  for (size_t i = 0; i < NamedKeys.size(); ++i) names[i] = NamedKeys[i].Name;
+  return names;
+}();
+
+}  // namespace
+
+std::string KeyTextForCharacter(char32_t typed) {
+  switch (typed) {
+    case 0:
+      return Extended(3);  // Ctrl+@, as the PC keyboard gives it
+    case '\n':
+    case '\r':
+      return "\r";
+    case 8:
+    case 127:
+      return "\b";
+    default:
+      break;
+  }
+  if (typed < 32) return std::string(1, static_cast<char>(typed));  // Tab, Esc, Ctrl+letters
+  auto byte = UnicodeToCp437(typed);
+  if (!byte) return "";
+  return std::string(1, static_cast<char>(*byte));
+}
+
+std::string KeyTextForKeyCode(int keyCode) {
+  if (keyCode >= KEY_F(1) && keyCode <= KEY_F(60)) {
+    return Extended(FunctionKeyScanCode(keyCode - KEY_F0));
+  }
+  switch (keyCode) {
+    case KEY_ENTER:
+      return "\r";
+    case KEY_BACKSPACE:
+      return "\b";
+    case KEY_UP:
+    case KEY_SR:
+      return Extended(72);
+    case KEY_DOWN:
+    case KEY_SF:
+      return Extended(80);
+    case KEY_LEFT:
+    case KEY_SLEFT:
+      return Extended(75);
+    case KEY_RIGHT:
+    case KEY_SRIGHT:
+      return Extended(77);
+    case KEY_HOME:
+    case KEY_SHOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return Extended(71);
+    case KEY_END:
+    case KEY_SEND:
+    case KEY_C1:
+    case KEY_SELECT:
+      return Extended(79);
+    case KEY_PPAGE:
+    case KEY_SPREVIOUS:
+    case KEY_A3:
+      return Extended(73);
+    case KEY_NPAGE:
+    case KEY_SNEXT:
+    case KEY_C3:
+      return Extended(81);
+    case KEY_B2:
+    case KEY_BEG:
+      return Extended(76);
+    case KEY_IC:
+    case KEY_SIC:
+      return Extended(82);
+    case KEY_DC:
+    case KEY_SDC:
+      return Extended(83);
+    case KEY_BTAB:
+      return Extended(15);
+    default:
+      return Extended(0);
+  }
+}
+
+std::optional<std::string> KeyTextForKeyName(std::string_view terminfoName) {
+  for (const NamedKey& key : NamedKeys) {
+    if (key.Name == terminfoName) return Extended(key.ScanCode);
+  }
+  return std::nullopt;
+}
+
+std::span<const std::string_view> ExtendedKeyNames() {
+  return NamedKeyNames;
+}

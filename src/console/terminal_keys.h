@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The key texts of the PC keyboard for what the terminal delivers: one character for a key that
+// has one, or a zero character followed by the PC scan code. Kept free of the terminal so that
+// the table is tested on its own.
+
+// A character typed (get_wch gave OK). Empty when the character has no code-page-437 byte: such a
+// key is refused with the bell.
+std::string KeyTextForCharacter(char32_t typed);
+
+// A function key (get_wch gave KEY_CODE_YES): arrows, PgUp, F1 and so on. A key the PC keyboard
+// has no scan code for becomes a zero character and scan code 0, so every key gets an answer.
+std::string KeyTextForKeyCode(int keyCode);
+
+// Keys that terminfo knows only by name (Ctrl+arrows and the like), whose codes the terminal
+// device learns at start-up; nullopt for a name without a PC key.
+std::optional<std::string> KeyTextForKeyName(std::string_view terminfoName);
+std::span<const std::string_view> ExtendedKeyNames();
