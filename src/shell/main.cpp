@@ -1,0 +1,26 @@
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/terminal_device.h"
+#include "records/startup_checks.h"
+#include "shell/main_menu.h"
+
+int main() {
+  // Refusals come before the terminal is taken over, so they read as plain messages.
+  RunLock lock;
+  if (auto refusal = AcquireRunLock(lock)) {
+    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    return 1;
+  }
+  if (auto refusal = CheckCapacity("GOLF.DAT")) {
+    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    return 1;
+  }
+  int status = 1;
+  {
+    TerminalDevice terminal;  // restores the terminal when it goes out of scope
+    Console con(terminal);
+    status = RunProgram(con);
+  }
+  return status;
+}
