@@ -73,7 +73,7 @@ TEST(AddRecords, TheFieldLengthMessageIsBlackOnGreyAndLeavesBlackOnBlue) {
   term.Send(std::string(31, 'k'));
   term.Send(Keys::Enter);
   ASSERT_TRUE(term.WaitForText(23, 20, message)) << term.Screen();
-  EXPECT_EQ(term.Bells(), bells + 1);
+  EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   for (int c = 20; c < 20 + static_cast<int>(message.size()); ++c) {
     Cell cell = term.CellAt(23, c);
     EXPECT_EQ(cell.Fg, 0) << "column " << c;

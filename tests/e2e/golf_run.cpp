@@ -83,10 +83,19 @@ std::string MaskClock(const std::string& row2) {
 }
 
 bool AtMenu(const Terminal& term) {
-  return term.TextAt(2, 23, 35) == "     G O L F   H A N D I C A P     " &&
-         term.TextAt(4, 20, 19) == "There are currently" &&
-         term.TextAt(15, 20, 33) == MenuLines[6] && term.TextAt(2, 11, 1) == "-" &&
-         term.TextAt(2, 67, 1) == ":" && term.TextAt(22, 1, 80) == std::string(80, ' ');
+  // Row by row, so that a frame still arriving does not count; row 4 holds any count.
+  static const std::vector<std::string> expected = MenuRows(0);
+  for (int r = 1; r <= 20; ++r) {
+    if (r == 4) continue;
+    std::string row = term.Row(r);
+    if ((r == 2 ? MaskClock(row) : row) != expected[r - 1]) return false;
+  }
+  if (term.TextAt(4, 20, 19) != "There are currently") return false;
+  for (int r = 21; r <= 25; ++r) {
+    if (term.Row(r) != std::string(80, ' ')) return false;
+  }
+  // The clock is drawn by the key wait, after the frame.
+  return term.TextAt(2, 11, 1) == "-" && term.TextAt(2, 67, 1) == ":";
 }
 
 bool WaitForMenu(Terminal& term, std::chrono::milliseconds timeout) {

@@ -20,14 +20,16 @@ std::string UtcDate(std::time_t when) {
 
 TEST(StartUp, EmptyFolderShowsTheMenuFrameAndCreatesAnEmptyDataFile) {
   Terminal term;
-  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  // On a timeout the rows below say what differs.
+  bool complete = WaitForMenuCount(term, 0);
 
   std::vector<std::string> expected = MenuRows(0);
   for (int r = 1; r <= 20; ++r) {
     std::string row = r == 2 ? MaskClock(term.Row(r)) : term.Row(r);
-    EXPECT_EQ(row, expected[r - 1]) << "row " << r << "\n" << term.Screen();
+    EXPECT_EQ(row, expected[r - 1]) << "row " << r;
   }
   for (int r = 21; r <= 25; ++r) EXPECT_EQ(term.Row(r), std::string(80, ' ')) << "row " << r;
+  EXPECT_TRUE(complete) << term.Screen();
 
   std::string path = term.FilePath("GOLF.DAT");
   EXPECT_TRUE(std::filesystem::exists(path));

@@ -210,6 +210,18 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Send(std::string_view keys) {
+  // A terminal sends the cursor keys as the program has asked (ESC O A in keypad mode, which
+  // ncurses turns on); the emulator knows the mode and answers through its output callback.
+  static const std::pair<std::string_view, VTermKey> cursorKeys[] = {{Keys::Up, VTERM_KEY_UP},
+                                                                     {Keys::Down, VTERM_KEY_DOWN},
+                                                                     {Keys::Right, VTERM_KEY_RIGHT},
+                                                                     {Keys::Left, VTERM_KEY_LEFT}};
+  for (const auto& [text, key] : cursorKeys) {
+    if (keys == text) {
+      vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
+      return;
+    }
+  }
   while (!keys.empty() && master_ >= 0) {
     ssize_t n = write(master_, keys.data(), keys.size());
     if (n < 0) {

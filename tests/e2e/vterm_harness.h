@@ -24,7 +24,8 @@ struct VTermScreen;
 
 using namespace std::chrono_literals;
 
-// What a terminal sends for the keys the program knows.
+// What a terminal sends for the keys the program knows. Send a cursor key on its own: the
+// harness then sends it in the form the terminal's mode asks for.
 namespace Keys {
 inline constexpr std::string_view Enter = "\r";
 inline constexpr std::string_view Esc = "\x1b";

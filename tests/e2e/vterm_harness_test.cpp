@@ -49,10 +49,12 @@ TEST(Harness, CountsBellsBytesAndFollowsCursorAndAlternateScreen) {
 
 TEST(Harness, SendsKeysAndReportsExitStatus) {
   Terminal term = Shell(
-      R"sh(stty raw -echo; printf ready; dd bs=1 count=4 2>/dev/null | od -An -tx1; exit 3)sh");
+      R"sh(stty raw -echo; printf '\033[?1hready'; dd bs=1 count=7 2>/dev/null | od -An -tx1
+           exit 3)sh");
   ASSERT_TRUE(term.WaitForText(1, 1, "ready"));
   term.Send(Keys::PgDn);
-  EXPECT_TRUE(term.WaitForTextAnywhere(" 1b 5b 36 7e")) << term.Screen();
+  term.Send(Keys::Up);  // in keypad mode, as the program asked: ESC O A
+  EXPECT_TRUE(term.WaitForTextAnywhere(" 1b 5b 36 7e 1b 4f 41")) << term.Screen();
   ExitStatus status = term.WaitForExit();
   EXPECT_TRUE(status.Exited);
   EXPECT_EQ(status.Code, 3);
