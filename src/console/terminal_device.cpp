@@ -268,9 +268,15 @@ void PlaceCursor(const ScreenModel& screen) {
 void ShowNotice() {
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   erase();
-  std::string text = "golf needs a terminal of at least 80 x 25; this one is " +
-                     std::to_string(COLS) + " x " + std::to_string(LINES) +
-                     ". Please enlarge the window.";
+  // The sizes are kept on one line: their blanks are no-break spaces until drawn.
+  std::string text =
+      "golf needs a terminal of at least 80\xA0"
+      "x\xA0"
+      "25; this one is " +
+      std::to_string(COLS) +
+      "\xA0"
+      "x\xA0" +
+      std::to_string(LINES) + ". Please enlarge the window.";
   // Word by word into lines as wide as the terminal allows.
   std::vector<std::string> lines(1);
   size_t start = 0;
@@ -278,6 +284,7 @@ void ShowNotice() {
     size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(start, end - start);
+    std::replace(word.begin(), word.end(), '\xA0', ' ');
     std::string& line = lines.back();
     if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
       lines.push_back(word);
@@ -326,6 +333,13 @@ bool InputWaiting() {
   T.LookaheadResult = result;
   T.LookaheadValue = value;
   return true;
+}
+
+// time() may lag the clock the waits sleep by; one clock for both keeps a tick from spinning.
+std::time_t Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
 }
 
 void CheckSignals() {
@@ -393,6 +407,7 @@ TerminalDevice::TerminalDevice() {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
+  typeahead(-1);  // no look at the keyboard in the middle of every screen update
   // Esc alone must be seen at once, yet escape sequences still recognised.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   PrepareColours();
@@ -403,7 +418,7 @@ TerminalDevice::TerminalDevice() {
   PrepareResetSequence();
   CrashRestoreArmed = 1;
   Printer = PrinterFromEnvironment();
-  ClockShown = std::time(nullptr);
+  ClockShown = Now();
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -505,7 +520,7 @@ void TerminalDevice::Beep() {
 }
 
 std::tm TerminalDevice::LocalTime() {
-  ClockShown = std::time(nullptr);
+  ClockShown = Now();
   std::tm local{};
   localtime_r(&ClockShown, &local);
   return local;

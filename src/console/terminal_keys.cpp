@@ -68,7 +68,8 @@ std::string KeyTextForCharacter(char32_t typed) {
   }
   if (typed < 32) return std::string(1, static_cast<char>(typed));  // Tab, Esc, Ctrl+letters
   auto byte = UnicodeToCp437(typed);
-  if (!byte) return "";
+  // The glyph of a control byte would arrive as that control key: a typed heart as Ctrl+C.
+  if (!byte || *byte < 32 || *byte == 127) return "";
   return std::string(1, static_cast<char>(*byte));
 }
 

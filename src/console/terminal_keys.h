@@ -9,8 +9,8 @@
 // has one, or a zero character followed by the PC scan code. Kept free of the terminal so that
 // the table is tested on its own.
 
-// A character typed (get_wch gave OK). Empty when the character has no code-page-437 byte: such a
-// key is refused with the bell.
+// A character typed (get_wch gave OK). Empty when the character has no code-page-437 byte, or
+// only a control byte's: such a key is refused with the bell.
 std::string KeyTextForCharacter(char32_t typed);
 
 // A function key (get_wch gave KEY_CODE_YES): arrows, PgUp, F1 and so on. A key the PC keyboard
