@@ -8,10 +8,10 @@ namespace {
 
 const std::string AddHeading = "       A D D    R E C O R D S       ";
 
-// From the menu to the empty form.
-void OpenForm(Terminal& term) {
+// From the menu to the empty form, choosing with the given key.
+void OpenForm(Terminal& term, std::string_view choice) {
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send("1");
+  term.Send(choice);
   ASSERT_TRUE(term.WaitForText(2, 23, AddHeading)) << term.Screen();
   term.Send(" ");
   ASSERT_TRUE(term.WaitForText(5, 7, " (1)    Key Name: ")) << term.Screen();
@@ -26,7 +26,7 @@ void Answer(Terminal& term, int row, int col, const std::string& prompt, const s
 
 TEST(AddRecords, AGolferTypedInIsStoredAndCounted) {
   Terminal term;
-  ASSERT_NO_FATAL_FAILURE(OpenForm(term));
+  ASSERT_NO_FATAL_FAILURE(OpenForm(term, "1"));
   Answer(term, 5, 7, " (1)    Key Name: ", "jones");
   Answer(term, 5, 55, " (2) Date: ", "12-01-26");
   EXPECT_EQ(term.TextAt(5, 7, 23), " (1)    Key Name: JONES") << term.Screen();
@@ -68,7 +68,7 @@ TEST(AddRecords, AGolferTypedInIsStoredAndCounted) {
 TEST(AddRecords, TheFieldLengthMessageIsBlackOnGreyAndLeavesBlackOnBlue) {
   const std::string message = " 30 characters max.  Press any key to continue";
   Terminal term;
-  ASSERT_NO_FATAL_FAILURE(OpenForm(term));
+  ASSERT_NO_FATAL_FAILURE(OpenForm(term, "a"));
   int bells = term.Bells();
   term.Send(std::string(31, 'k'));
   term.Send(Keys::Enter);

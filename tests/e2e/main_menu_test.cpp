@@ -7,6 +7,7 @@
 
 namespace {
 
+const std::string MenuTitle = "     G O L F   H A N D I C A P     ";
 const std::string WrongNumber = " Wrong Number ! Press any key to continue ";
 
 TEST(MainMenu, WrongKeysBeepAndShowTheMessageWhichEscOnlyDismisses) {
@@ -34,11 +35,16 @@ TEST(MainMenu, SmallLettersChooseLikeCapitals) {
     SCOPED_TRACE(letter);
     int bells = term.Bells();
     term.Send(letter);
-    // A function not there yet comes straight back to the menu; one that is shows its screen.
-    term.WaitFor([&] { return !AtMenu(term); }, 500ms);
+    // A function shows its own heading over the title; one not there yet comes straight back.
+    bool left = term.WaitFor(
+        [&] {
+          return term.TextAt(2, 23, 35) != MenuTitle || term.Bells() != bells ||
+                 term.TextAt(22, 20, 42) != std::string(42, ' ');
+        },
+        1s);
     EXPECT_EQ(term.TextAt(22, 20, 42), std::string(42, ' ')) << term.Screen();
     EXPECT_EQ(term.Bells(), bells);
-    if (!AtMenu(term)) term.Send(Keys::Esc);
+    if (left) term.Send(Keys::Esc);
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
   }
 }
