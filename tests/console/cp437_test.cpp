@@ -1,0 +1,39 @@
+#include "console/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cwchar>
+#include <string>
+
+// What the terminal draws for every byte must be one printable cell, never a control code.
+TEST(Cp437, EveryByteHasAPrintableGlyphOfOneCell) {
+  std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  for (int byte = 0; byte < 256; ++byte) {
+    char32_t glyph = Cp437ToUnicode(static_cast<uint8_t>(byte));
+    EXPECT_GE(glyph, U' ') << byte;
+    EXPECT_FALSE(glyph >= 0x7F && glyph <= 0x9F) << byte;  // DEL and the C1 controls
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(glyph)), 1) << byte;
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
+}
+
+// Byte 0 is the one byte without a glyph of its own: it shows as a blank, and a blank is 32.
+TEST(Cp437, EveryGlyphMapsBackToItsByte) {
+  for (int byte = 1; byte < 256; ++byte) {
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(byte))), byte) << byte;
+  }
+  EXPECT_EQ(Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(UnicodeToCp437(U' '), 32);
+  EXPECT_EQ(UnicodeToCp437(U'€'), std::nullopt);
+}
+
+TEST(Cp437, Utf8TextConvertsBothWays) {
+  EXPECT_EQ(Utf8ToCp437("é"), "\x82");
+  EXPECT_EQ(Utf8ToCp437("Café ½"), "Caf\x82 \xAB");
+  EXPECT_EQ(Utf8ToCp437("€"), "?");
+  EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB\xB3\x01"), "╔═╗│☺");
+  std::string frame = "\xDA\xC4\xBF\xC0\xD9\xB6\xC7";
+  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(frame)), frame);
+}
