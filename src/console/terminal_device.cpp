@@ -355,8 +355,12 @@ void Wait(TerminalDevice& device, bool tick) {
     if (InputWaiting()) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (tick && now.tv_sec != device.ClockShown) return;
-    timespec untilNextSecond{0, 1000000000L - now.tv_nsec};
+    if (tick && now.tv_sec != device.ClockShown) {
+      device.ClockShown = now.tv_sec;  // the next tick is the next second, read or not
+      return;
+    }
+    timespec untilNextSecond{1, 0};
+    if (now.tv_nsec > 0) untilNextSecond = {0, 1000000000L - now.tv_nsec};
     pollfd fds[2] = {{T.InputFd, POLLIN, 0}, {WakeRead, POLLIN, 0}};
     int result = ppoll(fds, 2, tick ? &untilNextSecond : nullptr, nullptr);
     if (result < 0) {
