@@ -70,7 +70,8 @@ char ResetSequence[512];
 size_t ResetLength = 0;
 
 constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGQUIT too: it dumps core like a crash, and the terminal must come back all the same.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 void Wake() {
   int saved = errno;
