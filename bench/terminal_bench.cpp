@@ -57,7 +57,8 @@ void Idle(int seconds) {
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   double cpu = static_cast<double>(CpuTicks(term.Pid()) - ticks) / sysconf(_SC_CLK_TCK);
   double rate = static_cast<double>(term.BytesWritten() - bytes) / elapsed;
-  Row("CPU while idle at the menu for " + std::to_string(seconds) + " s", Format("%.3f s", cpu),
+  Row("CPU while idle at the menu for " + std::to_string(seconds) + " s",
+      Format("%.2f s", cpu) + " (in ticks of " + Format("%.2f s", 1.0 / sysconf(_SC_CLK_TCK)) + ")",
       "< 0.05 s");
   Row("Bytes written per second idle at the menu", Format("%.1f B/s", rate),
       "<= 40 per clock tick (1 a second)");
@@ -65,37 +66,59 @@ void Idle(int seconds) {
   term.WaitForExit();
 }
 
-// Median milliseconds from starting the program to the condition on its screen.
+// Median milliseconds from starting the program to the condition on its screen. The folder and
+// its data file are made before the clock starts.
 double StartTime(const std::vector<std::string>& command, const std::string& golfDat,
                  const std::function<bool(Terminal&)>& ready, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
+    std::string folder = MakeTempFolder();
+    if (!golfDat.empty()) WriteFileBytes(folder + "/GOLF.DAT", golfDat);
     TerminalOptions options;
     options.Command = command;
-    options.GolfDat = golfDat;
-    auto start = Clock::now();
-    Terminal term(options);
-    if (!term.WaitFor([&] { return ready(term); }, 10s)) return -1;
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    term.Send(Keys::Esc);
-    term.WaitForExit();
+    options.Folder = folder;
+    double elapsed = -1;
+    {
+      auto start = Clock::now();
+      Terminal term(options);
+      if (term.WaitFor([&] { return ready(term); }, 10s)) {
+        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      }
+      term.Send(Keys::Esc);
+      term.WaitForExit();
+    }
+    RemoveFolder(folder);
+    if (elapsed < 0) return -1;
+    times.push_back(elapsed);
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
+// The menu's last corner and the clock first, which is cheap; then the whole frame.
+bool MenuShown(Terminal& term, int count) {
+  return term.TextAt(20, 76, 1) == "┘" && term.TextAt(2, 67, 1) == ":" &&
+         WaitForMenuCount(term, count, 0ms);
+}
+
+std::string Milliseconds(double ms) {
+  return ms < 0 ? "failed" : Format("%.1f ms", ms);
+}
+
 void StartUp(int runs) {
   double golf = StartTime(
-      {GolfBinary()}, ClubFile(1000), [](Terminal& t) { return WaitForMenuCount(t, 1000, 0ms); },
-      runs);
+      {GolfBinary()}, ClubFile(1000), [](Terminal& t) { return MenuShown(t, 1000); }, runs);
+  double empty = StartTime(
+      {GolfBinary()}, "", [](Terminal& t) { return MenuShown(t, 0); }, runs);
   double minimal = StartTime(
       {MINIMAL_NCURSES}, "",
       [](Terminal& t) { return t.TextAt(13, 39, 5) == "READY" && t.TextAt(25, 80, 1) == "╝"; },
       runs);
-  Row("Start to first menu frame, 1000 records (median of " + std::to_string(runs) + ")",
-      Format("%.1f ms", golf), "");
-  Row("Start to first frame of a minimal ncurses program", Format("%.1f ms", minimal), "");
-  Row("Start-up ratio golf / minimal",
+  std::string median = " (median of " + std::to_string(runs) + ")";
+  Row("Start to first menu frame, 1000 records" + median, Milliseconds(golf), "");
+  Row("Start to first menu frame, empty file" + median, Milliseconds(empty), "");
+  Row("Start to first frame of a minimal ncurses program" + median, Milliseconds(minimal), "");
+  Row("Start-up ratio golf (1000 records) / minimal",
       golf > 0 && minimal > 0 ? Format("%.2f", golf / minimal) : std::string("failed"), "<= 1.5");
 }
 
