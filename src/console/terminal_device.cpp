@@ -110,7 +110,9 @@ void SetHandler(int signal, void (*handler)(int), int flags) {
 }
 
 void InstallSignalHandlers() {
-  for (int signal : TerminatingSignals) SetHandler(signal, OnTerminatingSignal, 0);
+  // Restarted, so a signal never breaks off a record being written; it is acted on at the next
+  // key wait, whose ppoll is interrupted all the same.
+  for (int signal : TerminatingSignals) SetHandler(signal, OnTerminatingSignal, SA_RESTART);
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
   for (int signal : CrashSignals) SetHandler(signal, OnCrash, SA_RESETHAND);
   // A print command that dies gives a write error, not the end of the program.
@@ -126,10 +128,18 @@ void RemoveSignalHandlers() {
 void AppendCapability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  size_t length = std::strlen(value);
-  if (ResetLength + length > sizeof ResetSequence) return;
-  std::memcpy(ResetSequence + ResetLength, value, length);
-  ResetLength += length;
+  // Padding such as $<2> is for curses to interpret; written raw it would show as text.
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      const char* end = std::strchr(c, '>');
+      if (end != nullptr) {
+        c = end;
+        continue;
+      }
+    }
+    if (ResetLength == sizeof ResetSequence) return;
+    ResetSequence[ResetLength++] = *c;
+  }
 }
 
 // What a crash writes to give the terminal back: attributes and colours reset, the cursor
@@ -168,6 +178,30 @@ void PrepareNamedKeys() {
     if (definition == nullptr || definition == reinterpret_cast<const char*>(-1)) continue;
     int code = key_defined(definition);
     if (code > 0) T.NamedKeys.emplace_back(code, *KeyTextForKeyName(name));
+  }
+}
+
+// A terminal that ignores the keypad-mode request sends the other form of the cursor and
+// editing keys; both forms are known, so an arrow never arrives as Esc and two letters.
+void PrepareAlternateKeys() {
+  struct Alternate {
+    const char* Sequence;
+    int Code;
+  };
+  static const Alternate alternates[] = {
+      {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT},
+      {"\x1b[D", KEY_LEFT},   {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},
+      {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},   {"\x1b[H", KEY_HOME},
+      {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},   {"\x1bOF", KEY_END},
+      {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},   {"\x1b[7~", KEY_HOME},
+      {"\x1b[8~", KEY_END},   {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},
+      {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE}, {"\x1bOP", KEY_F(1)},
+      {"\x1bOQ", KEY_F(2)},   {"\x1bOR", KEY_F(3)},   {"\x1bOS", KEY_F(4)},
+      {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)},
+      {"\x1b[14~", KEY_F(4)}, {"\x1b[Z", KEY_BTAB},
+  };
+  for (const Alternate& a : alternates) {
+    if (key_defined(a.Sequence) == 0) define_key(a.Sequence, a.Code);
   }
 }
 
@@ -418,6 +452,7 @@ TerminalDevice::TerminalDevice() {
   PrepareColours();
   PrepareGlyphs();
   PrepareNamedKeys();
+  PrepareAlternateKeys();
   const char* style = tigetstr("Ss");
   if (style != nullptr && style != reinterpret_cast<const char*>(-1)) T.CursorStyle = style;
   PrepareResetSequence();
