@@ -85,4 +85,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, MainMenuSignal, testing::Values(SIGTERM, SIGHU
                            return std::string(info.param == SIGTERM ? "Term" : "Hangup");
                          });
 
+TEST(MainMenu, ClosingTheTerminalEndsTheProgramAndLeavesTheDataFileAlone) {
+  std::string bytes = ClubFile(4);
+  Terminal term(WithGolfDat(bytes));
+  ASSERT_TRUE(WaitForMenuCount(term, 4)) << term.Screen();
+  term.ClosePty();
+  term.WaitForExit();
+  EXPECT_FALSE(term.Running()) << "still running without its terminal";
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
+}
+
 }  // namespace
