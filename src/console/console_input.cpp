@@ -6,7 +6,9 @@
 #include "console/number_format.h"
 #include "console/screen_ops.h"
 
-std::string PollKey(Console& con) { return con.Dev->PollKey(); }
+std::string PollKey(Console& con) {
+  return con.Dev->PollKey();
+}
 
 void WaitForKeyOrTick(Console& con) {
   con.Dev->Present(con.Model);
@@ -50,7 +52,9 @@ void RedoFromStart(Console& con, bool overflow) {
   PrintText(con, Screen, "Redo from start", NewLine);
 }
 
-bool OnlyBlanks(std::string_view rest) { return rest.find_first_not_of(' ') == rest.npos; }
+bool OnlyBlanks(std::string_view rest) {
+  return rest.find_first_not_of(' ') == rest.npos;
+}
 
 ItemCheck TakeNumber(std::string_view entry, int16_t& number) {
   size_t start = entry.find_first_not_of(' ');

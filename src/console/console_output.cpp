@@ -127,7 +127,9 @@ void MoveCursor(Console& con, int row, int column) {
   con.Model.CursorBeyondEnd = false;
 }
 
-void SetCursorVisible(Console& con, bool visible) { con.Model.CursorVisible = visible; }
+void SetCursorVisible(Console& con, bool visible) {
+  con.Model.CursorVisible = visible;
+}
 
 void SetCursorShape(Console& con, int firstLine, int lastLine) {
   CheckRange(firstLine, 0, 31, "in SetCursorShape");
@@ -146,7 +148,9 @@ void SetColors(Console& con, int foreground, int background, int border) {
   con.Model.Border = static_cast<uint8_t>(border);
 }
 
-void Beep(Console& con) { con.Dev->Beep(); }
+void Beep(Console& con) {
+  con.Dev->Beep();
+}
 
 void PrintText(Console& con, Channel channel, std::string_view text, Ending ending) {
   PrintItem(con, channel, text, ending);

@@ -55,7 +55,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t byte) { return Glyphs[byte]; }
+char32_t Cp437ToUnicode(uint8_t byte) {
+  return Glyphs[byte];
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);

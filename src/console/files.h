@@ -27,8 +27,7 @@ struct FileTable {
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength);
 // Transfers length bytes (at most the record length) of record recordNumber (from 1). Reading
 // past the end gives zero bytes for what is missing.
-void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer,
-               int length);
+void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer, int length);
 // Writes and syncs to the disk before it returns.
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length);

@@ -14,9 +14,9 @@ struct Spot {
 
 struct Entry {
   std::string Text;
-  size_t Cursor = 0;   // index into Text, 0 to its length
-  size_t Shown = 0;    // characters on screen, so that shortening blanks the rest
-  bool Insert = false; // overwrite at first
+  size_t Cursor = 0;    // index into Text, 0 to its length
+  size_t Shown = 0;     // characters on screen, so that shortening blanks the rest
+  bool Insert = false;  // overwrite at first
   Spot Start;
 };
 
@@ -66,7 +66,9 @@ void Render(Console& con, Entry& e) {
   GoTo(con, spots[e.Cursor]);
 }
 
-bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+bool IsExtended(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
 
 }  // namespace
 
@@ -96,17 +98,29 @@ std::string EditLine(Console& con) {
       if (e.Cursor > 0) e.Text.erase(--e.Cursor, 1);
     } else if (IsExtended(key)) {
       switch (key[1]) {
-        case 75: if (e.Cursor > 0) --e.Cursor; break;              // Left
-        case 77: if (e.Cursor < e.Text.size()) ++e.Cursor; break;  // Right
-        case 71: e.Cursor = 0; break;                              // Home
-        case 79: e.Cursor = e.Text.size(); break;                  // End
-        case 83: if (e.Cursor < e.Text.size()) e.Text.erase(e.Cursor, 1); break;  // Del
+        case 75:
+          if (e.Cursor > 0) --e.Cursor;
+          break;  // Left
+        case 77:
+          if (e.Cursor < e.Text.size()) ++e.Cursor;
+          break;  // Right
+        case 71:
+          e.Cursor = 0;
+          break;  // Home
+        case 79:
+          e.Cursor = e.Text.size();
+          break;  // End
+        case 83:
+          if (e.Cursor < e.Text.size()) e.Text.erase(e.Cursor, 1);
+          break;  // Del
         case 82:  // Ins: a block cursor shows insert mode
           e.Insert = !e.Insert;
           con.Model.CursorFirstLine = e.Insert ? 0 : shapeFirst;
           con.Model.CursorLastLine = e.Insert ? 13 : shapeLast;
           break;
-        default: Beep(con); break;
+        default:
+          Beep(con);
+          break;
       }
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
       bool grows = e.Insert || e.Cursor == e.Text.size();

@@ -1,6 +1,7 @@
+#include "screen/screen_kit.h"
+
 #include <gtest/gtest.h>
 
-#include "screen/screen_kit.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
 
@@ -28,8 +29,8 @@ TEST_F(ScreenKit, TitleFrame) {
   DrawTitleFrame(con);
   std::string side = "    │" + std::string(70, ' ') + "│    ";
   EXPECT_EQ(Row(1), std::string(19, ' ') + "╔" + Repeat("═", 40) + "╗" + std::string(19, ' '));
-  EXPECT_EQ(Row(2), "    ┌" + Repeat("─", 14) + "╢" + std::string(40, ' ') + "╟" +
-                        Repeat("─", 14) + "┐    ");
+  EXPECT_EQ(Row(2), "    ┌" + Repeat("─", 14) + "╢" + std::string(40, ' ') + "╟" + Repeat("─", 14) +
+                        "┐    ");
   EXPECT_EQ(Row(3), "    │" + std::string(14, ' ') + "╚" + Repeat("═", 40) + "╝" +
                         std::string(14, ' ') + "│    ");
   for (int r = 4; r <= 19; ++r) EXPECT_EQ(Row(r), side) << r;
@@ -65,7 +66,8 @@ TEST_F(ScreenKit, ClearWorkAreaLeavesTheFrameTitleAndRow20) {
   ClearWorkArea(con);
   for (int r = 1; r <= 25; ++r) {
     std::string expected = before[r - 1];
-    if (r >= 4 && r <= 19) expected = expected.substr(0, 7) + std::string(70, ' ') + expected.substr(7 + 70 * 1);
+    if (r >= 4 && r <= 19)
+      expected = expected.substr(0, 7) + std::string(70, ' ') + expected.substr(7 + 70 * 1);
     if (r >= 21 && r <= 23) expected = std::string(79, ' ') + ".";
     EXPECT_EQ(Row(r), expected) << r;
   }
@@ -91,7 +93,7 @@ TEST_F(ScreenKit, WaitKeyWithAKeyWaitingShowsDateAndTimeOnceAndUpperCases) {
   EXPECT_EQ(kit.LastKey, "A");
   EXPECT_EQ(TextAt(con.Model, 2, 8, 17), " 12-23-26 ");
   EXPECT_EQ(TextAt(con.Model, 2, 64, 73), " 14:05:09 ");
-  EXPECT_EQ(device.Presents, 0);  // it never had to wait
+  EXPECT_TRUE(device.Shown.empty());  // it never had to wait
   EXPECT_TRUE(con.Model.CursorVisible);
   EXPECT_EQ(con.Model.CursorRow, 3);
   EXPECT_EQ(con.Model.CursorColumn, 1);
@@ -102,17 +104,11 @@ TEST_F(ScreenKit, WaitKeyWithAKeyWaitingShowsDateAndTimeOnceAndUpperCases) {
 }
 
 TEST_F(ScreenKit, WaitKeyHidesTheCursorWhileItWaits) {
-  struct HiddenWhileWaiting : ScriptedDevice {
-    bool SawHidden = false;
-    void Present(const ScreenModel& m) override { SawHidden = !m.CursorVisible; }
-  } waiting;
-  Console con2{waiting};
-  ClearScreen(con2);
   // The first wait finds nothing: the screen is shown, then the key arrives.
-  waiting.Keys.push_back("");
-  waiting.Keys.push_back("x");
-  WaitKey(con2, kit);
-  EXPECT_TRUE(waiting.SawHidden);
+  device.Keys = {"", "x"};
+  WaitKey(con, kit);
+  ASSERT_EQ(device.Shown.size(), 1u);
+  EXPECT_FALSE(device.Shown[0].CursorVisible);
   EXPECT_EQ(kit.LastKey, "X");
 }
 
@@ -127,27 +123,22 @@ TEST_F(ScreenKit, CheckFieldLengthRefusesALongerTextAndLeavesBlackOnBlue) {
   MoveCursor(con, 5, 7);
   PrintText(con, Screen, " (1)    Key Name: " + std::string(31, 'k'), NewLine);
   // Show the message, then read the key that dismisses it.
-  struct Watching : ScriptedDevice {
-    ScreenModel Shown;
-    void Present(const ScreenModel& m) override { Shown = m; }
-  } watching;
-  Console con2{watching};
-  con2.Model = con.Model;
-  watching.Keys.push_back("");
-  watching.Keys.push_back("z");
-  CheckFieldLength(con2, kit, 5, 7, std::string(31, 'k'), 30);
+  device.Keys = {"", "z"};
+  CheckFieldLength(con, kit, 5, 7, std::string(31, 'k'), 30);
   EXPECT_TRUE(kit.EntryTooLong);
-  EXPECT_EQ(watching.Beeps, 1);
-  EXPECT_EQ(TextAt(watching.Shown, 23, 20, 65), " 30 characters max.  Press any key to continue");
-  EXPECT_EQ(watching.Shown.At(23, 20), (Cell{' ', 0, 7}));
-  EXPECT_EQ(watching.Shown.At(23, 65), (Cell{'e', 0, 7}));
+  EXPECT_EQ(device.Beeps, 1);
+  ASSERT_EQ(device.Shown.size(), 1u);
+  const ScreenModel& shown = device.Shown[0];
+  EXPECT_EQ(TextAt(shown, 23, 20, 65), " 30 characters max.  Press any key to continue");
+  EXPECT_EQ(shown.At(23, 20), (Cell{' ', 0, 7}));
+  EXPECT_EQ(shown.At(23, 65), (Cell{'e', 0, 7}));
   // Afterwards the message row and the field's line are blank, in black on blue.
-  EXPECT_EQ(RowText(con2.Model, 23), Blank80);
-  EXPECT_EQ(TextAt(con2.Model, 5, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(con2.Model.At(5, 75), (Cell{' ', 0, 1}));
-  EXPECT_EQ(con2.Model.At(5, 76), (Cell{' ', 7, 0}));
-  ClearScreen(con2);
-  EXPECT_EQ(con2.Model.At(1, 1), (Cell{' ', 0, 1}));
+  EXPECT_EQ(Row(23), Blank80);
+  EXPECT_EQ(Row(5), std::string(80, ' '));
+  EXPECT_EQ(con.Model.At(5, 75), (Cell{' ', 0, 1}));
+  EXPECT_EQ(con.Model.At(5, 76), (Cell{' ', 7, 0}));
+  ClearScreen(con);
+  EXPECT_EQ(con.Model.At(1, 1), (Cell{' ', 0, 1}));
 }
 
 TEST_F(ScreenKit, StandardMessages) {
@@ -173,18 +164,12 @@ TEST_F(ScreenKit, StandardMessages) {
 TEST_F(ScreenKit, ScoreCountErrorClearsItsRowsAndTheCountEntry) {
   MoveCursor(con, 8, 7);
   PrintText(con, Screen, "How many scores to Enter?: 25", NewLine);
-  struct Watching : ScriptedDevice {
-    ScreenModel Shown;
-    void Present(const ScreenModel& m) override { Shown = m; }
-  } watching;
-  Console con2{watching};
-  con2.Model = con.Model;
-  watching.Keys.push_back("");
-  watching.Keys.push_back(" ");
-  ShowScoreCountError(con2, kit);
-  EXPECT_EQ(TextAt(watching.Shown, 22, 20, 61), " You must enter a number between 1 and 20 ");
-  EXPECT_EQ(TextAt(watching.Shown, 23, 20, 61), "        Press any key to continue         ");
-  EXPECT_EQ(RowText(con2.Model, 22), Blank80);
-  EXPECT_EQ(RowText(con2.Model, 23), Blank80);
-  EXPECT_EQ(RowText(con2.Model, 8), Blank80);
+  device.Keys = {"", " "};
+  ShowScoreCountError(con, kit);
+  ASSERT_EQ(device.Shown.size(), 1u);
+  EXPECT_EQ(TextAt(device.Shown[0], 22, 20, 61), " You must enter a number between 1 and 20 ");
+  EXPECT_EQ(TextAt(device.Shown[0], 23, 20, 61), "        Press any key to continue         ");
+  EXPECT_EQ(Row(22), Blank80);
+  EXPECT_EQ(Row(23), Blank80);
+  EXPECT_EQ(Row(8), Blank80);
 }

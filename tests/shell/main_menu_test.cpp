@@ -1,3 +1,5 @@
+#include "shell/main_menu.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "records/golfer_record.h"
-#include "shell/main_menu.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
 
@@ -13,15 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Keeps the screen as it was when the program last waited for a key.
-struct WatchingDevice : ScriptedDevice {
-  std::vector<ScreenModel> Shown;
-  void Present(const ScreenModel& m) override { Shown.push_back(m); }
-};
-
 struct MainMenuTest : ::testing::Test {
   fs::path Folder, Previous;
-  WatchingDevice device;
+  ScriptedDevice device;
   Console con{device};
 
   void SetUp() override {
@@ -119,16 +114,16 @@ TEST_F(MainMenuTest, CountsTheWholeRecordsOfTheFile) {
 }
 
 TEST_F(MainMenuTest, AWrongKeyBeepsAndShowsTheMessageAndEscThereDoesNotQuit) {
-  for (const std::string& wrong : {std::string("x"), std::string("8"), keys::Enter, keys::F1,
-                                   keys::PgDn, std::string(" ")}) {
+  for (const std::string& wrong :
+       {std::string("x"), std::string("8"), keys::Enter, keys::F1, keys::PgDn, std::string(" ")}) {
     device.Shown.clear();
     device.Beeps = 0;
     // The wrong key, a wait at the message, Esc there, a wait at the redrawn menu, Esc.
     EXPECT_EQ(Run({wrong, "", keys::Esc, "", keys::Esc}), 0);
     ASSERT_EQ(device.Shown.size(), 3u);
-    EXPECT_EQ(TextAt(device.Shown[1], 22, 1, 80),
-              std::string(19, ' ') + " Wrong Number ! Press any key to continue " +
-                  std::string(19, ' '));
+    EXPECT_EQ(
+        TextAt(device.Shown[1], 22, 1, 80),
+        std::string(19, ' ') + " Wrong Number ! Press any key to continue " + std::string(19, ' '));
     EXPECT_EQ(device.Beeps, 1);
     EXPECT_EQ(RowText(device.Shown[2], 22), std::string(80, ' '));  // the menu drawn afresh
   }

@@ -9,7 +9,9 @@ ScriptedDevice::ScriptedDevice() {
   Clock.tm_sec = 9;
 }
 
-void ScriptedDevice::Present(const ScreenModel&) { ++Presents; }
+void ScriptedDevice::Present(const ScreenModel& screen) {
+  Shown.push_back(screen);
+}
 
 std::string ScriptedDevice::PollKey() {
   if (Keys.empty()) return "";
@@ -35,4 +37,6 @@ void TypeLine(ScriptedDevice& device, const std::string& text) {
   device.Keys.push_back("\r");
 }
 
-void Press(ScriptedDevice& device, const std::string& key) { device.Keys.push_back(key); }
+void Press(ScriptedDevice& device, const std::string& key) {
+  device.Keys.push_back(key);
+}

@@ -10,14 +10,15 @@
 // A wait for a key with nothing left in the script: the scenario is over.
 struct ScriptExhausted {};
 
-// Keys from a script, a fixed clock, the printer captured in memory.
+// Keys from a script, a fixed clock, the printer captured in memory. An empty key in the script
+// makes the program wait once, so that the screen of that moment is kept in Shown.
 struct ScriptedDevice : Device {
   std::deque<std::string> Keys;
   std::tm Clock{};  // 12-23-2026 14:05:09 unless a test sets another
   std::string Printed;
   int PrintJobs = 0;
   int Beeps = 0;
-  int Presents = 0;
+  std::vector<ScreenModel> Shown;  // the screen each time the program waited for a key
 
   ScriptedDevice();
 
@@ -36,7 +37,9 @@ namespace keys {
 inline const std::string Enter = "\r";
 inline const std::string Esc = "\x1b";
 inline const std::string Backspace = "\b";
-inline std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+inline std::string Extended(int scanCode) {
+  return std::string(1, '\0') + char(scanCode);
+}
 inline const std::string PgUp = Extended(73);
 inline const std::string PgDn = Extended(81);
 inline const std::string Up = Extended(72);
