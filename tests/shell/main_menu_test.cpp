@@ -153,3 +153,24 @@ TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
   EXPECT_NE(all.find("Hit any key to return to system"), std::string::npos) << all;
   EXPECT_TRUE(device.Keys.empty());
 }
+
+TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
+  // A data file on a full disk: the first record written fails.
+  fs::create_symlink("/dev/full", "GOLF.DAT");
+  std::vector<std::string> script = {"1", " "};
+  for (const char* entry : {"PALMER A", "04-12-26", "Palmer", "Arnold", "1", "80", "72"}) {
+    for (const char* c = entry; *c; ++c) script.push_back(std::string(1, *c));
+    script.push_back(keys::Enter);
+  }
+  script.push_back("y");  // store it
+  script.push_back("");   // nothing typed ahead
+  script.push_back("");   // the report waits for its key
+  script.push_back("q");
+  EXPECT_EQ(Run(script), 1);
+  const ScreenModel& report = device.Shown.back();
+  std::string all;
+  for (int r = 1; r <= 25; ++r) all += RowText(report, r) + "\n";
+  EXPECT_NE(all.find("Disk full in PutRecord GOLF.DAT"), std::string::npos) << all;
+  EXPECT_NE(all.find("Hit any key to return to system"), std::string::npos) << all;
+  EXPECT_TRUE(con.Files.Open.empty());
+}
