@@ -65,6 +65,16 @@ void BM_AppendAndSortIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendAndSortIndex)->Arg(999);
 
+// Start-up's share of the time to the first menu: every record read and the index sorted.
+void BM_BuildIndex(benchmark::State& state) {
+  Club club(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    BuildIndex(club.files, club.store, club.record);
+    benchmark::DoNotOptimize(club.store.KeyIndex.data());
+  }
+}
+BENCHMARK(BM_BuildIndex)->Arg(1000);
+
 }  // namespace
 
 BENCHMARK_MAIN();
