@@ -176,6 +176,16 @@ void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* 
   if (error != 0) Fail(TransferErrorMessage(error), Place("GetRecord", file.Name));
 }
 
+void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
+                uint8_t* buffer) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "GetRecord");
+  if (firstRecord < 1) Fail("Bad record number", Place("GetRecord", file.Name));
+  if (count <= 0) return;
+  off_t offset = off_t(firstRecord - 1) * file.RecordLength;
+  int error = ReadAll(file.Fd, buffer, size_t(count) * size_t(file.RecordLength), offset);
+  if (error != 0) Fail(TransferErrorMessage(error), Place("GetRecord", file.Name));
+}
+
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length) {
   OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");

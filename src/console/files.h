@@ -28,6 +28,10 @@ void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, i
 // Transfers length bytes (at most the record length) of record recordNumber (from 1). Reading
 // past the end gives zero bytes for what is missing.
 void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer, int length);
+// Reads count consecutive records from firstRecord on in one transfer, as GetRecord would one by
+// one; start-up reads the whole data file this way.
+void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
+                uint8_t* buffer);
 // Writes and syncs to the disk before it returns.
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length);

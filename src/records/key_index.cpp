@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "records/golfer_store.h"
 
@@ -19,11 +21,9 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 int CompareKeys(const std::string& a, const std::string& b) {
   size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    auto ca = static_cast<unsigned char>(a[i]);
-    auto cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
+  // memcmp compares as unsigned bytes, which is the key order.
+  int order = std::memcmp(a.data(), b.data(), common);
+  if (order != 0) return order < 0 ? -1 : 1;
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
 }
@@ -34,11 +34,19 @@ void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
              " records; golf can keep at most " + std::to_string(IndexCapacity),
          "in BuildIndex");
   }
+  if (store.RecordCount <= 0) return;
+  // One read of the whole file, not one a record: start-up must be quick on a full club.
+  std::vector<uint8_t> bytes(size_t(store.RecordCount) * GolferRecordLength);
+  GetRecords(files, DataFileNumber, 1, store.RecordCount, bytes.data());
   for (int16_t n = 1; n <= store.RecordCount; ++n) {
-    ReadRecord(files, n, record);
-    store.KeyIndex[n] = IndexEntry{n, record.KeyName + "     "};
+    const auto* key = reinterpret_cast<const char*>(&bytes[size_t(n - 1) * GolferRecordLength]);
+    store.KeyIndex[n] = IndexEntry{n, std::string(key, 30) + "     "};
   }
-  if (store.RecordCount > 0) SortIndex(store);
+  // The record buffer is left holding the last record, as a read of every record would leave it.
+  RecordBytes last;
+  std::copy_n(bytes.end() - GolferRecordLength, GolferRecordLength, last.begin());
+  record = DecodeRecord(last);
+  SortIndex(store);
 }
 
 void SortIndex(GolferStore& store) {

@@ -9,6 +9,12 @@ void PrintAt(Console& con, int row, int column, std::string_view text) {
   PrintText(con, Screen, text, NewLine);
 }
 
+std::string WithBlanks(const std::string& text) {
+  std::string framed(text.size() + 2, ' ');
+  framed.replace(1, text.size(), text);
+  return framed;
+}
+
 struct BoxPieces {
   char TopLeft, TopRight, BottomLeft, BottomRight, Vertical, Horizontal;
 };
@@ -71,9 +77,9 @@ void WaitKey(Console& con, KitState& kit) {
   SetCursorVisible(con, false);
   for (;;) {
     kit.LastKey = UpperCase(PollKey(con));
-    std::string date = DateText(con);
-    PrintAt(con, 2, 8, " " + date.substr(0, 6) + date.substr(8, 2) + " ");
-    PrintAt(con, 2, 64, " " + TimeText(con) + " ");
+    const std::string date = DateText(con);  // mm-dd-yyyy shown as mm-dd-yy
+    PrintAt(con, 2, 8, WithBlanks(date.substr(0, 6) + date.substr(8, 2)));
+    PrintAt(con, 2, 64, WithBlanks(TimeText(con)));
     if (!kit.LastKey.empty()) break;
     // Sleeps until a key arrives or the clock's second changes, so an idle screen costs nothing.
     WaitForKeyOrTick(con);
