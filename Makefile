@@ -4,7 +4,7 @@ SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 JOBS := $(shell nproc)
 
-.PHONY: all build run test test-sanitize bench bench-save deps format clean
+.PHONY: all build run test test-sanitize bench-build bench bench-save deps format clean
 
 all: build
 
@@ -37,12 +37,14 @@ test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 $(BENCH_BUILD)/build.ninja:
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=OFF -DGOLF_BENCH=ON
 
-bench: deps $(BENCH_BUILD)/build.ninja
+bench-build: deps $(BENCH_BUILD)/build.ninja
 	@GOLF_BENCH_PACKAGES=1 scripts/install-deps
 	cmake --build $(BENCH_BUILD)
+
+bench: bench-build
 	bench/run $(BENCH_BUILD)
 
-bench-save: bench
+bench-save: bench-build
 	bench/run $(BENCH_BUILD) --save bench/results.md
 
 format:
