@@ -18,7 +18,8 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
 # Starts the program on the sample club in run/ (GOLF.DAT made from sample/club.txt when missing).
-run: build
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target golf make_sample_club
 	@mkdir -p run
 	@[ -f run/GOLF.DAT ] || $(BUILD)/make_sample_club sample/club.txt run/GOLF.DAT
 	cd run && ../$(BUILD)/golf
