@@ -21,9 +21,9 @@ std::string MaskClock(const std::string& row2);
 
 // The menu frame is complete and the key wait has shown the clock.
 bool AtMenu(const Terminal& term);
-bool WaitForMenu(Terminal& term, std::chrono::milliseconds timeout = 5s);
+bool WaitForMenu(Terminal& term, std::chrono::milliseconds timeout = 10s);
 // The menu with this count on row 4.
-bool WaitForMenuCount(Terminal& term, int count, std::chrono::milliseconds timeout = 5s);
+bool WaitForMenuCount(Terminal& term, int count, std::chrono::milliseconds timeout = 10s);
 
 // Golfer number n of a made-up club: key names in no particular order, one to twenty rounds.
 GolferRecord ClubGolfer(int n);

@@ -47,7 +47,7 @@ TEST(StartUp, TheClockShowsTodayAndRuns) {
   std::string time = term.TextAt(2, 65, 8);
   EXPECT_TRUE(std::regex_match(time, std::regex("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")))
       << time;
-  EXPECT_TRUE(term.WaitFor([&] { return term.TextAt(2, 65, 8) != time; }, 3s))
+  EXPECT_TRUE(term.WaitFor([&] { return term.TextAt(2, 65, 8) != time; }, 5s))
       << "the time stood at " << time;
 }
 

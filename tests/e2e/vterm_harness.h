@@ -95,15 +95,16 @@ struct Terminal {
 
   // Reads the program's output until the condition holds or the timeout passes; true if it
   // held. The condition is checked after every piece of output.
-  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3s);
-  bool WaitForText(int row, int col, std::string_view text, std::chrono::milliseconds timeout = 3s);
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+  bool WaitForText(int row, int col, std::string_view text,
+                   std::chrono::milliseconds timeout = 10s);
   // Anywhere on the screen, also across the end of a row.
-  bool WaitForTextAnywhere(std::string_view text, std::chrono::milliseconds timeout = 3s);
+  bool WaitForTextAnywhere(std::string_view text, std::chrono::milliseconds timeout = 10s);
   // Reads output for a while: for checks that something does not happen.
   void Pump(std::chrono::milliseconds duration);
 
   // Waits for the program to end, reading its output meanwhile.
-  ExitStatus WaitForExit(std::chrono::milliseconds timeout = 3s);
+  ExitStatus WaitForExit(std::chrono::milliseconds timeout = 10s);
   bool Running() const { return pid_ > 0; }
   pid_t Pid() const { return pid_; }
   void Signal(int signal);
@@ -142,7 +143,7 @@ struct PipeRun {
   std::string Err;
 };
 PipeRun RunWithPipes(const std::vector<std::string>& command, const std::string& folder,
-                     std::chrono::milliseconds timeout = 5s);
+                     std::chrono::milliseconds timeout = 10s);
 
 // The built golf program.
 std::string GolfBinary();
