@@ -10,6 +10,9 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // The byte whose glyph is the code point, if any. Plain ASCII 32-126 maps to itself.
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // A run of code-page-437 bytes as UTF-8, glyph by glyph.
 std::string Cp437ToUtf8(const std::string& bytes);
 
