@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "records/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "console/number_format.h"
 #include "handicap/compute_handicap.h"
 #include "records/golfer_record.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,15 +25,6 @@ fs::path ToolPath() {
 fs::path ClubText() {
   return fs::path(__FILE__).parent_path() / "../../sample/club.txt";
 }
-
-struct TempFolder {
-  fs::path Path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "golf-sample-XXXXXX").string();
-    Path = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(Path); }
-};
 
 int RunTool(const fs::path& club, const fs::path& data) {
   std::string command = "'" + ToolPath().string() + "' '" + club.string() + "' '" + data.string() +

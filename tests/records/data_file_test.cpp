@@ -4,7 +4,7 @@
 #include <random>
 
 #include "records/golfer_store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

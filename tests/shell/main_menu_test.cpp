@@ -9,26 +9,16 @@
 #include "records/golfer_record.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct MainMenuTest : ::testing::Test {
-  fs::path Folder, Previous;
+  TempFolder folder;
   ScriptedDevice device;
   Console con{device};
-
-  void SetUp() override {
-    Previous = fs::current_path();
-    char name[] = "/tmp/golf-menu-XXXXXX";
-    Folder = mkdtemp(name);
-    fs::current_path(Folder);
-  }
-  void TearDown() override {
-    fs::current_path(Previous);
-    fs::remove_all(Folder);
-  }
 
   void SeedRecords(int count, int strayBytes = 0) {
     std::ofstream out("GOLF.DAT", std::ios::binary);

@@ -10,10 +10,7 @@
 
 namespace fs = std::filesystem;
 
-Scenario::Scenario() : Home(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "golf_scenario_XXXXXX").string();
-  Folder = mkdtemp(pattern.data());
-  fs::current_path(Folder);
+Scenario::Scenario() {
   ClearScreen(Con);
   DrawTitleFrame(Con);
   OpenDataFile(Con.Files, State.Store, "GOLF.DAT");
@@ -21,8 +18,6 @@ Scenario::Scenario() : Home(fs::current_path()) {
 
 Scenario::~Scenario() {
   CloseAllFiles(Con.Files);
-  fs::current_path(Home);
-  fs::remove_all(Folder);
 }
 
 void Scenario::Seed(const std::vector<GolferRecord>& records) {
@@ -40,7 +35,7 @@ void Scenario::Seed(const std::vector<GolferRecord>& records) {
 }
 
 std::vector<uint8_t> Scenario::DataBytes() const {
-  std::ifstream in(Folder / "GOLF.DAT", std::ios::binary);
+  std::ifstream in(Temp.Path / "GOLF.DAT", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -9,6 +9,7 @@
 #include "records/golfer_record.h"
 #include "screens/shared_state.h"
 #include "support/scripted_device.h"
+#include "support/temp_folder.h"
 
 // A screen test's world: a fresh current folder with GOLF.DAT open in it, a scripted keyboard,
 // the console and the main menu's shared state. The folder is removed afterwards.
@@ -25,8 +26,7 @@ struct Scenario {
   // Runs a menu function until it returns (true) or the script runs out at a key wait (false).
   bool Run(void (*screen)(SharedState&, GolferRecord&));
 
-  std::filesystem::path Home;
-  std::filesystem::path Folder;
+  TempFolder Temp;  // first in, last out: the folder outlives the open data file
   ScriptedDevice Device;
   Console Con{Device};
   SharedState State{Con};

@@ -15,7 +15,7 @@ struct TempFolder {
   std::filesystem::path Path;
 
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "golf_store_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "golf_test_XXXXXX").string();
     Path = mkdtemp(pattern.data());
     std::filesystem::current_path(Path);
   }
