@@ -22,7 +22,6 @@ struct Console {
   Device* Dev;
   ScreenModel Model;
   int PrinterColumn = 1;
-  int PrinterPrintable = 0;    // printable characters sent on the printer's current line
   std::string PrinterPending;  // the printer's current line, sent when it is ended
   FileTable Files;
   int ScrollCount = 0;  // how often rows 1 to 24 have scrolled, so an entry can follow its text

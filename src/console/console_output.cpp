@@ -34,16 +34,14 @@ void FlushPrinterLine(Console& con) {
 void PrinterEndLine(Console& con) {
   con.PrinterPending += "\r\n";
   con.PrinterColumn = 1;
-  con.PrinterPrintable = 0;
   FlushPrinterLine(con);
 }
 
 void PrinterWriteChar(Console& con, char c) {
   con.PrinterPending += c;
   if (static_cast<unsigned char>(c) < 32) return;  // control codes go to the printer as they are
-  ++con.PrinterPrintable;
-  ++con.PrinterColumn;
-  if (con.PrinterPrintable == ScreenColumns) PrinterEndLine(con);
+  // After the 80th printable character of a line the printer gets its line end.
+  if (++con.PrinterColumn > ScreenColumns) PrinterEndLine(con);
 }
 
 void WriteChar(Console& con, Channel channel, char c) {

@@ -30,14 +30,18 @@ void GoTo(Console& con, const Spot& spot) {
   con.Model.CursorBeyondEnd = spot.BeyondEnd;
 }
 
-// Writes one character and keeps the recorded spots on the rows that moved if it scrolled.
-void WriteTracked(Console& con, uint8_t c, std::vector<Spot>& spots) {
-  int before = con.ScrollCount;
-  ScreenWriteChar(con, c);
+// Rows 1 to 24 moved up if the screen scrolled since before; the recorded spots follow them.
+void FollowScroll(const Console& con, int before, std::vector<Spot>& spots) {
   if (con.ScrollCount == before) return;
   for (Spot& s : spots) {
     if (s.Row <= 24) s.Row = s.Row > 1 ? s.Row - 1 : 1;
   }
+}
+
+void WriteTracked(Console& con, uint8_t c, std::vector<Spot>& spots) {
+  int before = con.ScrollCount;
+  ScreenWriteChar(con, c);
+  FollowScroll(con, before, spots);
 }
 
 // Draws the entry from its start and puts the cursor at its editing position.
@@ -50,11 +54,7 @@ void Render(Console& con, Entry& e) {
     if (con.Model.CursorBeyondEnd) {
       int before = con.ScrollCount;
       ScreenEndLine(con);
-      if (con.ScrollCount != before) {
-        for (Spot& s : spots) {
-          if (s.Row <= 24) s.Row = s.Row > 1 ? s.Row - 1 : 1;
-        }
-      }
+      FollowScroll(con, before, spots);
     }
     spots.push_back(Here(con));
     WriteTracked(con, c, spots);
