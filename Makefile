@@ -4,7 +4,7 @@ SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 JOBS := $(shell nproc)
 
-.PHONY: all build run test test-sanitize bench-build bench bench-save deps format clean
+.PHONY: all build run test test-sanitize bench-build bench bench-save deps format format-check clean
 
 all: build
 
@@ -12,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -50,6 +50,10 @@ bench-save: bench-build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails on any file that clang-format would change.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)

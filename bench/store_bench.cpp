@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "golf_run.h"
-#include "records/golfer_store.h"
+#include "harness/golf_run.h"
+#include "records/data_file.h"
 
 namespace {
 

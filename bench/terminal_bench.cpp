@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "golf_run.h"
+#include "harness/golf_run.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "console/screen_model.h"
 
 // The two output channels.
-enum Channel { Screen, Printer };
+enum class Channel { Screen, Printer };
 
 // What follows an item printed on a channel.
-enum Ending { Stay, NextZone, NewLine };
+enum class Ending { Stay, NextZone, NewLine };
 
 // The console services: the screen model, the printer's line, the open files, and the device
 // that shows them.

@@ -5,6 +5,7 @@
 #include "console/line_editor.h"
 #include "console/number_format.h"
 #include "console/screen_ops.h"
+#include "console/text_rules.h"
 
 std::string PollKey(Console& con) {
   return con.Dev->PollKey();
@@ -35,7 +36,7 @@ std::string TimeText(Console& con) {
 }
 
 std::string InputLine(Console& con, std::string_view prompt) {
-  PrintText(con, Screen, prompt, Stay);
+  PrintText(con, Channel::Screen, prompt, Ending::Stay);
   std::string entry = EditLine(con);
   ScreenEndLine(con);
   return entry;
@@ -48,8 +49,8 @@ enum class ItemCheck { Good, Bad, Overflow };
 // After a bad entry: the row below is skipped, the complaint printed, the prompt asked again.
 void RedoFromStart(Console& con, bool overflow) {
   ScreenEndLine(con);
-  if (overflow) PrintText(con, Screen, "Overflow", NewLine);
-  PrintText(con, Screen, "Redo from start", NewLine);
+  if (overflow) PrintText(con, Channel::Screen, "Overflow", Ending::NewLine);
+  PrintText(con, Channel::Screen, "Redo from start", Ending::NewLine);
 }
 
 bool OnlyBlanks(std::string_view rest) {

@@ -20,7 +20,7 @@ void ScrollUp(Console& con) {
 }
 
 int CurrentColumn(const Console& con, Channel channel) {
-  if (channel == Printer) return con.PrinterColumn;
+  if (channel == Channel::Printer) return con.PrinterColumn;
   return con.Model.CursorBeyondEnd ? ScreenColumns + 1 : con.Model.CursorColumn;
 }
 
@@ -45,7 +45,7 @@ void PrinterWriteChar(Console& con, char c) {
 }
 
 void WriteChar(Console& con, Channel channel, char c) {
-  if (channel == Printer) {
+  if (channel == Channel::Printer) {
     PrinterWriteChar(con, c);
   } else {
     ScreenWriteChar(con, static_cast<uint8_t>(c));
@@ -53,7 +53,7 @@ void WriteChar(Console& con, Channel channel, char c) {
 }
 
 void EndLine(Console& con, Channel channel) {
-  if (channel == Printer) {
+  if (channel == Channel::Printer) {
     PrinterEndLine(con);
   } else {
     ScreenEndLine(con);
@@ -66,9 +66,9 @@ void PrintItem(Console& con, Channel channel, std::string_view item, Ending endi
     EndLine(con, channel);
   }
   for (char c : item) WriteChar(con, channel, c);
-  if (ending == NewLine) {
+  if (ending == Ending::NewLine) {
     EndLine(con, channel);
-  } else if (ending == NextZone) {
+  } else if (ending == Ending::NextZone) {
     column = CurrentColumn(con, channel);
     int next = ((column - 1) / ZoneWidth + 1) * ZoneWidth + 1;
     if (next > LastZoneStart) {

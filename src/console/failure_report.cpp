@@ -17,16 +17,16 @@ int FailureReport(Console& con, const Failure& failure) {
   ScreenEndLine(con);
   std::string line = failure.Message;
   if (!failure.Place.empty()) line += " " + failure.Place;
-  PrintText(con, Screen, line, NewLine);
-  PrintText(con, Screen, "Hit any key to return to system", NewLine);
+  PrintText(con, Channel::Screen, line, Ending::NewLine);
+  PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
   CloseAllFiles(con.Files);
   WaitForFreshKey(con);
   return 1;
 }
 
 int BreakReport(Console& con) {
-  PrintText(con, Screen, "*Break*", NewLine);
-  PrintText(con, Screen, "Hit any key to return to system", NewLine);
+  PrintText(con, Channel::Screen, "*Break*", Ending::NewLine);
+  PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
   CloseAllFiles(con.Files);
   WaitForFreshKey(con);
   return 130;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "console/keys.h"
 #include "console/screen_ops.h"
 
 namespace {
@@ -66,10 +67,6 @@ void Render(Console& con, Entry& e) {
   GoTo(con, spots[e.Cursor]);
 }
 
-bool IsExtended(const std::string& key) {
-  return key.size() == 2 && key[0] == '\0';
-}
-
 }  // namespace
 
 std::string EditLine(Console& con) {
@@ -80,40 +77,40 @@ std::string EditLine(Console& con) {
   for (;;) {
     std::string key;
     while ((key = PollKey(con)).empty()) WaitForKey(con);
-    if (key == "\r") break;
-    if (key == "\x1b") {
+    if (key == EnterKey) break;
+    if (key == EscKey) {
       e.Text.clear();
       e.Cursor = 0;
       Render(con, e);
       con.EntryWasEsc = true;
       con.Model.CursorFirstLine = shapeFirst, con.Model.CursorLastLine = shapeLast;
-      return "\x1b";
+      return EscKey;
     }
-    if (key == "\x03") {
+    if (key == CtrlCKey) {
       e.Cursor = e.Text.size();
       Render(con, e);
       throw BreakRequested{};
     }
-    if (key == "\b") {
+    if (key == BackspaceKey) {
       if (e.Cursor > 0) e.Text.erase(--e.Cursor, 1);
-    } else if (IsExtended(key)) {
-      switch (key[1]) {
-        case 75:
+    } else if (IsExtendedKey(key)) {
+      switch (static_cast<uint8_t>(key[1])) {
+        case scan::Left:
           if (e.Cursor > 0) --e.Cursor;
-          break;  // Left
-        case 77:
+          break;
+        case scan::Right:
           if (e.Cursor < e.Text.size()) ++e.Cursor;
-          break;  // Right
-        case 71:
+          break;
+        case scan::Home:
           e.Cursor = 0;
-          break;  // Home
-        case 79:
+          break;
+        case scan::End:
           e.Cursor = e.Text.size();
-          break;  // End
-        case 83:
+          break;
+        case scan::Del:
           if (e.Cursor < e.Text.size()) e.Text.erase(e.Cursor, 1);
-          break;  // Del
-        case 82:  // Ins: a block cursor shows insert mode
+          break;
+        case scan::Ins:  // a block cursor shows insert mode
           e.Insert = !e.Insert;
           con.Model.CursorFirstLine = e.Insert ? 0 : shapeFirst;
           con.Model.CursorLastLine = e.Insert ? 13 : shapeLast;

@@ -1,8 +1,8 @@
 #include "console/number_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "console/failure.h"
 
@@ -47,7 +47,11 @@ std::optional<NumberPrefix> ReadNumberPrefix(std::string_view text) {
   for (char& c : number) {
     if (c == 'd' || c == 'D') c = 'e';
   }
-  return NumberPrefix{std::strtod(number.c_str(), nullptr), end};
+  // from_chars reads the same in every locale: a comma-decimal LC_NUMERIC must not change 81.5.
+  if (number[0] == '+') number.erase(0, 1);
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return NumberPrefix{value, end};
 }
 
 double TextToNumber(std::string_view text) {
@@ -55,18 +59,4 @@ double TextToNumber(std::string_view text) {
   if (start == std::string_view::npos) return 0;
   auto number = ReadNumberPrefix(text.substr(start));
   return number ? number->Value : 0;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string TrimTrailingBlanks(std::string text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  text.resize(end);
-  return text;
 }

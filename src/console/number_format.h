@@ -22,7 +22,3 @@ struct NumberPrefix {
   size_t Length = 0;
 };
 std::optional<NumberPrefix> ReadNumberPrefix(std::string_view text);
-
-// Text rules shared by every screen.
-std::string UpperCase(std::string text);           // letters a to z only
-std::string TrimTrailingBlanks(std::string text);  // character 32 only

@@ -1,20 +1,16 @@
+#include "records/data_file.h"
+
 #include <algorithm>
 #include <limits>
-
-#include "records/golfer_store.h"
 
 namespace {
 
 // Names are matched without regard to case; on a case-telling file system the data file is
 // always the upper-case name.
 std::string DiskName(const std::string& name) {
-  std::string upper = name;
-  size_t base = upper.rfind('/');
+  size_t base = name.rfind('/');
   base = base == std::string::npos ? 0 : base + 1;
-  for (size_t i = base; i < upper.size(); ++i) {
-    if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = char(upper[i] - 'a' + 'A');
-  }
-  return upper;
+  return name.substr(0, base) + UpperCase(name.substr(base));
 }
 
 }  // namespace

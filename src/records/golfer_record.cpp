@@ -71,12 +71,6 @@ GolferRecord DecodeRecord(const RecordBytes& bytes) {
   return record;
 }
 
-std::string FitField(const std::string& text, size_t width) {
-  std::string field = text.substr(0, std::min(width, text.size()));
-  field.resize(width, ' ');
-  return field;
-}
-
 bool IsMarked(const GolferRecord& record) {
   return record.Mark == '*';
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/text_rules.h"
+
 constexpr int GolferRecordLength = 212;
 constexpr int RoundCount = 20;
 
@@ -35,8 +37,5 @@ using RecordBytes = std::array<uint8_t, GolferRecordLength>;
 // Field by field at the file's offsets, 16-bit integers little-endian.
 RecordBytes EncodeRecord(const GolferRecord& record);
 GolferRecord DecodeRecord(const RecordBytes& bytes);
-
-// Copies at most width characters and fills the rest with blanks.
-std::string FitField(const std::string& text, size_t width);
 
 bool IsMarked(const GolferRecord& record);

@@ -1,20 +1,17 @@
+#include "records/key_index.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "records/golfer_store.h"
+#include "records/data_file.h"
 
 namespace {
 
 // Positions in use, never more than the index holds.
 int UsedPositions(const GolferStore& store) {
   return std::clamp<int>(store.RecordCount, 0, IndexCapacity);
-}
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ bool FindGolfer(FileTable& files, GolferStore& store, const std::string& searchT
     int mid = (low + high) / 2;
     store.FoundPosition = int16_t(mid);
     ++store.ProbeCount;
-    int order = CompareKeys(searchText, WithoutTrailingBlanks(store.KeyIndex[mid].Key));
+    int order = CompareKeys(searchText, TrimTrailingBlanks(store.KeyIndex[mid].Key));
     if (order == 0) {
       ReadRecord(files, store.KeyIndex[mid].RecordNumber, record);
       return true;

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/data_file.h"
 #include "records/golfer_record.h"
-#include "records/golfer_store.h"
 
 std::optional<std::string> AcquireRunLock(RunLock& lock) {
   // Close-on-exec, so that a print command started by the program does not hold the lock on.

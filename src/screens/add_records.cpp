@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/text_rules.h"
 #include "handicap/compute_handicap.h"
-#include "screens/menu_functions.h"
 #include "screens/sheet_labels.h"
 
 namespace {
@@ -47,8 +47,8 @@ void ShowDuplicate(SharedState& s, const std::string& key) {
 bool EnterPairNumber(SharedState& s, int row, int column, std::string_view label, int pair,
                      int16_t& number) {
   MoveCursor(s.Con, row, column);
-  PrintText(s.Con, Screen, label, Stay);
-  if (pair != 0) PrintNumber(s.Con, Screen, static_cast<int16_t>(pair), Stay);
+  PrintText(s.Con, Channel::Screen, label, Ending::Stay);
+  if (pair != 0) PrintNumber(s.Con, Channel::Screen, static_cast<int16_t>(pair), Ending::Stay);
   number = InputNumber(s.Con, ":", false);
   return !s.Con.EntryWasEsc;
 }
@@ -68,8 +68,8 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   }
   record.KeyName = FitField(key, 30);
   MoveCursor(con, 5, 7);
-  PrintText(con, Screen, KeyNameLabel, Stay);
-  PrintText(con, Screen, record.KeyName, NewLine);
+  PrintText(con, Channel::Screen, KeyNameLabel, Ending::Stay);
+  PrintText(con, Channel::Screen, record.KeyName, Ending::NewLine);
 
   std::string text;
   if (!EnterText(s, 5, 55, DateLabel, 8, false, text)) return FormEnd::EntryScreen;
@@ -88,7 +88,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
     ShowScoreCountError(con, s.Kit);
   }
   MoveCursor(con, 8, 7);
-  PrintText(con, Screen, std::string(68, '-'), NewLine);
+  PrintText(con, Channel::Screen, std::string(68, '-'), Ending::NewLine);
 
   for (int k = 1; k <= count; ++k) {
     const int row = k <= 10 ? 8 + k : k - 2;
@@ -140,7 +140,8 @@ void ShowFileFull(SharedState& s) {
 
 }  // namespace
 
-void AddRecords(SharedState& state, GolferRecord& RecordBuffer) {
+void AddRecords(SharedState& state) {
+  GolferRecord& RecordBuffer = state.RecordBuffer;
   if (state.Store.RecordCount >= IndexCapacity) {
     ShowFileFull(state);
     return;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "records/golfer_record.h"
 #include "screens/shared_state.h"
 
 // Main-menu option 1: enters one new golfer with its first scores and appends it to the file.
-void AddRecords(SharedState& state, GolferRecord& RecordBuffer);
+void AddRecords(SharedState& s);

@@ -8,14 +8,14 @@ namespace {
 
 void TextItem(Console& con, int row, int column, std::string_view label, std::string_view value) {
   MoveCursor(con, row, column);
-  PrintText(con, Screen, label, Stay);
-  PrintText(con, Screen, value, NewLine);
+  PrintText(con, Channel::Screen, label, Ending::Stay);
+  PrintText(con, Channel::Screen, value, Ending::NewLine);
 }
 
 void NumberItem(Console& con, int row, int column, std::string_view label, int16_t value) {
   MoveCursor(con, row, column);
-  PrintText(con, Screen, label, Stay);
-  PrintNumber(con, Screen, value, NewLine);
+  PrintText(con, Channel::Screen, label, Ending::Stay);
+  PrintNumber(con, Channel::Screen, value, Ending::NewLine);
 }
 
 // "Score  1:" to "Score 20:".
@@ -34,7 +34,7 @@ void ShowRecordSheet(Console& con, const GolferRecord& record) {
   NumberItem(con, 7, 7, " (5) Total Scores to date:", record.TotalScores);
   NumberItem(con, 7, 40, " (6) Current Handicap is: ", record.Handicap);
   MoveCursor(con, 8, 7);
-  PrintText(con, Screen, std::string(68, '-'), NewLine);
+  PrintText(con, Channel::Screen, std::string(68, '-'), Ending::NewLine);
 
   for (int k = 1; k <= 10; ++k) {
     const Round& left = record.Rounds[k - 1];

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "handicap/work_lists.h"
+#include "records/data_file.h"
 #include "records/golfer_record.h"
-#include "records/golfer_store.h"
-#include "screen/screen_kit.h"
-
-const std::string EscKey = "\x1b";
-const std::string EnterKey = "\r";
+#include "screen_kit/screen_kit.h"
 
 // Everything the main menu owns for the whole run; the menu functions work on it in place.
 struct SharedState {

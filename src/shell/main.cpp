@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/terminal_device.h"
 #include "records/startup_checks.h"
 #include "shell/main_menu.h"
+#include "terminal/terminal_device.h"
 
 int main() {
   // Refusals come before the terminal is taken over, so they read as plain messages.

@@ -2,8 +2,14 @@
 
 #include <array>
 
-#include "screens/menu_functions.h"
+#include "print/print_all_records.h"
+#include "purge/filter_data.h"
+#include "screens/add_records.h"
+#include "screens/browse_records.h"
+#include "screens/change_records.h"
+#include "screens/correct_scores.h"
 #include "screens/shared_state.h"
+#include "screens/view_record.h"
 
 namespace {
 
@@ -12,17 +18,25 @@ struct MenuChoice {
   const char* Letter;
   int Row;
   const char* Line;
-  void (*Function)(SharedState&, GolferRecord&);
+  void (*Function)(SharedState&);
 };
+
+void PrintList(SharedState& s) {
+  PrintAllRecords(s.Con, s.Kit, s.Store, s.RecordBuffer);
+}
+
+void Purge(SharedState& s) {
+  FilterData(s.Con, s.Kit, s.Store, s.RecordBuffer);
+}
 
 const std::array<MenuChoice, 7> Choices = {{
     {"1", "A", 9, "1 - <A>dd new Golfers to the data files ", AddRecords},
     {"2", "B", 10, "2 - <B>rowse, print/mark/unmark a golfer's records", BrowseRecords},
     {"3", "R", 11, "3 - <R>evise a golfer's records or add scores", ChangeRecords},
     {"4", "C", 12, "4 - <C>orrect scores or course ratings", CorrectScores},
-    {"5", "P", 13, "5 - <P>rint All Records", PrintAllRecords},
+    {"5", "P", 13, "5 - <P>rint All Records", PrintList},
     {"6", "V", 14, "6 - <V>iew, print/mark/unmark a golfer's record", ViewRecord},
-    {"7", "D", 15, "7 - <D>elete a marked golf record", FilterData},
+    {"7", "D", 15, "7 - <D>elete a marked golf record", Purge},
 }};
 
 void DrawMenu(SharedState& s) {
@@ -31,14 +45,14 @@ void DrawMenu(SharedState& s) {
   DrawTitleFrame(con);
   CenterText(con, 2, "     G O L F   H A N D I C A P     ");
   MoveCursor(con, 4, 20);
-  PrintText(con, Screen, "There are currently", Stay);
-  PrintNumber(con, Screen, s.Store.RecordCount, Stay);
-  PrintText(con, Screen, "records in the file", NewLine);
+  PrintText(con, Channel::Screen, "There are currently", Ending::Stay);
+  PrintNumber(con, Channel::Screen, s.Store.RecordCount, Ending::Stay);
+  PrintText(con, Channel::Screen, "records in the file", Ending::NewLine);
   CenterText(con, 5, "Enter a Selection (1 - 7)  or <Letter> of selection");
   CenterText(con, 6, "Or press <Esc> to quit");
   for (const MenuChoice& choice : Choices) {
     MoveCursor(con, choice.Row, 20);
-    PrintText(con, Screen, choice.Line, NewLine);
+    PrintText(con, Channel::Screen, choice.Line, Ending::NewLine);
   }
 }
 
@@ -65,7 +79,7 @@ void MainMenu(Console& con) {
       }
     }
     if (chosen) {
-      chosen->Function(s, s.RecordBuffer);
+      chosen->Function(s);
     } else {
       Beep(con);
       CenterText(con, 22, " Wrong Number ! Press any key to continue ");

@@ -15,14 +15,16 @@ struct Entries : ::testing::Test {
     // Something on the rows below the entry, to show what is overwritten and what is kept.
     for (int r = 9; r <= 14; ++r) {
       MoveCursor(con, r, 1);
-      PrintText(con, Screen, std::string(30, '#'), NewLine);
+      PrintText(con, Channel::Screen, std::string(30, '#'), Ending::NewLine);
     }
     MoveCursor(con, 8, 7);
   }
   std::string Row(int r) { return TextAt(con.Model, r, 1, 30); }
 };
 
-std::string Padded(const std::string& text) { return text + std::string(30 - text.size(), '#'); }
+std::string Padded(const std::string& text) {
+  return text + std::string(30 - text.size(), '#');
+}
 
 }  // namespace
 
@@ -69,8 +71,12 @@ TEST_F(Entries, InputTextTakesOneItem) {
   struct Case {
     const char* Typed;
     const char* Text;
-  } cases[] = {{"  word  ", "word"},       {"\"a, b\"", "a, b"}, {"  \" x \"  ", " x "},
-               {"\"open quote", "open quote"}, {"", ""},         {"two words", "two words"}};
+  } cases[] = {{"  word  ", "word"},
+               {"\"a, b\"", "a, b"},
+               {"  \" x \"  ", " x "},
+               {"\"open quote", "open quote"},
+               {"", ""},
+               {"two words", "two words"}};
   for (const Case& c : cases) {
     MoveCursor(con, 8, 7);
     TypeLine(device, c.Typed);
@@ -141,7 +147,8 @@ TEST(LineEditor, EditingKeys) {
     for (const std::string& k : c.Keys) Press(device, k);
     Press(device, Enter);
     EXPECT_EQ(InputLine(con, ""), c.Entry) << c.Name;
-    EXPECT_EQ(TextAt(con.Model, 5, 1, 6), std::string(c.Entry) + std::string(6 - strlen(c.Entry), ' '))
+    EXPECT_EQ(TextAt(con.Model, 5, 1, 6),
+              std::string(c.Entry) + std::string(6 - strlen(c.Entry), ' '))
         << c.Name;
   }
 }

@@ -1,10 +1,12 @@
+#include "console/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "console/failure.h"
-#include "console/number_format.h"
+#include "console/text_rules.h"
 
 TEST(NumberFormat, SignPlaceDigitsAndOneTrailingBlank) {
   struct Case {
@@ -19,8 +21,8 @@ TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
   struct Case {
     double Value;
     int16_t Rounded;
-  } cases[] = {{2.5, 2},   {3.5, 4},         {-2.5, -2},      {-3.5, -4},    {2.4999, 2},
-               {10.56, 11}, {32767.4, 32767}, {-32768.4, -32768}, {0.5, 0}, {1.5, 2}};
+  } cases[] = {{2.5, 2},    {3.5, 4},         {-2.5, -2},         {-3.5, -4}, {2.4999, 2},
+               {10.56, 11}, {32767.4, 32767}, {-32768.4, -32768}, {0.5, 0},   {1.5, 2}};
   for (const Case& c : cases) EXPECT_EQ(RoundToInteger(c.Value), c.Rounded) << c.Value;
 }
 
@@ -46,8 +48,8 @@ TEST(TextToNumber, ReadsTheLongestLeadingNumber) {
   struct Case {
     const char* Text;
     double Value;
-  } cases[] = {{"  12abc", 12}, {"abc", 0},  {"", 0},     {"-3.5", -3.5}, {"+7", 7},
-               {"1e2", 100},    {"1e", 1},   {".5", 0.5}, {"2D1", 20},    {" - 4", 0}};
+  } cases[] = {{"  12abc", 12}, {"abc", 0}, {"", 0},     {"-3.5", -3.5}, {"+7", 7},
+               {"1e2", 100},    {"1e", 1},  {".5", 0.5}, {"2D1", 20},    {" - 4", 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.Text), c.Value) << c.Text;
 }
 

@@ -18,29 +18,30 @@ struct PrintRules : ::testing::Test {
 
 TEST_F(PrintRules, AnItemThatDoesNotFitStartsTheNextLine) {
   MoveCursor(con, 5, 40);
-  PrintText(con, Screen, std::string(42, 'x'), Stay);
+  PrintText(con, Channel::Screen, std::string(42, 'x'), Ending::Stay);
   EXPECT_EQ(TextAt(con.Model, 5, 40, 80), std::string(41, ' '));
   EXPECT_EQ(TextAt(con.Model, 6, 1, 42), std::string(42, 'x'));
   EXPECT_EQ(Column(), 43);
 
   // 41 characters still fit from column 40 and end in column 80.
   MoveCursor(con, 8, 40);
-  PrintText(con, Screen, std::string(41, 'y'), Stay);
+  PrintText(con, Channel::Screen, std::string(41, 'y'), Ending::Stay);
   EXPECT_EQ(TextAt(con.Model, 8, 40, 80), std::string(41, 'y'));
   EXPECT_TRUE(con.Model.CursorBeyondEnd);
 }
 
 TEST_F(PrintRules, AFullRowWrapsOnlyWhenTheNextCharacterComes) {
   MoveCursor(con, 3, 71);
-  PrintText(con, Screen, "0123456789", Stay);
+  PrintText(con, Channel::Screen, "0123456789", Ending::Stay);
   EXPECT_EQ(Row(), 3);
   EXPECT_TRUE(con.Model.CursorBeyondEnd);
-  PrintText(con, Screen, "", NewLine);  // one line end, not two
+  PrintText(con, Channel::Screen, "", Ending::NewLine);  // one line end, not two
   EXPECT_EQ(Row(), 4);
   EXPECT_EQ(Column(), 1);
 
   MoveCursor(con, 3, 1);
-  PrintText(con, Screen, std::string(81, 'z'), Stay);  // longer than a row, from column 1
+  PrintText(con, Channel::Screen, std::string(81, 'z'),
+            Ending::Stay);  // longer than a row, from column 1
   EXPECT_EQ(TextAt(con.Model, 4, 1, 2), "z ");
 }
 
@@ -49,11 +50,11 @@ TEST_F(PrintRules, NextZone) {
     int From;
     int Row;
     int Column;
-  } cases[] = {{1, 10, 15}, {14, 10, 15}, {15, 10, 29}, {43, 10, 57}, {56, 10, 57}, {57, 11, 1},
-               {70, 11, 1}};
+  } cases[] = {{1, 10, 15},  {14, 10, 15}, {15, 10, 29}, {43, 10, 57},
+               {56, 10, 57}, {57, 11, 1},  {70, 11, 1}};
   for (const Case& c : cases) {
     MoveCursor(con, 10, c.From);
-    PrintText(con, Screen, "", NextZone);
+    PrintText(con, Channel::Screen, "", Ending::NextZone);
     EXPECT_EQ(Row(), c.Row) << "from " << c.From;
     EXPECT_EQ(Column(), c.Column) << "from " << c.From;
   }
@@ -66,12 +67,12 @@ TEST_F(PrintRules, TabTo) {
     int Row;
     int Column;
   } cases[] = {
-      {1, 0, 10, 1},   {5, 0, 11, 1},  {5, 20, 10, 20}, {20, 20, 10, 20},
+      {1, 0, 10, 1},    {5, 0, 11, 1},  {5, 20, 10, 20},  {20, 20, 10, 20},
       {30, 20, 11, 20}, {1, 85, 10, 5}, {1, 160, 10, 80}, {1, -3, 10, 1},
   };
   for (const Case& c : cases) {
     MoveCursor(con, 10, c.From);
-    TabTo(con, Screen, c.Target);
+    TabTo(con, Channel::Screen, c.Target);
     EXPECT_EQ(Row(), c.Row) << c.From << " to " << c.Target;
     EXPECT_EQ(Column(), c.Column) << c.From << " to " << c.Target;
   }
@@ -79,18 +80,18 @@ TEST_F(PrintRules, TabTo) {
 
 TEST_F(PrintRules, RowsOneTo24ScrollAndRow25Stays) {
   MoveCursor(con, 1, 1);
-  PrintText(con, Screen, "top", NewLine);
+  PrintText(con, Channel::Screen, "top", Ending::NewLine);
   MoveCursor(con, 2, 1);
-  PrintText(con, Screen, "second", NewLine);
+  PrintText(con, Channel::Screen, "second", Ending::NewLine);
   MoveCursor(con, 25, 1);
-  PrintText(con, Screen, "bottom", Stay);
+  PrintText(con, Channel::Screen, "bottom", Ending::Stay);
 
   MoveCursor(con, 23, 1);
-  PrintText(con, Screen, "row 23", NewLine);
+  PrintText(con, Channel::Screen, "row 23", Ending::NewLine);
   EXPECT_EQ(Row(), 24);
   EXPECT_EQ(TextAt(con.Model, 1, 1, 3), "top");
 
-  PrintText(con, Screen, "row 24", NewLine);
+  PrintText(con, Channel::Screen, "row 24", Ending::NewLine);
   EXPECT_EQ(Row(), 24);
   EXPECT_EQ(TextAt(con.Model, 1, 1, 6), "second");
   EXPECT_EQ(TextAt(con.Model, 22, 1, 6), "row 23");
@@ -99,23 +100,23 @@ TEST_F(PrintRules, RowsOneTo24ScrollAndRow25Stays) {
   EXPECT_EQ(TextAt(con.Model, 25, 1, 6), "bottom");
 
   MoveCursor(con, 25, 1);
-  PrintText(con, Screen, "", NewLine);  // a line end on row 25 scrolls too
+  PrintText(con, Channel::Screen, "", Ending::NewLine);  // a line end on row 25 scrolls too
   EXPECT_EQ(Row(), 24);
   EXPECT_EQ(TextAt(con.Model, 25, 1, 6), "bottom");
 }
 
 TEST_F(PrintRules, NumbersAreItemsInTheStandardFormat) {
   MoveCursor(con, 4, 20);
-  PrintText(con, Screen, "There are currently", Stay);
-  PrintNumber(con, Screen, 12, Stay);
-  PrintText(con, Screen, "records in the file", NewLine);
+  PrintText(con, Channel::Screen, "There are currently", Ending::Stay);
+  PrintNumber(con, Channel::Screen, 12, Ending::Stay);
+  PrintText(con, Channel::Screen, "records in the file", Ending::NewLine);
   EXPECT_EQ(TextAt(con.Model, 4, 20, 61), "There are currently 12 records in the file");
 }
 
 TEST_F(PrintRules, OutputUsesTheColoursInForceAndClearScreenToo) {
   SetColors(con, 0, 1, 0);
   MoveCursor(con, 3, 3);
-  PrintText(con, Screen, "a", Stay);
+  PrintText(con, Channel::Screen, "a", Ending::Stay);
   EXPECT_EQ(con.Model.At(3, 3), (Cell{'a', 0, 1}));
   ClearScreen(con);
   EXPECT_EQ(con.Model.At(25, 80), (Cell{' ', 0, 1}));
@@ -138,18 +139,18 @@ TEST_F(PrintRules, PositionsAndColoursOutOfRangeFail) {
 }
 
 TEST_F(PrintRules, PrinterLinesEndWithCrLfAndBreakAfter80Characters) {
-  PrintText(con, Printer, "Name", NextZone);
-  PrintNumber(con, Printer, -7, NewLine);
+  PrintText(con, Channel::Printer, "Name", Ending::NextZone);
+  PrintNumber(con, Channel::Printer, -7, Ending::NewLine);
   EXPECT_EQ(device.Printed, "Name          -7 \r\n");
 
   device.Printed.clear();
-  PrintText(con, Printer, std::string(85, 'p'), NewLine);
+  PrintText(con, Channel::Printer, std::string(85, 'p'), Ending::NewLine);
   EXPECT_EQ(device.Printed, std::string(80, 'p') + "\r\n" + "ppppp\r\n");
 
   // A line reaches the printer when it is ended, the rest when the job ends.
   device.Printed.clear();
-  PrintText(con, Printer, std::string(70, 'a'), Stay);
-  PrintText(con, Printer, "0123456789AB", Stay);  // does not fit: a new line first
+  PrintText(con, Channel::Printer, std::string(70, 'a'), Ending::Stay);
+  PrintText(con, Channel::Printer, "0123456789AB", Ending::Stay);  // does not fit: a new line first
   EXPECT_EQ(device.Printed, std::string(70, 'a') + "\r\n");
   EndPrintJob(con);
   EXPECT_EQ(device.Printed, std::string(70, 'a') + "\r\n0123456789AB");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "golf_run.h"
+#include "harness/golf_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "golf_run.h"
+#include "harness/golf_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "golf_run.h"
+#include "harness/golf_run.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The harness read through small shell commands, so that a failing golf test points at golf.
 
-#include "vterm_harness.h"
+#include "harness/vterm_harness.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

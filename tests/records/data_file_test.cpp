@@ -1,9 +1,10 @@
+#include "records/data_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
-#include "records/golfer_store.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "records/golfer_store.h"
+#include "records/data_file.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "records/golfer_store.h"
-#include "screen/screen_kit.h"
+#include "records/data_file.h"
+#include "screen_kit/screen_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -39,9 +39,9 @@ std::vector<uint8_t> Scenario::DataBytes() const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool Scenario::Run(void (*screen)(SharedState&, GolferRecord&)) {
+bool Scenario::Run(void (*screen)(SharedState&)) {
   try {
-    screen(State, State.RecordBuffer);
+    screen(State);
     return true;
   } catch (const ScriptExhausted&) {
     return false;

@@ -24,7 +24,7 @@ struct Scenario {
   std::vector<uint8_t> DataBytes() const;
 
   // Runs a menu function until it returns (true) or the script runs out at a key wait (false).
-  bool Run(void (*screen)(SharedState&, GolferRecord&));
+  bool Run(void (*screen)(SharedState&));
 
   TempFolder Temp;  // first in, last out: the folder outlives the open data file
   ScriptedDevice Device;

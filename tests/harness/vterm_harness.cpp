@@ -1,4 +1,4 @@
-#include "vterm_harness.h"
+#include "harness/vterm_harness.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,12 +1,13 @@
-#include "screen/screen_kit.h"
+#include "screen_kit/screen_kit.h"
 
 #include "console/number_format.h"
+#include "console/text_rules.h"
 
 namespace {
 
 void PrintAt(Console& con, int row, int column, std::string_view text) {
   MoveCursor(con, row, column);
-  PrintText(con, Screen, text, NewLine);
+  PrintText(con, Channel::Screen, text, Ending::NewLine);
 }
 
 std::string WithBlanks(const std::string& text) {
@@ -76,7 +77,9 @@ void DrawTitleFrame(Console& con) {
 void WaitKey(Console& con, KitState& kit) {
   SetCursorVisible(con, false);
   for (;;) {
-    kit.LastKey = UpperCase(PollKey(con));
+    // Only a character is upper-cased: a scan code (Alt+F2 is 105) must never turn into another.
+    std::string key = PollKey(con);
+    kit.LastKey = key.size() == 1 ? UpperCase(key) : key;
     const std::string date = DateText(con);  // mm-dd-yyyy shown as mm-dd-yy
     PrintAt(con, 2, 8, WithBlanks(date.substr(0, 6) + date.substr(8, 2)));
     PrintAt(con, 2, 64, WithBlanks(TimeText(con)));
@@ -95,8 +98,8 @@ void CheckFieldLength(Console& con, KitState& kit, int row, int column, const st
   Beep(con);
   SetColors(con, 0, 7, 0);
   MoveCursor(con, 23, 20);
-  PrintNumber(con, Screen, static_cast<int16_t>(maximum), Stay);
-  PrintText(con, Screen, "characters max.  Press any key to continue", NewLine);
+  PrintNumber(con, Channel::Screen, static_cast<int16_t>(maximum), Ending::Stay);
+  PrintText(con, Channel::Screen, "characters max.  Press any key to continue", Ending::NewLine);
   SetColors(con, 0, 1, 0);
   WaitKey(con, kit);
   PrintAt(con, 23, 1, std::string(79, ' '));

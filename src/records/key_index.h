@@ -8,26 +8,19 @@
 #include "records/golfer_record.h"
 
 constexpr int IndexCapacity = 1000;
-constexpr int DataFileNumber = 1;
 
 struct IndexEntry {
   int16_t RecordNumber = 0;
   std::string Key = std::string(35, '\0');  // the 30 characters of KeyName and 5 blanks
 };
 
-// The data file, its record count and the key index over it.
+// The data file's record count and the key index over it.
 struct GolferStore {
   int16_t RecordCount = 0;
   std::array<IndexEntry, IndexCapacity + 1> KeyIndex{};  // positions 1 to 1000; 0 unused
   int16_t FoundPosition = 0;
   int ProbeCount = 0;  // positions the latest FindGolfer probed
 };
-
-// Opens the data file as file 1 (created empty when missing) and counts its whole records. The
-// name is matched without regard to case: "Golf.DAT" opens GOLF.DAT.
-void OpenDataFile(FileTable& files, GolferStore& store, const std::string& name);
-void ReadRecord(FileTable& files, int16_t recordNumber, GolferRecord& record);
-void WriteRecord(FileTable& files, int16_t recordNumber, const GolferRecord& record);
 
 void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);
 void SortIndex(GolferStore& store);

@@ -1,4 +1,4 @@
-#include "console/printer_destination.h"
+#include "terminal/printer_destination.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

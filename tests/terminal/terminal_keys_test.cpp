@@ -1,5 +1,5 @@
 #define NCURSES_WIDECHAR 1
-#include "console/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

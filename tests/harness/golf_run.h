@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "harness/vterm_harness.h"
 #include "records/golfer_record.h"
-#include "vterm_harness.h"
 
 // An 80-column row of blanks with each text placed from its column (texts are UTF-8).
 std::string RowWith(const std::vector<std::pair<int, std::string>>& pieces);

@@ -1,4 +1,4 @@
-#include "console/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace {
 
 std::string Extended(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
+  return ExtendedKey(static_cast<uint8_t>(scanCode));
 }
 
 // Function keys beyond F12 are how xterm and its kin report F1-F12 with Shift (13-24), Ctrl
@@ -56,13 +57,13 @@ constexpr std::array<std::string_view, NamedKeys.size()> NamedKeyNames = [] {
 std::string KeyTextForCharacter(char32_t typed) {
   switch (typed) {
     case 0:
-      return Extended(3);  // Ctrl+@, as the PC keyboard gives it
+      return Extended(scan::CtrlAt);  // Ctrl+@, as the PC keyboard gives it
     case '\n':
     case '\r':
-      return "\r";
+      return EnterKey;
     case 8:
     case 127:
-      return "\b";
+      return BackspaceKey;
     default:
       break;
   }
@@ -79,52 +80,52 @@ std::string KeyTextForKeyCode(int keyCode) {
   }
   switch (keyCode) {
     case KEY_ENTER:
-      return "\r";
+      return EnterKey;
     case KEY_BACKSPACE:
-      return "\b";
+      return BackspaceKey;
     case KEY_UP:
     case KEY_SR:
-      return Extended(72);
+      return Extended(scan::Up);
     case KEY_DOWN:
     case KEY_SF:
-      return Extended(80);
+      return Extended(scan::Down);
     case KEY_LEFT:
     case KEY_SLEFT:
-      return Extended(75);
+      return Extended(scan::Left);
     case KEY_RIGHT:
     case KEY_SRIGHT:
-      return Extended(77);
+      return Extended(scan::Right);
     case KEY_HOME:
     case KEY_SHOME:
     case KEY_A1:
     case KEY_FIND:
-      return Extended(71);
+      return Extended(scan::Home);
     case KEY_END:
     case KEY_SEND:
     case KEY_C1:
     case KEY_SELECT:
-      return Extended(79);
+      return Extended(scan::End);
     case KEY_PPAGE:
     case KEY_SPREVIOUS:
     case KEY_A3:
-      return Extended(73);
+      return Extended(scan::PgUp);
     case KEY_NPAGE:
     case KEY_SNEXT:
     case KEY_C3:
-      return Extended(81);
+      return Extended(scan::PgDn);
     case KEY_B2:
     case KEY_BEG:
-      return Extended(76);
+      return Extended(scan::Center);
     case KEY_IC:
     case KEY_SIC:
-      return Extended(82);
+      return Extended(scan::Ins);
     case KEY_DC:
     case KEY_SDC:
-      return Extended(83);
+      return Extended(scan::Del);
     case KEY_BTAB:
-      return Extended(15);
+      return Extended(scan::ShiftTab);
     default:
-      return Extended(0);
+      return Extended(scan::Unknown);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "screen/screen_kit.h"
+#include "screen_kit/screen_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST_F(ScreenKit, ClearWorkAreaLeavesTheFrameTitleAndRow20) {
 TEST_F(ScreenKit, ClearRowsBlanks79ColumnsAndNothingWhenFirstIsAfterLast) {
   for (int r = 1; r <= 25; ++r) {
     MoveCursor(con, r, 1);
-    PrintText(con, Screen, std::string(79, 'x'), Stay);
-    PrintText(con, Screen, "y", Stay);
+    PrintText(con, Channel::Screen, std::string(79, 'x'), Ending::Stay);
+    PrintText(con, Channel::Screen, "y", Ending::Stay);
   }
   ClearRows(con, 22, 23, 1);
   ClearRows(con, 5, 4, 1);
@@ -121,7 +121,7 @@ TEST_F(ScreenKit, CheckFieldLengthAcceptsTheMaximumSilently) {
 
 TEST_F(ScreenKit, CheckFieldLengthRefusesALongerTextAndLeavesBlackOnBlue) {
   MoveCursor(con, 5, 7);
-  PrintText(con, Screen, " (1)    Key Name: " + std::string(31, 'k'), NewLine);
+  PrintText(con, Channel::Screen, " (1)    Key Name: " + std::string(31, 'k'), Ending::NewLine);
   // Show the message, then read the key that dismisses it.
   device.Keys = {"", "z"};
   CheckFieldLength(con, kit, 5, 7, std::string(31, 'k'), 30);
@@ -163,7 +163,7 @@ TEST_F(ScreenKit, StandardMessages) {
 
 TEST_F(ScreenKit, ScoreCountErrorClearsItsRowsAndTheCountEntry) {
   MoveCursor(con, 8, 7);
-  PrintText(con, Screen, "How many scores to Enter?: 25", NewLine);
+  PrintText(con, Channel::Screen, "How many scores to Enter?: 25", Ending::NewLine);
   device.Keys = {"", " "};
   ShowScoreCountError(con, kit);
   ASSERT_EQ(device.Shown.size(), 1u);

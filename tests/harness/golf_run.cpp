@@ -1,4 +1,4 @@
-#include "golf_run.h"
+#include "harness/golf_run.h"
 
 #include <cstdio>
 

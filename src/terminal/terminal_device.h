@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/device.h"
-#include "console/printer_destination.h"
 #include "console/screen_model.h"
+#include "terminal/printer_destination.h"
 
 // The real terminal, through ncursesw. Constructing it takes the terminal over (raw keys, no
 // echo, the alternate screen); destroying it gives the terminal back as it was. There is one.

@@ -1,4 +1,4 @@
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -23,8 +23,8 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
-#include "console/terminal_glyphs.h"
-#include "console/terminal_keys.h"
+#include "terminal/terminal_glyphs.h"
+#include "terminal/terminal_keys.h"
 
 namespace {
 

@@ -1,0 +1,1 @@
+#include "handicap/score_history.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+// The history push of adding scores: still to come.

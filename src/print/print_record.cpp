@@ -1,0 +1,4 @@
+#include "print/print_record.h"
+
+// Still to come.
+void PrintRecord(Console&, KitState&, const GolferRecord&) {}

@@ -1,0 +1,4 @@
+#include "screens/add_scores.h"
+
+// Still to come.
+void AddScores(SharedState&) {}

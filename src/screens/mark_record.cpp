@@ -1,0 +1,4 @@
+#include "screens/mark_record.h"
+
+// Still to come.
+void MarkRecord(SharedState&) {}
