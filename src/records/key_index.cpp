@@ -1,6 +1,7 @@
 #include "records/key_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -32,16 +33,26 @@ void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
          "in BuildIndex");
   }
   if (store.RecordCount <= 0) return;
-  // One read of the whole file, not one a record: start-up must be quick on a full club.
-  std::vector<uint8_t> bytes(size_t(store.RecordCount) * GolferRecordLength);
-  GetRecords(files, DataFileNumber, 1, store.RecordCount, bytes.data());
-  for (int16_t n = 1; n <= store.RecordCount; ++n) {
-    const auto* key = reinterpret_cast<const char*>(&bytes[size_t(n - 1) * GolferRecordLength]);
-    store.KeyIndex[n] = IndexEntry{n, std::string(key, 30) + "     "};
+  // A few large reads into a small buffer, each key copied into the storage its entry already
+  // has: start-up must be quick on a full club.
+  constexpr int32_t Chunk = 64;
+  std::array<uint8_t, Chunk * GolferRecordLength> bytes;
+  const int32_t count = store.RecordCount;
+  int32_t inChunk = 0;
+  for (int32_t first = 1; first <= count; first += Chunk) {
+    inChunk = std::min(Chunk, count - first + 1);
+    GetRecords(files, DataFileNumber, first, inChunk, bytes.data());
+    for (int32_t i = 0; i < inChunk; ++i) {
+      IndexEntry& entry = store.KeyIndex[first + i];
+      entry.RecordNumber = int16_t(first + i);
+      entry.Key.assign(reinterpret_cast<const char*>(&bytes[size_t(i) * GolferRecordLength]), 30);
+      entry.Key.append(5, ' ');
+    }
   }
   // The record buffer is left holding the last record, as a read of every record would leave it.
   RecordBytes last;
-  std::copy_n(bytes.end() - GolferRecordLength, GolferRecordLength, last.begin());
+  std::copy_n(bytes.begin() + size_t(inChunk - 1) * GolferRecordLength, GolferRecordLength,
+              last.begin());
   record = DecodeRecord(last);
   SortIndex(store);
 }
