@@ -36,17 +36,18 @@ test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 $(BENCH_BUILD)/build.ninja:
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=OFF -DGOLF_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_TESTS=OFF -DGOLF_BENCH=ON
 
-bench-build: deps $(BENCH_BUILD)/build.ninja
+# The benchmarks time build/golf, the binary that `make run` starts.
+bench-build: build $(BENCH_BUILD)/build.ninja
 	@GOLF_BENCH_PACKAGES=1 scripts/install-deps
 	cmake --build $(BENCH_BUILD)
 
 bench: bench-build
-	bench/run $(BENCH_BUILD)
+	GOLF_BINARY=$(CURDIR)/$(BUILD)/golf bench/run $(BENCH_BUILD)
 
 bench-save: bench-build
-	bench/run $(BENCH_BUILD) --save bench/results.md
+	GOLF_BINARY=$(CURDIR)/$(BUILD)/golf bench/run $(BENCH_BUILD) --save bench/results.md
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

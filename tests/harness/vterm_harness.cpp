@@ -469,6 +469,8 @@ PipeRun RunWithPipes(const std::vector<std::string>& command, const std::string&
 }
 
 std::string GolfBinary() {
+  // The benchmarks time the very binary that `make run` starts.
+  if (const char* chosen = std::getenv("GOLF_BINARY"); chosen && *chosen) return chosen;
 #ifdef GOLF_BINARY
   return GOLF_BINARY;
 #else
