@@ -2,10 +2,12 @@
 
 #include "console/console.h"
 #include "records/startup_checks.h"
+#include "shell/arguments.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_device.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto status = HandleArguments(argc, argv)) return *status;
   // Refusals come before the terminal is taken over, so they read as plain messages.
   RunLock lock;
   if (auto refusal = AcquireRunLock(lock)) {

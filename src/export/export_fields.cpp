@@ -1,0 +1,20 @@
+#include "export/export_fields.h"
+
+#include "console/cp437.h"
+#include "console/text_rules.h"
+#include "handicap/compute_handicap.h"
+
+std::string ExportText(const std::string& field) {
+  return Cp437ToUtf8(TrimTrailingBlanks(field));
+}
+
+int16_t RecomputedHandicap(const GolferRecord& record) {
+  WorkLists lists;
+  for (int k = 1; k <= RoundCount; ++k) {
+    lists.ScoreList[k] = record.Rounds[k - 1].Score;
+    lists.RatingList[k] = record.Rounds[k - 1].CourseRating;
+  }
+  GolferRecord copy = record;
+  ComputeHandicap(lists, copy);
+  return copy.Handicap;
+}

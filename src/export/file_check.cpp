@@ -1,0 +1,92 @@
+#include "export/file_check.h"
+
+#include <cstdio>
+
+#include "console/cp437.h"
+#include "console/text_rules.h"
+#include "export/export_fields.h"
+#include "records/key_index.h"
+
+namespace {
+
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A key between double quotes, its control bytes written as \xNN so that a finding shows them.
+std::string ShownKey(const std::string& key) {
+  std::string out = "\"";
+  for (char c : key) {
+    auto byte = static_cast<unsigned char>(c);
+    if (IsControl(byte)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(byte));
+    }
+  }
+  return out + "\"";
+}
+
+void Report(FileCheck& check, long long recordNumber, const std::string& finding,
+            std::ostream& out) {
+  out << "record " << recordNumber << ": " << finding << "\n";
+  ++check.Findings;
+}
+
+}  // namespace
+
+void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& record,
+                 std::ostream& out) {
+  if (recordNumber == IndexCapacity + 1) {
+    Report(check, recordNumber,
+           "beyond the " + std::to_string(IndexCapacity) +
+               " records golf can hold: golf refuses to start on this file",
+           out);
+  }
+
+  const std::string key = TrimTrailingBlanks(record.KeyName);
+  const std::string shown = ShownKey(key);
+  bool lower = false;
+  bool control = false;
+  for (char c : key) {
+    lower = lower || (c >= 'a' && c <= 'z');
+    control = control || IsControl(static_cast<unsigned char>(c));
+  }
+  if (lower) {
+    Report(check, recordNumber,
+           "key name " + shown + " has lower-case letters: a look-up in golf never finds it", out);
+  }
+  if (control) Report(check, recordNumber, "key name " + shown + " has control bytes", out);
+  auto [first, added] = check.FirstWithKey.emplace(key, recordNumber);
+  if (!added) {
+    Report(check, recordNumber,
+           "key name " + shown + " is also the key name of record " + std::to_string(first->second),
+           out);
+  }
+
+  if (record.TotalScores < 0 || record.TotalScores > RoundCount) {
+    Report(check, recordNumber,
+           "total scores " + std::to_string(record.TotalScores) + " outside 0 to 20", out);
+  }
+  int16_t recomputed = RecomputedHandicap(record);
+  if (recomputed != record.Handicap) {
+    Report(check, recordNumber,
+           "handicap " + std::to_string(record.Handicap) + " stored, " +
+               std::to_string(recomputed) + " recomputed from its scores",
+           out);
+  }
+}
+
+void CheckEnd(FileCheck& check, long long recordCount, size_t tailBytes, std::ostream& out) {
+  if (tailBytes == 0) return;
+  Report(check, recordCount + 1,
+         "partial: only " + std::to_string(tailBytes) + " of its " +
+             std::to_string(GolferRecordLength) +
+             " bytes; golf does not count it, and the next record added overwrites it",
+         out);
+}

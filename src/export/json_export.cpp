@@ -1,0 +1,53 @@
+#include "export/json_export.h"
+
+#include <cstdio>
+#include <string>
+
+#include "export/export_fields.h"
+
+namespace {
+
+std::string JsonText(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+void WriteJsonStart(std::ostream& out) {
+  out << "[";
+}
+
+void WriteJsonRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
+  out << (recordNumber == 1 ? "\n" : ",\n");
+  out << "  {\"RecordNumber\": " << recordNumber
+      << ", \"KeyName\": " << JsonText(ExportText(record.KeyName))
+      << ", \"Date\": " << JsonText(ExportText(record.Date))
+      << ", \"LastName\": " << JsonText(ExportText(record.LastName))
+      << ", \"FirstName\": " << JsonText(ExportText(record.FirstName))
+      << ", \"Marked\": " << (IsMarked(record) ? "true" : "false")
+      << ", \"TotalScores\": " << record.TotalScores << ", \"Handicap\": " << record.Handicap
+      << ", \"RecomputedHandicap\": " << RecomputedHandicap(record) << ", \"Rounds\": [";
+  for (int k = 0; k < RoundCount; ++k) {
+    out << (k == 0 ? "" : ", ") << "{\"Score\": " << record.Rounds[k].Score
+        << ", \"CourseRating\": " << record.Rounds[k].CourseRating << "}";
+  }
+  out << "]}";
+}
+
+void WriteJsonEnd(std::ostream& out) {
+  out << "\n]\n";
+}
