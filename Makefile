@@ -2,9 +2,12 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
+PACKAGE_BUILD := build-package
+PREFIX ?= /usr/local
 JOBS := $(shell nproc)
 
-.PHONY: all build run test test-sanitize bench-build bench bench-save deps format format-check clean
+.PHONY: all build run test test-sanitize bench-build bench bench-save deps format format-check \
+        install package clean
 
 all: build
 
@@ -26,6 +29,20 @@ run: deps $(BUILD)/build.ninja
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Into $(PREFIX) (default /usr/local); a DESTDIR is put in front of every path.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package, golf_<version>_<arch>.deb in this folder: `apt install ./golf_*.deb`.
+$(PACKAGE_BUILD)/build.ninja:
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=OFF
+
+package: deps $(PACKAGE_BUILD)/build.ninja
+	cmake --build $(PACKAGE_BUILD)
+	rm -f $(PACKAGE_BUILD)/golf_*.deb
+	cd $(PACKAGE_BUILD) && cpack
+	cp $(PACKAGE_BUILD)/golf_*.deb .
 
 $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGOLF_SANITIZE=ON
@@ -57,4 +74,4 @@ format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
