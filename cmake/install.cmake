@@ -27,9 +27,11 @@ set(CPACK_PACKAGE_NAME golf)
 set(CPACK_PACKAGE_CONTACT "golf maintainers <golf@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "handicap records of a golf club, on a text terminal")
 set(CPACK_PACKAGE_DESCRIPTION
-    "golf keeps the handicap records of a golf club in GOLF.DAT: one operator adds golfers and \
-scores, browses, corrects and prints records, and purges the records marked for deletion, from a \
-menu on an 80 x 25 terminal. golf-export writes the records as CSV or JSON and checks a data file.")
+    "golf keeps the handicap records of a golf club in GOLF.DAT: one operator adds\n"
+    "golfers and scores, browses, corrects and prints records, and purges the\n"
+    "records marked for deletion, from a menu on an 80 x 25 terminal.\n"
+    "golf-export writes the records as CSV or JSON and checks a data file.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
