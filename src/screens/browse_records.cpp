@@ -59,11 +59,10 @@ void BrowseRecords(SharedState& s) {
     } else if (key == PgUpKey) {
       ClearWorkArea(s.Con);
       --position;
-    } else if (!shown) {
-      // No record stands at the position: nothing to print, and nothing found to write back.
-    } else if (key == "P") {
+    } else if (shown && key == "P") {
       PrintRecord(s.Con, s.Kit, s.RecordBuffer);
-    } else if (key == "M" || key == "U") {
+    } else if (shown && (key == "M" || key == "U")) {
+      // Only a record found at this position may be written back: FoundPosition is its own.
       MarkRecord(s);
     }
     if (position > s.Store.RecordCount) {
