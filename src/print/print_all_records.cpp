@@ -50,6 +50,7 @@ void PrintAllRecords(Console& con, KitState& kit, GolferStore& store, GolferReco
     const std::string key = TrimTrailingBlanks(store.KeyIndex[p].Key);
     if (!FindGolfer(con.Files, store, key, RecordBuffer)) continue;
     CenterText(con, 14, "Press <Esc> to quit printing");
+    ShowScreen(con);  // the poll below does not wait, so the prompt must be sent now
     if (PollKey(con) == EscKey) break;
     if (!HeaderPrinted) {
       PrintHeader(con);
