@@ -1,0 +1,1 @@
+#include "screens/correct_scores.h"
