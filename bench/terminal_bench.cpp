@@ -50,47 +50,49 @@ void Idle(int seconds) {
     Row("Idle at the menu", "no menu appeared", "");
     return;
   }
+  term.Pump(1500ms);  // past the first tick, which may still carry the menu's last bytes
   long ticks = CpuTicks(term.Pid());
   uint64_t bytes = term.BytesWritten();
   auto start = Clock::now();
   term.Pump(std::chrono::seconds(seconds));
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   double cpu = static_cast<double>(CpuTicks(term.Pid()) - ticks) / sysconf(_SC_CLK_TCK);
-  double rate = static_cast<double>(term.BytesWritten() - bytes) / elapsed;
-  Row("CPU while idle at the menu for " + std::to_string(seconds) + " s",
-      Format("%.2f s", cpu) + " (in ticks of " + Format("%.2f s", 1.0 / sysconf(_SC_CLK_TCK)) + ")",
-      "< 0.05 s");
-  Row("Bytes written per second idle at the menu", Format("%.1f B/s", rate),
-      "<= 40 per clock tick (1 a second)");
+  // The clock ticks once a second.
+  double perTick = static_cast<double>(term.BytesWritten() - bytes) / elapsed;
+  Row("CPU while idle at the menu, per second (over " + std::to_string(seconds) + " s)",
+      Format("%.4f s", cpu / elapsed) + " (" + Format("%.2f s", cpu) + " in all, in ticks of " +
+          Format("%.2f s", 1.0 / sysconf(_SC_CLK_TCK)) + ")",
+      "< 0.001 s");
+  Row("Terminal bytes per clock tick at the menu", Format("%.1f B", perTick), "<= 4");
   term.Send(Keys::Esc);
   term.WaitForExit();
 }
 
-// Median milliseconds from starting the program to the condition on its screen. The folder and
-// its data file are made before the clock starts.
-double StartTime(const std::vector<std::string>& command, const std::string& golfDat,
-                 const std::function<bool(Terminal&)>& ready, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    std::string folder = MakeTempFolder();
-    if (!golfDat.empty()) WriteFileBytes(folder + "/GOLF.DAT", golfDat);
-    TerminalOptions options;
-    options.Command = command;
-    options.Folder = folder;
-    double elapsed = -1;
-    {
-      auto start = Clock::now();
-      Terminal term(options);
-      if (term.WaitFor([&] { return ready(term); }, 10s)) {
-        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      }
-      term.Send(Keys::Esc);
-      term.WaitForExit();
+// Milliseconds from starting the program to the condition on its screen. The folder and its data
+// file are made before the clock starts.
+double StartOnce(const std::vector<std::string>& command, const std::string& golfDat,
+                 const std::function<bool(Terminal&)>& ready) {
+  std::string folder = MakeTempFolder();
+  if (!golfDat.empty()) WriteFileBytes(folder + "/GOLF.DAT", golfDat);
+  TerminalOptions options;
+  options.Command = command;
+  options.Folder = folder;
+  double elapsed = -1;
+  {
+    auto start = Clock::now();
+    Terminal term(options);
+    if (term.WaitFor([&] { return ready(term); }, 10s)) {
+      elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
-    RemoveFolder(folder);
-    if (elapsed < 0) return -1;
-    times.push_back(elapsed);
+    term.Send(Keys::Esc);
+    term.WaitForExit();
   }
+  RemoveFolder(folder);
+  return elapsed;
+}
+
+double Median(std::vector<double> times) {
+  if (times.empty() || std::find(times.begin(), times.end(), -1.0) != times.end()) return -1;
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
@@ -102,24 +104,80 @@ bool MenuShown(Terminal& term, int count) {
 }
 
 std::string Milliseconds(double ms) {
-  return ms < 0 ? "failed" : Format("%.1f ms", ms);
+  return ms < 0 ? "failed" : Format("%.2f ms", ms);
 }
 
+// golf and the bare ncurses program are started in turn, so that both meet the same machine.
 void StartUp(int runs) {
-  double golf = StartTime(
-      {GolfBinary()}, ClubFile(1000), [](Terminal& t) { return MenuShown(t, 1000); }, runs);
-  double empty = StartTime(
-      {GolfBinary()}, "", [](Terminal& t) { return MenuShown(t, 0); }, runs);
-  double minimal = StartTime(
-      {MINIMAL_NCURSES}, "",
-      [](Terminal& t) { return t.TextAt(13, 39, 5) == "READY" && t.TextAt(25, 80, 1) == "╝"; },
-      runs);
-  std::string median = " (median of " + std::to_string(runs) + ")";
-  Row("Start to first menu frame, 1000 records" + median, Milliseconds(golf), "");
-  Row("Start to first menu frame, empty file" + median, Milliseconds(empty), "");
-  Row("Start to first frame of a minimal ncurses program" + median, Milliseconds(minimal), "");
-  Row("Start-up ratio golf (1000 records) / minimal",
-      golf > 0 && minimal > 0 ? Format("%.2f", golf / minimal) : std::string("failed"), "<= 1.5");
+  const std::string club = ClubFile(1000);
+  std::vector<double> golf, empty, minimal;
+  for (int i = 0; i < runs; ++i) {
+    golf.push_back(StartOnce({GolfBinary()}, club, [](Terminal& t) { return MenuShown(t, 1000); }));
+    minimal.push_back(StartOnce({MINIMAL_NCURSES}, "", [](Terminal& t) {
+      return t.TextAt(13, 39, 5) == "READY" && t.TextAt(25, 80, 1) == "╝";
+    }));
+    empty.push_back(StartOnce({GolfBinary()}, "", [](Terminal& t) { return MenuShown(t, 0); }));
+  }
+  double g = Median(golf), m = Median(minimal);
+  std::string median = " (median of " + std::to_string(runs) + ", alternated)";
+  Row("Start to first menu frame, 1000 records" + median, Milliseconds(g), "");
+  Row("Start to first menu frame, empty file" + median, Milliseconds(Median(empty)), "");
+  Row("Start to first frame of a bare ncurses program" + median, Milliseconds(m), "");
+  Row("Start-up ratio golf (1000 records) / bare ncurses",
+      g > 0 && m > 0 ? Format("%.2f", g / m) : std::string("failed"), "<= 1.25");
+}
+
+// Time and terminal bytes from one key to the screen it leads to, median over a few keys.
+void Latency(const std::string& measure, Terminal& term, std::string_view key,
+             const std::function<bool(Terminal&, int)>& shown, int times) {
+  std::vector<double> ms;
+  uint64_t bytes = 0;
+  for (int i = 0; i < times; ++i) {
+    uint64_t before = term.BytesWritten();
+    auto start = Clock::now();
+    term.Send(key);
+    if (!term.WaitFor([&] { return shown(term, i); }, 5s)) {
+      Row(measure, "failed", "");
+      return;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    term.Pump(20ms);  // the rest of the same update
+    bytes += term.BytesWritten() - before;
+  }
+  Row(measure + " (median of " + std::to_string(times) + ")",
+      Milliseconds(Median(ms)) + ", " + Format("%.0f B", double(bytes) / times), "watched");
+}
+
+void Latencies() {
+  {
+    Terminal term(WithGolfDat(ClubFile(50)));
+    if (!WaitForMenu(term)) return Row("Add form latency", "no menu appeared", "");
+    term.Send("1");
+    term.WaitForTextAnywhere("Press <Esc> to return to Main Menu");
+    term.Send(Keys::Enter);
+    term.WaitForTextAnywhere("Key Name:");
+    const int row = term.CursorRow(), col = term.CursorCol();
+    Latency(
+        "Key to screen in the add form: one typed character", term, "K",
+        [&](Terminal& t, int i) { return t.TextAt(row, col + i, 1) == "K"; }, 20);
+  }
+  {
+    Terminal term(WithGolfDat(ClubFile(50)));
+    if (!WaitForMenu(term)) return Row("Record sheet latency", "no menu appeared", "");
+    term.Send("2");
+    term.WaitForTextAnywhere("Browse through Records");
+    term.Send(Keys::Enter);
+    if (!term.WaitForTextAnywhere("Record Number:  1 of 50", 5s)) {
+      return Row("Key to screen in browse: PgDn to the next record sheet", "failed", "");
+    }
+    Latency(
+        "Key to screen in browse: PgDn to the next record sheet", term, Keys::PgDn,
+        [](Terminal& t, int i) {
+          return t.AllText().find("Record Number: " + std::to_string(i + 2) + " of 50") !=
+                 std::string::npos;
+        },
+        20);
+  }
 }
 
 }  // namespace
@@ -127,6 +185,7 @@ void StartUp(int runs) {
 int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
   Idle(seconds);
-  StartUp(9);
+  StartUp(15);
+  Latencies();
   return 0;
 }

@@ -49,6 +49,7 @@ void EndPrintJob(Console& con);
 std::string PollKey(Console& con);
 void WaitForKeyOrTick(Console& con);  // shows the screen, sleeps until a key or the next second
 void WaitForKey(Console& con);        // shows the screen, sleeps until a key
+void ShowScreen(Console& con);        // shows the screen now, for progress during long work
 std::string DateText(Console& con);   // mm-dd-yyyy
 std::string TimeText(Console& con);   // hh:mm:ss
 

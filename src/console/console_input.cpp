@@ -21,6 +21,10 @@ void WaitForKey(Console& con) {
   con.Dev->WaitForKey();
 }
 
+void ShowScreen(Console& con) {
+  con.Dev->Present(con.Model);
+}
+
 std::string DateText(Console& con) {
   std::tm t = con.Dev->LocalTime();
   char text[40];

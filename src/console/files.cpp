@@ -49,12 +49,25 @@ std::string TransferErrorMessage(int error) {
   }
 }
 
-// A created or renamed name lasts only once its folder is on the disk too.
-void SyncFolder(const std::string& path) {
+// A created or renamed name lasts only once its folder is on the disk too. The errno of a
+// failed sync, or 0; a folder that cannot be opened or synced at all counts as synced.
+int SyncFolder(const std::string& path) {
   int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return 0;
+  int error = 0;
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EINVAL && errno != EROFS) error = errno;
+    break;
+  }
   close(fd);
+  return error;
+}
+
+// The crash test hook: counted at the start of every file call.
+void CountFileCall(FileTable& files) {
+  if (files.CrashAtFileCall == 0) return;
+  if (--files.CrashAtFileCall == 0) _exit(CrashHookExitStatus);
 }
 
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
@@ -162,12 +175,14 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
 }  // namespace
 
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength) {
+  CountFileCall(files);
   if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
   OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile");
 }
 
 void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer,
                int length) {
+  CountFileCall(files);
   OpenFile& file = FindRecordFile(files, fileNumber, "GetRecord");
   if (recordNumber < 1) Fail("Bad record number", Place("GetRecord", file.Name));
   size_t count = size_t(std::clamp(length, 0, file.RecordLength));
@@ -178,6 +193,7 @@ void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* 
 
 void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
                 uint8_t* buffer) {
+  CountFileCall(files);
   OpenFile& file = FindRecordFile(files, fileNumber, "GetRecord");
   if (firstRecord < 1) Fail("Bad record number", Place("GetRecord", file.Name));
   if (count <= 0) return;
@@ -188,6 +204,7 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
 
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length) {
+  CountFileCall(files);
   OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
   if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
   size_t count = size_t(std::clamp(length, 0, file.RecordLength));
@@ -210,6 +227,7 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
 }
 
 int32_t FileLength(FileTable& files, int fileNumber) {
+  CountFileCall(files);
   OpenFile& file = FindOpen(files, fileNumber, "FileLength");
   struct stat info {};
   if (fstat(file.Fd, &info) != 0) Fail(TransferErrorMessage(errno), Place("FileLength", file.Name));
@@ -218,10 +236,12 @@ int32_t FileLength(FileTable& files, int fileNumber) {
 }
 
 void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber) {
+  CountFileCall(files);
   OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile");
 }
 
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
+  CountFileCall(files);
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
   std::string line;
@@ -247,6 +267,7 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>&
 }
 
 void CloseFile(FileTable& files, int fileNumber) {
+  CountFileCall(files);
   auto it = files.Open.find(fileNumber);
   if (it == files.Open.end()) return;
   OpenFile file = it->second;
@@ -256,6 +277,7 @@ void CloseFile(FileTable& files, int fileNumber) {
 }
 
 void CloseAllFiles(FileTable& files) {
+  CountFileCall(files);
   // Used on the way out after a failure too, so nothing here fails again.
   for (auto& [number, file] : files.Open) close(file.Fd);
   files.Open.clear();
@@ -288,6 +310,27 @@ void DeleteFile(const std::string& name) {
          Place("DeleteFile", name));
   }
   SyncFolder(name);
+}
+
+void DiscardFile(FileTable& files, const std::string& name) {
+  CountFileCall(files);
+  if (unlink(name.c_str()) != 0) {
+    int error = errno;
+    if (error == ENOENT) return;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DiscardFile", name));
+  }
+  SyncFolder(name);
+}
+
+void ReplaceFile(FileTable& files, const std::string& from, const std::string& to) {
+  CountFileCall(files);
+  std::string place = "in ReplaceFile " + from + " " + to;
+  if (rename(from.c_str(), to.c_str()) != 0) Fail(NameErrorMessage(errno, from), place);
+  // Until the folder is on the disk, a power cut could still bring the old name back.
+  int error = SyncFolder(to);
+  if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
 std::string FileErrorMessage(int error) {

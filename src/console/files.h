@@ -21,7 +21,12 @@ struct FileTable {
   // Test hook: when not 0, the next write or sync fails with this errno instead of reaching
   // the disk, and the hook is cleared.
   int InjectedWriteError = 0;
+  // Test hook: when not 0, each file call counts it down, and the call that brings it to 0
+  // ends the process at once with CrashHookExitStatus before doing anything, as a crash would.
+  int CrashAtFileCall = 0;
 };
+
+constexpr int CrashHookExitStatus = 86;
 
 // Record files: read and write; a missing file is created empty, an existing one kept.
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength);
@@ -47,6 +52,11 @@ void CloseFile(FileTable& files, int fileNumber);
 void CloseAllFiles(FileTable& files);
 void RenameFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& name);
+// Removes a file left behind under this name; nothing happens when there is none.
+void DiscardFile(FileTable& files, const std::string& name);
+// Renames from over to in one step, so that to names the old file or the new one at every
+// moment, and syncs the folder so that the change lasts.
+void ReplaceFile(FileTable& files, const std::string& from, const std::string& to);
 
 // The console's message for an errno of a file operation ("Disk full", "Permission denied", ...).
 std::string FileErrorMessage(int error);

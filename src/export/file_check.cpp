@@ -69,9 +69,13 @@ void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& r
            out);
   }
 
-  if (record.TotalScores < 0 || record.TotalScores > RoundCount) {
+  // Adding scores counts on past 20 (the record keeps the last 20), so only a count below 0, which
+  // no score can give, is a finding.
+  if (record.TotalScores < 0) {
     Report(check, recordNumber,
-           "total scores " + std::to_string(record.TotalScores) + " outside 0 to 20", out);
+           "total scores " + std::to_string(record.TotalScores) +
+               " below 0: golf gives it handicap 0 whatever its scores",
+           out);
   }
   int16_t recomputed = RecomputedHandicap(record);
   if (recomputed != record.Handicap) {

@@ -1,3 +1,13 @@
 #pragma once
 
-// The history push of adding scores: still to come.
+#include "handicap/work_lists.h"
+#include "records/golfer_record.h"
+
+// The record's twenty pairs and the working lists, positions 1 to 20; 21 to 30 are never copied.
+void LoadPairs(WorkLists& lists, const GolferRecord& record);
+void StorePairs(const WorkLists& lists, GolferRecord& record);
+
+// Adds a new most recent pair to a record whose pairs the lists hold: the older pairs move one
+// position down and the oldest (position 20) is dropped, the count goes up by one with no limit
+// of 20, and the handicap is computed afresh. The lists and the record then hold the same pairs.
+void PushScore(WorkLists& lists, GolferRecord& record, Round newPair);

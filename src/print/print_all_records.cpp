@@ -1,4 +1,63 @@
 #include "print/print_all_records.h"
 
-// Still to come: returns straight to the menu, which redraws.
-void PrintAllRecords(Console&, KitState&, GolferStore&, GolferRecord&) {}
+#include <string>
+
+#include "console/keys.h"
+#include "console/text_rules.h"
+
+namespace {
+
+void PrintClosingLine(Console& con) {
+  TabTo(con, Channel::Printer, 0);
+  PrintText(con, Channel::Printer, std::string(70, '='), Ending::NewLine);
+}
+
+void PrintHeader(Console& con) {
+  PrintText(con, Channel::Printer, " LAST NAME", Ending::NextZone);
+  PrintText(con, Channel::Printer, "FIRST NAME", Ending::NextZone);
+  PrintText(con, Channel::Printer, "DATE", Ending::NextZone);
+  PrintText(con, Channel::Printer, "HANDICAP", Ending::NextZone);
+  PrintText(con, Channel::Printer, "TOTAL SCORES", Ending::NewLine);
+  PrintClosingLine(con);
+}
+
+void PrintGolferLine(Console& con, const GolferRecord& record) {
+  PrintText(con, Channel::Printer, TrimTrailingBlanks(record.LastName), Ending::NextZone);
+  PrintText(con, Channel::Printer, TrimTrailingBlanks(record.FirstName), Ending::NextZone);
+  PrintText(con, Channel::Printer, TrimTrailingBlanks(record.Date), Ending::NextZone);
+  PrintNumber(con, Channel::Printer, record.Handicap, Ending::NextZone);
+  PrintNumber(con, Channel::Printer, record.TotalScores, Ending::NewLine);
+}
+
+}  // namespace
+
+void PrintAllRecords(Console& con, KitState& kit, GolferStore& store, GolferRecord& RecordBuffer) {
+  ClearScreen(con);
+  ClearWorkArea(con);
+  DrawTitleFrame(con);
+  CenterText(con, 2, "P R I N T  E N T I R E  L I S T");
+  CenterText(con, 4, "Press <Enter> to print a list of all records");
+  CenterText(con, 5, "Press <Esc> to return to Main Menu");
+  WaitKey(con, kit);
+  if (kit.LastKey == EscKey) return;
+  ClearWorkArea(con);
+
+  // The header goes out just before the first line, so a list of no golfers is its closing
+  // line alone.
+  bool HeaderPrinted = false;
+  const int16_t endPosition = store.RecordCount;
+  for (int16_t p = 1; p <= endPosition; ++p) {
+    const std::string key = TrimTrailingBlanks(store.KeyIndex[p].Key);
+    if (!FindGolfer(con.Files, store, key, RecordBuffer)) continue;
+    CenterText(con, 14, "Press <Esc> to quit printing");
+    ShowScreen(con);  // the poll below does not wait, so the prompt must be sent now
+    if (PollKey(con) == EscKey) break;
+    if (!HeaderPrinted) {
+      PrintHeader(con);
+      HeaderPrinted = true;
+    }
+    PrintGolferLine(con, RecordBuffer);
+  }
+  PrintClosingLine(con);
+  EndPrintJob(con);
+}

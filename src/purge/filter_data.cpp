@@ -1,4 +1,111 @@
 #include "purge/filter_data.h"
 
-// Still to come: returns straight to the menu, which redraws.
-void FilterData(Console&, KitState&, GolferStore&, GolferRecord&) {}
+#include <string>
+
+#include "console/keys.h"
+#include "purge/record_to_text.h"
+#include "purge/reindex_file.h"
+#include "records/data_file.h"
+
+namespace {
+
+constexpr int FilteredFileNumber = 2;
+constexpr int DeletedFileNumber = 3;
+const std::string FilteredName = "GOLFFILT.DAT";
+const std::string DeletedName = "DELETED.DTA";
+const std::string DataName = "GOLF.DAT";
+
+// True when the operator chose Enter; Esc goes back, every other key is waited past.
+bool ShowWarning(Console& con, KitState& kit) {
+  ClearWorkArea(con);
+  CenterText(con, 2, "F I L T E R   D A T A");
+  CenterText(con, 5, ">>> W A R N I N G <<<");
+  CenterText(con, 8, " This procedure filters GOLF.DAT, removing ");
+  CenterText(con, 9, " all records marked for deletion.  The records ");
+  CenterText(con, 10, "marked for deletion are added to a sequential ");
+  CenterText(con, 11, "file named DELETED.DTA                        ");
+  CenterText(con, 13, "Press <ENTER> to delete the marked file(s) ");
+  CenterText(con, 14, "Press <ESC> to return to Main Menu   ");
+  do {
+    WaitKey(con, kit);
+  } while (kit.LastKey != EscKey && kit.LastKey != EnterKey);
+  return kit.LastKey == EnterKey;
+}
+
+void ShowChecking(Console& con, int16_t position) {
+  MoveCursor(con, 6, 20);
+  PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
+  PrintNumber(con, Channel::Screen, position, Ending::NewLine);
+}
+
+void ShowPurged(Console& con, int16_t purged) {
+  MoveCursor(con, 8, 20);
+  PrintText(con, Channel::Screen, "Putting", Ending::Stay);
+  PrintNumber(con, Channel::Screen, purged, Ending::Stay);
+  PrintText(con, Channel::Screen, "records in ", Ending::Stay);
+  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
+}
+
+void ShowKept(Console& con, int16_t kept) {
+  MoveCursor(con, 10, 20);
+  PrintText(con, Channel::Screen, "GOLF.DAT", Ending::Stay);
+  PrintText(con, Channel::Screen, " now contains", Ending::Stay);
+  PrintNumber(con, Channel::Screen, kept, Ending::Stay);
+  PrintText(con, Channel::Screen, "records", Ending::NewLine);
+}
+
+// Copies the kept records in key order into the new file and appends the marked ones to
+// DELETED.DTA. Every write is synced before the next, so both files are whole on the disk
+// when the loop ends.
+void CopyRecords(Console& con, GolferStore& store, GolferRecord& RecordBuffer) {
+  int16_t KeptCount = 1;
+  int16_t PurgedCount = 1;
+  MoveCursor(con, 8, 20);
+  PrintText(con, Channel::Screen, "Putting 0 records in ", Ending::Stay);
+  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
+
+  const int16_t count = store.RecordCount;
+  for (int16_t p = 1; p <= count; ++p) {
+    ShowChecking(con, p);
+    // Read by the position's own record number, not found again by key: with two records
+    // under one key a search would give one of them twice and lose the other.
+    ReadRecord(con.Files, store.KeyIndex[p].RecordNumber, RecordBuffer);
+    if (!IsMarked(RecordBuffer)) {
+      RecordBytes bytes = EncodeRecord(RecordBuffer);
+      PutRecord(con.Files, FilteredFileNumber, KeptCount, bytes.data(), GolferRecordLength);
+      ++KeptCount;
+    } else {
+      WriteFields(con.Files, DeletedFileNumber, DeletedLine(RecordBuffer, store, p));
+      ++PurgedCount;
+      ShowPurged(con, int16_t(PurgedCount - 1));
+    }
+    ShowScreen(con);
+  }
+  ShowKept(con, int16_t(KeptCount - 1));
+}
+
+}  // namespace
+
+void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& RecordBuffer) {
+  if (!ShowWarning(con, kit)) return;
+
+  ClearWorkArea(con);
+  SetCursorVisible(con, false);
+  // What an interrupted purge left is not part of this one.
+  DiscardFile(con.Files, FilteredName);
+  OpenRecordFile(con.Files, FilteredName, FilteredFileNumber, GolferRecordLength);
+  OpenAppendFile(con.Files, DeletedName, DeletedFileNumber);
+  CopyRecords(con, store, RecordBuffer);
+  // One by one, so that a late device error is reported.
+  CloseFile(con.Files, DataFileNumber);
+  CloseFile(con.Files, FilteredFileNumber);
+  CloseFile(con.Files, DeletedFileNumber);
+
+  // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
+  // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
+  ReplaceFile(con.Files, FilteredName, DataName);
+  ReindexFile(con, store, RecordBuffer);
+
+  CenterText(con, 23, "Press any key to continue...");
+  WaitKey(con, kit);
+}

@@ -1,4 +1,36 @@
 #include "screens/add_scores.h"
 
-// Still to come.
-void AddScores(SharedState&) {}
+#include "handicap/score_history.h"
+#include "screens/record_sheet.h"
+
+void AddScores(SharedState& s) {
+  Console& con = s.Con;
+  GolferRecord& record = s.RecordBuffer;
+  LoadPairs(s.Lists, record);
+  for (;;) {
+    ClearRows(con, 21, 23, 1);
+    MoveCursor(con, 22, 7);
+    const int16_t score = InputNumber(con, "New Score:", false);
+    // An Esc entry adds no pair; those added before it stay in the record.
+    if (con.EntryWasEsc) return;
+    MoveCursor(con, 23, 7);
+    const int16_t rating = InputNumber(con, "New Course Rating:", false);
+    if (con.EntryWasEsc) return;
+    PushScore(s.Lists, record, Round{score, rating});
+
+    // The empty line scrolls rows 1 to 24 up; the redraw below shows the new handicap.
+    PrintText(con, Channel::Screen, "", Ending::NewLine);
+    MoveCursor(con, 23, 5);
+    PrintText(con, Channel::Screen, "Press any key to Continue", Ending::NewLine);
+    WaitKey(con, s.Kit);
+
+    ClearScreen(con);
+    DrawTitleFrame(con);
+    ShowRecordSheet(con, record);
+    ClearRows(con, 21, 23, 1);
+    MoveCursor(con, 21, 7);
+    PrintText(con, Channel::Screen, "Enter another Score ? (Y/N)", Ending::NewLine);
+    WaitKey(con, s.Kit);
+    if (s.Kit.LastKey == "N" || s.Kit.LastKey == EscKey) return;
+  }
+}

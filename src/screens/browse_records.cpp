@@ -1,4 +1,74 @@
 #include "screens/browse_records.h"
 
-// Still to come: returns straight to the menu, which redraws.
-void BrowseRecords(SharedState&) {}
+#include <string>
+
+#include "console/text_rules.h"
+#include "print/print_record.h"
+#include "screens/mark_record.h"
+#include "screens/record_sheet.h"
+
+namespace {
+
+bool ShowEntryScreen(SharedState& s) {
+  ClearWorkArea(s.Con);
+  CenterText(s.Con, 2, "   B R O W S E    R E C O R D S   ");
+  CenterText(s.Con, 4, "Press <Enter> to Browse through Records");
+  CenterText(s.Con, 5, "Press <Esc> to return to Main Menu");
+  WaitKey(s.Con, s.Kit);
+  return s.Kit.LastKey != EscKey;
+}
+
+// Draws the record at the position, if one is found there, and the position line; true when a
+// record was drawn.
+bool ShowPosition(SharedState& s, int16_t position) {
+  Console& con = s.Con;
+  bool shown = false;
+  if (position >= 1 && position <= s.Store.RecordCount) {
+    const std::string key = TrimTrailingBlanks(s.Store.KeyIndex[position].Key);
+    shown = FindGolfer(con.Files, s.Store, key, s.RecordBuffer);
+    if (shown) ShowRecordSheet(con, s.RecordBuffer);
+  }
+  MoveCursor(con, 4, 7);
+  PrintText(con, Channel::Screen, "   Record Number:", Ending::Stay);
+  PrintText(con, Channel::Screen, "     ", Ending::NewLine);
+  MoveCursor(con, 4, 7);
+  PrintText(con, Channel::Screen, "   Record Number:", Ending::Stay);
+  PrintNumber(con, Channel::Screen, position, Ending::Stay);
+  PrintText(con, Channel::Screen, "of", Ending::Stay);
+  PrintNumber(con, Channel::Screen, s.Store.RecordCount, Ending::NewLine);
+  CenterText(con, 21, "Press <PgUp> for Previous or <PgDn> for Next record");
+  CenterText(con, 22, "Press <P> to Print, <M> to Mark, <U> to Unmark ");
+  CenterText(con, 23, "      Press <ESC> to quit      ");
+  return shown;
+}
+
+}  // namespace
+
+void BrowseRecords(SharedState& s) {
+  if (!ShowEntryScreen(s)) return;
+  ClearWorkArea(s.Con);
+  int16_t position = 1;
+  for (;;) {
+    const bool shown = ShowPosition(s, position);
+    WaitKey(s.Con, s.Kit);
+    const std::string& key = s.Kit.LastKey;
+    if (key == EscKey) return;
+    if (key == PgDnKey) {
+      ClearWorkArea(s.Con);
+      ++position;
+    } else if (key == PgUpKey) {
+      ClearWorkArea(s.Con);
+      --position;
+    } else if (shown && key == "P") {
+      PrintRecord(s.Con, s.Kit, s.RecordBuffer);
+    } else if (shown && (key == "M" || key == "U")) {
+      // Only a record found at this position may be written back: FoundPosition is its own.
+      MarkRecord(s);
+    }
+    if (position > s.Store.RecordCount) {
+      position = 1;
+    } else if (position < 1) {
+      position = s.Store.RecordCount;
+    }
+  }
+}

@@ -1,4 +1,157 @@
 #include "screens/change_records.h"
 
-// Still to come: returns straight to the menu, which redraws.
-void ChangeRecords(SharedState&) {}
+#include <string>
+#include <string_view>
+
+#include "console/text_rules.h"
+#include "screens/add_scores.h"
+#include "screens/golfer_lookup.h"
+#include "screens/record_sheet.h"
+
+namespace {
+
+// Shows the entry screen; true when the operator goes on to a look-up.
+bool ShowEntryScreen(SharedState& s) {
+  Console& con = s.Con;
+  ClearWorkArea(con);
+  CenterText(con, 2, "   C H A N G E    R E C O R D S   ");
+  CenterText(con, 4, "Press <Enter> to change records");
+  CenterText(con, 5, "Press <Esc> to return to Main Menu");
+  WaitKey(con, s.Kit);
+  return s.Kit.LastKey != EscKey;
+}
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  MoveCursor(con, row, column);
+  PrintText(con, Channel::Screen, text, Ending::NewLine);
+}
+
+// Asks on row 22 until the entry fits its field; false when it was ended by Esc.
+bool EnterField(SharedState& s, int lastCleared, std::string_view prompt, int width,
+                std::string& entry) {
+  do {
+    ClearRows(s.Con, 21, lastCleared, 1);
+    MoveCursor(s.Con, 22, 7);
+    entry = InputLine(s.Con, prompt);
+    if (s.Con.EntryWasEsc) return false;
+    CheckFieldLength(s.Con, s.Kit, 22, 7, entry, width);
+  } while (s.Kit.EntryTooLong);
+  return true;
+}
+
+// True when some golfer, the revised one included, already has this key name. Reads into a
+// scratch record and keeps FoundPosition, so the revised record and its entry stay as they are.
+bool IsDuplicateKey(SharedState& s, const std::string& key) {
+  GolferRecord scratch;
+  const int16_t position = s.Store.FoundPosition;
+  const bool found = FindGolfer(s.Con.Files, s.Store, TrimTrailingBlanks(key), scratch);
+  s.Store.FoundPosition = position;
+  return found;
+}
+
+void ShowDuplicate(SharedState& s, const std::string& key) {
+  Console& con = s.Con;
+  ClearRows(con, 21, 23, 1);
+  Beep(con);
+  SetColors(con, 0, 7, 0);
+  CenterText(con, 22, " " + key + " is a duplicate Key Name ");
+  CenterText(con, 23, " Press any key to continue ");
+  SetColors(con, 0, 1, 0);
+  WaitKey(con, s.Kit);
+}
+
+void ChangeKeyName(SharedState& s) {
+  std::string entry;
+  if (!EnterField(s, 23, "(1) New Key Name: ", 30, entry)) return;
+  const std::string key = UpperCase(entry);
+  // A key name of blanks could never be typed again at a look-up; the record keeps its own.
+  if (TrimTrailingBlanks(key).empty()) {
+    ClearRows(s.Con, 21, 23, 1);
+    ShowMissingKeyName(s.Con, s.Kit);
+    return;
+  }
+  if (IsDuplicateKey(s, key)) {
+    ShowDuplicate(s, key);
+    return;
+  }
+  s.RecordBuffer.KeyName = FitField(key, 30);
+  ShowRecordSheet(s.Con, s.RecordBuffer);
+}
+
+void ChangeText(SharedState& s, std::string_view prompt, int width, std::string& field) {
+  std::string entry;
+  if (!EnterField(s, 22, prompt, width, entry)) return;
+  field = FitField(entry, size_t(width));
+  ShowRecordSheet(s.Con, s.RecordBuffer);
+}
+
+void ChangeTotalScores(SharedState& s) {
+  ClearRows(s.Con, 21, 22, 1);
+  MoveCursor(s.Con, 22, 7);
+  const int16_t total = InputNumber(s.Con, "(5) New Total Scores: ", false);
+  if (s.Con.EntryWasEsc) return;
+  s.RecordBuffer.TotalScores = total;
+  ShowRecordSheet(s.Con, s.RecordBuffer);
+}
+
+// One choice at the field menu; anything but "1" to "6" changes nothing.
+void ChangeField(SharedState& s) {
+  Console& con = s.Con;
+  GolferRecord& record = s.RecordBuffer;
+  PrintAt(con, 21, 7, "Enter the number of the field to change or");
+  MoveCursor(con, 22, 7);
+  const std::string choice = InputText(con, "Enter <6> to add scores:", true);
+  if (choice == "1") {
+    ChangeKeyName(s);
+  } else if (choice == "2") {
+    ChangeText(s, "(2) New Date: ", 8, record.Date);
+  } else if (choice == "3") {
+    ChangeText(s, "(3) New Last Name: ", 15, record.LastName);
+  } else if (choice == "4") {
+    ChangeText(s, "(4) New First Name: ", 10, record.FirstName);
+  } else if (choice == "5") {
+    ChangeTotalScores(s);
+  } else if (choice == "6") {
+    AddScores(s);
+  }
+}
+
+// Writes the record in place; a changed key name re-keys its index entry and re-sorts.
+void Save(SharedState& s, int16_t position, int16_t recordNumber) {
+  WriteRecord(s.Con.Files, recordNumber, s.RecordBuffer);
+  IndexEntry& entry = s.Store.KeyIndex[position];
+  if (TrimTrailingBlanks(s.RecordBuffer.KeyName) != TrimTrailingBlanks(entry.Key)) {
+    entry.Key = s.RecordBuffer.KeyName + std::string(5, ' ');
+    SortIndex(s.Store);
+  }
+}
+
+// The changes of one revision, held in RecordBuffer until S saves them or Esc drops them.
+void Revise(SharedState& s, int16_t position) {
+  Console& con = s.Con;
+  // Nothing before the save may change which record this is.
+  const int16_t recordNumber = s.Store.KeyIndex[position].RecordNumber;
+  for (;;) {
+    ClearRows(con, 21, 23, 1);
+    PrintAt(con, 21, 7, "Press <S> to save this record as shown.");
+    PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");
+    PrintAt(con, 23, 7, "Press any other key to make changes.");
+    WaitKey(con, s.Kit);
+    ClearRows(con, 21, 23, 1);
+    if (s.Kit.LastKey == EscKey) return;
+    if (s.Kit.LastKey == "S") {
+      Save(s, position, recordNumber);
+      return;
+    }
+    ChangeField(s);
+  }
+}
+
+}  // namespace
+
+void ChangeRecords(SharedState& s) {
+  while (ShowEntryScreen(s)) {
+    const int16_t position = LookUpGolfer(s);
+    if (position != 0) Revise(s, position);
+  }
+}

@@ -1,4 +1,151 @@
 #include "screens/correct_scores.h"
 
-// Still to come: returns straight to the menu, which redraws.
-void CorrectScores(SharedState&) {}
+#include <string>
+#include <string_view>
+
+#include "console/number_format.h"
+#include "handicap/compute_handicap.h"
+#include "handicap/score_history.h"
+#include "screens/golfer_lookup.h"
+#include "screens/record_sheet.h"
+
+namespace {
+
+// Shows the entry screen; true when the operator goes on to a look-up.
+bool ShowEntryScreen(SharedState& s) {
+  Console& con = s.Con;
+  ClearWorkArea(con);
+  CenterText(con, 2, "   C O R R E C T   S C O R E  D A T A   ");
+  CenterText(con, 4, "Press <Enter> to correct records");
+  CenterText(con, 5, "Press <Esc> to return to Main Menu");
+  WaitKey(con, s.Kit);
+  return s.Kit.LastKey != EscKey;
+}
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  MoveCursor(con, row, column);
+  PrintText(con, Channel::Screen, text, Ending::NewLine);
+}
+
+void Line(Console& con, std::string_view text) {
+  PrintText(con, Channel::Screen, text, Ending::NewLine);
+}
+
+constexpr int LastListPosition = 30;
+
+// The position a typed number names, or 0 when it names none of the lists' positions: such an
+// entry corrects nothing.
+int PositionOf(const std::string& entry) {
+  const double value = TextToNumber(entry);
+  // Checked before rounding, which would fail on a number too large for 16 bits.
+  if (!(value > 0 && value <= LastListPosition + 1)) return 0;
+  const int position = RoundToInteger(value);
+  return position >= 1 && position <= LastListPosition ? position : 0;
+}
+
+enum class Step { Done, Skipped, Esc };
+
+// Asks for a position; Skipped for an empty entry or one that names no position.
+Step AskPosition(Console& con, std::string_view prompt, int& position) {
+  const std::string entry = InputText(con, prompt, true);
+  if (con.EntryWasEsc) return Step::Esc;
+  position = entry.empty() ? 0 : PositionOf(entry);
+  return position == 0 ? Step::Skipped : Step::Done;
+}
+
+// Asks for the value until it is confirmed with anything but "No". An Esc entry puts back the
+// value the list held before.
+Step AskValue(Console& con, std::string_view prompt, bool emptyLineFirst, int16_t& value) {
+  const int16_t before = value;
+  std::string answer;
+  do {
+    if (emptyLineFirst) Line(con, "");
+    const int16_t typed = InputNumber(con, prompt, true);
+    if (con.EntryWasEsc) {
+      value = before;
+      return Step::Esc;
+    }
+    value = typed;
+    PrintText(con, Channel::Screen, "Is this correct?", Ending::Stay);
+    PrintNumber(con, Channel::Screen, value, Ending::NewLine);
+    answer = InputText(con, "Enter Yes or No ", true);
+    if (con.EntryWasEsc) {
+      value = before;
+      return Step::Esc;
+    }
+  } while (answer == "No");
+  return Step::Done;
+}
+
+// One pass of the question-and-answer dialogue below the sheet: at most one score and one
+// course rating. Corrections confirmed before an Esc entry are kept.
+void CorrectionDialogue(SharedState& s) {
+  Console& con = s.Con;
+  WorkLists& lists = s.Lists;
+  ShowRecordSheet(con, s.RecordBuffer);
+  LoadPairs(lists, s.RecordBuffer);
+  Line(con, "");
+  Line(con, "");
+  Line(con, "To exit score correction routine, enter ESCAPE at any prompt ");
+  Line(con, " At prompt, enter number of score to be corrected ");
+  Line(con, " If no correction of score, enter Carriage Return ");
+
+  int n = 0;
+  Step step = AskPosition(con, "Enter number of score to be corrected: ", n);
+  if (step == Step::Done) step = AskValue(con, "Corrected Score is:", true, lists.ScoreList[n]);
+  if (step != Step::Esc) {
+    Line(con, "");
+    Line(con, "At prompt, enter number of course rating to be corrected ");
+    Line(con, "");
+    Line(con, "If no correction of course rating, enter Carriage Return ");
+    Line(con, "");
+    int m = 0;
+    if (AskPosition(con, "Enter number of the course rating to be corrected:", m) == Step::Done) {
+      AskValue(con, "Corrected Course Rating is:", false, lists.RatingList[m]);
+    }
+  }
+  ClearScreen(con);
+  StorePairs(lists, s.RecordBuffer);
+}
+
+// Writes the corrections, recomputes the handicap, shows it, and writes the record again.
+void Save(SharedState& s, int16_t recordNumber) {
+  Console& con = s.Con;
+  WriteRecord(con.Files, recordNumber, s.RecordBuffer);
+  LoadPairs(s.Lists, s.RecordBuffer);
+  ComputeHandicap(s.Lists, s.RecordBuffer);
+  ShowRecordSheet(con, s.RecordBuffer);
+  WaitKey(con, s.Kit);
+  WriteRecord(con.Files, recordNumber, s.RecordBuffer);
+}
+
+// The corrections of one golfer, held in RecordBuffer until S saves them or Esc drops them.
+void Correct(SharedState& s, int16_t position) {
+  Console& con = s.Con;
+  const int16_t recordNumber = s.Store.KeyIndex[position].RecordNumber;
+  for (;;) {
+    ClearRows(con, 21, 23, 1);
+    DrawTitleFrame(con);
+    ShowRecordSheet(con, s.RecordBuffer);
+    PrintAt(con, 21, 7, "Press <S> to save this record as shown and display new handicap");
+    PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");
+    PrintAt(con, 23, 7, "Press any other key to make correction (s) ");
+    WaitKey(con, s.Kit);
+    ClearRows(con, 21, 23, 1);
+    if (s.Kit.LastKey == EscKey) return;
+    if (s.Kit.LastKey == "S") {
+      Save(s, recordNumber);
+      return;
+    }
+    CorrectionDialogue(s);
+  }
+}
+
+}  // namespace
+
+void CorrectScores(SharedState& s) {
+  while (ShowEntryScreen(s)) {
+    const int16_t position = LookUpGolfer(s);
+    if (position != 0) Correct(s, position);
+  }
+}

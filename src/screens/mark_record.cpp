@@ -1,4 +1,31 @@
 #include "screens/mark_record.h"
 
-// Still to come.
-void MarkRecord(SharedState&) {}
+#include <string>
+
+#include "screens/record_sheet.h"
+
+namespace {
+
+void SetMark(SharedState& s, uint8_t mark, std::string_view done, std::string_view next) {
+  Console& con = s.Con;
+  ClearRows(con, 21, 23, 1);
+  s.RecordBuffer.Mark = mark;
+  // Written even when the mark was already so: the file then surely holds what the screen says.
+  WriteRecord(con.Files, s.Store.KeyIndex[s.Store.FoundPosition].RecordNumber, s.RecordBuffer);
+  ShowRecordSheet(con, s.RecordBuffer);
+  CenterText(con, 22, done);
+  CenterText(con, 23, next);
+  WaitKey(con, s.Kit);
+}
+
+}  // namespace
+
+void MarkRecord(SharedState& s) {
+  MoveCursor(s.Con, 22, 1);
+  PrintText(s.Con, Channel::Screen, std::string(79, ' '), Ending::NewLine);
+  if (s.Kit.LastKey == "U") {
+    SetMark(s, ' ', "Record is now unmarked for deletion", " Press any key to continue ");
+  } else if (s.Kit.LastKey == "M") {
+    SetMark(s, '*', "Record is now marked for deletion ", "Press any key to continue ");
+  }
+}

@@ -1,4 +1,53 @@
 #include "screens/view_record.h"
 
-// Still to come: returns straight to the menu, which redraws.
-void ViewRecord(SharedState&) {}
+#include <string>
+
+#include "console/text_rules.h"
+#include "print/print_record.h"
+#include "screens/mark_record.h"
+#include "screens/record_sheet.h"
+
+namespace {
+
+bool ShowEntryScreen(SharedState& s) {
+  ClearWorkArea(s.Con);
+  CenterText(s.Con, 2, " V I E W   A   G O L F   R E C O R D ");
+  CenterText(s.Con, 4, "Press <ENTER> to view a record");
+  CenterText(s.Con, 5, "Press <ESCAPE> to return to main menu");
+  WaitKey(s.Con, s.Kit);
+  return s.Kit.LastKey != EscKey;
+}
+
+// One look-up and what the operator does with the record found.
+void ViewOne(SharedState& s) {
+  Console& con = s.Con;
+  ClearWorkArea(con);
+  MoveCursor(con, 5, 7);
+  const std::string key = UpperCase(InputLine(con, "(1)  Key Name:  "));
+  if (con.EntryWasEsc) return;
+  if (key.empty()) {
+    ShowMissingKeyName(con, s.Kit);
+    return;
+  }
+  if (!FindGolfer(con.Files, s.Store, key, s.RecordBuffer)) {
+    ShowKeyNotFound(con, s.Kit);
+    return;
+  }
+  MoveCursor(con, 5, 7);
+  PrintText(con, Channel::Screen, std::string(68, ' '), Ending::NewLine);
+  ShowRecordSheet(con, s.RecordBuffer);
+  CenterText(con, 22, " Press <P> to print, <M> to Mark, <U> to unmark ");
+  CenterText(con, 23, " Press any other key to exit View ");
+  WaitKey(con, s.Kit);
+  if (s.Kit.LastKey == "P") {
+    PrintRecord(con, s.Kit, s.RecordBuffer);
+  } else if (s.Kit.LastKey == "M" || s.Kit.LastKey == "U") {
+    MarkRecord(s);
+  }
+}
+
+}  // namespace
+
+void ViewRecord(SharedState& s) {
+  while (ShowEntryScreen(s)) ViewOne(s);
+}

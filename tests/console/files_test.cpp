@@ -198,4 +198,25 @@ TEST_F(FilesTest, RenameNeverReplacesAndMissingNamesAreReported) {
   }
 }
 
+TEST_F(FilesTest, ReplaceTakesTheOldNamesPlaceAndDiscardIgnoresAMissingFile) {
+  WriteBytes("GOLF.DAT", {1});
+  WriteBytes("GOLFFILT.DAT", {2, 3});
+  ReplaceFile(Files, "GOLFFILT.DAT", "GOLF.DAT");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{2, 3}));
+  EXPECT_FALSE(std::filesystem::exists("GOLFFILT.DAT"));
+
+  Failure failure = FailureOf([&] { ReplaceFile(Files, "GOLFFILT.DAT", "GOLF.DAT"); });
+  EXPECT_EQ(failure.Message, "File not found");
+  EXPECT_EQ(failure.Place, "in ReplaceFile GOLFFILT.DAT GOLF.DAT");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{2, 3}));
+
+  DiscardFile(Files, "GOLF.DAT");
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+  DiscardFile(Files, "GOLF.DAT");
+  std::filesystem::create_directory("FOLDER");
+  failure = FailureOf([&] { DiscardFile(Files, "FOLDER"); });
+  EXPECT_EQ(failure.Message, "Path/File access error");
+  EXPECT_EQ(failure.Place, "in DiscardFile FOLDER");
+}
+
 }  // namespace

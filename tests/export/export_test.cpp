@@ -184,7 +184,7 @@ TEST(ExportTest, CheckReportsEachFindingWithItsRecordNumber) {
       Golfer("alpha", "", "Alpha", "", ' ', 1, 4, {{76, 72}}),
       Golfer("ALPHA", "", "Twin", "", ' ', 1, 4, {{76, 72}}),
       Golfer("BETA", "", "Beta", "", ' ', 0, 0, {}),
-      Golfer("MANY", "", "Many", "", ' ', 21, 0, {}),
+      Golfer("MANY", "", "Many", "", ' ', 21, 0, {}),  // counted past 20 by adding scores: sound
       Golfer("BELOW", "", "Below", "", ' ', -1, 0, {}),
       Golfer("STALE", "", "Stale", "", ' ', 3, 9, {{90, 72}, {85, 70}, {88, 71}}),
   };
@@ -197,12 +197,11 @@ TEST(ExportTest, CheckReportsEachFindingWithItsRecordNumber) {
             "it\n"
             "record 3: key name \"ALPHA\" is also the key name of record 1\n"
             "record 4: key name \"BE\\x01TA\" has control bytes\n"
-            "record 5: total scores 21 outside 0 to 20\n"
-            "record 6: total scores -1 outside 0 to 20\n"
+            "record 6: total scores -1 below 0: golf gives it handicap 0 whatever its scores\n"
             "record 7: handicap 9 stored, 16 recomputed from its scores\n"
             "record 8: partial: only 100 of its 212 bytes; golf does not count it, and the next "
             "record added overwrites it\n"
-            "GOLF.DAT: 7 records, 7 findings\n");
+            "GOLF.DAT: 7 records, 6 findings\n");
   EXPECT_EQ(run.Err, "");
 }
 

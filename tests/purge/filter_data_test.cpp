@@ -1,0 +1,339 @@
+#include "purge/filter_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "records/startup_checks.h"
+#include "support/scenario.h"
+#include "support/screen_text.h"
+#include "support/scripted_device.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+GolferRecord WithMark(GolferRecord record, uint8_t mark) {
+  record.Mark = mark;
+  return record;
+}
+
+GolferRecord Marked(GolferRecord record) {
+  return WithMark(std::move(record), '*');
+}
+
+std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  for (const GolferRecord& record : records) {
+    RecordBytes raw = EncodeRecord(record);
+    bytes.insert(bytes.end(), raw.begin(), raw.end());
+  }
+  return bytes;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// The items of rounds that hold no score.
+std::string Unplayed(int rounds) {
+  std::string items;
+  for (int k = 0; k < rounds; ++k) items += ",0,0";
+  return items;
+}
+
+const GolferRecord Able = MakeGolfer("ABLE", "01-02-26", "Able", "Al", {{90, 72}}, 17);
+const GolferRecord Baker = MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 71}, {88, 72}}, 14);
+const GolferRecord Cole = MakeGolfer("COLE", "03-04-26", "Cole", "Cy", {{79, 70}}, 9);
+const GolferRecord Dunn = MakeGolfer("DUNN", "04-05-26", "Dunn", "Di", {{101, 73}}, 27);
+
+const std::string AbleLine =
+    "\"ABLE\",\"01-02-26\",\"Able\",\"Al\",\"*\",17,90,72" + Unplayed(19) + "\r\n";
+const std::string BakerLine =
+    "\"BAKER\",\"02-03-26\",\"Baker\",\"Bo\",\"*\",14,85,71,88,72" + Unplayed(18) + "\r\n";
+const std::string DunnLine =
+    "\"DUNN\",\"04-05-26\",\"Dunn\",\"Di\",\"*\",27,101,73" + Unplayed(19) + "\r\n";
+
+class FilterDataTest : public testing::Test {
+ protected:
+  bool Run() {
+    return S.Run([](SharedState& s) { FilterData(s.Con, s.Kit, s.Store, s.RecordBuffer); });
+  }
+  // Rows 4 to 23 of a screen.
+  Rows WorkRows(const ScreenModel& screen) {
+    Rows rows;
+    for (int r = 4; r <= 23; ++r) rows.push_back(RowText(screen, r));
+    return rows;
+  }
+  // What a row shows from column 20 on, up to the frame.
+  std::string Message(int row) { return TrimTrailingBlanks(TextAt(S.Con.Model, row, 20, 75)); }
+
+  Scenario S;
+};
+
+TEST_F(FilterDataTest, TheWarningWaitsPastEveryKeyButEnterAndEsc) {
+  S.Seed({Marked(Able), Baker});
+  const std::vector<uint8_t> before = S.DataBytes();
+  for (const std::string& key : {std::string("x"), std::string("7"), keys::PgDn, std::string(" ")})
+    Press(S.Device, key);
+  ASSERT_FALSE(Run());  // still waiting after the four keys
+
+  EXPECT_EQ(TextAt(S.Con.Model, 2, 30, 50), "F I L T E R   D A T A");
+  EXPECT_EQ(WorkRows(S.Con.Model),
+            (Rows{
+                "    │                                                                      │    ",
+                "    │                        >>> W A R N I N G <<<                         │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │              This procedure filters GOLF.DAT, removing               │    ",
+                "    │            all records marked for deletion.  The records             │    ",
+                "    │            marked for deletion are added to a sequential             │    ",
+                "    │            file named DELETED.DTA                                    │    ",
+                "    │                                                                      │    ",
+                "    │             Press <ENTER> to delete the marked file(s)               │    ",
+                "    │                Press <ESC> to return to Main Menu                    │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    └──────────────────────────────────────────────────────────────────────┘    ",
+                "                                                                                ",
+                "                                                                                ",
+                "                                                                                ",
+            }));
+
+  Press(S.Device, keys::Esc);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(S.DataBytes(), before);
+  EXPECT_FALSE(fs::exists("DELETED.DTA"));
+  EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+  EXPECT_EQ(S.State.Store.RecordCount, 2);
+}
+
+TEST_F(FilterDataTest, APurgeRewritesTheFileInKeyOrderAndRebuildsTheIndex) {
+  S.Seed({Cole, Marked(Able), Baker, Marked(Dunn)});
+  Press(S.Device, "q");  // waited past
+  Press(S.Device, keys::Enter);
+  Press(S.Device, "");  // the last key wait shows its screen
+  Press(S.Device, " ");
+  ASSERT_TRUE(Run());
+
+  EXPECT_EQ(WorkRows(S.Device.Shown.back()),
+            (Rows{
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │              Checking Record Number:  4                              │    ",
+                "    │                                                                      │    ",
+                "    │              Putting 2 records in DELETED.DTA                        │    ",
+                "    │                                                                      │    ",
+                "    │              GOLF.DAT now contains 2 records                         │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │               2 records have been sorted and indexed                 │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    │                                                                      │    ",
+                "    └──────────────────────────────────────────────────────────────────────┘    ",
+                "                                                                                ",
+                "                                                                                ",
+                "                          Press any key to continue...                          ",
+            }));
+
+  // While the index is built the terminal shows the message and the block cursor after it.
+  auto building = std::find_if(S.Device.Shown.begin(), S.Device.Shown.end(), [](auto& screen) {
+    return TextAt(screen, 16, 18, 62) == "Sorting by Key Name and building the index...";
+  });
+  ASSERT_NE(building, S.Device.Shown.end());
+  EXPECT_EQ(TextAt(*building, 10, 20, 50), "GOLF.DAT now contains 2 records");
+  EXPECT_TRUE(building->CursorVisible);
+  EXPECT_EQ(building->CursorRow, 16);
+  EXPECT_EQ(building->CursorColumn, 64);
+  EXPECT_EQ(building->CursorFirstLine, 0);
+  EXPECT_EQ(building->CursorLastLine, 13);
+  EXPECT_EQ(S.Con.Model.CursorFirstLine, 11);
+  EXPECT_EQ(S.Con.Model.CursorLastLine, 13);
+
+  EXPECT_EQ(S.DataBytes(), FileOf({Baker, Cole}));
+  EXPECT_EQ(Text(FileBytes("DELETED.DTA")), AbleLine + DunnLine);
+  EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+  EXPECT_FALSE(fs::exists("GOLF.BAK"));
+
+  GolferStore& store = S.State.Store;
+  EXPECT_EQ(store.RecordCount, 2);
+  EXPECT_EQ(store.KeyIndex[1].RecordNumber, 1);
+  EXPECT_EQ(store.KeyIndex[1].Key, FitField("BAKER", 35));
+  EXPECT_EQ(store.KeyIndex[2].RecordNumber, 2);
+  EXPECT_EQ(store.KeyIndex[2].Key, FitField("COLE", 35));
+  EXPECT_EQ(S.State.RecordBuffer, Cole);  // the last record of the new file
+}
+
+TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
+  RunLock lock;
+  ASSERT_FALSE(AcquireRunLock(lock).has_value());
+  S.Seed({Marked(Able), Baker, Cole});
+  Press(S.Device, keys::Enter);
+  Press(S.Device, " ");
+  ASSERT_TRUE(Run());
+
+  // File 1 is the new GOLF.DAT: a change written through the index lands in it.
+  GolferRecord& buffer = S.State.RecordBuffer;
+  ASSERT_TRUE(FindGolfer(S.Con.Files, S.State.Store, "COLE", buffer));
+  EXPECT_EQ(buffer, Cole);
+  buffer.Handicap = 5;
+  WriteRecord(S.Con.Files, S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber,
+              buffer);
+  GolferRecord changed = Cole;
+  changed.Handicap = 5;
+  EXPECT_EQ(S.DataBytes(), FileOf({Baker, changed}));
+
+  RunLock second;
+  EXPECT_TRUE(AcquireRunLock(second).has_value());
+  ReleaseRunLock(lock);
+}
+
+struct PurgeCase {
+  std::string Name;
+  std::vector<GolferRecord> Seed;  // in file order
+  std::vector<GolferRecord> Kept;  // the new file
+  std::string Deleted;
+  std::string Checking;  // rows 6, 8, 10 and 16 from column 20
+  std::string Putting;
+  std::string Contains;
+  std::string Indexed;
+};
+
+void PrintTo(const PurgeCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+GolferRecord Named(GolferRecord record, const std::string& first) {
+  record.FirstName = FitField(first, 10);
+  return record;
+}
+
+const GolferRecord Odd = [] {
+  GolferRecord record = MakeGolfer("ODD", "1-2", "O\"Neil, Jr", "Mary,Ann", {{-3, 72}, {100, -71}});
+  record.Handicap = -5;
+  record.TotalScores = 30;
+  return Marked(record);
+}();
+
+const std::string NoneIndexed = "There are no records in the Golf.DAT file";
+
+const PurgeCase PurgeCases[] = {
+    {"NoRecordMarked",
+     {Cole, Able, Baker},
+     {Able, Baker, Cole},
+     "",
+     "Checking Record Number:  3",
+     "Putting 0 records in DELETED.DTA",
+     "GOLF.DAT now contains 3 records",
+     " 3 records have been sorted and indexed"},
+    {"EveryRecordMarked",
+     {Marked(Baker), Marked(Able)},
+     {},
+     AbleLine + BakerLine,
+     "Checking Record Number:  2",
+     "Putting 2 records in DELETED.DTA",
+     "GOLF.DAT now contains 0 records",
+     NoneIndexed},
+    {"EmptyFile",
+     {},
+     {},
+     "",
+     "",
+     "Putting 0 records in DELETED.DTA",
+     "GOLF.DAT now contains 0 records",
+     NoneIndexed},
+    {"AnyMarkButAStarKeeps",
+     {WithMark(Dunn, 0), WithMark(Cole, ' '), WithMark(Baker, '+'), Marked(Able)},
+     {WithMark(Baker, '+'), WithMark(Cole, ' '), WithMark(Dunn, 0)},
+     AbleLine,
+     "Checking Record Number:  4",
+     "Putting 1 records in DELETED.DTA",
+     "GOLF.DAT now contains 3 records",
+     " 3 records have been sorted and indexed"},
+    {"NegativesEmptyRoundsAndQuotesAndCommasInNames",
+     {Odd},
+     {},
+     "\"ODD\",\"1-2\",\"O\"Neil, Jr\",\"Mary,Ann\",\"*\",-5,-3,72,100,-71" + Unplayed(18) + "\r\n",
+     "Checking Record Number:  1",
+     "Putting 1 records in DELETED.DTA",
+     "GOLF.DAT now contains 0 records",
+     NoneIndexed},
+    {"TwoRecordsUnderOneKeyBothKept",
+     {Named(Able, "One"), Marked(Baker), Named(Able, "Two")},
+     {Named(Able, "One"), Named(Able, "Two")},
+     BakerLine,
+     "Checking Record Number:  3",
+     "Putting 1 records in DELETED.DTA",
+     "GOLF.DAT now contains 2 records",
+     " 2 records have been sorted and indexed"},
+    {"TwoRecordsUnderOneKeyOneMarked",
+     {Marked(Named(Able, "One")), Named(Able, "Two")},
+     {Named(Able, "Two")},
+     "\"ABLE\",\"01-02-26\",\"Able\",\"One\",\"*\",17,90,72" + Unplayed(19) + "\r\n",
+     "Checking Record Number:  2",
+     "Putting 1 records in DELETED.DTA",
+     "GOLF.DAT now contains 1 records",
+     " 1 records have been sorted and indexed"},
+};
+
+class PurgeCaseTest : public FilterDataTest, public testing::WithParamInterface<PurgeCase> {};
+
+TEST_P(PurgeCaseTest, KeepsMovesAndCountsEachRecordOnce) {
+  const PurgeCase& c = GetParam();
+  S.Seed(c.Seed);
+  Press(S.Device, keys::Enter);
+  ASSERT_FALSE(Run());
+
+  EXPECT_EQ(S.DataBytes(), FileOf(c.Kept));
+  ASSERT_TRUE(fs::exists("DELETED.DTA"));
+  EXPECT_EQ(Text(FileBytes("DELETED.DTA")), c.Deleted);
+  EXPECT_EQ(Message(6), c.Checking);
+  EXPECT_EQ(Message(8), c.Putting);
+  EXPECT_EQ(Message(10), c.Contains);
+  EXPECT_EQ(Message(16), c.Indexed);
+  EXPECT_EQ(S.State.Store.RecordCount, static_cast<int16_t>(c.Kept.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PurgeCaseTest, testing::ValuesIn(PurgeCases),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST_F(FilterDataTest, ASecondPurgeFindsNothingAndKeepsTheFirstOnesLines) {
+  S.Seed({Baker, Marked(Able)});
+  for (int purge = 0; purge < 2; ++purge) {
+    Press(S.Device, keys::Enter);
+    Press(S.Device, " ");
+    ASSERT_TRUE(Run());
+  }
+  EXPECT_EQ(Message(8), "Putting 0 records in DELETED.DTA");
+  EXPECT_EQ(S.DataBytes(), FileOf({Baker}));
+  EXPECT_EQ(Text(FileBytes("DELETED.DTA")), AbleLine);
+}
+
+TEST_F(FilterDataTest, ABackupIsLeftAloneAndALeftoverWorkingFileDiscarded) {
+  S.Seed({Marked(Able), Cole, Baker});
+  WriteBytes("GOLF.BAK", {'o', 'l', 'd'});
+  WriteBytes("GOLFFILT.DAT", FileOf({Dunn, Dunn, Dunn, Dunn}));
+  WriteBytes("DELETED.DTA", {'e', 'a', 'r', 'l', 'i', 'e', 'r', '\r', '\n'});
+  Press(S.Device, keys::Enter);
+  Press(S.Device, " ");
+  ASSERT_TRUE(Run());
+
+  EXPECT_EQ(S.DataBytes(), FileOf({Baker, Cole}));
+  EXPECT_EQ(FileBytes("GOLF.BAK"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+  EXPECT_EQ(Text(FileBytes("DELETED.DTA")), "earlier\r\n" + AbleLine);
+}
+
+}  // namespace

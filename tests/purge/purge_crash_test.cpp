@@ -1,0 +1,172 @@
+// The purge ended by a crash at each of its file calls in turn: the folder must always hold a
+// whole data file, lose no purged golfer, and let the program start and purge again.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "purge/filter_data.h"
+#include "shell/main_menu.h"
+#include "support/scenario.h"
+#include "support/screen_text.h"
+#include "support/scripted_device.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GolferRecord Marked(GolferRecord record) {
+  record.Mark = '*';
+  return record;
+}
+
+std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  for (const GolferRecord& record : records) {
+    RecordBytes raw = EncodeRecord(record);
+    bytes.insert(bytes.end(), raw.begin(), raw.end());
+  }
+  return bytes;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+const GolferRecord Able = MakeGolfer("ABLE", "01-02-26", "Able", "Al", {{90, 72}}, 17);
+const GolferRecord Baker = MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 71}}, 14);
+const GolferRecord Cole = MakeGolfer("COLE", "03-04-26", "Cole", "Cy", {{79, 70}}, 9);
+const GolferRecord Dunn = MakeGolfer("DUNN", "04-05-26", "Dunn", "Di", {{101, 73}}, 27);
+
+const std::vector<uint8_t> OldFile = FileOf({Cole, Marked(Able), Baker, Marked(Dunn)});
+const std::vector<uint8_t> NewFile = FileOf({Baker, Cole});
+const std::string Earlier = "\"EARLIER\"\r\n";
+const std::string Unplayed = [] {
+  std::string items;
+  for (int k = 0; k < 19; ++k) items += ",0,0";
+  return items;
+}();
+const std::string AbleLine =
+    "\"ABLE\",\"01-02-26\",\"Able\",\"Al\",\"*\",17,90,72" + Unplayed + "\r\n";
+const std::string DunnLine =
+    "\"DUNN\",\"04-05-26\",\"Dunn\",\"Di\",\"*\",27,101,73" + Unplayed + "\r\n";
+const std::vector<uint8_t> Backup = {'o', 'l', 'd'};
+
+// Starts the program's data as start-up does and purges in a child process, which the hook ends
+// at file call crashAt of the purge (0: never). The child's wait status.
+int PurgeInChild(int crashAt) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    ScriptedDevice device;
+    device.Keys = {keys::Enter, " "};
+    Console con(device);
+    SharedState s(con);
+    int status = 0;
+    try {
+      OpenDataFile(con.Files, s.Store, "GOLF.DAT");
+      BuildIndex(con.Files, s.Store, s.RecordBuffer);
+      con.Files.CrashAtFileCall = crashAt;
+      FilterData(con, s.Kit, s.Store, s.RecordBuffer);
+    } catch (...) {
+      status = 1;
+    }
+    _exit(status);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+bool EndedBy(int status, int code) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+// DELETED.DTA as whole lines, the earlier one first.
+std::vector<std::string> DeletedLines() {
+  std::string text = Text(FileBytes("DELETED.DTA"));
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));  // a half line: never expected
+      break;
+    }
+    lines.push_back(text.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The program as the operator starts it: the menu's count, then Esc.
+int MenuCountAtStart() {
+  ScriptedDevice device;
+  device.Keys = {"", keys::Esc};
+  Console con(device);
+  if (RunProgram(con) != 0 || device.Shown.empty()) return -1;
+  std::string row = TextAt(device.Shown.front(), 4, 20, 60);
+  const std::string lead = "There are currently ";
+  if (row.rfind(lead, 0) != 0) return -1;
+  return std::stoi(row.substr(lead.size()));
+}
+
+TEST(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
+  TempFolder folder;
+  int crashes = 0;
+  bool sawOld = false;
+  bool sawNew = false;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("ended at file call " + std::to_string(n));
+    WriteBytes("GOLF.DAT", OldFile);
+    WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
+    WriteBytes("GOLF.BAK", Backup);
+    fs::remove("GOLFFILT.DAT");
+
+    int status = PurgeInChild(n);
+    const bool finished = EndedBy(status, 0);
+    ASSERT_TRUE(finished || EndedBy(status, CrashHookExitStatus)) << status;
+
+    const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+    ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";
+    sawOld |= data == OldFile;
+    sawNew |= data == NewFile;
+    std::vector<std::string> lines = DeletedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], Earlier);
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i] == AbleLine || lines[i] == DunnLine) << lines[i];
+    }
+    if (data == NewFile) {
+      EXPECT_TRUE(Holds(lines, AbleLine));
+      EXPECT_TRUE(Holds(lines, DunnLine));
+    }
+    EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
+
+    EXPECT_EQ(MenuCountAtStart(), data == OldFile ? 4 : 2);
+    // A purge started again finishes the work, whatever the crash left.
+    ASSERT_TRUE(EndedBy(PurgeInChild(0), 0));
+    EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+    lines = DeletedLines();
+    EXPECT_TRUE(Holds(lines, AbleLine));
+    EXPECT_TRUE(Holds(lines, DunnLine));
+    EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+    EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
+
+    if (finished) break;
+    ++crashes;
+  }
+  // Both sides of the swap were reached, through every call of the purge.
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
+  EXPECT_GE(crashes, 12);
+}
+
+}  // namespace
