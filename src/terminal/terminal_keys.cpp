@@ -52,6 +52,23 @@ constexpr std::array<std::string_view, NamedKeys.size()> NamedKeyNames = [] {
   return names;
 }();
 
+// The PC's Alt scan codes by the keys' places on the US keyboard; the shifted character of a
+// key has the same code as the key itself.
+struct AltKey {
+  std::string_view Characters;  // the key with and without Shift
+  int ScanCode;
+};
+
+constexpr std::array<AltKey, 47> AltKeys = {{
+    {"1!", 120}, {"2@", 121}, {"3#", 122}, {"4$", 123}, {"5%", 124}, {"6^", 125}, {"7&", 126},
+    {"8*", 127}, {"9(", 128}, {"0)", 129}, {"-_", 130}, {"=+", 131}, {"qQ", 16},  {"wW", 17},
+    {"eE", 18},  {"rR", 19},  {"tT", 20},  {"yY", 21},  {"uU", 22},  {"iI", 23},  {"oO", 24},
+    {"pP", 25},  {"[{", 26},  {"]}", 27},  {"aA", 30},  {"sS", 31},  {"dD", 32},  {"fF", 33},
+    {"gG", 34},  {"hH", 35},  {"jJ", 36},  {"kK", 37},  {"lL", 38},  {";:", 39},  {"'\"", 40},
+    {"`~", 41},  {"\\|", 43}, {"zZ", 44},  {"xX", 45},  {"cC", 46},  {"vV", 47},  {"bB", 48},
+    {"nN", 49},  {"mM", 50},  {",<", 51},  {".>", 52},  {"/?", 53},
+}};
+
 }  // namespace
 
 std::string KeyTextForCharacter(char32_t typed) {
@@ -138,4 +155,61 @@ std::optional<std::string> KeyTextForKeyName(std::string_view terminfoName) {
 
 std::span<const std::string_view> ExtendedKeyNames() {
   return NamedKeyNames;
+}
+
+std::string AltKeyTextForCharacter(char32_t typed) {
+  switch (typed) {
+    case ' ':
+      return " ";
+    case '\r':
+    case '\n':
+      return Extended(28);  // Alt+Enter
+    case 8:
+    case 127:
+      return Extended(14);  // Alt+Backspace
+    case '\t':
+      return Extended(165);  // Alt+Tab
+    default:
+      break;
+  }
+  for (const AltKey& key : AltKeys) {
+    if (typed < 128 && key.Characters.find(static_cast<char>(typed)) != std::string_view::npos) {
+      return Extended(key.ScanCode);
+    }
+  }
+  return Extended(scan::Unknown);
+}
+
+std::string AltKeyTextForKeyCode(int keyCode) {
+  if (keyCode >= KEY_F(1) && keyCode <= KEY_F(12)) {
+    return Extended(FunctionKeyScanCode(keyCode - KEY_F0 + 48));  // as xterm's Alt+F1 to F12
+  }
+  switch (keyCode) {
+    case KEY_ENTER:
+      return Extended(28);
+    case KEY_BACKSPACE:
+      return Extended(14);
+    case KEY_HOME:
+      return Extended(151);
+    case KEY_UP:
+      return Extended(152);
+    case KEY_PPAGE:
+      return Extended(153);
+    case KEY_LEFT:
+      return Extended(155);
+    case KEY_RIGHT:
+      return Extended(157);
+    case KEY_END:
+      return Extended(159);
+    case KEY_DOWN:
+      return Extended(160);
+    case KEY_NPAGE:
+      return Extended(161);
+    case KEY_IC:
+      return Extended(162);
+    case KEY_DC:
+      return Extended(163);
+    default:
+      return Extended(scan::Unknown);
+  }
 }
