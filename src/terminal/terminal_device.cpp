@@ -617,6 +617,10 @@ void Restore(TerminalState& t) {
   if (!t.Active) return;
   t.Active = false;
   CrashRestoreArmed = 0;
+  if (t.NoticeShown) {
+    erase();  // left from the notice: a terminal without an alternate screen keeps no trace of it
+    refresh();
+  }
   curs_set(1);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   endwin();

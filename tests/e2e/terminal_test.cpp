@@ -314,6 +314,18 @@ TEST_P(WithoutAlternateScreen, EscAtTheMenuLeavesTheScreenCleared) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(term.Row(r), std::string(80, ' ')) << term.Screen();
 }
 
+TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
+  TerminalOptions options = WithEnvironment({std::string("TERM=") + GetParam()});
+  options.Cols = 79;
+  Terminal term(options);
+  ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
+  term.Send(Keys::Esc);
+  ExitStatus status = term.WaitForExit();
+  ASSERT_TRUE(status.Exited) << term.Screen();
+  EXPECT_EQ(status.Code, 0);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(term.Row(r), std::string(79, ' ')) << term.Screen();
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, testing::Values("linux", "vt100"),
                          [](const auto& info) { return std::string(info.param); });
 
