@@ -284,9 +284,9 @@ TEST(TerminalCursor, AClockTickIsTheChangedDigitsAndOneCursorAddress) {
 
 // Terminals refused
 
-class TerminalRefused : public testing::TestWithParam<const char*> {};
+class RefusedTerminalType : public testing::TestWithParam<const char*> {};
 
-TEST_P(TerminalRefused, AtStartUpWithNothingCreated) {
+TEST_P(RefusedTerminalType, AtStartUpWithNothingCreated) {
   Terminal term(WithEnvironment({std::string("TERM=") + GetParam()}));
   ExitStatus status = term.WaitForExit(5s);
   ASSERT_TRUE(status.Exited) << term.Screen();
@@ -296,10 +296,21 @@ TEST_P(TerminalRefused, AtStartUpWithNothingCreated) {
   EXPECT_FALSE(std::filesystem::exists(term.FilePath("GOLF.DAT")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TerminalRefused, testing::Values("dumb", "no-such-terminal"),
+INSTANTIATE_TEST_SUITE_P(Types, RefusedTerminalType, testing::Values("dumb", "no-such-terminal"),
                          [](const auto& info) {
                            return std::string(info.index == 0 ? "Dumb" : "Unknown");
                          });
+
+TEST(TerminalRefusal, WithoutATerminalNothingIsCreated) {
+  std::string folder = MakeTempFolder();
+  PipeRun run = RunWithPipes({GolfBinary()}, folder);
+  EXPECT_TRUE(run.Status.Exited);
+  EXPECT_EQ(run.Status.Code, 1);
+  EXPECT_NE(run.Err.find("golf: needs a terminal"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/GOLF.DAT"));
+  RemoveFolder(folder);
+}
 
 class WithoutAlternateScreen : public testing::TestWithParam<const char*> {};
 
