@@ -69,6 +69,35 @@ constexpr std::array<AltKey, 47> AltKeys = {{
     {"nN", 49},  {"mM", 50},  {",<", 51},  {".>", 52},  {"/?", 53},
 }};
 
+// Alt with Enter, Backspace (either code) and Tab.
+struct AltControl {
+  char32_t Character;
+  int ScanCode;
+};
+
+constexpr std::array<AltControl, 5> AltControls = {
+    {{'\r', 28}, {'\n', 28}, {8, 14}, {127, 14}, {'\t', 165}}};
+
+struct AltFunctionKey {
+  int KeyCode;
+  int ScanCode;
+};
+
+constexpr std::array<AltFunctionKey, 12> AltFunctionKeys = {{
+    {KEY_ENTER, 28},
+    {KEY_BACKSPACE, 14},
+    {KEY_HOME, 151},
+    {KEY_UP, 152},
+    {KEY_PPAGE, 153},
+    {KEY_LEFT, 155},
+    {KEY_RIGHT, 157},
+    {KEY_END, 159},
+    {KEY_DOWN, 160},
+    {KEY_NPAGE, 161},
+    {KEY_IC, 162},
+    {KEY_DC, 163},
+}};
+
 }  // namespace
 
 std::string KeyTextForCharacter(char32_t typed) {
@@ -158,19 +187,9 @@ std::span<const std::string_view> ExtendedKeyNames() {
 }
 
 std::string AltKeyTextForCharacter(char32_t typed) {
-  switch (typed) {
-    case ' ':
-      return " ";
-    case '\r':
-    case '\n':
-      return Extended(28);  // Alt+Enter
-    case 8:
-    case 127:
-      return Extended(14);  // Alt+Backspace
-    case '\t':
-      return Extended(165);  // Alt+Tab
-    default:
-      break;
+  if (typed == ' ') return " ";  // Alt+Space is the blank on the PC
+  for (const AltControl& key : AltControls) {
+    if (key.Character == typed) return Extended(key.ScanCode);
   }
   for (const AltKey& key : AltKeys) {
     if (typed < 128 && key.Characters.find(static_cast<char>(typed)) != std::string_view::npos) {
@@ -184,32 +203,8 @@ std::string AltKeyTextForKeyCode(int keyCode) {
   if (keyCode >= KEY_F(1) && keyCode <= KEY_F(12)) {
     return Extended(FunctionKeyScanCode(keyCode - KEY_F0 + 48));  // as xterm's Alt+F1 to F12
   }
-  switch (keyCode) {
-    case KEY_ENTER:
-      return Extended(28);
-    case KEY_BACKSPACE:
-      return Extended(14);
-    case KEY_HOME:
-      return Extended(151);
-    case KEY_UP:
-      return Extended(152);
-    case KEY_PPAGE:
-      return Extended(153);
-    case KEY_LEFT:
-      return Extended(155);
-    case KEY_RIGHT:
-      return Extended(157);
-    case KEY_END:
-      return Extended(159);
-    case KEY_DOWN:
-      return Extended(160);
-    case KEY_NPAGE:
-      return Extended(161);
-    case KEY_IC:
-      return Extended(162);
-    case KEY_DC:
-      return Extended(163);
-    default:
-      return Extended(scan::Unknown);
+  for (const AltFunctionKey& key : AltFunctionKeys) {
+    if (key.KeyCode == keyCode) return Extended(key.ScanCode);
   }
+  return Extended(scan::Unknown);
 }
