@@ -28,6 +28,8 @@ struct Console {
   // True when the latest InputLine, InputNumber or InputText was ended by Esc: InputLine and
   // InputText then give the single Esc character, InputNumber gives 0.
   bool EntryWasEsc = false;
+  // The failure report's line, for main to repeat on standard error once the terminal is back.
+  std::string ReportedFailure;
 };
 
 // Screen

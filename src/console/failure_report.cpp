@@ -18,6 +18,7 @@ int FailureReport(Console& con, const Failure& failure) {
   std::string line = failure.Message;
   if (!failure.Place.empty()) line += " " + failure.Place;
   PrintText(con, Channel::Screen, line, Ending::NewLine);
+  con.ReportedFailure = line;
   PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
   CloseAllFiles(con.Files);
   WaitForFreshKey(con);

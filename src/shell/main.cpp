@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "console/console.h"
 #include "records/startup_checks.h"
@@ -8,7 +9,8 @@
 
 int main(int argc, char** argv) {
   if (auto status = HandleArguments(argc, argv)) return *status;
-  // Refusals come before the terminal is taken over, so they read as plain messages.
+  // Refusals come before the terminal is taken over, so they read as plain messages; none of
+  // them creates anything.
   RunLock lock;
   if (auto refusal = AcquireRunLock(lock)) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
@@ -19,10 +21,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 1;
-  {
+  std::string reportedFailure;
+  try {
     TerminalDevice terminal;  // restores the terminal when it goes out of scope
     Console con(terminal);
     status = RunProgram(con);
+    // The last screen (cleared after Esc at the menu) reaches a terminal without an alternate
+    // screen before it is given back.
+    terminal.Present(con.Model);
+    reportedFailure = con.ReportedFailure;
+  } catch (const TerminalRefusal& refusal) {
+    std::fprintf(stderr, "golf: %s\n", refusal.Message.c_str());
+    return 1;
+  }
+  // The report vanished with the alternate screen: its line stays on standard error.
+  if (!reportedFailure.empty()) {
+    std::fprintf(stderr, "golf: %s\n", reportedFailure.c_str());
+    if (status == 0) status = 1;  // the report left from the too-small notice
   }
   return status;
 }

@@ -23,10 +23,17 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/keys.h"
+#include "terminal/printer_destination.h"
 #include "terminal/terminal_glyphs.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_type.h"
 
 namespace {
+
+// Row 25 of the model is only ever cleared, so a terminal of 24 rows shows all there is.
+constexpr int MinimumRows = ScreenRows - 1;
+constexpr int MinimumColumns = ScreenColumns;
 
 struct Glyph {
   bool Unicode = false;  // the terminal's locale can show the glyph itself
@@ -34,12 +41,20 @@ struct Glyph {
   GlyphFallback Fallback;
 };
 
-// The terminal's state; there is only one terminal.
+// What the keyboard delivered, decoded in the terminal's locale.
+struct Input {
+  enum class Kind { None, Character, KeyCode, Refused };
+  Kind What = Kind::None;
+  int Value = 0;  // the character, or the curses key code
+};
+
+}  // namespace
+
+// Everything the device knows about its terminal.
 struct TerminalState {
   SCREEN* Screen = nullptr;
   bool Active = false;
-  int InputFd = STDIN_FILENO;
-  int OutputFd = STDOUT_FILENO;
+  std::vector<int> CaughtSignals;  // the terminating signals this device handles
   std::array<Glyph, 256> Glyphs{};
   bool Colours = false;
   bool SixteenColours = false;
@@ -47,18 +62,25 @@ struct TerminalState {
   std::array<short, 256> Pairs{};  // by foreground * 16 + background; 0: not yet made
   int NextPair = 1;
   const char* CursorStyle = nullptr;  // terminfo Ss, when the terminal can set the shape
+  const char* CursorReset = nullptr;  // terminfo Se: the terminal's own shape again
   int CursorMode = -1;                // the curs_set value in force
-  int CursorShape = -1;               // the Ss value in force
+  int CursorShape = -1;               // the Ss value in force; -1: never set
   bool NoticeShown = false;
   std::vector<std::pair<int, std::string>> NamedKeys;  // Ctrl+Left and the like
-  bool HaveLookahead = false;  // a key read while checking for input, not yet taken
-  int LookaheadResult = ERR;
-  wint_t LookaheadValue = 0;
+  bool HaveLookahead = false;  // an input read while checking for keys, not yet taken
+  Input Lookahead;
+  std::string PendingBytes;  // the start of a character whose other bytes are still to come
+  ScreenModel Shown;         // the model last presented
+  bool ShownValid = false;   // false: the terminal must be drawn afresh
+  bool BeepPending = false;
+  std::time_t ClockShown = 0;  // the second last read, which a tick wait waits to change
+  PrinterDestination Printer;
 };
 
-TerminalState T;
+namespace {
 
-// Shared with the signal handlers.
+// Shared with the signal handlers, so kept as file statics: the flags they raise, the pipe that
+// wakes the key wait, and what a crash writes to give the terminal back.
 volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t PendingResize = 0;
 int WakeRead = -1;
@@ -69,9 +91,25 @@ volatile sig_atomic_t CrashRestoreArmed = 0;
 char ResetSequence[512];
 size_t ResetLength = 0;
 
-constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // SIGQUIT too: it dumps core like a crash, and the terminal must come back all the same.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
+
+// Every signal whose default is to end the process, apart from SIGPIPE and SIGXFSZ, which are
+// ignored: a print command that dies, or a file that may grow no further, gives a write error and
+// the failure report, not the end of the program. SIGXCPU comes again until the hard limit, so
+// the next key wait sees it.
+std::vector<int> TerminatingSignals() {
+  std::vector<int> signals = {SIGTERM, SIGHUP,    SIGINT,  SIGUSR1, SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU};
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
 
 void Wake() {
   int saved = errno;
@@ -95,8 +133,8 @@ void OnResize(int) {
 // Async-signal-safe calls only: the terminal modes and the reset strings were saved at start.
 void OnCrash(int signal) {
   if (CrashRestoreArmed) {
-    if (HaveSavedModes) tcsetattr(T.InputFd, TCSANOW, &SavedModes);
-    [[maybe_unused]] ssize_t ignored = write(T.OutputFd, ResetSequence, ResetLength);
+    if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
+    [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, ResetSequence, ResetLength);
   }
   raise(signal);  // the action is the default again (SA_RESETHAND)
 }
@@ -109,26 +147,43 @@ void SetHandler(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
-void InstallSignalHandlers() {
-  // Restarted, so a signal never breaks off a record being written; it is acted on at the next
-  // key wait, whose ppoll is interrupted all the same.
-  for (int signal : TerminatingSignals) SetHandler(signal, OnTerminatingSignal, SA_RESTART);
-  SetHandler(SIGWINCH, OnResize, SA_RESTART);
-  for (int signal : CrashSignals) SetHandler(signal, OnCrash, SA_RESETHAND);
-  // A print command that dies gives a write error, not the end of the program.
-  SetHandler(SIGPIPE, SIG_IGN, 0);
+bool HasDefaultAction(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
 }
 
-void RemoveSignalHandlers() {
-  for (int signal : TerminatingSignals) SetHandler(signal, SIG_DFL, 0);
+void InstallSignalHandlers(TerminalState& t) {
+  // Restarted, so a signal never breaks off a record being written; it is acted on at the next
+  // key wait, whose ppoll is interrupted all the same. A signal the caller set to be ignored
+  // (nohup, a profiler's timer) is left as it is.
+  for (int signal : TerminatingSignals()) {
+    if (!HasDefaultAction(signal)) continue;
+    SetHandler(signal, OnTerminatingSignal, SA_RESTART);
+    t.CaughtSignals.push_back(signal);
+  }
+  SetHandler(SIGWINCH, OnResize, SA_RESTART);
+  for (int signal : CrashSignals) SetHandler(signal, OnCrash, SA_RESETHAND);
+  SetHandler(SIGPIPE, SIG_IGN, 0);
+  if (HasDefaultAction(SIGXFSZ)) SetHandler(SIGXFSZ, SIG_IGN, 0);
+}
+
+void RemoveSignalHandlers(TerminalState& t) {
+  for (int signal : t.CaughtSignals) SetHandler(signal, SIG_DFL, 0);
+  t.CaughtSignals.clear();
   for (int signal : CrashSignals) SetHandler(signal, SIG_DFL, 0);
   SetHandler(SIGWINCH, SIG_DFL, 0);
 }
 
-void AppendCapability(const char* name) {
+const char* Capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  // Padding such as $<2> is for curses to interpret; written raw it would show as text.
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  return value;
+}
+
+// A capability's bytes as the terminal takes them: padding such as $<2> is for curses to
+// interpret; written raw it would show as text.
+std::string WithoutPadding(const char* value) {
+  std::string bytes;
   for (const char* c = value; *c != '\0'; ++c) {
     if (c[0] == '$' && c[1] == '<') {
       const char* end = std::strchr(c, '>');
@@ -137,21 +192,43 @@ void AppendCapability(const char* name) {
         continue;
       }
     }
-    if (ResetLength == sizeof ResetSequence) return;
-    ResetSequence[ResetLength++] = *c;
+    bytes += *c;
+  }
+  return bytes;
+}
+
+// Bytes that curses does not know of, sent after what it has already sent.
+void WriteControl(const char* value) {
+  std::string bytes = WithoutPadding(value);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    ssize_t written = write(STDOUT_FILENO, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal has gone; nothing to tell it
+    rest.remove_prefix(static_cast<size_t>(written));
   }
 }
 
-// What a crash writes to give the terminal back: attributes and colours reset, the cursor
-// shown in its usual shape, the keypad and the alternate screen left.
+void AppendToReset(const char* name) {
+  const char* value = Capability(name);
+  if (value == nullptr) return;
+  std::string bytes = WithoutPadding(value);
+  if (ResetLength + bytes.size() > sizeof ResetSequence) return;
+  std::memcpy(ResetSequence + ResetLength, bytes.data(), bytes.size());
+  ResetLength += bytes.size();
+}
+
+// What a crash writes to give the terminal back: attributes and colours reset, the keypad and
+// the alternate screen left, the cursor shown in its usual shape, last so that nothing after it
+// changes the cursor again.
 void PrepareResetSequence() {
   ResetLength = 0;
-  AppendCapability("sgr0");
-  AppendCapability("op");
-  AppendCapability("cnorm");
-  AppendCapability("Se");
-  AppendCapability("rmkx");
-  AppendCapability("rmcup");
+  AppendToReset("sgr0");
+  AppendToReset("op");
+  AppendToReset("rmkx");
+  AppendToReset("rmcup");
+  AppendToReset("cnorm");
+  AppendToReset("Se");
   const char newLine[] = "\r\n";
   if (ResetLength + 2 <= sizeof ResetSequence) {
     std::memcpy(ResetSequence + ResetLength, newLine, 2);
@@ -159,9 +236,9 @@ void PrepareResetSequence() {
   }
 }
 
-void PrepareGlyphs() {
+void PrepareGlyphs(TerminalState& t) {
   for (int byte = 0; byte < 256; ++byte) {
-    Glyph& glyph = T.Glyphs[byte];
+    Glyph& glyph = t.Glyphs[byte];
     glyph.Character = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(byte)));
     glyph.Fallback = FallbackGlyph(static_cast<uint8_t>(byte));
     char bytes[MB_LEN_MAX];
@@ -171,13 +248,13 @@ void PrepareGlyphs() {
   }
 }
 
-void PrepareNamedKeys() {
+void PrepareNamedKeys(TerminalState& t) {
   for (std::string_view name : ExtendedKeyNames()) {
     std::string capability(name);
-    const char* definition = tigetstr(capability.c_str());
-    if (definition == nullptr || definition == reinterpret_cast<const char*>(-1)) continue;
+    const char* definition = Capability(capability.c_str());
+    if (definition == nullptr) continue;
     int code = key_defined(definition);
-    if (code > 0) T.NamedKeys.emplace_back(code, *KeyTextForKeyName(name));
+    if (code > 0) t.NamedKeys.emplace_back(code, *KeyTextForKeyName(name));
   }
 }
 
@@ -205,55 +282,55 @@ void PrepareAlternateKeys() {
   }
 }
 
-void PrepareColours() {
+void PrepareColours(TerminalState& t) {
   if (!has_colors() || start_color() != OK) return;
-  T.Colours = true;
-  T.SixteenColours = COLORS >= 16;
-  T.DefaultPairIsPc = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
+  t.Colours = true;
+  t.SixteenColours = COLORS >= 16;
+  t.DefaultPairIsPc = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, light grey) to curses'.
-short CursesColour(int pc) {
+short CursesColour(const TerminalState& t, int pc) {
   static constexpr short Base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   short colour = Base[pc & 7];
-  if (pc >= 8 && T.SixteenColours) colour = static_cast<short>(colour + 8);
+  if (pc >= 8 && t.SixteenColours) colour = static_cast<short>(colour + 8);
   return colour;
 }
 
 // Colour pairs are made as the colours are first used. Should the terminal run out, the rest
 // share the default pair.
-short PairFor(int foreground, int background) {
-  if (!T.SixteenColours) {
+short PairFor(TerminalState& t, int foreground, int background) {
+  if (!t.SixteenColours) {
     foreground &= 7;
     background &= 7;
   }
-  if (T.DefaultPairIsPc && foreground == 7 && background == 0) return 0;
-  short& pair = T.Pairs[foreground * 16 + background];
-  if (pair == 0 && T.NextPair < COLOR_PAIRS && T.NextPair <= SHRT_MAX) {
-    if (init_pair(static_cast<short>(T.NextPair), CursesColour(foreground),
-                  CursesColour(background)) == OK) {
-      pair = static_cast<short>(T.NextPair++);
+  if (t.DefaultPairIsPc && foreground == 7 && background == 0) return 0;
+  short& pair = t.Pairs[foreground * 16 + background];
+  if (pair == 0 && t.NextPair < COLOR_PAIRS && t.NextPair <= SHRT_MAX) {
+    if (init_pair(static_cast<short>(t.NextPair), CursesColour(t, foreground),
+                  CursesColour(t, background)) == OK) {
+      pair = static_cast<short>(t.NextPair++);
     }
   }
   return pair;
 }
 
-void DrawCell(int row, int column, const Cell& cell) {
+void DrawCell(TerminalState& t, int row, int column, const Cell& cell) {
   int foreground = cell.Foreground & 31;
   int background = cell.Background & 15;
   attr_t attributes = foreground >= 16 ? A_BLINK : A_NORMAL;
   foreground &= 15;
   short pair = 0;
-  if (T.Colours) {
-    if (!T.SixteenColours && foreground >= 8) attributes |= A_BOLD;
-    pair = PairFor(foreground, background);
+  if (t.Colours) {
+    if (!t.SixteenColours && foreground >= 8) attributes |= A_BOLD;
+    pair = PairFor(t, foreground, background);
   } else {
     // A monochrome terminal: bright as bold, any coloured background as reverse video.
     if (foreground >= 8) attributes |= A_BOLD;
     if (background != 0) attributes |= A_REVERSE;
   }
-  const Glyph& glyph = T.Glyphs[cell.Char];
+  const Glyph& glyph = t.Glyphs[cell.Char];
   wattr_set(stdscr, attributes, pair, nullptr);
   if (glyph.Unicode) {
     wchar_t text[2] = {glyph.Character, L'\0'};
@@ -269,49 +346,45 @@ void DrawCell(int row, int column, const Cell& cell) {
 }
 
 bool TooSmall() {
-  return LINES < ScreenRows || COLS < ScreenColumns;
+  return LINES < MinimumRows || COLS < MinimumColumns;
 }
 
-void ShowCursor(int mode, int shape) {
-  if (shape != T.CursorShape && T.CursorStyle != nullptr && mode != 0) {
-    putp(tiparm(T.CursorStyle, shape));
-    T.CursorShape = shape;
-  }
-  if (mode != T.CursorMode) {
-    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
-    T.CursorMode = mode;
+// A hidden cursor stays wherever the last output left it, so that a clock tick is only the
+// digits that changed and one cursor address.
+void HideCursor(TerminalState& t) {
+  leaveok(stdscr, TRUE);
+  if (t.CursorMode != 0) {
+    curs_set(0);
+    t.CursorMode = 0;
   }
 }
 
 // The PC's cursor: a block when it covers most of the cell, else the underline; both blink.
-void PlaceCursor(const ScreenModel& screen) {
-  int row = std::clamp(screen.CursorRow, 1, ScreenRows);
-  int column = std::clamp(screen.CursorColumn, 1, ScreenColumns);
-  move(row - 1, column - 1);
-  if (!screen.CursorVisible) {
-    ShowCursor(0, T.CursorShape);
-    return;
-  }
+// Sent after the screen's output; a shape again after every cnorm, which may stop the blinking.
+void ShowCursor(TerminalState& t, const ScreenModel& screen) {
   bool block = screen.CursorFirstLine * 2 <= screen.CursorLastLine;
-  if (T.CursorStyle != nullptr) {
-    ShowCursor(1, block ? 1 : 3);
-  } else {
-    ShowCursor(block ? 2 : 1, T.CursorShape);
+  int mode = t.CursorStyle != nullptr || !block ? 1 : 2;
+  bool shownAgain = false;
+  if (mode != t.CursorMode) {
+    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+    t.CursorMode = mode;
+    shownAgain = true;
+  }
+  int shape = block ? 1 : 3;
+  if (t.CursorStyle != nullptr && (shownAgain || shape != t.CursorShape)) {
+    WriteControl(tiparm(t.CursorStyle, shape));
+    t.CursorShape = shape;
   }
 }
 
-void ShowNotice() {
+void ShowNotice(TerminalState& t) {
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   erase();
   // The sizes are kept on one line: their blanks are no-break spaces until drawn.
-  std::string text =
-      "golf needs a terminal of at least 80\xA0"
-      "x\xA0"
-      "25; this one is " +
-      std::to_string(COLS) +
-      "\xA0"
-      "x\xA0" +
-      std::to_string(LINES) + ". Please enlarge the window.";
+  std::string text = "golf needs a terminal of at least " + std::to_string(MinimumColumns) +
+                     "\xA0x\xA0" + std::to_string(MinimumRows) + "; this one is " +
+                     std::to_string(COLS) + "\xA0x\xA0" + std::to_string(LINES) +
+                     ". Please enlarge the window, or press Esc to leave golf.";
   // Word by word into lines as wide as the terminal allows.
   std::vector<std::string> lines(1);
   size_t start = 0;
@@ -334,22 +407,64 @@ void ShowNotice() {
     int left = std::max(0, (COLS - static_cast<int>(line.size())) / 2);
     mvaddnstr(top + static_cast<int>(i), left, line.c_str(), COLS - left);
   }
-  ShowCursor(0, T.CursorShape);
+  HideCursor(t);
   refresh();
-  T.NoticeShown = true;
+  t.NoticeShown = true;
+}
+
+void Draw(TerminalState& t, const ScreenModel& screen) {
+  if (TooSmall()) {
+    t.Shown = screen;
+    t.ShownValid = false;
+    if (!t.NoticeShown) ShowNotice(t);
+  } else {
+    if (!t.ShownValid) {
+      wattr_set(stdscr, A_NORMAL, 0, nullptr);
+      erase();
+      clearok(curscr, TRUE);
+      t.NoticeShown = false;
+    }
+    // Hidden before the drawing, shown after it, so that it never flickers over the screen.
+    if (!screen.CursorVisible) HideCursor(t);
+    int rows = std::min(ScreenRows, LINES);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= ScreenColumns; ++column) {
+        const Cell& cell = screen.At(row, column);
+        if (!t.ShownValid || cell != t.Shown.At(row, column)) DrawCell(t, row, column, cell);
+      }
+    }
+    t.Shown = screen;
+    t.ShownValid = true;
+    if (screen.CursorVisible) {
+      leaveok(stdscr, FALSE);
+      move(std::clamp(screen.CursorRow, 1, rows) - 1,
+           std::clamp(screen.CursorColumn, 1, ScreenColumns) - 1);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (screen.CursorVisible) ShowCursor(t, screen);
+  }
+  if (t.BeepPending) {
+    beep();
+    t.BeepPending = false;
+  }
+}
+
+void Redraw(TerminalState& t) {
+  t.ShownValid = false;
+  t.NoticeShown = false;
+  Draw(t, t.Shown);
 }
 
 // Takes in a new terminal size after SIGWINCH.
-void HandleResize(TerminalDevice& device) {
+void HandleResize(TerminalState& t) {
   if (!PendingResize) return;
   PendingResize = 0;
   winsize size{};
-  if (ioctl(T.OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
-  device.ShownValid = false;
-  T.NoticeShown = false;
-  device.Present(device.Shown);
+  Redraw(t);
 }
 
 void DrainWakePipe() {
@@ -358,15 +473,101 @@ void DrainWakePipe() {
   }
 }
 
-// A key read without waiting, kept until PollKey takes it.
-bool InputWaiting() {
-  if (T.HaveLookahead) return true;
-  wint_t value = 0;
-  int result = get_wch(&value);
-  if (result == ERR) return false;
-  T.HaveLookahead = true;
-  T.LookaheadResult = result;
-  T.LookaheadValue = value;
+// How far the pending bytes make a character of the locale.
+enum class Decoded { Complete, Incomplete, Invalid };
+
+Decoded DecodePending(const std::string& bytes, wchar_t& character) {
+  std::mbstate_t state{};
+  size_t used = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
+  if (used == static_cast<size_t>(-2)) return Decoded::Incomplete;
+  if (used == static_cast<size_t>(-1)) return Decoded::Invalid;
+  return Decoded::Complete;
+}
+
+// The next input, never waiting (beyond curses' Esc delay). The bytes of a character are put
+// together here rather than by curses, so that a byte that begins no character of the locale is
+// refused on its own and the key after it still arrives.
+Input ReadInput(TerminalState& t) {
+  if (t.HaveLookahead) {
+    t.HaveLookahead = false;
+    return t.Lookahead;
+  }
+  for (;;) {
+    if (!t.PendingBytes.empty()) {
+      wchar_t character = 0;
+      switch (DecodePending(t.PendingBytes, character)) {
+        case Decoded::Complete:
+          t.PendingBytes.clear();
+          return {Input::Kind::Character, static_cast<int>(character)};
+        case Decoded::Invalid:
+          // What came before the last byte began no character; the last byte may begin one.
+          t.PendingBytes.erase(0, t.PendingBytes.size() == 1 ? 1 : t.PendingBytes.size() - 1);
+          return {Input::Kind::Refused, 0};
+        case Decoded::Incomplete:
+          break;
+      }
+    }
+    int code = wgetch(stdscr);
+    if (code == ERR) return {};  // a character begun waits for its other bytes
+    if (code > UCHAR_MAX) {
+      if (t.PendingBytes.empty()) return {Input::Kind::KeyCode, code};
+      t.PendingBytes.clear();
+      t.HaveLookahead = true;
+      t.Lookahead = {Input::Kind::KeyCode, code};
+      return {Input::Kind::Refused, 0};
+    }
+    t.PendingBytes += static_cast<char>(code);
+  }
+}
+
+void PutBack(TerminalState& t, const Input& input) {
+  t.HaveLookahead = true;
+  t.Lookahead = input;
+}
+
+bool IsResize(const Input& input) {
+  return input.What == Input::Kind::KeyCode && input.Value == KEY_RESIZE;
+}
+
+// The key text of an input; "" for one refused. Esc with a key after it (within the Esc delay)
+// is how a terminal sends Alt with that key.
+std::string KeyText(TerminalState& t, const Input& input) {
+  switch (input.What) {
+    case Input::Kind::None:
+    case Input::Kind::Refused:
+      return "";
+    case Input::Kind::KeyCode:
+      for (const auto& [code, text] : t.NamedKeys) {
+        if (code == input.Value) return text;
+      }
+      return KeyTextForKeyCode(input.Value);
+    case Input::Kind::Character:
+      break;
+  }
+  if (input.Value != 27) return KeyTextForCharacter(static_cast<char32_t>(input.Value));
+  Input next = ReadInput(t);
+  switch (next.What) {
+    case Input::Kind::None:
+      return EscKey;
+    case Input::Kind::Refused:
+      return "";  // Alt with a character the locale has not: refused as the character is
+    case Input::Kind::KeyCode:
+      if (IsResize(next)) break;
+      return AltKeyTextForKeyCode(next.Value);
+    case Input::Kind::Character:
+      if (next.Value == 27) break;  // Esc twice
+      return AltKeyTextForCharacter(static_cast<char32_t>(next.Value));
+  }
+  PutBack(t, next);
+  return EscKey;
+}
+
+// An input read without waiting, kept until PollKey takes it.
+bool InputWaiting(TerminalState& t) {
+  if (t.HaveLookahead) return true;
+  Input input = ReadInput(t);
+  if (input.What == Input::Kind::None) return false;
+  PutBack(t, input);
   return true;
 }
 
@@ -383,20 +584,20 @@ void CheckSignals() {
 
 // Sleeps on the terminal's input and the signal pipe. With a tick, also until the clock's second
 // differs from the one last read.
-void Wait(TerminalDevice& device, bool tick) {
+void Wait(TerminalState& t, bool tick) {
   for (;;) {
     CheckSignals();
-    HandleResize(device);
-    if (InputWaiting()) return;
+    HandleResize(t);
+    if (InputWaiting(t)) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (tick && now.tv_sec != device.ClockShown) {
-      device.ClockShown = now.tv_sec;  // the next tick is the next second, read or not
+    if (tick && now.tv_sec != t.ClockShown) {
+      t.ClockShown = now.tv_sec;  // the next tick is the next second, read or not
       return;
     }
     timespec untilNextSecond{1, 0};
     if (now.tv_nsec > 0) untilNextSecond = {0, 1000000000L - now.tv_nsec};
-    pollfd fds[2] = {{T.InputFd, POLLIN, 0}, {WakeRead, POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeRead, POLLIN, 0}};
     int result = ppoll(fds, 2, tick ? &untilNextSecond : nullptr, nullptr);
     if (result < 0) {
       if (errno == EINTR) continue;
@@ -407,169 +608,140 @@ void Wait(TerminalDevice& device, bool tick) {
     if (fds[0].revents & POLLIN) {
       // Readable with nothing to read is the end of the input.
       int count = 0;
-      if (ioctl(T.InputFd, FIONREAD, &count) != 0 || count == 0) throw TerminalGone{1};
+      if (ioctl(STDIN_FILENO, FIONREAD, &count) != 0 || count == 0) throw TerminalGone{1};
     }
   }
 }
 
+void Restore(TerminalState& t) {
+  if (!t.Active) return;
+  t.Active = false;
+  CrashRestoreArmed = 0;
+  if (t.NoticeShown) {
+    erase();  // left from the notice: a terminal without an alternate screen keeps no trace of it
+    refresh();
+  }
+  curs_set(1);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  endwin();
+  // The terminal's own cursor shape, last: nothing after it changes the cursor again.
+  if (t.CursorReset != nullptr && t.CursorShape != -1) WriteControl(t.CursorReset);
+}
+
 }  // namespace
 
-TerminalDevice::TerminalDevice() {
-  std::setlocale(LC_ALL, "");
-  if (!isatty(T.InputFd) || !isatty(T.OutputFd)) {
-    std::fprintf(stderr, "golf: needs a terminal for its keyboard and screen.\n");
-    std::exit(1);
+TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
+  TerminalState& t = *State;
+  // The character type only: numbers and messages keep to the C locale.
+  std::setlocale(LC_CTYPE, "");
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw TerminalRefusal{"needs a terminal for its keyboard and screen."};
   }
-  HaveSavedModes = tcgetattr(T.InputFd, &SavedModes) == 0;
+  if (auto refusal = TerminalTypeRefusal()) throw TerminalRefusal{*refusal};
+  HaveSavedModes = tcgetattr(STDIN_FILENO, &SavedModes) == 0;
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
     WakeRead = wake[0];
     WakeWrite = wake[1];
   }
   // Before curses starts, so that it leaves these signals to us.
-  InstallSignalHandlers();
-  T.Screen = newterm(nullptr, stdout, stdin);
-  if (T.Screen == nullptr) {
-    RemoveSignalHandlers();
+  InstallSignalHandlers(t);
+  t.Screen = newterm(nullptr, stdout, stdin);
+  if (t.Screen == nullptr) {
+    RemoveSignalHandlers(t);
+    for (int* fd : {&WakeRead, &WakeWrite}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "golf: cannot work this terminal (TERM=%s).\n", type ? type : "");
-    std::exit(1);
+    throw TerminalRefusal{"cannot work this terminal (TERM=" + std::string(type ? type : "") +
+                          ")."};
   }
-  set_term(T.Screen);
-  T.Active = true;
-  std::atexit(RestoreTerminal);
+  set_term(t.Screen);
+  t.Active = true;
   raw();  // Ctrl+C arrives as a key, for the line entry's *Break*
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);  // every byte of a character as it came
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
   typeahead(-1);  // no look at the keyboard in the middle of every screen update
   // Esc alone must be seen at once, yet escape sequences still recognised.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-  PrepareColours();
-  PrepareGlyphs();
-  PrepareNamedKeys();
+  PrepareColours(t);
+  PrepareGlyphs(t);
+  PrepareNamedKeys(t);
   PrepareAlternateKeys();
-  const char* style = tigetstr("Ss");
-  if (style != nullptr && style != reinterpret_cast<const char*>(-1)) T.CursorStyle = style;
+  t.CursorStyle = Capability("Ss");
+  t.CursorReset = Capability("Se");
   PrepareResetSequence();
   CrashRestoreArmed = 1;
-  Printer = PrinterFromEnvironment();
-  ClockShown = Now();
+  t.Printer = PrinterFromEnvironment();
+  t.ClockShown = Now();
 }
 
 TerminalDevice::~TerminalDevice() {
-  ClosePrinter(Printer);
-  RestoreTerminal();
-  RemoveSignalHandlers();
+  TerminalState& t = *State;
+  ClosePrinter(t.Printer);
+  Restore(t);
+  if (t.Screen != nullptr) delscreen(t.Screen);
+  RemoveSignalHandlers(t);
   int read = WakeRead, write = WakeWrite;
   WakeWrite = WakeRead = -1;
   if (read >= 0) close(read);
   if (write >= 0) close(write);
 }
 
-void RestoreTerminal() {
-  if (!T.Active) return;
-  T.Active = false;
-  CrashRestoreArmed = 0;
-  if (T.CursorStyle != nullptr && T.CursorShape != -1) {
-    const char* reset = tigetstr("Se");
-    if (reset != nullptr && reset != reinterpret_cast<const char*>(-1)) putp(reset);
-  }
-  curs_set(1);
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  endwin();
-  std::fflush(stdout);
-}
-
 void TerminalDevice::Present(const ScreenModel& screen) {
-  if (TooSmall()) {
-    Shown = screen;
-    ShownValid = false;
-    if (!T.NoticeShown) ShowNotice();
-  } else {
-    if (!ShownValid) {
-      wattr_set(stdscr, A_NORMAL, 0, nullptr);
-      erase();
-      clearok(curscr, TRUE);
-      T.NoticeShown = false;
-    }
-    for (int row = 1; row <= ScreenRows; ++row) {
-      for (int column = 1; column <= ScreenColumns; ++column) {
-        const Cell& cell = screen.At(row, column);
-        if (!ShownValid || cell != Shown.At(row, column)) DrawCell(row, column, cell);
-      }
-    }
-    Shown = screen;
-    ShownValid = true;
-    PlaceCursor(screen);
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
-  if (BeepPending) {
-    beep();
-    BeepPending = false;
-  }
+  Draw(*State, screen);
 }
 
 std::string TerminalDevice::PollKey() {
-  HandleResize(*this);
+  TerminalState& t = *State;
+  HandleResize(t);
   for (;;) {
-    int result;
-    wint_t value = 0;
-    if (T.HaveLookahead) {
-      T.HaveLookahead = false;
-      result = T.LookaheadResult;
-      value = T.LookaheadValue;
-    } else {
-      result = get_wch(&value);
-    }
-    if (result == ERR) return "";
-    if (result == KEY_CODE_YES && value == KEY_RESIZE) {
-      ShownValid = false;
-      T.NoticeShown = false;
-      Present(Shown);
+    Input input = ReadInput(t);
+    if (input.What == Input::Kind::None) return "";
+    if (IsResize(input)) {
+      Redraw(t);
       continue;
     }
-    if (TooSmall()) continue;  // keys typed while the notice shows are dropped
-    if (result == KEY_CODE_YES) {
-      for (const auto& [code, text] : T.NamedKeys) {
-        if (code == static_cast<int>(value)) return text;
-      }
-      return KeyTextForKeyCode(static_cast<int>(value));
+    std::string key = KeyText(t, input);
+    if (TooSmall()) {
+      // Esc is the way out of the notice; nothing is being written at a key wait.
+      if (key == EscKey) throw TerminalGone{0};
+      continue;  // other keys typed while the notice shows are dropped
     }
-    std::string text = KeyTextForCharacter(static_cast<char32_t>(value));
-    if (text.empty()) beep();  // a character the PC keyboard cannot type
-    return text;
+    if (key.empty()) beep();  // a character the PC keyboard cannot type
+    return key;
   }
 }
 
 void TerminalDevice::WaitForKeyOrTick() {
-  Wait(*this, true);
+  Wait(*State, true);
 }
 
 void TerminalDevice::WaitForKey() {
-  Wait(*this, false);
+  Wait(*State, false);
 }
 
 void TerminalDevice::Beep() {
-  BeepPending = true;
+  State->BeepPending = true;
 }
 
 std::tm TerminalDevice::LocalTime() {
-  ClockShown = Now();
+  State->ClockShown = Now();
   std::tm local{};
-  localtime_r(&ClockShown, &local);
+  localtime_r(&State->ClockShown, &local);
   return local;
 }
 
 void TerminalDevice::PrinterWrite(std::string_view bytes) {
-  ::PrinterWrite(Printer, bytes);
+  ::PrinterWrite(State->Printer, bytes);
 }
 
 void TerminalDevice::EndPrintJob() {
-  ::EndPrintJob(Printer);
+  ::EndPrintJob(State->Printer);
 }

@@ -1,15 +1,24 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/device.h"
 #include "console/screen_model.h"
-#include "terminal/printer_destination.h"
+
+// Why the terminal cannot be worked (no terminal, an unknown TERM, one without cursor
+// addressing): thrown by the constructor before anything is shown, for main to report.
+struct TerminalRefusal {
+  std::string Message;
+};
+
+struct TerminalState;
 
 // The real terminal, through ncursesw. Constructing it takes the terminal over (raw keys, no
 // echo, the alternate screen); destroying it gives the terminal back as it was. There is one.
+// 80 x 24 is enough: row 25 of the model is only ever cleared, so it is shown where there is room.
 struct TerminalDevice : Device {
   TerminalDevice();
   ~TerminalDevice() override;
@@ -18,8 +27,9 @@ struct TerminalDevice : Device {
 
   void Present(const ScreenModel& screen) override;
   std::string PollKey() override;
-  // Both waits end the program with TerminalGone when the terminal goes away or a terminating
-  // signal (SIGTERM, SIGHUP, SIGINT) has come: only here, never while a record is written.
+  // Both waits end the program with TerminalGone when the terminal goes away, a terminating
+  // signal has come, or Esc is pressed at the too-small notice: only here, never while a record
+  // is written.
   void WaitForKeyOrTick() override;
   void WaitForKey() override;
   void Beep() override;
@@ -27,12 +37,6 @@ struct TerminalDevice : Device {
   void PrinterWrite(std::string_view bytes) override;
   void EndPrintJob() override;
 
-  ScreenModel Shown;        // the model last presented
-  bool ShownValid = false;  // false: the terminal must be drawn afresh
-  bool BeepPending = false;
-  std::time_t ClockShown = 0;  // the second last read, which a tick wait waits to change
-  PrinterDestination Printer;
+ private:
+  std::unique_ptr<TerminalState> State;
 };
-
-// Gives the terminal back (cursor shown, colours reset, normal screen). Safe to call again.
-void RestoreTerminal();

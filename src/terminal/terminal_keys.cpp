@@ -52,6 +52,52 @@ constexpr std::array<std::string_view, NamedKeys.size()> NamedKeyNames = [] {
   return names;
 }();
 
+// The PC's Alt scan codes by the keys' places on the US keyboard; the shifted character of a
+// key has the same code as the key itself.
+struct AltKey {
+  std::string_view Characters;  // the key with and without Shift
+  int ScanCode;
+};
+
+constexpr std::array<AltKey, 47> AltKeys = {{
+    {"1!", 120}, {"2@", 121}, {"3#", 122}, {"4$", 123}, {"5%", 124}, {"6^", 125}, {"7&", 126},
+    {"8*", 127}, {"9(", 128}, {"0)", 129}, {"-_", 130}, {"=+", 131}, {"qQ", 16},  {"wW", 17},
+    {"eE", 18},  {"rR", 19},  {"tT", 20},  {"yY", 21},  {"uU", 22},  {"iI", 23},  {"oO", 24},
+    {"pP", 25},  {"[{", 26},  {"]}", 27},  {"aA", 30},  {"sS", 31},  {"dD", 32},  {"fF", 33},
+    {"gG", 34},  {"hH", 35},  {"jJ", 36},  {"kK", 37},  {"lL", 38},  {";:", 39},  {"'\"", 40},
+    {"`~", 41},  {"\\|", 43}, {"zZ", 44},  {"xX", 45},  {"cC", 46},  {"vV", 47},  {"bB", 48},
+    {"nN", 49},  {"mM", 50},  {",<", 51},  {".>", 52},  {"/?", 53},
+}};
+
+// Alt with Enter, Backspace (either code) and Tab.
+struct AltControl {
+  char32_t Character;
+  int ScanCode;
+};
+
+constexpr std::array<AltControl, 5> AltControls = {
+    {{'\r', 28}, {'\n', 28}, {8, 14}, {127, 14}, {'\t', 165}}};
+
+struct AltFunctionKey {
+  int KeyCode;
+  int ScanCode;
+};
+
+constexpr std::array<AltFunctionKey, 12> AltFunctionKeys = {{
+    {KEY_ENTER, 28},
+    {KEY_BACKSPACE, 14},
+    {KEY_HOME, 151},
+    {KEY_UP, 152},
+    {KEY_PPAGE, 153},
+    {KEY_LEFT, 155},
+    {KEY_RIGHT, 157},
+    {KEY_END, 159},
+    {KEY_DOWN, 160},
+    {KEY_NPAGE, 161},
+    {KEY_IC, 162},
+    {KEY_DC, 163},
+}};
+
 }  // namespace
 
 std::string KeyTextForCharacter(char32_t typed) {
@@ -138,4 +184,27 @@ std::optional<std::string> KeyTextForKeyName(std::string_view terminfoName) {
 
 std::span<const std::string_view> ExtendedKeyNames() {
   return NamedKeyNames;
+}
+
+std::string AltKeyTextForCharacter(char32_t typed) {
+  if (typed == ' ') return " ";  // Alt+Space is the blank on the PC
+  for (const AltControl& key : AltControls) {
+    if (key.Character == typed) return Extended(key.ScanCode);
+  }
+  for (const AltKey& key : AltKeys) {
+    if (typed < 128 && key.Characters.find(static_cast<char>(typed)) != std::string_view::npos) {
+      return Extended(key.ScanCode);
+    }
+  }
+  return Extended(scan::Unknown);
+}
+
+std::string AltKeyTextForKeyCode(int keyCode) {
+  if (keyCode >= KEY_F(1) && keyCode <= KEY_F(12)) {
+    return Extended(FunctionKeyScanCode(keyCode - KEY_F0 + 48));  // as xterm's Alt+F1 to F12
+  }
+  for (const AltFunctionKey& key : AltFunctionKeys) {
+    if (key.KeyCode == keyCode) return Extended(key.ScanCode);
+  }
+  return Extended(scan::Unknown);
 }

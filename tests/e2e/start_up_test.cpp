@@ -101,12 +101,12 @@ TEST(StartUp, AFileBeyondTheIndexIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
 }
 
-TEST(StartUp, ATerminalBelowEightyByTwentyFiveWaitsForTheRightSize) {
+TEST(StartUp, ATerminalBelowEightyByTwentyFourWaitsForTheRightSize) {
   TerminalOptions small;
   small.Rows = 24;
   small.Cols = 79;
   Terminal term(small);
-  ASSERT_TRUE(term.WaitForTextAnywhere("80 x 25")) << term.Screen();
+  ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
   term.Resize(25, 80);
   EXPECT_TRUE(WaitForMenuCount(term, 0)) << term.Screen();
 }

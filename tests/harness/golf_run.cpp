@@ -1,5 +1,6 @@
 #include "harness/golf_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -91,7 +92,8 @@ bool AtMenu(const Terminal& term) {
     if ((r == 2 ? MaskClock(row) : row) != expected[r - 1]) return false;
   }
   if (term.TextAt(4, 20, 19) != "There are currently") return false;
-  for (int r = 21; r <= 25; ++r) {
+  // A terminal of 24 rows shows rows 1 to 24 of the screen.
+  for (int r = 21; r <= std::min(25, term.Rows()); ++r) {
     if (term.Row(r) != std::string(80, ' ')) return false;
   }
   // The clock is drawn by the key wait, after the frame.

@@ -32,7 +32,7 @@ void Fail(const std::string& what) {
 
 // The environment of the program: ours, with the terminal, locale and clock pinned, and nothing
 // that would override the pty's size or send printing somewhere.
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes = {}) {
   static const char* const dropped[] = {"TERM",  "LANG",    "LANGUAGE",     "TZ",      "ESCDELAY",
                                         "LINES", "COLUMNS", "GOLF_PRINTER", "TERMINFO"};
   std::vector<std::string> env;
@@ -47,6 +47,11 @@ std::vector<std::string> ChildEnvironment() {
        {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "ESCDELAY=25"}) {
     env.emplace_back(pinned);
   }
+  for (const std::string& change : changes) {
+    std::string name = change.substr(0, change.find('='));
+    std::erase_if(env, [&](const std::string& e) { return e.substr(0, e.find('=')) == name; });
+    if (change.find('=') != std::string::npos) env.push_back(change);
+  }
   return env;
 }
 
@@ -60,6 +65,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 void ExecInFolder(const std::string& folder, std::vector<char*>& argv, std::vector<char*>& envp) {
   if (chdir(folder.c_str()) != 0) _exit(126);
+  // Every signal as a freshly started program finds it, whatever the test runner ignores.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &standard, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
@@ -121,6 +133,8 @@ struct TerminalCallbacks {
     auto* term = static_cast<Terminal*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) term->cursorVisible_ = value->boolean != 0;
     if (prop == VTERM_PROP_ALTSCREEN) term->altScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) term->cursorShape_ = value->number;
+    if (prop == VTERM_PROP_CURSORBLINK) term->cursorBlink_ = value->boolean != 0;
     return 1;
   }
   static int Bell(void* user) {
@@ -168,7 +182,7 @@ Terminal::Terminal(const TerminalOptions& options) {
 
   std::vector<std::string> command = options.Command;
   if (command.empty()) command.push_back(GolfBinary());
-  std::vector<std::string> env = ChildEnvironment();
+  std::vector<std::string> env = ChildEnvironment(options.Environment);
   std::vector<char*> argv = Pointers(command);
   std::vector<char*> envp = Pointers(env);
 
@@ -272,6 +286,20 @@ std::string Terminal::Screen() const {
   return out.str();
 }
 
+int Terminal::Rows() const {
+  int rows = 0;
+  int cols = 0;
+  vterm_get_size(vt_, &rows, &cols);
+  return rows;
+}
+
+int Terminal::Cols() const {
+  int rows = 0;
+  int cols = 0;
+  vterm_get_size(vt_, &rows, &cols);
+  return cols;
+}
+
 int Terminal::CursorRow() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -314,6 +342,7 @@ bool Terminal::ReadOnce(std::chrono::milliseconds wait) {
       ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
         bytesWritten_ += static_cast<uint64_t>(n);
+        output_.append(buffer, static_cast<size_t>(n));
         vterm_input_write(vt_, buffer, static_cast<size_t>(n));
         read_any = true;
         continue;

@@ -62,6 +62,8 @@ struct TerminalOptions {
   int Cols = 80;
   std::optional<std::string> GolfDat;  // bytes of a GOLF.DAT to put in the folder first
   std::string Folder;                  // run here instead of a fresh folder (kept afterwards)
+  // Changes to the pinned environment: "NAME=value" sets, a bare "NAME" removes.
+  std::vector<std::string> Environment;
 };
 
 struct Terminal {
@@ -83,12 +85,19 @@ struct Terminal {
   // The whole screen as one text, rows separated by line feeds.
   std::string AllText() const;
 
+  int Rows() const;
+  int Cols() const;
   int CursorRow() const;  // 1-based
   int CursorCol() const;
   bool CursorVisible() const { return cursorVisible_; }
+  // As libvterm numbers the shapes: VTERM_PROP_CURSORSHAPE_BLOCK (1), _UNDERLINE (2), _BAR_LEFT.
+  int CursorShape() const { return cursorShape_; }
+  bool CursorBlink() const { return cursorBlink_; }
   bool AltScreen() const { return altScreen_; }
   int Bells() const { return bells_; }
   uint64_t BytesWritten() const { return bytesWritten_; }
+  // Every byte the program has written, as it came.
+  const std::string& Output() const { return output_; }
   // The pen in force: what the next character written would get.
   int PenFg() const;
   int PenBg() const;
@@ -129,6 +138,9 @@ struct Terminal {
   std::string folder_;
   bool ownFolder_ = false;
   bool cursorVisible_ = true;
+  int cursorShape_ = 1;
+  bool cursorBlink_ = true;
+  std::string output_;
   bool altScreen_ = false;
   int bells_ = 0;
   uint64_t bytesWritten_ = 0;

@@ -111,4 +111,56 @@ TEST(TerminalKeys, CharactersWithoutAByteAreRefused) {
   }
 }
 
+// A terminal sends Alt with a key as Esc and the key; the PC gives the key's Alt scan code.
+TEST(TerminalKeys, AltWithACharacterGivesThePcAltScanCode) {
+  struct Case {
+    char32_t Character;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {U'a', Extended(30)},
+      {U'A', Extended(30)},
+      {U'e', Extended(18)},
+      {U'q', Extended(16)},
+      {U'z', Extended(44)},
+      {U'm', Extended(50)},
+      {U'1', Extended(120)},
+      {U'!', Extended(120)},
+      {U'9', Extended(128)},
+      {U'0', Extended(129)},
+      {U'-', Extended(130)},
+      {U'=', Extended(131)},
+      {U'[', Extended(26)},
+      {U';', Extended(39)},
+      {U'\'', Extended(40)},
+      {U'`', Extended(41)},
+      {U'\\', Extended(43)},
+      {U'/', Extended(53)},
+      {U'?', Extended(53)},
+      {U'\r', Extended(28)},
+      {127, Extended(14)},
+      {U'\t', Extended(165)},
+      {U' ', " "},
+      // No Alt code: never Esc, never the character itself.
+      {U'é', Extended(0)},
+      {3, Extended(0)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AltKeyTextForCharacter(c.Character), c.Text) << int(c.Character);
+}
+
+TEST(TerminalKeys, AltWithAFunctionKeyGivesThePcAltScanCode) {
+  struct Case {
+    int KeyCode;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {KEY_F(1), Extended(104)}, {KEY_F(10), Extended(113)}, {KEY_F(12), Extended(140)},
+      {KEY_UP, Extended(152)},   {KEY_LEFT, Extended(155)},  {KEY_NPAGE, Extended(161)},
+      {KEY_DC, Extended(163)},   {KEY_BTAB, Extended(0)},    {KEY_F(13), Extended(0)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AltKeyTextForKeyCode(c.KeyCode), c.Text) << keyname(c.KeyCode);
+}
+
 }  // namespace

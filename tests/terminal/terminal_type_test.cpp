@@ -1,0 +1,39 @@
+#include "terminal/terminal_type.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// TERM set for one look-up, and put back.
+std::optional<std::string> RefusalFor(const char* type) {
+  const char* saved = std::getenv("TERM");
+  std::string before = saved ? saved : "";
+  setenv("TERM", type, 1);
+  std::optional<std::string> refusal = TerminalTypeRefusal();
+  if (saved) {
+    setenv("TERM", before.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+  return refusal;
+}
+
+TEST(TerminalType, TerminalsWithCursorAddressingAreTaken) {
+  for (const char* type : {"xterm-256color", "linux", "vt100", "screen"}) {
+    EXPECT_EQ(RefusalFor(type), std::nullopt) << type;
+  }
+}
+
+TEST(TerminalType, UnknownTypesAndThoseThatCannotPlaceTheCursorAreRefusedByName) {
+  for (const char* type : {"dumb", "no-such-terminal", ""}) {
+    std::optional<std::string> refusal = RefusalFor(type);
+    ASSERT_TRUE(refusal.has_value()) << type;
+    EXPECT_NE(refusal->find(std::string("(TERM=") + type + ")"), std::string::npos) << *refusal;
+  }
+}
+
+}  // namespace
