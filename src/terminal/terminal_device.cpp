@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -529,6 +530,26 @@ bool IsResize(const Input& input) {
   return input.What == Input::Kind::KeyCode && input.Value == KEY_RESIZE;
 }
 
+// Esc [ or Esc O with more bytes behind it is a key sequence curses does not know (from a terminal
+// with keys beyond its terminfo entry): it is taken whole as one key without a PC code, so that
+// its bytes never arrive as typed characters. Nothing behind it: Alt+[ or Alt+O.
+std::optional<std::string> SkipUnknownSequence(TerminalState& t, int introducer) {
+  Input next = ReadInput(t);
+  if (next.What == Input::Kind::None) return std::nullopt;
+  if (introducer == '[') {
+    // Parameter and intermediate bytes, then one final byte.
+    while (next.What == Input::Kind::Character && next.Value >= 0x20 && next.Value <= 0x3F) {
+      next = ReadInput(t);
+    }
+    while (next.What == Input::Kind::Character && next.Value >= 0x20 && next.Value <= 0x2F) {
+      next = ReadInput(t);
+    }
+    bool final = next.What == Input::Kind::Character && next.Value >= 0x40 && next.Value <= 0x7E;
+    if (!final && next.What != Input::Kind::None) PutBack(t, next);
+  }
+  return ExtendedKey(scan::Unknown);
+}
+
 // The key text of an input; "" for one refused. Esc with a key after it (within the Esc delay)
 // is how a terminal sends Alt with that key.
 std::string KeyText(TerminalState& t, const Input& input) {
@@ -556,6 +577,9 @@ std::string KeyText(TerminalState& t, const Input& input) {
       return AltKeyTextForKeyCode(next.Value);
     case Input::Kind::Character:
       if (next.Value == 27) break;  // Esc twice
+      if (next.Value == '[' || next.Value == 'O') {
+        if (auto unknown = SkipUnknownSequence(t, next.Value)) return *unknown;
+      }
       return AltKeyTextForCharacter(static_cast<char32_t>(next.Value));
   }
   PutBack(t, next);

@@ -191,6 +191,28 @@ TEST(TerminalKeys, AltWithAKeyInAnEntryRingsTheBellAndTheFormStays) {
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
 }
 
+// Sequences of keys curses has no entry for come whole, as one key without a PC code.
+class UnknownSequence : public testing::TestWithParam<AltCase> {};
+
+TEST_P(UnknownSequence, IsOneKeyThatRingsTheBellAndTypesNothing) {
+  Terminal term;
+  ASSERT_NO_FATAL_FAILURE(OpenAddForm(term));
+  int bells = term.Bells();
+  term.Send(GetParam().Keys);
+  EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
+  term.Send("jones");
+  term.Send(Keys::Enter);
+  ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
+  EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
+  EXPECT_EQ(term.Bells(), bells + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnknownSequence,
+                         testing::Values(AltCase{"Tilde", "\x1b[99~"},
+                                         AltCase{"WithModifiers", "\x1b[1;9Q"},
+                                         AltCase{"ApplicationMode", "\x1bOz"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 struct ByteCase {
   const char* Name;
   const char* Lang;
