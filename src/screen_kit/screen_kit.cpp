@@ -42,6 +42,48 @@ void ShowMessage(Console& con, KitState& kit, std::string_view first, std::strin
   WaitKey(con, kit);
 }
 
+// The title frame's glyph at a cell of the box's sides or bottom edge, or 0 for a cell that
+// holds none of it.
+uint8_t FramePiece(int row, int column) {
+  const bool side = column == 5 || column == 76;
+  if (row == 2 && side) return column == 5 ? 0xDA : 0xBF;
+  if (row > 2 && row < 20 && side) return 0xB3;
+  if (row == 20 && side) return column == 5 ? 0xC0 : 0xD9;
+  if (row == 20 && column > 5 && column < 76) return 0xC4;
+  return 0;
+}
+
+void PutCell(Console& con, int row, int column, uint8_t c) {
+  MoveCursor(con, row, column);
+  PrintText(con, Channel::Screen, std::string(1, static_cast<char>(c)), Ending::Stay);
+}
+
+// Puts back what the latest line entry covered, as it was before the entry was typed: blanks
+// in the colours now in force, and the frame in its own colours where the entry crossed it.
+// Cells an entry once covered and then lost to Backspace count too. A screen that scrolled
+// under the entry has no frame where it was drawn, so there the cells are only blanked.
+void WipeEntry(Console& con) {
+  const EntryTrace& entry = con.LastEntry;
+  const int scrolled = con.ScrollCount - entry.ScrollCount;
+  const int first =
+      (entry.Row - 1) * ScreenColumns + (entry.Column - 1) + (entry.BeyondEnd ? 1 : 0);
+  const Cell frame = con.Model.At(2, 5);
+  const uint8_t foreground = con.Model.Foreground, background = con.Model.Background;
+  for (int k = 0; k < static_cast<int>(entry.Widest); ++k) {
+    const int row = (first + k) / ScreenColumns + 1 - scrolled;
+    const int column = (first + k) % ScreenColumns + 1;
+    if (row < 1 || row > ScreenRows) continue;  // scrolled off the top
+    const uint8_t piece = scrolled == 0 ? FramePiece(row, column) : 0;
+    if (piece != 0) {
+      SetColors(con, frame.Foreground, frame.Background, con.Model.Border);
+      PutCell(con, row, column, piece);
+      SetColors(con, foreground, background, con.Model.Border);
+    } else {
+      PutCell(con, row, column, ' ');
+    }
+  }
+}
+
 }  // namespace
 
 void CenterText(Console& con, int row, std::string_view text) {
@@ -104,6 +146,7 @@ void CheckFieldLength(Console& con, KitState& kit, int row, int column, const st
   WaitKey(con, kit);
   PrintAt(con, 23, 1, std::string(79, ' '));
   PrintAt(con, row, column, std::string(76 - column, ' '));
+  WipeEntry(con);
 }
 
 void ShowMissingKeyName(Console& con, KitState& kit) {
