@@ -260,24 +260,27 @@ INSTANTIATE_TEST_SUITE_P(
                          true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Neither message clears its rows first, so every blank of its text shows over what they held.
 TEST_F(ScreenKit, StandardMessagesStandOverWhatTheRowsHold) {
   struct Case {
     void (*Show)(Console&, KitState&);
     const char* Rows;
   } cases[] = {
       {ShowMissingKeyName, R"(
-                 Press <P> You MUST enter a Key Name  to unmark                 |
-                        Pr Press any key to continue iew                        |
+text text text text text t You MUST enter a Key Name t text text text text text |
+text text text text text t Press any key to continue t text text text text text |
 )"},
       {ShowKeyNotFound, R"(
-                 Press <P>     Key Name not found     to unmark                 |
-                        Pr Press any key to continue iew                        |
+text text text text text t     Key Name not found    t text text text text text |
+text text text text text t Press any key to continue t text text text text text |
 )"},
   };
   for (const Case& c : cases) {
     ClearScreen(con);
-    CenterText(con, 22, " Press <P> to print, <M> to Mark, <U> to unmark ");
-    CenterText(con, 23, " Press any other key to exit View ");
+    for (int row : {22, 23}) {
+      MoveCursor(con, row, 1);
+      PrintText(con, Channel::Screen, Repeat("text ", 16), Ending::Stay);
+    }
     Press(device, "q");
     c.Show(con, kit);
     EXPECT_TRUE(ScreenMatches(con.Model, 22, c.Rows));
