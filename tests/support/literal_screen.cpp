@@ -194,36 +194,24 @@ testing::AssertionResult ScreenMatches(const ScreenModel& screen, std::string_vi
 
 testing::AssertionResult SameScreen(const ScreenModel& actual, const ScreenModel& expected,
                                     Compare what, const ColourKey& colours) {
+  // Pairs the key has no letter for are compared too, under digits of their own.
+  ColourKey key = colours;
+  char digit = '0';
+  for (const auto& row : expected.Cells) {
+    for (const Cell& cell : row) {
+      if (LetterFor(cell, key) == '?' && digit <= '9') {
+        key[digit++] = {cell.Foreground, cell.Background};
+      }
+    }
+  }
   Picture p;
   for (int r = 1; r <= ScreenRows; ++r) {
     PictureRow row{r, {}, {}};
     for (int c = 1; c <= ScreenColumns; ++c) {
       row.Glyphs += Cp437ToUnicode(expected.At(r, c).Char);
-    }
-    if (what == Compare::GlyphsAndColours) {
-      for (int c = 1; c <= ScreenColumns; ++c) row.Colours += LetterFor(expected.At(r, c), colours);
+      if (what == Compare::GlyphsAndColours) row.Colours += LetterFor(expected.At(r, c), key);
     }
     p.Rows.push_back(row);
   }
-  if (what == Compare::GlyphsAndColours) {
-    // Pairs the key has no letter for are compared too, under letters of their own.
-    ColourKey extended = colours;
-    for (PictureRow& row : p.Rows) {
-      for (int c = 1; c <= ScreenColumns; ++c) {
-        if (row.Colours[c - 1] != '?') continue;
-        const Cell& cell = expected.At(row.Row, c);
-        const CellColours pair{cell.Foreground, cell.Background};
-        char letter = 0;
-        for (const auto& [l, known] : extended) {
-          if (known == pair) letter = l;
-        }
-        for (char l = '0'; letter == 0 && l <= '9'; ++l) {
-          if (!extended.count(l)) extended[letter = l] = pair;
-        }
-        if (letter != 0) row.Colours[c - 1] = letter;
-      }
-    }
-    return Compared(actual, p, extended);
-  }
-  return Compared(actual, p, colours);
+  return Compared(actual, p, key);
 }
