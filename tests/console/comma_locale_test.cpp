@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <stdlib.h>
 
 #include <clocale>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,31 +24,26 @@ class CommaLocale : public ::testing::Test {
     Folder = mkdtemp(pattern.data());
     const std::string command =
         "localedef -i de_DE -f UTF-8 '" + (Folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    // Its status is not asked: a locale that is not there shows below, as newlocale fails.
+    // Its status is not asked: a locale that is not there shows below, as setlocale fails.
     static_cast<void>(std::system(command.c_str()));
-    setenv("LOCPATH", Folder.c_str(), 1);
-    Comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-    unsetenv("LOCPATH");
   }
-  static void TearDownTestSuite() {
-    if (Comma != static_cast<locale_t>(0)) freelocale(Comma);
-    fs::remove_all(Folder);
-  }
+  static void TearDownTestSuite() { fs::remove_all(Folder); }
 
+  // Set for the whole process, as the program sets it from the environment.
   void SetUp() override {
-    if (Comma == static_cast<locale_t>(0)) GTEST_SKIP() << "no comma-decimal locale could be made";
-    Before = uselocale(Comma);
+    Before = std::setlocale(LC_NUMERIC, nullptr);
+    setenv("LOCPATH", Folder.c_str(), 1);
+    const bool made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    if (!made) GTEST_SKIP() << "no comma-decimal locale could be made";
     // The premise: here the C library's own reading stops at the point.
-    ASSERT_STREQ(localeconv()->decimal_point, ",");
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     ASSERT_EQ(std::strtod("81.5", nullptr), 81.0);
   }
-  void TearDown() override {
-    if (Before != static_cast<locale_t>(0)) uselocale(Before);
-  }
+  void TearDown() override { std::setlocale(LC_NUMERIC, Before.c_str()); }
 
   static inline fs::path Folder;
-  static inline locale_t Comma = static_cast<locale_t>(0);
-  locale_t Before = static_cast<locale_t>(0);
+  std::string Before;
 };
 
 }  // namespace
