@@ -20,6 +20,9 @@ struct BoxPieces {
   char TopLeft, TopRight, BottomLeft, BottomRight, Vertical, Horizontal;
 };
 
+constexpr BoxPieces SinglePieces{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
+constexpr BoxPieces DoublePieces{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
+
 void DrawBox(Console& con, const BoxPieces& p, int left, int right, int top, int bottom) {
   PrintAt(con, top, left, std::string(1, p.TopLeft));
   PrintAt(con, top, right, std::string(1, p.TopRight));
@@ -44,18 +47,19 @@ void ShowMessage(Console& con, KitState& kit, std::string_view first, std::strin
 
 // The title frame's glyph at a cell of the box's sides or bottom edge, or 0 for a cell that
 // holds none of it.
-uint8_t FramePiece(int row, int column) {
+char FramePiece(int row, int column) {
+  const BoxPieces& p = SinglePieces;
   const bool side = column == 5 || column == 76;
-  if (row == 2 && side) return column == 5 ? 0xDA : 0xBF;
-  if (row > 2 && row < 20 && side) return 0xB3;
-  if (row == 20 && side) return column == 5 ? 0xC0 : 0xD9;
-  if (row == 20 && column > 5 && column < 76) return 0xC4;
+  if (row == 2 && side) return column == 5 ? p.TopLeft : p.TopRight;
+  if (row > 2 && row < 20 && side) return p.Vertical;
+  if (row == 20 && side) return column == 5 ? p.BottomLeft : p.BottomRight;
+  if (row == 20 && column > 5 && column < 76) return p.Horizontal;
   return 0;
 }
 
-void PutCell(Console& con, int row, int column, uint8_t c) {
+void PutCell(Console& con, int row, int column, char c) {
   MoveCursor(con, row, column);
-  PrintText(con, Channel::Screen, std::string(1, static_cast<char>(c)), Ending::Stay);
+  PrintText(con, Channel::Screen, std::string(1, c), Ending::Stay);
 }
 
 // Puts back what the latest line entry covered, as it was before the entry was typed: blanks
@@ -67,13 +71,13 @@ void WipeEntry(Console& con) {
   const int scrolled = con.ScrollCount - entry.ScrollCount;
   const int first =
       (entry.Row - 1) * ScreenColumns + (entry.Column - 1) + (entry.BeyondEnd ? 1 : 0);
-  const Cell frame = con.Model.At(2, 5);
+  const Cell frame = con.Model.At(2, 5);  // the frame's corner, where no entry goes
   const uint8_t foreground = con.Model.Foreground, background = con.Model.Background;
   for (int k = 0; k < static_cast<int>(entry.Widest); ++k) {
     const int row = (first + k) / ScreenColumns + 1 - scrolled;
     const int column = (first + k) % ScreenColumns + 1;
     if (row < 1 || row > ScreenRows) continue;  // scrolled off the top
-    const uint8_t piece = scrolled == 0 ? FramePiece(row, column) : 0;
+    const char piece = scrolled == 0 ? FramePiece(row, column) : 0;
     if (piece != 0) {
       SetColors(con, frame.Foreground, frame.Background, con.Model.Border);
       PutCell(con, row, column, piece);
@@ -101,11 +105,11 @@ void ClearRows(Console& con, int first, int last, int column) {
 }
 
 void DrawSingleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, {'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'}, left, right, top, bottom);
+  DrawBox(con, SinglePieces, left, right, top, bottom);
 }
 
 void DrawDoubleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, {'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'}, left, right, top, bottom);
+  DrawBox(con, DoublePieces, left, right, top, bottom);
 }
 
 void DrawTitleFrame(Console& con) {

@@ -230,7 +230,7 @@ TEST_P(RefusedEntry, LeavesNoTrace) {
     EXPECT_EQ(RowText(con.Model, r).find('W'), std::string::npos) << "row " << r;
   }
   if (c.Scrolls) return;
-  EXPECT_TRUE(SameScreen(con.Model, before, Compare::Glyphs));
+  EXPECT_TRUE(SameScreen(con.Model, before, Checked::Glyphs));
   ScreenModel frame = before;  // only the frame's cells keep their colours
   for (int r = 1; r <= ScreenRows; ++r) {
     for (int column = 1; column <= ScreenColumns; ++column) {
@@ -239,7 +239,7 @@ TEST_P(RefusedEntry, LeavesNoTrace) {
       if (!side && !bottom) frame.At(r, column) = con.Model.At(r, column);
     }
   }
-  EXPECT_TRUE(SameScreen(con.Model, frame, Compare::GlyphsAndColours));
+  EXPECT_TRUE(SameScreen(con.Model, frame, Checked::GlyphsAndColours));
 }
 
 INSTANTIATE_TEST_SUITE_P(

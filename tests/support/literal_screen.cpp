@@ -193,7 +193,7 @@ testing::AssertionResult ScreenMatches(const ScreenModel& screen, std::string_vi
 }
 
 testing::AssertionResult SameScreen(const ScreenModel& actual, const ScreenModel& expected,
-                                    Compare what, const ColourKey& colours) {
+                                    Checked what, const ColourKey& colours) {
   // Pairs the key has no letter for are compared too, under digits of their own.
   ColourKey key = colours;
   char digit = '0';
@@ -209,7 +209,7 @@ testing::AssertionResult SameScreen(const ScreenModel& actual, const ScreenModel
     PictureRow row{r, {}, {}};
     for (int c = 1; c <= ScreenColumns; ++c) {
       row.Glyphs += Cp437ToUnicode(expected.At(r, c).Char);
-      if (what == Compare::GlyphsAndColours) row.Colours += LetterFor(expected.At(r, c), key);
+      if (what == Checked::GlyphsAndColours) row.Colours += LetterFor(expected.At(r, c), key);
     }
     p.Rows.push_back(row);
   }

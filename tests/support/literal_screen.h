@@ -47,8 +47,8 @@ testing::AssertionResult ScreenMatches(const ScreenModel& screen, int firstRow,
 testing::AssertionResult ScreenMatches(const ScreenModel& screen, std::string_view picture,
                                        const ColourKey& colours = ProgramColours());
 
-enum class Compare { Glyphs, GlyphsAndColours };
+enum class Checked { Glyphs, GlyphsAndColours };
 
 // One screen against another (a copy taken earlier, say), with the same report.
 testing::AssertionResult SameScreen(const ScreenModel& actual, const ScreenModel& expected,
-                                    Compare what, const ColourKey& colours = ProgramColours());
+                                    Checked what, const ColourKey& colours = ProgramColours());

@@ -63,12 +63,12 @@ TEST(LiteralScreen, EachDifferenceIsNamed) {
 TEST(LiteralScreen, SameScreenComparesGlyphsAndOptionallyColours) {
   ScreenModel other = Sample();
   other.At(1, 1).Background = 4;  // a pair the colour key has no letter for
-  EXPECT_TRUE(SameScreen(other, Sample(), Compare::Glyphs));
-  EXPECT_NE(Failure(SameScreen(other, Sample(), Compare::GlyphsAndColours))
+  EXPECT_TRUE(SameScreen(other, Sample(), Checked::Glyphs));
+  EXPECT_NE(Failure(SameScreen(other, Sample(), Checked::GlyphsAndColours))
                 .find("row 1 colours differ from column 1"),
             std::string::npos);
   other.At(25, 80).Char = 'x';
   EXPECT_NE(
-      Failure(SameScreen(other, Sample(), Compare::Glyphs)).find("row 25 differs from column 80"),
+      Failure(SameScreen(other, Sample(), Checked::Glyphs)).find("row 25 differs from column 80"),
       std::string::npos);
 }
