@@ -9,20 +9,22 @@
 #include "console/screen_model.h"
 
 // A screen test states what the user sees as a picture: the rows as literal text, with marks
-// for the cursor and the colours under the rows where they matter.
+// for the cursor and the colours under the rows where they matter. Rows 4 and 5 of the add
+// form asking for the key name again after a refused entry (in the source, each line of the
+// picture starts in the first column):
 //
-//   EXPECT_TRUE(ScreenMatches(con.Model, 22, R"(
-//                         30 characters max.  Press any key to continue                 |
-//                      rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
-//       │  (1)    Key Name:                                                   │    |
+//   EXPECT_TRUE(ScreenMatches(S.Con.Model, 4, R"(
+//       │                                                                      │    |
+//       │  (1)    Key Name:                                                    │    |
 //                           ^
+//   nnnnnnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnn
 //   )"));
 //
 // - A screen row is its 80 glyphs in UTF-8, box-drawing characters as drawn, closed by '|' so
 //   that trailing blanks show. The rows follow one another from the row number given.
 // - A line of blanks and one '^' under a row puts the cursor at that row and column.
 // - A line of colour letters under a row gives the colours of the cells above the letters
-//   (a blank leaves a cell unchecked).
+//   (a blank leaves a cell unchecked); the letters are those of the colour key.
 // Empty lines at the start and end are ignored, so a raw string can open and close on lines
 // of their own.
 
