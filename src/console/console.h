@@ -14,6 +14,16 @@ enum class Channel { Screen, Printer };
 // What follows an item printed on a channel.
 enum class Ending { Stay, NextZone, NewLine };
 
+// Where the latest line entry began, the scroll count then, and the most characters it ever
+// showed: the cells it covered, so that a refused entry can be wiped from the screen.
+struct EntryTrace {
+  int Row = 1;
+  int Column = 1;
+  bool BeyondEnd = false;  // began after column 80: its first character went to the next row
+  int ScrollCount = 0;
+  size_t Widest = 0;
+};
+
 // The console services: the screen model, the printer's line, the open files, and the device
 // that shows them.
 struct Console {
@@ -30,6 +40,7 @@ struct Console {
   bool EntryWasEsc = false;
   // The failure report's line, for main to repeat on standard error once the terminal is back.
   std::string ReportedFailure;
+  EntryTrace LastEntry;
 };
 
 // Screen

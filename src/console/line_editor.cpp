@@ -1,5 +1,6 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/keys.h"
@@ -63,6 +64,7 @@ void Render(Console& con, Entry& e) {
   spots.push_back(Here(con));
   for (size_t i = e.Text.size(); i < e.Shown; ++i) WriteTracked(con, ' ', spots);
   e.Shown = e.Text.size();
+  con.LastEntry.Widest = std::max(con.LastEntry.Widest, e.Text.size());
   e.Start = e.Text.empty() ? spots.back() : spots.front();
   GoTo(con, spots[e.Cursor]);
 }
@@ -73,6 +75,7 @@ std::string EditLine(Console& con) {
   con.EntryWasEsc = false;
   Entry e;
   e.Start = Here(con);
+  con.LastEntry = {e.Start.Row, e.Start.Column, e.Start.BeyondEnd, con.ScrollCount, 0};
   int shapeFirst = con.Model.CursorFirstLine, shapeLast = con.Model.CursorLastLine;
   for (;;) {
     std::string key;

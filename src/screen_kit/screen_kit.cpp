@@ -20,6 +20,9 @@ struct BoxPieces {
   char TopLeft, TopRight, BottomLeft, BottomRight, Vertical, Horizontal;
 };
 
+constexpr BoxPieces SinglePieces{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
+constexpr BoxPieces DoublePieces{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
+
 void DrawBox(Console& con, const BoxPieces& p, int left, int right, int top, int bottom) {
   PrintAt(con, top, left, std::string(1, p.TopLeft));
   PrintAt(con, top, right, std::string(1, p.TopRight));
@@ -42,6 +45,49 @@ void ShowMessage(Console& con, KitState& kit, std::string_view first, std::strin
   WaitKey(con, kit);
 }
 
+// The title frame's glyph at a cell of the box's sides or bottom edge, or 0 for a cell that
+// holds none of it.
+char FramePiece(int row, int column) {
+  const BoxPieces& p = SinglePieces;
+  const bool side = column == 5 || column == 76;
+  if (row == 2 && side) return column == 5 ? p.TopLeft : p.TopRight;
+  if (row > 2 && row < 20 && side) return p.Vertical;
+  if (row == 20 && side) return column == 5 ? p.BottomLeft : p.BottomRight;
+  if (row == 20 && column > 5 && column < 76) return p.Horizontal;
+  return 0;
+}
+
+void PutCell(Console& con, int row, int column, char c) {
+  MoveCursor(con, row, column);
+  PrintText(con, Channel::Screen, std::string(1, c), Ending::Stay);
+}
+
+// Puts back what the latest line entry covered, as it was before the entry was typed: blanks
+// in the colours now in force, and the frame in its own colours where the entry crossed it.
+// Cells an entry once covered and then lost to Backspace count too. A screen that scrolled
+// under the entry has no frame where it was drawn, so there the cells are only blanked.
+void WipeEntry(Console& con) {
+  const EntryTrace& entry = con.LastEntry;
+  const int scrolled = con.ScrollCount - entry.ScrollCount;
+  const int first =
+      (entry.Row - 1) * ScreenColumns + (entry.Column - 1) + (entry.BeyondEnd ? 1 : 0);
+  const Cell frame = con.Model.At(2, 5);  // the frame's corner, where no entry goes
+  const uint8_t foreground = con.Model.Foreground, background = con.Model.Background;
+  for (int k = 0; k < static_cast<int>(entry.Widest); ++k) {
+    const int row = (first + k) / ScreenColumns + 1 - scrolled;
+    const int column = (first + k) % ScreenColumns + 1;
+    if (row < 1 || row > ScreenRows) continue;  // scrolled off the top
+    const char piece = scrolled == 0 ? FramePiece(row, column) : 0;
+    if (piece != 0) {
+      SetColors(con, frame.Foreground, frame.Background, con.Model.Border);
+      PutCell(con, row, column, piece);
+      SetColors(con, foreground, background, con.Model.Border);
+    } else {
+      PutCell(con, row, column, ' ');
+    }
+  }
+}
+
 }  // namespace
 
 void CenterText(Console& con, int row, std::string_view text) {
@@ -59,11 +105,11 @@ void ClearRows(Console& con, int first, int last, int column) {
 }
 
 void DrawSingleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, {'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'}, left, right, top, bottom);
+  DrawBox(con, SinglePieces, left, right, top, bottom);
 }
 
 void DrawDoubleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, {'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'}, left, right, top, bottom);
+  DrawBox(con, DoublePieces, left, right, top, bottom);
 }
 
 void DrawTitleFrame(Console& con) {
@@ -104,6 +150,7 @@ void CheckFieldLength(Console& con, KitState& kit, int row, int column, const st
   WaitKey(con, kit);
   PrintAt(con, 23, 1, std::string(79, ' '));
   PrintAt(con, row, column, std::string(76 - column, ' '));
+  WipeEntry(con);
 }
 
 void ShowMissingKeyName(Console& con, KitState& kit) {

@@ -19,7 +19,9 @@ void DrawDoubleBox(Console& con, int left, int right, int top, int bottom);
 void DrawTitleFrame(Console& con);
 // Waits for a key while the date and time run on row 2; sets LastKey.
 void WaitKey(Console& con, KitState& kit);
-// Refuses a text longer than maximum with the field-length message; sets EntryTooLong.
+// Refuses a text longer than maximum with the field-length message; sets EntryTooLong. Called
+// right after the line entry that gave the text: a refused entry is wiped from the screen,
+// the frame redrawn where it crossed it.
 void CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
                       int maximum);
 void ShowMissingKeyName(Console& con, KitState& kit);

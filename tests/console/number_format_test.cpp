@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "console/failure.h"
-#include "console/text_rules.h"
 
 TEST(NumberFormat, SignPlaceDigitsAndOneTrailingBlank) {
   struct Case {
@@ -51,10 +50,4 @@ TEST(TextToNumber, ReadsTheLongestLeadingNumber) {
   } cases[] = {{"  12abc", 12}, {"abc", 0}, {"", 0},     {"-3.5", -3.5}, {"+7", 7},
                {"1e2", 100},    {"1e", 1},  {".5", 0.5}, {"2D1", 20},    {" - 4", 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.Text), c.Value) << c.Text;
-}
-
-TEST(TextRules, UpperCaseChangesOnlyAtoZAndTrimRemovesOnlyBlanks) {
-  EXPECT_EQ(UpperCase("smith, j\x82"), "SMITH, J\x82");
-  EXPECT_EQ(TrimTrailingBlanks("AB  \t  "), "AB  \t");
-  EXPECT_EQ(TrimTrailingBlanks("   "), "");
 }

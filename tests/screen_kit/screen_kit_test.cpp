@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/literal_screen.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
 
@@ -12,91 +15,133 @@ struct ScreenKit : ::testing::Test {
   Console con{device};
   KitState kit;
   void SetUp() override { ClearScreen(con); }
-  std::string Row(int r) { return RowText(con.Model, r); }
+  void Fill(char c) {
+    for (auto& row : con.Model.Cells) {
+      for (Cell& cell : row) cell.Char = static_cast<uint8_t>(c);
+    }
+  }
 };
-
-const std::string Blank80(80, ' ');
-
-std::string Repeat(const std::string& glyph, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += glyph;
-  return s;
-}
 
 }  // namespace
 
 TEST_F(ScreenKit, TitleFrame) {
   DrawTitleFrame(con);
-  std::string side = "    │" + std::string(70, ' ') + "│    ";
-  EXPECT_EQ(Row(1), std::string(19, ' ') + "╔" + Repeat("═", 40) + "╗" + std::string(19, ' '));
-  EXPECT_EQ(Row(2), "    ┌" + Repeat("─", 14) + "╢" + std::string(40, ' ') + "╟" + Repeat("─", 14) +
-                        "┐    ");
-  EXPECT_EQ(Row(3), "    │" + std::string(14, ' ') + "╚" + Repeat("═", 40) + "╝" +
-                        std::string(14, ' ') + "│    ");
-  for (int r = 4; r <= 19; ++r) EXPECT_EQ(Row(r), side) << r;
-  EXPECT_EQ(Row(20), "    └" + Repeat("─", 70) + "┘    ");
-  EXPECT_EQ(Row(21), Blank80);
+  EXPECT_TRUE(ScreenMatches(con.Model, R"(
+                   ╔════════════════════════════════════════╗                   |
+    ┌──────────────╢                                        ╟──────────────┐    |
+    │              ╚════════════════════════════════════════╝              │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    └──────────────────────────────────────────────────────────────────────┘    |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+)"));
 }
 
-TEST_F(ScreenKit, CenterText) {
+TEST_F(ScreenKit, CenterTextLeavesTheOddColumnOnTheRightAndEndsTheLine) {
   struct Case {
-    int Length;
-    int Column;
-  } cases[] = {{27, 27}, {42, 20}, {35, 23}, {0, 41}, {80, 1}, {1, 40}};
+    const char* Text;
+    const char* Row;
+  } cases[] = {
+      {" You MUST enter a Key Name ",
+       "                           You MUST enter a Key Name                            |"},
+      {" You must enter a number between 1 and 20 ",
+       "                    You must enter a number between 1 and 20                    |"},
+      {"       A D D    R E C O R D S       ",
+       "                             A D D    R E C O R D S                             |"},
+      {"x", "                                       x                                        |"},
+      {"", "                                                                                |"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "12345678901234567890123456789012345678901234567890123456789012345678901234567890|"},
+  };
   for (const Case& c : cases) {
     ClearScreen(con);
-    CenterText(con, 10, std::string(c.Length, 'c'));
-    std::string expected = std::string(c.Column - 1, ' ') + std::string(c.Length, 'c');
-    expected.resize(80, ' ');
-    EXPECT_EQ(Row(10), expected) << c.Length;
-    EXPECT_EQ(con.Model.CursorRow, 11) << c.Length;
-    EXPECT_EQ(con.Model.CursorColumn, 1) << c.Length;
+    CenterText(con, 10, c.Text);
+    EXPECT_TRUE(ScreenMatches(con.Model, 10, std::string(c.Row) + R"(
+                                                                                |
+^
+)")) << '"'
+     << c.Text << '"';
   }
 }
 
-TEST_F(ScreenKit, ClearWorkAreaLeavesTheFrameTitleAndRow20) {
+TEST_F(ScreenKit, ClearWorkAreaLeavesTheFrameTitleRow20AndColumn80) {
+  Fill('.');
   DrawTitleFrame(con);
   CenterText(con, 2, "     G O L F   H A N D I C A P     ");
-  for (int r = 1; r <= 25; ++r) {
-    for (int c = 1; c <= 80; ++c) {
-      if (con.Model.At(r, c).Char == ' ') con.Model.At(r, c).Char = '.';
-    }
-  }
-  std::vector<std::string> before = ScreenText(con.Model);
   ClearWorkArea(con);
-  for (int r = 1; r <= 25; ++r) {
-    std::string expected = before[r - 1];
-    if (r >= 4 && r <= 19)
-      expected = expected.substr(0, 7) + std::string(70, ' ') + expected.substr(7 + 70 * 1);
-    if (r >= 21 && r <= 23) expected = std::string(79, ' ') + ".";
-    EXPECT_EQ(Row(r), expected) << r;
-  }
+  EXPECT_TRUE(ScreenMatches(con.Model, R"(
+...................╔════════════════════════════════════════╗...................|
+....┌──────────────╢       G O L F   H A N D I C A P        ╟──────────────┐....|
+....│..............╚════════════════════════════════════════╝..............│....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....│                                                                      │....|
+....└──────────────────────────────────────────────────────────────────────┘....|
+                                                                               .|
+                                                                               .|
+                                                                               .|
+................................................................................|
+................................................................................|
+)"));
 }
 
 TEST_F(ScreenKit, ClearRowsBlanks79ColumnsAndNothingWhenFirstIsAfterLast) {
-  for (int r = 1; r <= 25; ++r) {
-    MoveCursor(con, r, 1);
-    PrintText(con, Channel::Screen, std::string(79, 'x'), Ending::Stay);
-    PrintText(con, Channel::Screen, "y", Ending::Stay);
-  }
+  Fill('x');
   ClearRows(con, 22, 23, 1);
   ClearRows(con, 5, 4, 1);
-  EXPECT_EQ(Row(21), std::string(79, 'x') + "y");
-  EXPECT_EQ(Row(22), std::string(79, ' ') + "y");
-  EXPECT_EQ(Row(23), std::string(79, ' ') + "y");
-  EXPECT_EQ(Row(4), std::string(79, 'x') + "y");
+  EXPECT_TRUE(ScreenMatches(con.Model, 21, R"(
+xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx|
+                                                                               x|
+                                                                               x|
+xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx|
+)"));
+  EXPECT_EQ(RowText(con.Model, 4), Repeat("x", 80));
+  EXPECT_EQ(RowText(con.Model, 5), Repeat("x", 80));
 }
 
 TEST_F(ScreenKit, WaitKeyWithAKeyWaitingShowsDateAndTimeOnceAndUpperCases) {
+  DrawTitleFrame(con);
   Press(device, "a");
   WaitKey(con, kit);
   EXPECT_EQ(kit.LastKey, "A");
-  EXPECT_EQ(TextAt(con.Model, 2, 8, 17), " 12-23-26 ");
-  EXPECT_EQ(TextAt(con.Model, 2, 64, 73), " 14:05:09 ");
+  EXPECT_TRUE(ScreenMatches(con.Model, 2, R"(
+    ┌── 12-23-26 ──╢                                        ╟── 14:05:09 ──┐    |
+    │              ╚════════════════════════════════════════╝              │    |
+^
+)"));
   EXPECT_TRUE(device.Shown.empty());  // it never had to wait
   EXPECT_TRUE(con.Model.CursorVisible);
-  EXPECT_EQ(con.Model.CursorRow, 3);
-  EXPECT_EQ(con.Model.CursorColumn, 1);
 
   Press(device, keys::PgDn);
   WaitKey(con, kit);
@@ -116,60 +161,150 @@ TEST_F(ScreenKit, CheckFieldLengthAcceptsTheMaximumSilently) {
   CheckFieldLength(con, kit, 5, 7, std::string(30, 'k'), 30);
   EXPECT_FALSE(kit.EntryTooLong);
   EXPECT_EQ(device.Beeps, 0);
-  EXPECT_EQ(Row(23), Blank80);
+  EXPECT_EQ(RowText(con.Model, 23), std::string(80, ' '));
 }
 
 TEST_F(ScreenKit, CheckFieldLengthRefusesALongerTextAndLeavesBlackOnBlue) {
+  DrawTitleFrame(con);
   MoveCursor(con, 5, 7);
-  PrintText(con, Channel::Screen, " (1)    Key Name: " + std::string(31, 'k'), Ending::NewLine);
+  TypeLine(device, std::string(31, 'k'));
+  const std::string entry = InputLine(con, " (1)    Key Name: ");
   // Show the message, then read the key that dismisses it.
   device.Keys = {"", "z"};
-  CheckFieldLength(con, kit, 5, 7, std::string(31, 'k'), 30);
+  CheckFieldLength(con, kit, 5, 7, entry, 30);
   EXPECT_TRUE(kit.EntryTooLong);
   EXPECT_EQ(device.Beeps, 1);
   ASSERT_EQ(device.Shown.size(), 1u);
-  const ScreenModel& shown = device.Shown[0];
-  EXPECT_EQ(TextAt(shown, 23, 20, 65), " 30 characters max.  Press any key to continue");
-  EXPECT_EQ(shown.At(23, 20), (Cell{' ', 0, 7}));
-  EXPECT_EQ(shown.At(23, 65), (Cell{'e', 0, 7}));
-  // Afterwards the message row and the field's line are blank, in black on blue.
-  EXPECT_EQ(Row(23), Blank80);
-  EXPECT_EQ(Row(5), std::string(80, ' '));
-  EXPECT_EQ(con.Model.At(5, 75), (Cell{' ', 0, 1}));
-  EXPECT_EQ(con.Model.At(5, 76), (Cell{' ', 7, 0}));
+  EXPECT_TRUE(ScreenMatches(device.Shown[0], 23, R"(
+                    30 characters max.  Press any key to continue               |
+nnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnn
+)"));
+  // Afterwards the message row and the field's line to column 75 are blank, in black on blue.
+  EXPECT_TRUE(ScreenMatches(con.Model, 4, R"(
+    │                                                                      │    |
+    │                                                                      │    |
+nnnnnnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnn
+)"));
+  EXPECT_TRUE(ScreenMatches(con.Model, 23, R"(
+                                                                                |
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbn
+)"));
   ClearScreen(con);
   EXPECT_EQ(con.Model.At(1, 1), (Cell{' ', 0, 1}));
 }
 
-TEST_F(ScreenKit, StandardMessages) {
+// A refused entry that ran past column 75, over the frame or onto the rows below leaves no
+// trace: the screen is as it was before the prompt, the frame in its own colours.
+struct RefusedEntryCase {
+  const char* Name;
+  int Row, Column;
+  const char* Prompt;
+  std::string Typed;  // Backspace included
+  int Maximum;
+  bool Scrolls;  // the entry ran below row 24: the screen moved, only the entry's cells count
+};
+
+void PrintTo(const RefusedEntryCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+struct RefusedEntry : ScreenKit, ::testing::WithParamInterface<RefusedEntryCase> {};
+
+TEST_P(RefusedEntry, LeavesNoTrace) {
+  const RefusedEntryCase& c = GetParam();
+  DrawTitleFrame(con);
+  CenterText(con, 2, "       A D D    R E C O R D S       ");
+  Press(device, keys::Enter);
+  WaitKey(con, kit);  // the date and time stand on row 2 before the entry as after it
+  const ScreenModel before = con.Model;
+  SetColors(con, 0, 1, 0);  // as after an earlier refusal: the frame keeps its own colours
+
+  MoveCursor(con, c.Row, c.Column);
+  TypeLine(device, c.Typed);
+  const std::string entry = InputLine(con, c.Prompt);
+  device.Keys = {"z"};
+  CheckFieldLength(con, kit, c.Row, c.Column, entry, c.Maximum);
+  ASSERT_TRUE(kit.EntryTooLong);
+
+  for (int r = 1; r <= ScreenRows; ++r) {
+    EXPECT_EQ(RowText(con.Model, r).find('W'), std::string::npos) << "row " << r;
+  }
+  if (c.Scrolls) return;
+  EXPECT_TRUE(SameScreen(con.Model, before, Checked::Glyphs));
+  ScreenModel frame = before;  // only the frame's cells keep their colours
+  for (int r = 1; r <= ScreenRows; ++r) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const bool side = r >= 2 && r <= 20 && (column == 5 || column == 76);
+      const bool bottom = r == 20 && column > 5 && column < 76;
+      if (!side && !bottom) frame.At(r, column) = con.Model.At(r, column);
+    }
+  }
+  EXPECT_TRUE(SameScreen(con.Model, frame, Checked::GlyphsAndColours));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RefusedEntry,
+    ::testing::Values(
+        RefusedEntryCase{"PastColumn75OntoTheNextRow", 5, 7,
+                         " (1)    Key Name: ", std::string(100, 'W'), 30, false},
+        RefusedEntryCase{"AcrossBothSides", 5, 55, " (2) Date: ", std::string(20, 'W'), 8, false},
+        RefusedEntryCase{"LongestOverFourRows", 6, 40, " (4) First Name: ", std::string(255, 'W'),
+                         10, false},
+        RefusedEntryCase{"ShortenedAfterItCrossedTheFrame", 5, 7, " (1)    Key Name: ",
+                         std::string(120, 'W') + std::string(89, '\b'), 30, false},
+        RefusedEntryCase{"OverTheBottomEdge", 18, 7, " (3)   Last Name: ", std::string(200, 'W'),
+                         15, false},
+        RefusedEntryCase{"BelowTheBoxOverTheMessageRow", 22, 7,
+                         "(1) New Key Name: ", std::string(130, 'W'), 30, false},
+        RefusedEntryCase{"BelowRow24", 22, 7, "(1) New Key Name: ", std::string(255, 'W'), 30,
+                         true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Neither message clears its rows first, so every blank of its text shows over what they held.
+TEST_F(ScreenKit, StandardMessagesStandOverWhatTheRowsHold) {
   struct Case {
     void (*Show)(Console&, KitState&);
-    const char* Row22;
-    const char* Row23;
+    const char* Rows;
   } cases[] = {
-      {ShowMissingKeyName, " You MUST enter a Key Name ", " Press any key to continue "},
-      {ShowKeyNotFound, "     Key Name not found    ", " Press any key to continue "},
+      {ShowMissingKeyName, R"(
+text text text text text t You MUST enter a Key Name t text text text text text |
+text text text text text t Press any key to continue t text text text text text |
+)"},
+      {ShowKeyNotFound, R"(
+text text text text text t     Key Name not found    t text text text text text |
+text text text text text t Press any key to continue t text text text text text |
+)"},
   };
   for (const Case& c : cases) {
     ClearScreen(con);
+    for (int row : {22, 23}) {
+      MoveCursor(con, row, 1);
+      PrintText(con, Channel::Screen, Repeat("text ", 16), Ending::Stay);
+    }
     Press(device, "q");
     c.Show(con, kit);
-    EXPECT_EQ(TextAt(con.Model, 22, 27, 53), c.Row22);
-    EXPECT_EQ(TextAt(con.Model, 23, 27, 53), c.Row23);
+    EXPECT_TRUE(ScreenMatches(con.Model, 22, c.Rows));
     EXPECT_EQ(kit.LastKey, "Q");
   }
   EXPECT_EQ(device.Beeps, 2);
 }
 
-TEST_F(ScreenKit, ScoreCountErrorClearsItsRowsAndTheCountEntry) {
+TEST_F(ScreenKit, ScoreCountErrorClearsItsRowsAndAThreeDigitCount) {
+  DrawTitleFrame(con);
   MoveCursor(con, 8, 7);
-  PrintText(con, Channel::Screen, "How many scores to Enter?: 25", Ending::NewLine);
+  PrintText(con, Channel::Screen, "How many scores to Enter?: 100", Ending::NewLine);
   device.Keys = {"", " "};
   ShowScoreCountError(con, kit);
   ASSERT_EQ(device.Shown.size(), 1u);
-  EXPECT_EQ(TextAt(device.Shown[0], 22, 20, 61), " You must enter a number between 1 and 20 ");
-  EXPECT_EQ(TextAt(device.Shown[0], 23, 20, 61), "        Press any key to continue         ");
-  EXPECT_EQ(Row(22), Blank80);
-  EXPECT_EQ(Row(23), Blank80);
-  EXPECT_EQ(Row(8), Blank80);
+  EXPECT_TRUE(ScreenMatches(device.Shown[0], 22, R"(
+                    You must enter a number between 1 and 20                    |
+                           Press any key to continue                            |
+)"));
+  EXPECT_TRUE(ScreenMatches(con.Model, 8, R"(
+    │                                                                      │    |
+)"));
+  EXPECT_TRUE(ScreenMatches(con.Model, 22, R"(
+                                                                                |
+                                                                                |
+)"));
 }

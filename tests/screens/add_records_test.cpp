@@ -6,48 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "support/literal_screen.h"
 #include "support/scenario.h"
-#include "support/screen_text.h"
 #include "support/scripted_device.h"
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-// The record bytes as they must stand in the file, built without the program's encoder.
-std::vector<uint8_t> RecordImage(const std::string& key, const std::string& date,
-                                 const std::string& first, const std::string& last, int count,
-                                 int handicap, const std::vector<Round>& rounds) {
-  std::vector<uint8_t> bytes;
-  auto text = [&](const std::string& t, size_t width) {
-    for (size_t i = 0; i < width; ++i) bytes.push_back(i < t.size() ? uint8_t(t[i]) : ' ');
-  };
-  auto number = [&](int n) {
-    bytes.push_back(uint8_t(n & 0xFF));
-    bytes.push_back(uint8_t((n >> 8) & 0xFF));
-  };
-  text(key, 30);
-  text(date, 8);
-  text(first, 10);
-  text(last, 15);
-  bytes.push_back(' ');
-  bytes.insert(bytes.end(), 64, 0);
-  number(count);
-  number(handicap);
-  for (size_t k = 0; k < 20; ++k) {
-    number(k < rounds.size() ? rounds[k].Score : 0);
-    number(k < rounds.size() ? rounds[k].CourseRating : 0);
-  }
-  return bytes;
-}
-
-std::string Centered(const std::string& text) {
-  const size_t column = (80 - text.size()) / 2 + 1;
-  std::string row(column - 1, ' ');
-  row += text;
-  row.resize(80, ' ');
-  return row;
-}
+// The entry screen's two lines, as a picture from row 4.
+const char* const EntryScreen = R"(
+    │                    Press <Enter> to add a record                     │    |
+    │                  Press <Esc> to return to Main Menu                  │    |
+)";
 
 const std::vector<Round> WorkedExample = {{92, 72}, {77, 72}, {84, 72}, {102, 72},
                                           {80, 72}, {87, 72}, {82, 72}, {97, 72},
@@ -72,11 +41,7 @@ class AddRecordsTest : public testing::Test {
   }
   bool Run() { return S.Run(AddRecords); }
 
-  std::string Row(int row) { return RowText(S.Con.Model, row); }
-  bool ShowsEntryScreen() {
-    return Row(4) ==
-           Centered("Press <Enter> to add a record").replace(4, 1, "│").replace(77, 1, "│");
-  }
+  testing::AssertionResult ShowsEntryScreen() { return ScreenMatches(S.Con.Model, 4, EntryScreen); }
   std::vector<uint8_t> StoredBytes(int number) {
     std::vector<uint8_t> all = S.DataBytes();
     return {all.begin() + (number - 1) * 212, all.begin() + number * 212};
@@ -104,37 +69,35 @@ TEST_F(AddRecordsTest, AddsTheGolferAtTheEndOfTheFileAndSortsItsKeyIn) {
   Key("y");
   ASSERT_TRUE(Run());
 
-  Rows screen;
-  for (int r = 4; r <= 23; ++r) screen.push_back(Row(r));
-  EXPECT_EQ(screen,
-            (Rows{
-                "    │                                                                      │    ",
-                "    │  (1)    Key Name: NICKLAUS JACK                  (2) Date: 04-08-86  │    ",
-                "    │  (3)   Last Name: Nicklaus        (4) First Name: Jack               │    ",
-                "    │                                                                      │    ",
-                "    │ -------------------------------------------------------------------- │    ",
-                "    │ Score 1 :92    Course Rating:72      Score 11 :81   Course Rating:72 │    ",
-                "    │ Score 2 :77    Course Rating:72      Score 12 :83   Course Rating:72 │    ",
-                "    │ Score 3 :84    Course Rating:72                                      │    ",
-                "    │ Score 4 :102   Course Rating:72                                      │    ",
-                "    │ Score 5 :80    Course Rating:72                                      │    ",
-                "    │ Score 6 :87    Course Rating:72                                      │    ",
-                "    │ Score 7 :82    Course Rating:72                                      │    ",
-                "    │ Score 8 :97    Course Rating:72                                      │    ",
-                "    │ Score 9 :79    Course Rating:72                                      │    ",
-                "    │ Score 10 :86   Course Rating:72                                      │    ",
-                "    │                                                                      │    ",
-                "    └──────────────────────────────────────────────────────────────────────┘    ",
-                "                                                                                ",
-                "                                                                                ",
-                "                Is this correct and ready to put in file?  (Y/N)                ",
-            }));
-  EXPECT_EQ(TextAt(S.Con.Model, 2, 23, 58), "       A D D    R E C O R D S       ");
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 2, R"(
+    ┌── 12-23-26 ──╢         A D D    R E C O R D S         ╟── 14:05:09 ──┐    |
+    │              ╚════════════════════════════════════════╝              │    |
+    │                                                                      │    |
+    │  (1)    Key Name: NICKLAUS JACK                  (2) Date: 04-08-86  │    |
+    │  (3)   Last Name: Nicklaus        (4) First Name: Jack               │    |
+    │                                                                      │    |
+    │ -------------------------------------------------------------------- │    |
+    │ Score 1 :92    Course Rating:72      Score 11 :81   Course Rating:72 │    |
+    │ Score 2 :77    Course Rating:72      Score 12 :83   Course Rating:72 │    |
+    │ Score 3 :84    Course Rating:72                                      │    |
+    │ Score 4 :102   Course Rating:72                                      │    |
+    │ Score 5 :80    Course Rating:72                                      │    |
+    │ Score 6 :87    Course Rating:72                                      │    |
+    │ Score 7 :82    Course Rating:72                                      │    |
+    │ Score 8 :97    Course Rating:72                                      │    |
+    │ Score 9 :79    Course Rating:72                                      │    |
+    │ Score 10 :86   Course Rating:72                                      │    |
+    │                                                                      │    |
+    └──────────────────────────────────────────────────────────────────────┘    |
+                                                                                |
+                                                                                |
+                Is this correct and ready to put in file?  (Y/N)                |
+)"));
 
   // Handicap 11 from the ten lowest differentials; unmarked, reserved bytes zero.
   ASSERT_EQ(S.DataBytes().size(), 3u * 212);
-  EXPECT_EQ(StoredBytes(3),
-            RecordImage("NICKLAUS JACK", "04-08-86", "Jack", "Nicklaus", 12, 11, WorkedExample));
+  EXPECT_EQ(StoredBytes(3), RecordImage(MakeGolfer("NICKLAUS JACK", "04-08-86", "Nicklaus", "Jack",
+                                                   WorkedExample, 11)));
   EXPECT_EQ(S.State.Store.RecordCount, 3);
   const GolferStore& store = S.State.Store;
   EXPECT_EQ(store.KeyIndex[1].RecordNumber, 1);
@@ -153,7 +116,9 @@ TEST_F(AddRecordsTest, UpperCasesTheKeyButNotTheDateOrNames) {
   Key("y");
   ASSERT_TRUE(Run());
 
-  EXPECT_EQ(TextAt(S.Con.Model, 5, 7, 54), " (1)    Key Name: " + FitField("NICKLAUS JACK", 30));
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 5, R"(
+    │  (1)    Key Name: NICKLAUS JACK                  (2) Date: apr 8     │    |
+)"));
   const GolferRecord stored = Stored(1);
   EXPECT_EQ(stored.KeyName, FitField("NICKLAUS JACK", 30));
   EXPECT_EQ(stored.Date, FitField("apr 8", 8));
@@ -166,7 +131,8 @@ struct FieldCase {
   int Field;  // 0 key name, 1 date, 2 last name, 3 first name
   int Limit;
   int Row;
-  int Column;
+  const char* Message;  // row 23 while the message waits
+  const char* Stored;   // the field's row once the form is complete
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) {
@@ -200,14 +166,7 @@ TEST_P(FieldLengthTest, RefusesOneCharacterMoreThanTheField) {
   HeaderWith({std::string(c.Limit + 1, 'W')}, {}, false);
   ASSERT_FALSE(Run());  // waiting at the message
 
-  const std::string message =
-      " " + std::to_string(c.Limit) + " characters max.  Press any key to continue";
-  EXPECT_EQ(TextAt(S.Con.Model, 23, 20, 19 + int(message.size())), message);
-  for (int column = 20; column < 20 + int(message.size()); ++column) {
-    const Cell& cell = S.Con.Model.At(23, column);
-    EXPECT_EQ(cell.Foreground, 0) << column;
-    EXPECT_EQ(cell.Background, 7) << column;
-  }
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 23, c.Message));
   EXPECT_EQ(S.Device.Beeps, 1);
 }
 
@@ -224,30 +183,116 @@ TEST_P(FieldLengthTest, AsksAgainAndTakesAFullWidthEntry) {
   const GolferRecord stored = Stored(1);
   const std::string fields[4] = {stored.KeyName, stored.Date, stored.LastName, stored.FirstName};
   EXPECT_EQ(fields[c.Field], exact);
-  // The refused entry is blanked to column 75 and the field asked again at its place.
-  const int typing = c.Column + int(std::string(c.Field == 0   ? " (1)    Key Name: "
-                                                : c.Field == 1 ? " (2) Date: "
-                                                : c.Field == 2 ? " (3)   Last Name: "
-                                                               : " (4) First Name: ")
-                                        .size());
-  EXPECT_EQ(TextAt(S.Con.Model, c.Row, typing, typing + c.Limit - 1), exact);
-  // Black on blue from the message on: the blanked message row and all later output.
-  for (int column : {1, 20, 79}) {
-    EXPECT_EQ(S.Con.Model.At(23, column).Background, 1) << column;
-    EXPECT_EQ(S.Con.Model.At(23, column).Foreground, 0) << column;
-  }
-  EXPECT_EQ(S.Con.Model.At(9, 7).Background, 1);
-  EXPECT_EQ(S.Con.Model.At(c.Row, 75).Background, 1);
+  // The refused entry is blanked to column 75 and the field asked again at its place; black on
+  // blue from the message on: the field's line from its column, the blanked message row and
+  // all later output.
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, c.Row, c.Stored));
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 9, R"(
+    │ Score 1 :90    Course Rating:72                                      │    |
+      bbbbbbbbbbb    bbbbbbbbbbbbbbbb
+)"));
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 23, R"(
+                Is this correct and ready to put in file?  (Y/N)                |
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbn
+)"));
   EXPECT_EQ(S.Con.Model.Background, 1);
   EXPECT_EQ(S.Con.Model.Foreground, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldLengthTest,
-                         testing::Values(FieldCase{"KeyName", 0, 30, 5, 7},
-                                         FieldCase{"Date", 1, 8, 5, 55},
-                                         FieldCase{"LastName", 2, 15, 6, 7},
-                                         FieldCase{"FirstName", 3, 10, 6, 40}),
+                         testing::Values(FieldCase{"KeyName", 0, 30, 5, R"(
+                    30 characters max.  Press any key to continue               |
+nnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnn
+)",
+                                                   R"(
+    │  (1)    Key Name: WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW (2) Date: 04-08-86  │    |
+nnnnnnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnn
+)"},
+                                         FieldCase{"Date", 1, 8, 5, R"(
+                    8 characters max.  Press any key to continue                |
+nnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnnn
+)",
+                                                   R"(
+    │  (1)    Key Name: NICKLAUS JACK                  (2) Date: WWWWWWWW  │    |
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbbbbbbbbbbbbbbbbbbbnnnnn
+)"},
+                                         FieldCase{"LastName", 2, 15, 6, R"(
+                    15 characters max.  Press any key to continue               |
+nnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnn
+)",
+                                                   R"(
+    │  (3)   Last Name: WWWWWWWWWWWWWWW (4) First Name: Jack               │    |
+nnnnnnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnn
+)"},
+                                         FieldCase{"FirstName", 3, 10, 6, R"(
+                    10 characters max.  Press any key to continue               |
+nnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnn
+)",
+                                                   R"(
+    │  (3)   Last Name: Nicklaus        (4) First Name: WWWWWWWWWW         │    |
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnn
+)"}),
                          [](const auto& info) { return info.param.Name; });
+
+// A refused entry that ran over the frame and onto the next rows is wiped before the field is
+// asked again: no part of it stays to look like the value of another field.
+struct LongEntryCase {
+  std::string Name;
+  int Field;           // 0 key name, 1 date, 2 last name
+  std::string Typed;   // Backspace included
+  const char* Screen;  // rows 4 to 9, asked again
+};
+
+void PrintTo(const LongEntryCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class LongEntryTest : public AddRecordsTest, public testing::WithParamInterface<LongEntryCase> {};
+
+TEST_P(LongEntryTest, LeavesNoDebrisWhenAskedAgain) {
+  const std::vector<std::string> valid = {"NICKLAUS JACK", "04-08-86", "Nicklaus"};
+  Key(keys::Enter);
+  for (int f = 0; f < GetParam().Field; ++f) Line(valid[f]);
+  Line(GetParam().Typed);
+  Key("x");             // dismisses the message
+  ASSERT_FALSE(Run());  // waiting at the field asked again
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 4, GetParam().Screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LongEntryTest,
+    testing::Values(LongEntryCase{"KeyNameOntoTheNextRow", 0, std::string(100, 'W'), R"(
+    │                                                                      │    |
+    │  (1)    Key Name:                                                    │    |
+                        ^
+nnnnnnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnbbbb
+    │                                                                      │    |
+bbbbnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+)"},
+                    LongEntryCase{"LongestDateOverFourRows", 1, std::string(255, 'W'), R"(
+    │                                                                      │    |
+    │  (1)    Key Name: NICKLAUS JACK                  (2) Date:           │    |
+                                                                 ^
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+)"},
+                    LongEntryCase{"LastNameShortenedAfterItWrapped", 2,
+                                  std::string(150, 'W') + std::string(130, '\b'),
+                                  R"(
+    │                                                                      │    |
+    │  (1)    Key Name: NICKLAUS JACK                  (2) Date: 04-08-86  │    |
+    │  (3)   Last Name:                                                    │    |
+                        ^
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+)"}),
+    [](const auto& info) { return info.param.Name; });
 
 class EmptyKeyTest : public AddRecordsTest, public testing::WithParamInterface<std::string> {};
 
@@ -256,9 +301,11 @@ TEST_P(EmptyKeyTest, GoesBackToTheEntryScreenWithoutAMessage) {
   Line(GetParam());
   ASSERT_FALSE(Run());  // waiting at the entry screen
 
-  EXPECT_TRUE(ShowsEntryScreen()) << Row(4);
+  EXPECT_TRUE(ShowsEntryScreen());
   EXPECT_EQ(S.Device.Beeps, 0);
-  EXPECT_EQ(TextAt(S.Con.Model, 22, 1, 79), std::string(79, ' '));
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 22, R"(
+                                                                                |
+)"));
   EXPECT_EQ(S.State.Store.RecordCount, 0);
   EXPECT_TRUE(S.DataBytes().empty());
 }
@@ -269,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EmptyKeyTest, testing::Values("", "   "));
 struct DuplicateCase {
   std::string Name;
   std::string Typed;
-  std::string Message;
+  std::string Message;  // rows 22 and 23
 };
 
 void PrintTo(const DuplicateCase& c, std::ostream* os) {
@@ -286,8 +333,7 @@ TEST_P(DuplicateTest, RefusesAKeyNameAlreadyStored) {
   Line(GetParam().Typed);
   ASSERT_FALSE(Run());  // waiting at the message
 
-  EXPECT_EQ(Row(22), Centered(GetParam().Message));
-  EXPECT_EQ(TextAt(S.Con.Model, 23, 27, 53), " Press any key to continue ");
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 22, GetParam().Message));
   EXPECT_EQ(S.Device.Beeps, 1);
 
   Scenario again;
@@ -297,28 +343,46 @@ TEST_P(DuplicateTest, RefusesAKeyNameAlreadyStored) {
   Press(again.Device, keys::Esc);  // dismisses the message; the entry screen follows
   ASSERT_FALSE(again.Run(AddRecords));
   EXPECT_TRUE(again.Device.Keys.empty());
-  EXPECT_EQ(TextAt(again.Con.Model, 4, 26, 54), "Press <Enter> to add a record");
+  EXPECT_TRUE(ScreenMatches(again.Con.Model, 4, EntryScreen));
   EXPECT_EQ(again.DataBytes().size(), 212u);
   EXPECT_EQ(again.State.Store.RecordCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DuplicateTest,
-                         testing::Values(DuplicateCase{"OtherCase", "Nicklaus Jack",
-                                                       " NICKLAUS JACK is a duplicate Key Name "},
-                                         DuplicateCase{
-                                             "TrailingBlanks", "NICKLAUS JACK   ",
-                                             " NICKLAUS JACK    is a duplicate Key Name "}),
+                         testing::Values(DuplicateCase{"OtherCase", "Nicklaus Jack", R"(
+                     NICKLAUS JACK is a duplicate Key Name                      |
+                           Press any key to continue                            |
+)"},
+                                         DuplicateCase{"TrailingBlanks", "NICKLAUS JACK   ", R"(
+                    NICKLAUS JACK    is a duplicate Key Name                    |
+                           Press any key to continue                            |
+)"}),
                          [](const auto& info) { return info.param.Name; });
 
 class CountTest : public AddRecordsTest, public testing::WithParamInterface<std::string> {};
 
-TEST_P(CountTest, RefusesACountOutsideOneToTwenty) {
+TEST_P(CountTest, RefusesACountOutsideOneToTwentyAndAsksAgainOnABlankedRow) {
   Key(keys::Enter);
   Header();
   Line(GetParam());
-  ASSERT_FALSE(Run());  // waiting at the message
-  EXPECT_EQ(TextAt(S.Con.Model, 22, 20, 61), " You must enter a number between 1 and 20 ");
+  Key("");              // a wait at the message, so that its screen is kept
+  Key("x");             // dismisses it
+  ASSERT_FALSE(Run());  // waiting at the count asked again
+  ASSERT_EQ(S.Device.Shown.size(), 2u);
+  EXPECT_TRUE(ScreenMatches(S.Device.Shown[0], 22, R"(
+                    You must enter a number between 1 and 20                    |
+                           Press any key to continue                            |
+)"));
   EXPECT_EQ(S.Device.Beeps, 1);
+  // Nothing of the count stays beside the prompt, not even of a three-digit one.
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 8, R"(
+    │ How many scores to Enter?:                                           │    |
+                                 ^
+)"));
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 22, R"(
+                                                                                |
+                                                                                |
+)"));
 
   Scenario again;
   Press(again.Device, keys::Enter);
@@ -332,7 +396,7 @@ TEST_P(CountTest, RefusesACountOutsideOneToTwenty) {
   EXPECT_EQ(again.DataBytes().size(), 212u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, CountTest, testing::Values("0", "21"));
+INSTANTIATE_TEST_SUITE_P(Counts, CountTest, testing::Values("0", "21", "100"));
 
 TEST_F(AddRecordsTest, OneScoreLeavesZerosInTheOtherPairs) {
   // Pairs of an earlier screen are still in the working lists.
@@ -345,8 +409,8 @@ TEST_F(AddRecordsTest, OneScoreLeavesZerosInTheOtherPairs) {
   Key("y");
   ASSERT_TRUE(Run());
 
-  EXPECT_EQ(StoredBytes(1),
-            RecordImage("NICKLAUS JACK", "04-08-86", "Jack", "Nicklaus", 1, 17, {{90, 72}}));
+  EXPECT_EQ(StoredBytes(1), RecordImage(MakeGolfer("NICKLAUS JACK", "04-08-86", "Nicklaus", "Jack",
+                                                   {{90, 72}}, 17)));
   for (int k = 2; k <= 20; ++k) {
     EXPECT_EQ(S.State.Lists.ScoreList[k], 0) << k;
     EXPECT_EQ(S.State.Lists.RatingList[k], 0) << k;
@@ -363,14 +427,22 @@ TEST_F(AddRecordsTest, TwentyScoresFillTheRightHalfFromColumn44) {
   Key("y");
   ASSERT_TRUE(Run());
 
-  for (int k = 11; k <= 20; ++k) {
-    std::string score = "Score " + std::to_string(k) + " :" + std::to_string(80 + k);
-    score.resize(15, ' ');
-    EXPECT_EQ(TextAt(S.Con.Model, k - 2, 43, 75), " " + score + "Course Rating:70 ");
-  }
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 8, R"(
+    │ -------------------------------------------------------------------- │    |
+    │ Score 1 :81    Course Rating:70      Score 11 :91   Course Rating:70 │    |
+    │ Score 2 :82    Course Rating:70      Score 12 :92   Course Rating:70 │    |
+    │ Score 3 :83    Course Rating:70      Score 13 :93   Course Rating:70 │    |
+    │ Score 4 :84    Course Rating:70      Score 14 :94   Course Rating:70 │    |
+    │ Score 5 :85    Course Rating:70      Score 15 :95   Course Rating:70 │    |
+    │ Score 6 :86    Course Rating:70      Score 16 :96   Course Rating:70 │    |
+    │ Score 7 :87    Course Rating:70      Score 17 :97   Course Rating:70 │    |
+    │ Score 8 :88    Course Rating:70      Score 18 :98   Course Rating:70 │    |
+    │ Score 9 :89    Course Rating:70      Score 19 :99   Course Rating:70 │    |
+    │ Score 10 :90   Course Rating:70      Score 20 :100  Course Rating:70 │    |
+)"));
   // Differentials 11 to 30: the ten lowest average 15.5, so 16, and 15 after 0.96.
   EXPECT_EQ(StoredBytes(1),
-            RecordImage("NICKLAUS JACK", "04-08-86", "Jack", "Nicklaus", 20, 15, pairs));
+            RecordImage(MakeGolfer("NICKLAUS JACK", "04-08-86", "Nicklaus", "Jack", pairs, 15)));
 }
 
 class DiscardTest : public AddRecordsTest, public testing::WithParamInterface<std::string> {};
@@ -445,8 +517,10 @@ TEST_P(MessageEscTest, EscAtTheLatestMessageEndsTheAddAfterScoreOne) {
   if (GetParam().Ends) {
     EXPECT_TRUE(S.DataBytes().empty());
     EXPECT_EQ(S.State.Store.RecordCount, 0);
-    EXPECT_EQ(TextAt(S.Con.Model, 9, 7, 21), "Score 1 :90    ");  // no course rating asked
-    EXPECT_EQ(S.Device.Keys.size(), 10u);                         // "72", "85", "70" and "y" left
+    EXPECT_TRUE(ScreenMatches(S.Con.Model, 9, R"(
+    │ Score 1 :90                                                          │    |
+)"));                                      // no course rating asked
+    EXPECT_EQ(S.Device.Keys.size(), 10u);  // "72", "85", "70" and "y" left
   } else {
     EXPECT_EQ(S.DataBytes().size(), 212u);
   }
@@ -468,16 +542,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(AddRecordsTest, RefusesAThousandAndFirstGolfer) {
-  std::vector<GolferRecord> club;
-  for (int n = 1; n <= 1000; ++n) {
-    club.push_back(MakeGolfer("G" + std::to_string(10000 + n), "01-01-26", "Golfer", "G"));
-  }
-  S.Seed(club);
+  S.Seed(NumberedGolfers(1000));
   Key("x");
   ASSERT_TRUE(Run());  // back to the menu after one key
 
-  EXPECT_EQ(Row(22), Centered(" The file is full: 1000 golfers is the most it can hold "));
-  EXPECT_EQ(Row(23), Centered(" Press any key to continue "));
+  EXPECT_TRUE(ScreenMatches(S.Con.Model, 22, R"(
+             The file is full: 1000 golfers is the most it can hold             |
+                           Press any key to continue                            |
+)"));
   EXPECT_EQ(S.Device.Beeps, 1);
   EXPECT_EQ(S.DataBytes().size(), 1000u * 212);
   EXPECT_EQ(S.State.Store.RecordCount, 1000);
@@ -496,7 +568,7 @@ TEST_P(EscEntryTest, AbandonsTheForm) {
   Key(keys::Esc);  // leaves the entry screen
   ASSERT_TRUE(Run());
 
-  EXPECT_TRUE(ShowsEntryScreen()) << Row(4);
+  EXPECT_TRUE(ShowsEntryScreen());
   EXPECT_TRUE(S.DataBytes().empty());
   EXPECT_EQ(S.State.Store.RecordCount, 0);
 }

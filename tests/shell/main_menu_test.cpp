@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "records/golfer_record.h"
+#include "support/literal_screen.h"
+#include "support/record_builders.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
 #include "support/temp_folder.h"
@@ -20,37 +22,15 @@ struct MainMenuTest : ::testing::Test {
   ScriptedDevice device;
   Console con{device};
 
-  void SeedRecords(int count, int strayBytes = 0) {
-    std::ofstream out("GOLF.DAT", std::ios::binary);
-    for (int i = 0; i < count; ++i) {
-      GolferRecord r;
-      r.KeyName = FitField("GOLFER" + std::to_string(100 + i), 30);
-      RecordBytes bytes = EncodeRecord(r);
-      out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
-    out << std::string(strayBytes, 'x');
-  }
-
   // Shows the menu once (an empty poll makes the program wait), then the given keys.
   int Run(std::vector<std::string> keys) {
     device.Keys.push_back("");
     for (auto& k : keys) device.Keys.push_back(k);
     return RunProgram(con);
   }
-  std::string Row(int r, int shown = 0) { return RowText(device.Shown.at(shown), r); }
 };
 
-std::string Repeat(const std::string& glyph, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += glyph;
-  return s;
-}
-
-std::string InBox(int column, const std::string& text) {
-  std::string inside = std::string(column - 6, ' ') + text;
-  inside.resize(70, ' ');
-  return "    │" + inside + "│    ";
-}
+const std::string BlankScreen = Repeat(std::string(80, ' ') + "|\n", 25);
 
 }  // namespace
 
@@ -59,32 +39,38 @@ TEST_F(MainMenuTest, StartsOnAnEmptyFolderWithTheMenu) {
   EXPECT_TRUE(fs::exists("GOLF.DAT"));
   EXPECT_EQ(fs::file_size("GOLF.DAT"), 0u);
 
-  EXPECT_EQ(Row(1), std::string(19, ' ') + "╔" + Repeat("═", 40) + "╗" + std::string(19, ' '));
-  EXPECT_EQ(Row(2), "    ┌── 12-23-26 ──╢  " + std::string("     G O L F   H A N D I C A P     ") +
-                        "   ╟── 14:05:09 ──┐    ");
-  EXPECT_EQ(Row(3), "    │" + std::string(14, ' ') + "╚" + Repeat("═", 40) + "╝" +
-                        std::string(14, ' ') + "│    ");
-  EXPECT_EQ(Row(4), InBox(20, "There are currently 0 records in the file"));
-  EXPECT_EQ(Row(5), InBox(15, "Enter a Selection (1 - 7)  or <Letter> of selection"));
-  EXPECT_EQ(Row(6), InBox(30, "Or press <Esc> to quit"));
-  EXPECT_EQ(Row(7), InBox(6, ""));
-  EXPECT_EQ(Row(8), InBox(6, ""));
-  const char* lines[] = {"1 - <A>dd new Golfers to the data files ",
-                         "2 - <B>rowse, print/mark/unmark a golfer's records",
-                         "3 - <R>evise a golfer's records or add scores",
-                         "4 - <C>orrect scores or course ratings",
-                         "5 - <P>rint All Records",
-                         "6 - <V>iew, print/mark/unmark a golfer's record",
-                         "7 - <D>elete a marked golf record"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(Row(9 + i), InBox(20, lines[i])) << i;
-  for (int r = 16; r <= 19; ++r) EXPECT_EQ(Row(r), InBox(6, "")) << r;
-  EXPECT_EQ(Row(20), "    └" + Repeat("─", 70) + "┘    ");
-  for (int r = 21; r <= 25; ++r) EXPECT_EQ(Row(r), std::string(80, ' ')) << r;
+  EXPECT_TRUE(ScreenMatches(device.Shown.at(0), R"(
+                   ╔════════════════════════════════════════╗                   |
+    ┌── 12-23-26 ──╢       G O L F   H A N D I C A P        ╟── 14:05:09 ──┐    |
+    │              ╚════════════════════════════════════════╝              │    |
+    │              There are currently 0 records in the file               │    |
+    │         Enter a Selection (1 - 7)  or <Letter> of selection          │    |
+    │                        Or press <Esc> to quit                        │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │              1 - <A>dd new Golfers to the data files                 │    |
+    │              2 - <B>rowse, print/mark/unmark a golfer's records      │    |
+    │              3 - <R>evise a golfer's records or add scores           │    |
+    │              4 - <C>orrect scores or course ratings                  │    |
+    │              5 - <P>rint All Records                                 │    |
+    │              6 - <V>iew, print/mark/unmark a golfer's record         │    |
+    │              7 - <D>elete a marked golf record                       │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    └──────────────────────────────────────────────────────────────────────┘    |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+)"));
   EXPECT_FALSE(device.Shown[0].CursorVisible);
 
   // Esc closes the data file and leaves a cleared screen.
   EXPECT_TRUE(con.Files.Open.empty());
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(RowText(con.Model, r), std::string(80, ' '));
+  EXPECT_TRUE(ScreenMatches(con.Model, BlankScreen));
 }
 
 TEST_F(MainMenuTest, CountsTheWholeRecordsOfTheFile) {
@@ -92,13 +78,15 @@ TEST_F(MainMenuTest, CountsTheWholeRecordsOfTheFile) {
     int Records;
     int Stray;
     const char* Row4;
-  } cases[] = {{12, 0, "There are currently 12 records in the file"},
-               {3, 100, "There are currently 3 records in the file"}};
+  } cases[] = {
+      {12, 0, "    │              There are currently 12 records in the file              │    |"},
+      {3, 100,
+       "    │              There are currently 3 records in the file               │    |"}};
   for (const Case& c : cases) {
-    SeedRecords(c.Records, c.Stray);
+    WriteGolfers("GOLF.DAT", NumberedGolfers(c.Records), std::string(c.Stray, 'x'));
     device.Shown.clear();
     EXPECT_EQ(Run({keys::Esc}), 0);
-    EXPECT_EQ(Row(4), InBox(20, c.Row4));
+    EXPECT_TRUE(ScreenMatches(device.Shown.at(0), 4, c.Row4)) << c.Records;
     EXPECT_EQ(fs::file_size("GOLF.DAT"), static_cast<uintmax_t>(c.Records * 212 + c.Stray));
   }
 }
@@ -111,11 +99,13 @@ TEST_F(MainMenuTest, AWrongKeyBeepsAndShowsTheMessageAndEscThereDoesNotQuit) {
     // The wrong key, a wait at the message, Esc there, a wait at the redrawn menu, Esc.
     EXPECT_EQ(Run({wrong, "", keys::Esc, "", keys::Esc}), 0);
     ASSERT_EQ(device.Shown.size(), 3u);
-    EXPECT_EQ(
-        TextAt(device.Shown[1], 22, 1, 80),
-        std::string(19, ' ') + " Wrong Number ! Press any key to continue " + std::string(19, ' '));
+    EXPECT_TRUE(ScreenMatches(device.Shown[1], 22, R"(
+                    Wrong Number ! Press any key to continue                    |
+)"));
     EXPECT_EQ(device.Beeps, 1);
-    EXPECT_EQ(RowText(device.Shown[2], 22), std::string(80, ' '));  // the menu drawn afresh
+    EXPECT_TRUE(ScreenMatches(device.Shown[2], 22, R"(
+                                                                                |
+)"));  // the menu drawn afresh
   }
 }
 
@@ -125,8 +115,12 @@ TEST_F(MainMenuTest, SmallLettersChooseLikeCapitals) {
     // The add screen waits at its entry screen; Esc there returns to the menu.
     EXPECT_EQ(Run({key, "", keys::Esc, "", keys::Esc}), 0);
     ASSERT_EQ(device.Shown.size(), 3u) << key;
-    EXPECT_EQ(TextAt(device.Shown[1], 2, 23, 58), "       A D D    R E C O R D S       ") << key;
-    EXPECT_EQ(TextAt(device.Shown[2], 2, 23, 57), "     G O L F   H A N D I C A P     ") << key;
+    EXPECT_TRUE(ScreenMatches(device.Shown[1], 2, R"(
+    ┌── 12-23-26 ──╢         A D D    R E C O R D S         ╟── 14:05:09 ──┐    |
+)")) << key;
+    EXPECT_TRUE(ScreenMatches(device.Shown[2], 2, R"(
+    ┌── 12-23-26 ──╢       G O L F   H A N D I C A P        ╟── 14:05:09 ──┐    |
+)")) << key;
   }
   EXPECT_EQ(device.Beeps, 0);
 }

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "records/golfer_record.h"
 #include "screens/shared_state.h"
+#include "support/record_builders.h"
 #include "support/scripted_device.h"
 #include "support/temp_folder.h"
 
@@ -31,8 +32,3 @@ struct Scenario {
   Console Con{Device};
   SharedState State{Con};
 };
-
-// A record as the add screen would store it, with the given pairs and handicap.
-GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
-                        const std::string& first, const std::vector<Round>& rounds = {{90, 72}},
-                        int16_t handicap = 17);

@@ -17,3 +17,9 @@ std::vector<std::string> ScreenText(const ScreenModel& screen) {
   for (int r = 1; r <= ScreenRows; ++r) rows.push_back(RowText(screen, r));
   return rows;
 }
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_model.h"
@@ -11,3 +12,5 @@ std::string RowText(const ScreenModel& screen, int row);
 std::vector<std::string> ScreenText(const ScreenModel& screen);
 // Columns first to last of a row, as glyphs.
 std::string TextAt(const ScreenModel& screen, int row, int first, int last);
+// The text repeated: Repeat("─", 14) for a run of one glyph, Repeat("ab", 3) for "ababab".
+std::string Repeat(std::string_view text, int times);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/keys.h"
 
 // A wait for a key with nothing left in the script: the scenario is over.
 struct ScriptExhausted {};
@@ -34,23 +35,23 @@ struct ScriptedDevice : Device {
 
 // Key texts for scripts.
 namespace keys {
-inline const std::string Enter = "\r";
-inline const std::string Esc = "\x1b";
-inline const std::string Backspace = "\b";
+inline const std::string Enter = EnterKey;
+inline const std::string Esc = EscKey;
+inline const std::string Backspace = BackspaceKey;
 inline std::string Extended(int scanCode) {
-  return std::string(1, '\0') + char(scanCode);
+  return ExtendedKey(static_cast<uint8_t>(scanCode));
 }
-inline const std::string PgUp = Extended(73);
-inline const std::string PgDn = Extended(81);
-inline const std::string Up = Extended(72);
-inline const std::string Down = Extended(80);
-inline const std::string Left = Extended(75);
-inline const std::string Right = Extended(77);
-inline const std::string Home = Extended(71);
-inline const std::string End = Extended(79);
-inline const std::string Ins = Extended(82);
-inline const std::string Del = Extended(83);
-inline const std::string F1 = Extended(59);
+inline const std::string PgUp = ExtendedKey(scan::PgUp);
+inline const std::string PgDn = ExtendedKey(scan::PgDn);
+inline const std::string Up = ExtendedKey(scan::Up);
+inline const std::string Down = ExtendedKey(scan::Down);
+inline const std::string Left = ExtendedKey(scan::Left);
+inline const std::string Right = ExtendedKey(scan::Right);
+inline const std::string Home = ExtendedKey(scan::Home);
+inline const std::string End = ExtendedKey(scan::End);
+inline const std::string Ins = ExtendedKey(scan::Ins);
+inline const std::string Del = ExtendedKey(scan::Del);
+inline const std::string F1 = ExtendedKey(scan::F1);
 }  // namespace keys
 
 // Adds each character of text as one key.

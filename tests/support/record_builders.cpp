@@ -1,0 +1,60 @@
+#include "support/record_builders.h"
+
+#include <fstream>
+
+GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
+                        const std::string& first, const std::vector<Round>& rounds,
+                        int16_t handicap) {
+  GolferRecord record;
+  record.KeyName = FitField(key, 30);
+  record.Date = FitField(date, 8);
+  record.LastName = FitField(last, 15);
+  record.FirstName = FitField(first, 10);
+  record.Mark = ' ';
+  record.TotalScores = static_cast<int16_t>(rounds.size());
+  record.Handicap = handicap;
+  for (size_t k = 0; k < rounds.size() && k < 20; ++k) record.Rounds[k] = rounds[k];
+  return record;
+}
+
+std::vector<GolferRecord> NumberedGolfers(int count) {
+  std::vector<GolferRecord> golfers;
+  for (int n = 1; n <= count; ++n) {
+    golfers.push_back(MakeGolfer("G" + std::to_string(10000 + n), "01-01-26", "Golfer", "G"));
+  }
+  return golfers;
+}
+
+std::vector<uint8_t> RecordImage(const GolferRecord& record) {
+  std::vector<uint8_t> bytes;
+  auto text = [&](const std::string& t, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes.push_back(i < t.size() ? uint8_t(t[i]) : ' ');
+  };
+  auto number = [&](int n) {
+    bytes.push_back(uint8_t(n & 0xFF));
+    bytes.push_back(uint8_t((n >> 8) & 0xFF));
+  };
+  text(record.KeyName, 30);
+  text(record.Date, 8);
+  text(record.FirstName, 10);
+  text(record.LastName, 15);
+  bytes.push_back(record.Mark);
+  bytes.insert(bytes.end(), record.Reserved.begin(), record.Reserved.end());
+  number(record.TotalScores);
+  number(record.Handicap);
+  for (const Round& round : record.Rounds) {
+    number(round.Score);
+    number(round.CourseRating);
+  }
+  return bytes;
+}
+
+void WriteGolfers(const std::string& name, const std::vector<GolferRecord>& records,
+                  const std::string& strayBytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  for (const GolferRecord& record : records) {
+    std::vector<uint8_t> bytes = RecordImage(record);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  out << strayBytes;
+}

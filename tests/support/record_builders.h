@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/golfer_record.h"
+
+// A record as the add screen would store it, with the given pairs and handicap.
+GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
+                        const std::string& first, const std::vector<Round>& rounds = {{90, 72}},
+                        int16_t handicap = 17);
+
+// Golfers G10001, G10002, ... in key order, each as MakeGolfer gives it.
+std::vector<GolferRecord> NumberedGolfers(int count);
+
+// The 212 bytes of the record as they must stand in the file, laid out here by hand rather
+// than by the program's encoder, so that a fault in the encoder cannot hide itself.
+std::vector<uint8_t> RecordImage(const GolferRecord& record);
+
+// Writes the records to a data file, with any stray bytes after them.
+void WriteGolfers(const std::string& name, const std::vector<GolferRecord>& records,
+                  const std::string& strayBytes = "");
