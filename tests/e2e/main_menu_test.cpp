@@ -72,7 +72,9 @@ TEST_P(MainMenuSignal, RestoresTheTerminalAndLeavesTheDataFileAlone) {
   ASSERT_TRUE(WaitForMenuCount(term, 5)) << term.Screen();
   term.Signal(GetParam());
   ExitStatus status = term.WaitForExit();
-  EXPECT_TRUE(status.Exited || status.Signal == GetParam()) << term.Screen();
+  // The shell's convention: 128 + the signal (143, 129, 130), from a program that ended itself.
+  ASSERT_TRUE(status.Exited) << "signal " << status.Signal << "\n" << term.Screen();
+  EXPECT_EQ(status.Code, 128 + GetParam());
   EXPECT_FALSE(term.Running());
   EXPECT_FALSE(term.AltScreen());
   EXPECT_TRUE(term.CursorVisible());
@@ -80,9 +82,11 @@ TEST_P(MainMenuSignal, RestoresTheTerminalAndLeavesTheDataFileAlone) {
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, MainMenuSignal, testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, MainMenuSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& info) {
-                           return std::string(info.param == SIGTERM ? "Term" : "Hangup");
+                           return std::string(info.param == SIGTERM  ? "Term"
+                                              : info.param == SIGHUP ? "Hangup"
+                                                                     : "Interrupt");
                          });
 
 TEST(MainMenu, ClosingTheTerminalEndsTheProgramAndLeavesTheDataFileAlone) {
