@@ -167,7 +167,7 @@ void Latencies() {
     term.Send("2");
     term.WaitForTextAnywhere("Browse through Records");
     term.Send(Keys::Enter);
-    if (!term.WaitForTextAnywhere("Record Number:  1 of 50", 5s)) {
+    if (!term.WaitForTextAnywhere("Record Number: 1 of 50", 5s)) {
       return Row("Key to screen in browse: PgDn to the next record sheet", "failed", "");
     }
     Latency(
