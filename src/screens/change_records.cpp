@@ -91,6 +91,7 @@ void ChangeTotalScores(SharedState& s) {
   const int16_t total = InputNumber(s.Con, "(5) New Total Scores: ", false);
   if (s.Con.EntryWasEsc) return;
   s.RecordBuffer.TotalScores = total;
+  BlankSheetNumbers(s.Con);
   ShowRecordSheet(s.Con, s.RecordBuffer);
 }
 

@@ -114,6 +114,7 @@ void Save(SharedState& s, int16_t recordNumber) {
   WriteRecord(con.Files, recordNumber, s.RecordBuffer);
   LoadPairs(s.Lists, s.RecordBuffer);
   ComputeHandicap(s.Lists, s.RecordBuffer);
+  BlankSheetNumbers(con);
   ShowRecordSheet(con, s.RecordBuffer);
   WaitKey(con, s.Kit);
   WriteRecord(con.Files, recordNumber, s.RecordBuffer);

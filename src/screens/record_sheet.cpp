@@ -46,3 +46,12 @@ void ShowRecordSheet(Console& con, const GolferRecord& record) {
     NumberItem(con, row, 58, "Course Rating:", right.CourseRating);
   }
 }
+
+void BlankSheetNumbers(Console& con) {
+  // The widest number, -32768 with its trailing blank, takes seven columns; the next label or
+  // the box side follows.
+  MoveCursor(con, 7, 33);
+  PrintText(con, Channel::Screen, std::string(7, ' '), Ending::NewLine);
+  MoveCursor(con, 7, 66);
+  PrintText(con, Channel::Screen, std::string(7, ' '), Ending::NewLine);
+}

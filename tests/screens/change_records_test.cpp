@@ -319,6 +319,21 @@ INSTANTIATE_TEST_SUITE_P(Counts, TotalScoresTest,
                          testing::Values(TotalCase{0, " 0 "}, TotalCase{-4, "-4 "},
                                          TotalCase{25, " 25 "}));
 
+TEST_F(ChangeRecordsTest, AShorterTotalLeavesNoDigitOfTheLongerOne) {
+  Open();
+  Choose("5");
+  Line("150");
+  Choose("5");
+  Line("5");
+  Snap();
+  Key(keys::Esc);
+  Key(keys::Esc);
+  ASSERT_TRUE(Run());
+
+  EXPECT_EQ(TextAt(Shown(0), 7, 7, 39), " (5) Total Scores to date: 5     ");
+  EXPECT_EQ(TextAt(Shown(0), 7, 40, 72), " (6) Current Handicap is:  13    ");
+}
+
 class FieldMenuChoiceTest : public ChangeRecordsTest,
                             public testing::WithParamInterface<std::string> {};
 

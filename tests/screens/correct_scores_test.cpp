@@ -161,6 +161,18 @@ TEST_F(CorrectScoresTest, TheSecondWriteStoresTheNewHandicap) {
   EXPECT_EQ(TextAt(S.Con.Model, 4, 25, 56), "Press <Enter> to correct records");
 }
 
+// A mistyped 900 gave a handicap of 795; corrected to 80 it is 8, and no digit of 795 stays.
+TEST_F(CorrectScoresTest, TheNewHandicapLeavesNoDigitOfALongerOne) {
+  S.Seed({Smith, MakeGolfer("JONES", "02-02-26", "Jones", "Tom", {{900, 72}}, 795)});
+  OpenDialogue();
+  Answer({"1", "80", "Yes", ""});
+  Key("s");
+  ASSERT_FALSE(Run());  // waiting after the new handicap is shown
+
+  EXPECT_EQ(TextAt(S.Con.Model, 7, 7, 72),
+            " (5) Total Scores to date: 1      (6) Current Handicap is:  8     ");
+}
+
 TEST_F(CorrectScoresTest, EscAtThePromptDropsTheCorrections) {
   OpenDialogue();
   Answer({"3", "95", "Yes", "5", "71", "Yes"});
