@@ -1,5 +1,7 @@
 #include "support/scripted_device.h"
 
+#include <gtest/gtest.h>
+
 ScriptedDevice::ScriptedDevice() {
   Clock.tm_year = 2026 - 1900;
   Clock.tm_mon = 11;
@@ -10,6 +12,14 @@ ScriptedDevice::ScriptedDevice() {
 }
 
 void ScriptedDevice::Present(const ScreenModel& screen) {
+  // A terminal of 24 rows hides row 25, so no screen may ever put anything there.
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    const uint8_t glyph = screen.At(ScreenRows, column).Char;
+    if (glyph != ' ' && glyph != 0) {
+      ADD_FAILURE() << "row 25 holds '" << char(glyph) << "' at column " << column;
+      break;
+    }
+  }
   Shown.push_back(screen);
 }
 
