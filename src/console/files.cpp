@@ -10,7 +10,12 @@
 #include <limits>
 #include <vector>
 
+#include "console/file_calls.h"
+
 namespace {
+
+// CheckName's answer for a name that no longer leads to the open file.
+constexpr int NameLost = -1;
 
 std::string Place(const char* operation, const std::string& name) {
   return std::string("in ") + operation + " " + name;
@@ -25,7 +30,7 @@ std::string FolderOf(const std::string& path) {
 
 bool FolderExists(const std::string& path) {
   struct stat info {};
-  return stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return SysLstat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A missing name is "File not found" only when its folder is there.
@@ -39,6 +44,7 @@ std::string TransferErrorMessage(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
     case EACCES:
     case EPERM:
     case EROFS:
@@ -49,12 +55,20 @@ std::string TransferErrorMessage(int error) {
   }
 }
 
-// A created or renamed name lasts only once its folder is on the disk too.
-void SyncFolder(const std::string& path) {
-  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// A created, renamed or removed name lasts only once its folder is on the disk too. The errno of
+// a failure, or 0.
+int SyncFolder(const std::string& path) {
+  int fd = SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (SysSync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // A file system that cannot sync a folder keeps its names as best it can.
+    if (errno != EINVAL) error = errno;
+    break;
+  }
+  close(fd);  // closing a folder loses nothing
+  return error;
 }
 
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
@@ -74,8 +88,8 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
 int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool append) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = append ? write(fd, bytes + done, count - done)
-                       : pwrite(fd, bytes + done, count - done, offset + off_t(done));
+    ssize_t n = append ? SysAppend(fd, bytes + done, count - done)
+                       : SysWrite(fd, bytes + done, count - done, offset + off_t(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -90,7 +104,7 @@ int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool appe
 int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = pread(fd, bytes + done, count - done, offset + off_t(done));
+    ssize_t n = SysRead(fd, bytes + done, count - done, offset + off_t(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -102,14 +116,8 @@ int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset) {
   return 0;
 }
 
-// The sync that ends every write; the test hook stands in for a disk that refuses it.
-int SyncData(FileTable& files, int fd) {
-  if (files.InjectedWriteError != 0) {
-    int error = files.InjectedWriteError;
-    files.InjectedWriteError = 0;
-    return error;
-  }
-  while (fdatasync(fd) != 0) {
+int DataSync(int fd) {
+  while (SysSync(fd) != 0) {
     if (errno == EINTR) continue;
     // Devices and pipes cannot sync; what was written has gone to them.
     if (errno == EINVAL || errno == EROFS) return 0;
@@ -118,28 +126,77 @@ int SyncData(FileTable& files, int fd) {
   return 0;
 }
 
+// The sync that ends every write; the test hook stands in for a disk that refuses it.
+int SyncData(FileTable& files, int fd) {
+  if (files.InjectedWriteError != 0) {
+    int error = files.InjectedWriteError;
+    files.InjectedWriteError = 0;
+    return error;
+  }
+  return DataSync(fd);
+}
+
+// The size of a file (0 for a device or pipe), or -1 with errno.
 off_t SizeOf(int fd) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return -1;
+  if (SysFstat(fd, &info) != 0) return -1;
   return S_ISREG(info.st_mode) ? info.st_size : 0;
 }
 
-// Puts back the bytes a failed write may have changed and cuts off what it added.
-void Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
-  if (!before.empty()) WriteAll(fd, before.data(), before.size(), offset, false);
-  if (oldSize >= 0 && SizeOf(fd) > oldSize) {
-    while (ftruncate(fd, oldSize) != 0 && errno == EINTR) {
+// Puts back the bytes a failed write may have changed and cuts off what it added; false when
+// that failed too.
+bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
+  bool restored = before.empty() || WriteAll(fd, before.data(), before.size(), offset, false) == 0;
+  off_t size = SizeOf(fd);
+  if (size < 0) {
+    restored = false;
+  } else if (size > oldSize) {
+    while (SysTruncate(fd, oldSize) != 0) {
+      if (errno == EINTR) continue;
+      restored = false;
+      break;
     }
   }
-  fdatasync(fd);
+  return DataSync(fd) == 0 && restored;
 }
 
+// 0 while the file's name still leads to the open file, NameLost once the file has been removed
+// or another put in its place, or the errno of a failed look.
+int CheckName(const OpenFile& file) {
+  struct stat open {}, named {};
+  if (SysFstat(file.Fd, &open) != 0) return errno;
+  if (!S_ISREG(open.st_mode)) return 0;  // a device is what its name says
+  if (SysLstat(file.Name.c_str(), &named) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? NameLost : errno;
+  }
+  if (open.st_nlink < 1 || named.st_dev != open.st_dev || named.st_ino != open.st_ino) {
+    return NameLost;
+  }
+  return 0;
+}
+
+// Never through a symbolic link, and a missing file is created new (never one that someone
+// else put there meanwhile); -1 with errno on failure.
 int OpenOrCreate(const std::string& name, int flags) {
-  int fd = open(name.c_str(), flags | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  fd = open(name.c_str(), flags | O_CREAT | O_CLOEXEC, 0666);
-  if (fd >= 0) SyncFolder(name);
-  return fd;
+  // Non-blocking, so that a FIFO under the name fails at once instead of waiting for a reader.
+  flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = SysOpen(name.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = SysOpen(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return fd;
+    }
+    if (int error = SyncFolder(name)) {
+      close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
@@ -152,7 +209,12 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
     Fail(error == ENOENT ? "Path not found" : FileErrorMessage(error), Place(operation, name));
   }
   struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (SysFstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    Fail(TransferErrorMessage(error), Place(operation, name));
+  }
+  if (S_ISDIR(info.st_mode)) {
     close(fd);
     Fail("Path/File access error", Place(operation, name));
   }
@@ -193,26 +255,37 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
   size_t count = size_t(std::clamp(length, 0, file.RecordLength));
   off_t offset = off_t(recordNumber - 1) * file.RecordLength;
 
+  const std::string place = Place("PutRecord", file.Name);
+
   // What the write may change, so that a failure can leave the file as it was.
   off_t oldSize = SizeOf(file.Fd);
+  if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   std::vector<uint8_t> before;
   if (oldSize > offset) {
     before.resize(size_t(std::min<off_t>(oldSize - offset, off_t(count))));
-    ReadAll(file.Fd, before.data(), before.size(), offset);
+    if (int error = ReadAll(file.Fd, before.data(), before.size(), offset)) {
+      Fail(TransferErrorMessage(error), place);
+    }
   }
 
   int error = WriteAll(file.Fd, buffer, count, offset, false);
   if (error == 0) error = SyncData(files, file.Fd);
+  // The record is stored only if the name still leads to the file it went to.
+  if (error == 0) error = CheckName(file);
+  if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) {
-    Restore(file.Fd, oldSize, offset, before);
-    Fail(TransferErrorMessage(error), Place("PutRecord", file.Name));
+    if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error), place + ", which could not be put back at record " +
+                                          std::to_string(recordNumber));
   }
 }
 
 int32_t FileLength(FileTable& files, int fileNumber) {
   OpenFile& file = FindOpen(files, fileNumber, "FileLength");
   struct stat info {};
-  if (fstat(file.Fd, &info) != 0) Fail(TransferErrorMessage(errno), Place("FileLength", file.Name));
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileLength", file.Name));
+  }
   if (!S_ISREG(info.st_mode)) return 0;
   return int32_t(std::min<off_t>(info.st_size, std::numeric_limits<int32_t>::max()));
 }
@@ -235,14 +308,16 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>&
   }
   line += "\r\n";
 
+  const std::string place = Place("WriteFields", file.Name);
   off_t oldSize = SizeOf(file.Fd);
+  if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   int error =
       WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(line.data()), line.size(), 0, true);
   if (error == 0) error = SyncData(files, file.Fd);
   if (error != 0) {
     // No half line is left behind.
-    Restore(file.Fd, oldSize, 0, {});
-    Fail(TransferErrorMessage(error), Place("WriteFields", file.Name));
+    if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error), place + ", which could not be put back");
   }
 }
 
@@ -252,48 +327,64 @@ void CloseFile(FileTable& files, int fileNumber) {
   OpenFile file = it->second;
   files.Open.erase(it);
   // Every write has been synced already; a close can still report a late device error.
-  if (close(file.Fd) != 0 && errno == EIO) Fail("Device I/O error", Place("CloseFile", file.Name));
+  if (SysClose(file.Fd) != 0 && errno != EINTR) {
+    Fail(TransferErrorMessage(errno), Place("CloseFile", file.Name));
+  }
 }
 
 void CloseAllFiles(FileTable& files) {
   // Used on the way out after a failure too, so nothing here fails again.
-  for (auto& [number, file] : files.Open) close(file.Fd);
+  for (auto& [number, file] : files.Open) SysClose(file.Fd);
   files.Open.clear();
+}
+
+bool FileExists(const std::string& name) {
+  struct stat info {};
+  if (SysLstat(name.c_str(), &info) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  Fail(TransferErrorMessage(errno), Place("FileExists", name));
+}
+
+bool FileReplaced(FileTable& files, int fileNumber) {
+  auto it = files.Open.find(fileNumber);
+  return it != files.Open.end() && CheckName(it->second) == NameLost;
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
   std::string place = "in RenameFile " + from + " " + to;
   // A rename never replaces a file that is already there.
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+  if (SysRename(from.c_str(), to.c_str(), true) != 0) {
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
       // A file system without the no-replace rename: look first, then rename.
       struct stat info {};
-      if (lstat(to.c_str(), &info) == 0) Fail("File already exists", place);
-      if (rename(from.c_str(), to.c_str()) != 0)
+      if (SysLstat(to.c_str(), &info) == 0) Fail("File already exists", place);
+      if (SysRename(from.c_str(), to.c_str(), false) != 0)
         error = errno;
       else
         error = 0;
     }
     if (error != 0) Fail(NameErrorMessage(error, from), place);
   }
-  SyncFolder(to);
-  if (FolderOf(from) != FolderOf(to)) SyncFolder(from);
+  int error = SyncFolder(to);
+  if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
 void DeleteFile(const std::string& name) {
-  if (unlink(name.c_str()) != 0) {
+  if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
     Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
          Place("DeleteFile", name));
   }
-  SyncFolder(name);
+  if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DeleteFile", name));
 }
 
 std::string FileErrorMessage(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return "Disk full";
     case EACCES:
     case EPERM:
