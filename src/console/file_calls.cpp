@@ -30,8 +30,8 @@ FileKey KeyOf(const struct stat& info) {
 struct PendingData {
   int Fd = -1;  // a duplicate of the program's descriptor: it outlives a close or a rename
   FileKey File;
-  off_t Offset = 0;    // where the change starts
-  size_t Length = 0;   // bytes written; 0 for a truncation
+  off_t Offset = 0;   // where the change starts
+  size_t Length = 0;  // bytes written; 0 for a truncation
   off_t SizeBefore = 0;
   std::vector<uint8_t> Before;  // the old bytes from Offset that the change covered or cut off
 };
@@ -118,7 +118,8 @@ void Undo(const PendingData& change, size_t keep) {
     WriteRange(change.Fd, change.Before.data(), change.Before.size(), change.Offset);
     return;
   }
-  off_t end = keep > 0 ? std::max(change.SizeBefore, change.Offset + off_t(keep)) : change.SizeBefore;
+  off_t end =
+      keep > 0 ? std::max(change.SizeBefore, change.Offset + off_t(keep)) : change.SizeBefore;
   if (SizeOf(change.Fd) > end && ftruncate(change.Fd, end) != 0) return;
   if (keep < change.Before.size()) {
     WriteRange(change.Fd, change.Before.data() + keep, change.Before.size() - keep,
@@ -127,9 +128,8 @@ void Undo(const PendingData& change, size_t keep) {
 }
 
 std::string KeepLink(const std::string& path) {
-  std::string kept =
-      FolderOf(path) + "/.golf-power-loss-" + std::to_string(getpid()) + "-" +
-      std::to_string(++Log.KeptCount);
+  std::string kept = FolderOf(path) + "/.golf-power-loss-" + std::to_string(getpid()) + "-" +
+                     std::to_string(++Log.KeptCount);
   return link(path.c_str(), kept.c_str()) == 0 ? kept : std::string();
 }
 

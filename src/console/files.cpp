@@ -163,7 +163,8 @@ bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& be
 // 0 while the file's name still leads to the open file, NameLost once the file has been removed
 // or another put in its place, or the errno of a failed look.
 int CheckName(const OpenFile& file) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   if (SysFstat(file.Fd, &open) != 0) return errno;
   if (!S_ISREG(open.st_mode)) return 0;  // a device is what its name says
   if (SysLstat(file.Name.c_str(), &named) != 0) {
@@ -275,8 +276,8 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
   if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) {
     if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
-    Fail(TransferErrorMessage(error), place + ", which could not be put back at record " +
-                                          std::to_string(recordNumber));
+    Fail(TransferErrorMessage(error),
+         place + ", which could not be put back at record " + std::to_string(recordNumber));
   }
 }
 
