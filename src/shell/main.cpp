@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 
 #include "console/console.h"
@@ -6,9 +7,14 @@
 #include "terminal/terminal_device.h"
 
 int main() {
+  // A file-size limit then fails the write, which is undone and reported, instead of killing.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Refusals come before the terminal is taken over, so they read as plain messages.
-  RunLock lock;
-  if (auto refusal = AcquireRunLock(lock)) {
+  if (auto refusal = CheckDataFile("GOLF.DAT")) {
+    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    return 1;
+  }
+  if (auto refusal = AcquireRunLock(ProgramLock)) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
   }
