@@ -64,13 +64,18 @@ void MainMenu(Console& con) {
   MainMenu(s);
 }
 
-void MainMenu(SharedState& s) {
+void StartUp(SharedState& s) {
   Console& con = s.Con;
   ClearScreen(con);
   // A rewrite cut off by a crash is undone before anything reads the data.
   RecoverJournal(con.Files);
   OpenDataFile(con.Files, s.Store, "GOLF.DAT");
   if (s.Store.RecordCount != 0) BuildIndex(con.Files, s.Store, s.RecordBuffer);
+}
+
+void MainMenu(SharedState& s) {
+  Console& con = s.Con;
+  StartUp(s);
   for (;;) {
     DrawMenu(s);
     WaitKey(con, s.Kit);
