@@ -2,9 +2,12 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc)
 
-.PHONY: all build run test test-sanitize bench-build bench bench-save deps format format-check clean
+.PHONY: all build run test test-sanitize bench-build bench bench-save fuzz-build fuzz fuzz-ci deps \
+        format format-check clean
 
 all: build
 
@@ -48,6 +51,23 @@ bench: bench-build
 bench-save: bench-build
 	bench/run $(BENCH_BUILD) --save bench/results.md
 
+# libFuzzer targets (clang, installed here when missing) over the data file loader and index
+# build, the entries' number and item parser, and the journal reader.
+fuzz-build: deps
+	@GOLF_FUZZ_PACKAGES=1 scripts/install-deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DGOLF_TESTS=OFF -DGOLF_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_data_file fuzz_entries fuzz_journal
+
+# Each target for FUZZ_SECONDS on its kept corpus, then the monkey test over a million keys.
+fuzz: fuzz-build build
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	GOLF_MONKEY_KEYS=1000000 $(BUILD)/tests/reliability_tests --gtest_filter='*Monkey*'
+
+# The short pass CI makes: a fixed seed, an empty corpus, 5 seconds a target.
+fuzz-ci: fuzz-build
+	tests/fuzz/run $(FUZZ_BUILD) 5 1
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -56,4 +76,4 @@ format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
