@@ -124,4 +124,24 @@ TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
 }
 
+TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne) {
+  WriteBytes("GOLF.DAT", DataOf({1, 2, 3}));
+  GolferStore store;
+  OpenDataFile(Files, store, "GOLF.DAT");
+  WriteBytes("NEW.DAT", DataOf({4, 5, 6}));
+  fs::rename("NEW.DAT", "GOLF.DAT");
+  try {
+    WriteRecord(Files, 2, DecodeRecord(Image(8)));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message, "File removed or replaced");
+    EXPECT_EQ(failure.Place, "in PutRecord GOLF.DAT");
+  }
+  CloseAllFiles(Files);
+  // A journal left here would put the old file's record into the new one at the next start.
+  EXPECT_FALSE(fs::exists("GOLF.JNL"));
+  RecoverJournal(Files);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({4, 5, 6}));
+}
+
 }  // namespace
