@@ -14,14 +14,23 @@
 
 namespace {
 
-// The input as a file: as it is (first byte even), or its bytes repeated to a length the next
-// two bytes give, up to beyond the index's 1000 records (first byte odd).
+// The input as a file: as it is (first byte's bit 0 clear), or its bytes repeated to a length the
+// next two bytes give, up to beyond the index's 1000 records (bit 0 set). With bit 1 set, key
+// bytes below the blank are lifted above it, as keys typed at the keyboard are.
 std::vector<uint8_t> FileFrom(const uint8_t* data, size_t size) {
   if (size == 0) return {};
-  if ((data[0] & 1) == 0 || size < 4) return {data + 1, data + size};
-  size_t length = (size_t(data[1]) | size_t(data[2]) << 8) * 4;  // to 262140 bytes
-  std::vector<uint8_t> bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = data[3 + i % (size - 3)];
+  std::vector<uint8_t> bytes;
+  if ((data[0] & 1) == 0 || size < 4) {
+    bytes.assign(data + 1, data + size);
+  } else {
+    bytes.resize((size_t(data[1]) | size_t(data[2]) << 8) * 4);  // to 262140 bytes
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = data[3 + i % (size - 3)];
+  }
+  if (data[0] & 2) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (i % GolferRecordLength < 30 && bytes[i] < 32) bytes[i] = uint8_t(bytes[i] + 32);
+    }
+  }
   return bytes;
 }
 
@@ -60,11 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(entry.Key == std::string(key, key + 30) + "     ");
       if (p > 1) FUZZ_CHECK(CompareKeys(store.KeyIndex[p - 1].Key, entry.Key) <= 0);
     }
-    // Every key is found again (one of its records, where a key is there twice). A key with a
-    // byte below the blank sorts apart from its trimmed form, so it is not promised.
-    for (int p = 1; p <= whole; p += 1 + whole / 64) {
+    // Every key is found again (one of its records, where a key is there twice) when no key
+    // holds a byte below the blank: such a key sorts apart from its trimmed form, which can lead
+    // the search past others too.
+    bool plain = true;
+    for (int p = 1; p <= whole; ++p) {
       std::string key = TrimTrailingBlanks(store.KeyIndex[p].Key);
-      if (std::any_of(key.begin(), key.end(), [](char c) { return uint8_t(c) < 32; })) continue;
+      if (std::any_of(key.begin(), key.end(), [](char c) { return uint8_t(c) < 32; })) {
+        plain = false;
+      }
+    }
+    for (int p = 1; plain && p <= whole; p += 1 + whole / 64) {
+      std::string key = TrimTrailingBlanks(store.KeyIndex[p].Key);
       FUZZ_CHECK(FindGolfer(files, store, key, record));
       FUZZ_CHECK(TrimTrailingBlanks(record.KeyName) == key);
     }
