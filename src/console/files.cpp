@@ -30,7 +30,7 @@ std::string FolderOf(const std::string& path) {
 
 bool FolderExists(const std::string& path) {
   struct stat info {};
-  return SysLstat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A missing name is "File not found" only when its folder is there.
@@ -163,8 +163,8 @@ bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& be
 // 0 while the file's name still leads to the open file, NameLost once the file has been removed
 // or another put in its place, or the errno of a failed look.
 int CheckName(const OpenFile& file) {
-  struct stat open {
-  }, named{};
+  struct stat open {};
+  struct stat named {};
   if (SysFstat(file.Fd, &open) != 0) return errno;
   if (!S_ISREG(open.st_mode)) return 0;  // a device is what its name says
   if (SysLstat(file.Name.c_str(), &named) != 0) {
