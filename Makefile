@@ -3,11 +3,13 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 PACKAGE_BUILD := build-package
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 JOBS := $(shell nproc)
 
-.PHONY: all build run test test-sanitize bench-build bench bench-save deps format format-check \
-        install package clean
+.PHONY: all build run test test-sanitize bench-build bench bench-save fuzz-build fuzz fuzz-ci deps \
+        format format-check install package clean
 
 all: build
 
@@ -66,6 +68,23 @@ bench: bench-build
 bench-save: bench-build
 	GOLF_BINARY=$(CURDIR)/$(BUILD)/golf bench/run $(BENCH_BUILD) --save bench/results.md
 
+# libFuzzer targets (clang, installed here when missing) over the data file loader and index
+# build, the entries' number and item parser, and the journal reader.
+fuzz-build: deps
+	@GOLF_FUZZ_PACKAGES=1 scripts/install-deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DGOLF_TESTS=OFF -DGOLF_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_data_file fuzz_entries fuzz_journal
+
+# Each target for FUZZ_SECONDS on its kept corpus, then the monkey test over a million keys.
+fuzz: fuzz-build build
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	GOLF_MONKEY_KEYS=1000000 $(BUILD)/tests/reliability_tests --gtest_filter='*Monkey*'
+
+# The short pass CI makes: a fixed seed, an empty corpus, 5 seconds a target.
+fuzz-ci: fuzz-build
+	tests/fuzz/run $(FUZZ_BUILD) 5 1
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -74,4 +93,4 @@ format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)

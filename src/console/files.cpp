@@ -10,7 +10,12 @@
 #include <limits>
 #include <vector>
 
+#include "console/file_calls.h"
+
 namespace {
+
+// CheckName's answer for a name that no longer leads to the open file.
+constexpr int NameLost = -1;
 
 std::string Place(const char* operation, const std::string& name) {
   return std::string("in ") + operation + " " + name;
@@ -39,6 +44,7 @@ std::string TransferErrorMessage(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
     case EACCES:
     case EPERM:
     case EROFS:
@@ -49,25 +55,20 @@ std::string TransferErrorMessage(int error) {
   }
 }
 
-// A created or renamed name lasts only once its folder is on the disk too. The errno of a
-// failed sync, or 0; a folder that cannot be opened or synced at all counts as synced.
+// A created, renamed or removed name lasts only once its folder is on the disk too. The errno of
+// a failure, or 0.
 int SyncFolder(const std::string& path) {
-  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  int fd = SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
   int error = 0;
-  while (fsync(fd) != 0) {
+  while (SysSync(fd) != 0) {
     if (errno == EINTR) continue;
-    if (errno != EINVAL && errno != EROFS) error = errno;
+    // A file system that cannot sync a folder keeps its names as best it can.
+    if (errno != EINVAL) error = errno;
     break;
   }
-  close(fd);
+  close(fd);  // closing a folder loses nothing
   return error;
-}
-
-// The crash test hook: counted at the start of every file call.
-void CountFileCall(FileTable& files) {
-  if (files.CrashAtFileCall == 0) return;
-  if (--files.CrashAtFileCall == 0) _exit(CrashHookExitStatus);
 }
 
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
@@ -87,8 +88,8 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
 int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool append) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = append ? write(fd, bytes + done, count - done)
-                       : pwrite(fd, bytes + done, count - done, offset + off_t(done));
+    ssize_t n = append ? SysAppend(fd, bytes + done, count - done)
+                       : SysWrite(fd, bytes + done, count - done, offset + off_t(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -103,7 +104,7 @@ int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool appe
 int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = pread(fd, bytes + done, count - done, offset + off_t(done));
+    ssize_t n = SysRead(fd, bytes + done, count - done, offset + off_t(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -115,14 +116,8 @@ int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset) {
   return 0;
 }
 
-// The sync that ends every write; the test hook stands in for a disk that refuses it.
-int SyncData(FileTable& files, int fd) {
-  if (files.InjectedWriteError != 0) {
-    int error = files.InjectedWriteError;
-    files.InjectedWriteError = 0;
-    return error;
-  }
-  while (fdatasync(fd) != 0) {
+int DataSync(int fd) {
+  while (SysSync(fd) != 0) {
     if (errno == EINTR) continue;
     // Devices and pipes cannot sync; what was written has gone to them.
     if (errno == EINVAL || errno == EROFS) return 0;
@@ -131,28 +126,78 @@ int SyncData(FileTable& files, int fd) {
   return 0;
 }
 
+// The sync that ends every write; the test hook stands in for a disk that refuses it.
+int SyncData(FileTable& files, int fd) {
+  if (files.InjectedWriteError != 0) {
+    int error = files.InjectedWriteError;
+    files.InjectedWriteError = 0;
+    return error;
+  }
+  return DataSync(fd);
+}
+
+// The size of a file (0 for a device or pipe), or -1 with errno.
 off_t SizeOf(int fd) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return -1;
+  if (SysFstat(fd, &info) != 0) return -1;
   return S_ISREG(info.st_mode) ? info.st_size : 0;
 }
 
-// Puts back the bytes a failed write may have changed and cuts off what it added.
-void Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
-  if (!before.empty()) WriteAll(fd, before.data(), before.size(), offset, false);
-  if (oldSize >= 0 && SizeOf(fd) > oldSize) {
-    while (ftruncate(fd, oldSize) != 0 && errno == EINTR) {
+// Puts back the bytes a failed write may have changed and cuts off what it added; false when
+// that failed too.
+bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
+  bool restored = before.empty() || WriteAll(fd, before.data(), before.size(), offset, false) == 0;
+  off_t size = SizeOf(fd);
+  if (size < 0) {
+    restored = false;
+  } else if (size > oldSize) {
+    while (SysTruncate(fd, oldSize) != 0) {
+      if (errno == EINTR) continue;
+      restored = false;
+      break;
     }
   }
-  fdatasync(fd);
+  return DataSync(fd) == 0 && restored;
 }
 
+// 0 while the file's name still leads to the open file, NameLost once the file has been removed
+// or another put in its place, or the errno of a failed look.
+int CheckName(const OpenFile& file) {
+  struct stat open {};
+  struct stat named {};
+  if (SysFstat(file.Fd, &open) != 0) return errno;
+  if (!S_ISREG(open.st_mode)) return 0;  // a device is what its name says
+  if (SysLstat(file.Name.c_str(), &named) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? NameLost : errno;
+  }
+  if (open.st_nlink < 1 || named.st_dev != open.st_dev || named.st_ino != open.st_ino) {
+    return NameLost;
+  }
+  return 0;
+}
+
+// Never through a symbolic link, and a missing file is created new (never one that someone
+// else put there meanwhile); -1 with errno on failure.
 int OpenOrCreate(const std::string& name, int flags) {
-  int fd = open(name.c_str(), flags | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  fd = open(name.c_str(), flags | O_CREAT | O_CLOEXEC, 0666);
-  if (fd >= 0) SyncFolder(name);
-  return fd;
+  // Non-blocking, so that a FIFO under the name fails at once instead of waiting for a reader.
+  flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = SysOpen(name.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = SysOpen(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return fd;
+    }
+    if (int error = SyncFolder(name)) {
+      close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
@@ -165,7 +210,12 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
     Fail(error == ENOENT ? "Path not found" : FileErrorMessage(error), Place(operation, name));
   }
   struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (SysFstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    Fail(TransferErrorMessage(error), Place(operation, name));
+  }
+  if (S_ISDIR(info.st_mode)) {
     close(fd);
     Fail("Path/File access error", Place(operation, name));
   }
@@ -175,14 +225,12 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
 }  // namespace
 
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength) {
-  CountFileCall(files);
   if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
   OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile");
 }
 
 void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer,
                int length) {
-  CountFileCall(files);
   OpenFile& file = FindRecordFile(files, fileNumber, "GetRecord");
   if (recordNumber < 1) Fail("Bad record number", Place("GetRecord", file.Name));
   size_t count = size_t(std::clamp(length, 0, file.RecordLength));
@@ -193,7 +241,6 @@ void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* 
 
 void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
                 uint8_t* buffer) {
-  CountFileCall(files);
   OpenFile& file = FindRecordFile(files, fileNumber, "GetRecord");
   if (firstRecord < 1) Fail("Bad record number", Place("GetRecord", file.Name));
   if (count <= 0) return;
@@ -204,44 +251,51 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
 
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length) {
-  CountFileCall(files);
   OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
   if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
   size_t count = size_t(std::clamp(length, 0, file.RecordLength));
   off_t offset = off_t(recordNumber - 1) * file.RecordLength;
 
+  const std::string place = Place("PutRecord", file.Name);
+
   // What the write may change, so that a failure can leave the file as it was.
   off_t oldSize = SizeOf(file.Fd);
+  if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   std::vector<uint8_t> before;
   if (oldSize > offset) {
     before.resize(size_t(std::min<off_t>(oldSize - offset, off_t(count))));
-    ReadAll(file.Fd, before.data(), before.size(), offset);
+    if (int error = ReadAll(file.Fd, before.data(), before.size(), offset)) {
+      Fail(TransferErrorMessage(error), place);
+    }
   }
 
   int error = WriteAll(file.Fd, buffer, count, offset, false);
   if (error == 0) error = SyncData(files, file.Fd);
+  // The record is stored only if the name still leads to the file it went to.
+  if (error == 0) error = CheckName(file);
+  if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) {
-    Restore(file.Fd, oldSize, offset, before);
-    Fail(TransferErrorMessage(error), Place("PutRecord", file.Name));
+    if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error),
+         place + ", which could not be put back at record " + std::to_string(recordNumber));
   }
 }
 
 int32_t FileLength(FileTable& files, int fileNumber) {
-  CountFileCall(files);
   OpenFile& file = FindOpen(files, fileNumber, "FileLength");
   struct stat info {};
-  if (fstat(file.Fd, &info) != 0) Fail(TransferErrorMessage(errno), Place("FileLength", file.Name));
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileLength", file.Name));
+  }
   if (!S_ISREG(info.st_mode)) return 0;
   return int32_t(std::min<off_t>(info.st_size, std::numeric_limits<int32_t>::max()));
 }
 
 void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber) {
-  CountFileCall(files);
   OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile");
 }
 
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
-  CountFileCall(files);
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
   std::string line;
@@ -255,78 +309,91 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>&
   }
   line += "\r\n";
 
+  const std::string place = Place("WriteFields", file.Name);
   off_t oldSize = SizeOf(file.Fd);
+  if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   int error =
       WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(line.data()), line.size(), 0, true);
   if (error == 0) error = SyncData(files, file.Fd);
   if (error != 0) {
     // No half line is left behind.
-    Restore(file.Fd, oldSize, 0, {});
-    Fail(TransferErrorMessage(error), Place("WriteFields", file.Name));
+    if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error), place + ", which could not be put back");
   }
 }
 
 void CloseFile(FileTable& files, int fileNumber) {
-  CountFileCall(files);
   auto it = files.Open.find(fileNumber);
   if (it == files.Open.end()) return;
   OpenFile file = it->second;
   files.Open.erase(it);
   // Every write has been synced already; a close can still report a late device error.
-  if (close(file.Fd) != 0 && errno == EIO) Fail("Device I/O error", Place("CloseFile", file.Name));
+  if (SysClose(file.Fd) != 0 && errno != EINTR) {
+    Fail(TransferErrorMessage(errno), Place("CloseFile", file.Name));
+  }
 }
 
 void CloseAllFiles(FileTable& files) {
-  CountFileCall(files);
   // Used on the way out after a failure too, so nothing here fails again.
-  for (auto& [number, file] : files.Open) close(file.Fd);
+  for (auto& [number, file] : files.Open) SysClose(file.Fd);
   files.Open.clear();
+}
+
+bool FileExists(const std::string& name) {
+  struct stat info {};
+  if (SysLstat(name.c_str(), &info) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  Fail(TransferErrorMessage(errno), Place("FileExists", name));
+}
+
+bool FileReplaced(FileTable& files, int fileNumber) {
+  auto it = files.Open.find(fileNumber);
+  return it != files.Open.end() && CheckName(it->second) == NameLost;
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
   std::string place = "in RenameFile " + from + " " + to;
   // A rename never replaces a file that is already there.
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+  if (SysRename(from.c_str(), to.c_str(), true) != 0) {
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
       // A file system without the no-replace rename: look first, then rename.
       struct stat info {};
-      if (lstat(to.c_str(), &info) == 0) Fail("File already exists", place);
-      if (rename(from.c_str(), to.c_str()) != 0)
+      if (SysLstat(to.c_str(), &info) == 0) Fail("File already exists", place);
+      if (SysRename(from.c_str(), to.c_str(), false) != 0)
         error = errno;
       else
         error = 0;
     }
     if (error != 0) Fail(NameErrorMessage(error, from), place);
   }
-  SyncFolder(to);
-  if (FolderOf(from) != FolderOf(to)) SyncFolder(from);
+  int error = SyncFolder(to);
+  if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
 void DeleteFile(const std::string& name) {
-  if (unlink(name.c_str()) != 0) {
+  if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
     Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
          Place("DeleteFile", name));
   }
-  SyncFolder(name);
+  if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DeleteFile", name));
 }
 
-void DiscardFile(FileTable& files, const std::string& name) {
-  CountFileCall(files);
-  if (unlink(name.c_str()) != 0) {
+void DiscardFile(FileTable&, const std::string& name) {
+  if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
     if (error == ENOENT) return;
     Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
          Place("DiscardFile", name));
   }
-  SyncFolder(name);
+  if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DiscardFile", name));
 }
 
-void ReplaceFile(FileTable& files, const std::string& from, const std::string& to) {
-  CountFileCall(files);
+void ReplaceFile(FileTable&, const std::string& from, const std::string& to) {
   std::string place = "in ReplaceFile " + from + " " + to;
-  if (rename(from.c_str(), to.c_str()) != 0) Fail(NameErrorMessage(errno, from), place);
+  if (SysRename(from.c_str(), to.c_str(), false) != 0) Fail(NameErrorMessage(errno, from), place);
   // Until the folder is on the disk, a power cut could still bring the old name back.
   int error = SyncFolder(to);
   if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
@@ -337,6 +404,7 @@ std::string FileErrorMessage(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return "Disk full";
     case EACCES:
     case EPERM:

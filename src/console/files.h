@@ -15,20 +15,40 @@ struct OpenFile {
   int RecordLength = 0;  // 0 for a text file opened for appending
 };
 
-// The files open under their file numbers (1 to 3 in this program).
+// The files open under their file numbers (1 to 3 in this program, 4 the journal).
 struct FileTable {
   std::map<int, OpenFile> Open;
   // Test hook: when not 0, the next write or sync fails with this errno instead of reaching
   // the disk, and the hook is cleared.
   int InjectedWriteError = 0;
-  // Test hook: when not 0, each file call counts it down, and the call that brings it to 0
-  // ends the process at once with CrashHookExitStatus before doing anything, as a crash would.
-  int CrashAtFileCall = 0;
 };
 
-constexpr int CrashHookExitStatus = 86;
+// Test hooks at the system calls of the file layer (console/file_calls.h), for every file of the
+// process; all off unless a test sets them. Each system call is one file call.
+enum class PowerLoss {
+  Off,
+  DropUnsynced,   // a crash loses every write and every name not yet synced
+  TearLastWrite,  // the same, but the latest unsynced write is kept in part (its first half)
+};
+struct FileTestHooks {
+  long Calls = 0;               // file calls made so far
+  long CrashAtCall = 0;         // not 0: the process ends (_exit) at this call, before making it
+  bool TearCrashWrite = false;  // a write the crash falls on is made in part (its first half)
+  long FailAtCall = 0;          // not 0: this call fails with FailError instead of being made
+  int FailError = 0;
+  bool FailLaterCalls = false;  // every call after it fails too: a disk that has died
+  PowerLoss PowerLossMode = PowerLoss::Off;
+};
+extern FileTestHooks FileHooks;
+constexpr int CrashExitStatus = 86;  // the exit status of the crash hook
+// Clears the hooks and forgets what the power-loss mode remembered.
+void ResetFileHooks();
+// Under a power-loss mode: undoes what was written, created, renamed or removed and not yet
+// synced, as a power cut would. The crash hook calls it before the process ends.
+void SimulatePowerLoss();
 
-// Record files: read and write; a missing file is created empty, an existing one kept.
+// Record files: read and write; a missing file is created empty, an existing one kept. Names are
+// never followed through a symbolic link.
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength);
 // Transfers length bytes (at most the record length) of record recordNumber (from 1). Reading
 // past the end gives zero bytes for what is missing.
@@ -37,7 +57,8 @@ void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* 
 // one; start-up reads the whole data file this way.
 void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
                 uint8_t* buffer);
-// Writes and syncs to the disk before it returns.
+// Writes and syncs to the disk before it returns, then checks that the file still has its name.
+// A failed write is undone; the failure says so when the undo fails too.
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length);
 int32_t FileLength(FileTable& files, int fileNumber);
@@ -50,6 +71,10 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>&
 
 void CloseFile(FileTable& files, int fileNumber);
 void CloseAllFiles(FileTable& files);
+// True when the name is there (a link is not followed).
+bool FileExists(const std::string& name);
+// True when the open file's name has been removed or now names another file.
+bool FileReplaced(FileTable& files, int fileNumber);
 void RenameFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& name);
 // Removes a file left behind under this name; nothing happens when there is none.

@@ -6,6 +6,7 @@
 #include "purge/record_to_text.h"
 #include "purge/reindex_file.h"
 #include "records/data_file.h"
+#include "records/startup_checks.h"
 
 namespace {
 
@@ -96,6 +97,11 @@ void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& R
   OpenRecordFile(con.Files, FilteredName, FilteredFileNumber, GolferRecordLength);
   OpenAppendFile(con.Files, DeletedName, DeletedFileNumber);
   CopyRecords(con, store, RecordBuffer);
+  // The run lock goes over to the new file before it takes the name, so that a copy of golf
+  // started meanwhile finds the one or the other locked.
+  if (auto refusal = MoveRunLock(ProgramLock, con.Files.Open.at(FilteredFileNumber).Fd)) {
+    Fail(*refusal, "in FilterData " + std::string(FilteredName));
+  }
   // One by one, so that a late device error is reported.
   CloseFile(con.Files, DataFileNumber);
   CloseFile(con.Files, FilteredFileNumber);
@@ -104,6 +110,7 @@ void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& R
   // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
   // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
   ReplaceFile(con.Files, FilteredName, DataName);
+  ReleasePreviousLock(ProgramLock);
   ReindexFile(con, store, RecordBuffer);
 
   CenterText(con, 23, "Press any key to continue...");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "records/journal.h"
+
 namespace {
 
 // Names are matched without regard to case; on a case-telling file system the data file is
@@ -29,5 +31,10 @@ void ReadRecord(FileTable& files, int16_t recordNumber, GolferRecord& record) {
 
 void WriteRecord(FileTable& files, int16_t recordNumber, const GolferRecord& record) {
   RecordBytes bytes = EncodeRecord(record);
+  // A whole record changed in place could be torn; the journal keeps it old or new.
+  if (recordNumber >= 1 && recordNumber <= FileLength(files, DataFileNumber) / GolferRecordLength) {
+    RewriteRecord(files, recordNumber, bytes);
+    return;
+  }
   PutRecord(files, DataFileNumber, recordNumber, bytes.data(), GolferRecordLength);
 }

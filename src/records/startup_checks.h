@@ -6,14 +6,31 @@
 // Checks made before the terminal is taken over; each gives the message to show on standard
 // error when the program must not go on.
 
-// The lock that keeps a second copy of the program away from the same folder's data. It is held
-// on the folder itself, which a purge never renames, until the process ends.
+// Refuses a data file that is not an ordinary file of this folder: a symbolic link, a folder, a
+// FIFO or a device, or a file with more than one link (a name in another folder, through which
+// another copy of golf could write it). A missing file passes: it will be created empty.
+std::optional<std::string> CheckDataFile(const std::string& path);
+
+// The lock that keeps a second copy of the program away from the same data: a write lock on the
+// open description of GOLF.DAT, which only someone who may write the data can take, held until
+// the process ends. No lock file is made; GOLF.DAT is created empty when missing.
 struct RunLock {
-  int Fd = -1;
+  int Fd = -1;        // GOLF.DAT, locked; -1 on a file system that cannot lock
+  int Previous = -1;  // the data file the lock was moved from, held until it has lost its name
 };
+
+// The lock of this run, taken by main.
+extern RunLock ProgramLock;
 
 std::optional<std::string> AcquireRunLock(RunLock& lock);
 void ReleaseRunLock(RunLock& lock);
+
+// For a data file replaced by a rename (the purge): locks the new file, open for writing as fd,
+// before it takes the name GOLF.DAT, and keeps the old one locked until ReleasePreviousLock is
+// called once the rename is done; so a copy started meanwhile finds one or the other locked. A
+// run without the lock stays without it.
+std::optional<std::string> MoveRunLock(RunLock& lock, int fd);
+void ReleasePreviousLock(RunLock& lock);
 
 // Refuses a data file of more whole records than the key index can hold; the file is only looked
 // at. A missing file passes: it will be created empty.

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -6,13 +7,23 @@
 #include "shell/arguments.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_device.h"
+#include "terminal/terminal_type.h"
 
 int main(int argc, char** argv) {
   if (auto status = HandleArguments(argc, argv)) return *status;
-  // Refusals come before the terminal is taken over, so they read as plain messages; none of
-  // them creates anything.
-  RunLock lock;
-  if (auto refusal = AcquireRunLock(lock)) {
+  // A file-size limit then fails the write, which is undone and reported, instead of killing.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Refusals come before the terminal is taken over, so they read as plain messages.
+  if (auto refusal = CheckDataFile("GOLF.DAT")) {
+    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    return 1;
+  }
+  if (auto refusal = TerminalStartRefusal()) {
+    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    return 1;
+  }
+  // The lock creates a missing GOLF.DAT, so it comes after the refusals that create nothing.
+  if (auto refusal = AcquireRunLock(ProgramLock)) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
   }

@@ -4,6 +4,7 @@
 
 #include "print/print_all_records.h"
 #include "purge/filter_data.h"
+#include "records/journal.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
 #include "screens/change_records.h"
@@ -60,9 +61,21 @@ void DrawMenu(SharedState& s) {
 
 void MainMenu(Console& con) {
   SharedState s(con);
+  MainMenu(s);
+}
+
+void StartUp(SharedState& s) {
+  Console& con = s.Con;
   ClearScreen(con);
+  // A rewrite cut off by a crash is undone before anything reads the data.
+  RecoverJournal(con.Files);
   OpenDataFile(con.Files, s.Store, "GOLF.DAT");
   if (s.Store.RecordCount != 0) BuildIndex(con.Files, s.Store, s.RecordBuffer);
+}
+
+void MainMenu(SharedState& s) {
+  Console& con = s.Con;
+  StartUp(s);
   for (;;) {
     DrawMenu(s);
     WaitKey(con, s.Kit);

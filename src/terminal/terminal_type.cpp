@@ -20,3 +20,10 @@ std::optional<std::string> TerminalTypeRefusal() {
     return "needs a terminal that can place its cursor; this one cannot " + named + ".";
   return std::nullopt;
 }
+
+std::optional<std::string> TerminalStartRefusal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    return std::string("needs a terminal for its keyboard and screen.");
+  }
+  return TerminalTypeRefusal();
+}

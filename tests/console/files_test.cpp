@@ -1,10 +1,15 @@
 #include "console/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
+#include "console/file_calls.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -30,7 +35,10 @@ std::vector<uint8_t> Pattern(size_t count, uint8_t seed) {
 struct FilesTest : testing::Test {
   TempFolder Folder;
   FileTable Files;
-  ~FilesTest() override { CloseAllFiles(Files); }
+  ~FilesTest() override {
+    CloseAllFiles(Files);
+    ResetFileHooks();
+  }
 };
 
 TEST_F(FilesTest, ExistingContentsAreKeptAndRecordsLandAtTheirOffsets) {
@@ -217,6 +225,175 @@ TEST_F(FilesTest, ReplaceTakesTheOldNamesPlaceAndDiscardIgnoresAMissingFile) {
   failure = FailureOf([&] { DiscardFile(Files, "FOLDER"); });
   EXPECT_EQ(failure.Message, "Path/File access error");
   EXPECT_EQ(failure.Place, "in DiscardFile FOLDER");
+}
+
+TEST_F(FilesTest, NamesAreNeverFollowedThroughALinkNorTakenOverWhenCreated) {
+  WriteBytes("ELSEWHERE.DAT", Pattern(10, 5));
+  std::filesystem::create_symlink("ELSEWHERE.DAT", "LINK.DAT");
+  std::filesystem::create_symlink("NOWHERE.DAT", "DANGLING.DAT");
+  for (const char* name : {"LINK.DAT", "DANGLING.DAT"}) {
+    Failure failure = FailureOf([&] { OpenRecordFile(Files, name, 1, 10); });
+    EXPECT_EQ(failure.Message, "Path/File access error") << name;
+    failure = FailureOf([&] { OpenAppendFile(Files, name, 3); });
+    EXPECT_EQ(failure.Message, "Path/File access error") << name;
+  }
+  EXPECT_EQ(FileBytes("ELSEWHERE.DAT"), Pattern(10, 5));
+  EXPECT_FALSE(std::filesystem::exists("NOWHERE.DAT"));
+
+  // A FIFO with no reader fails at once instead of holding the program.
+  ASSERT_EQ(mkfifo("DELETED.DTA", 0666), 0);
+  Failure failure = FailureOf([&] { OpenAppendFile(Files, "DELETED.DTA", 3); });
+  EXPECT_EQ(failure.Message, "Path/File access error");
+  EXPECT_TRUE(Files.Open.empty());
+}
+
+TEST_F(FilesTest, AFileSizeLimitIsAFullDiskAndTheWriteIsUndone) {
+  // As the program sets it at start-up: the limit fails the write instead of killing.
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  std::vector<uint8_t> before = Pattern(1000, 9);
+  WriteBytes("DATA.DAT", before);
+  OpenRecordFile(Files, "DATA.DAT", 1, 212);
+  rlimit limit = saved;
+  limit.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::vector<uint8_t> record = Pattern(212, 1);
+  Failure failure = FailureOf([&] { PutRecord(Files, 1, 5, record.data(), 212); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(failure.Message, "Disk full");
+  EXPECT_EQ(failure.Place, "in PutRecord DATA.DAT");
+  EXPECT_EQ(FileBytes("DATA.DAT"), before);
+}
+
+TEST_F(FilesTest, AWriteToAFileRemovedOrReplacedMeanwhileIsReported) {
+  std::vector<uint8_t> record = Pattern(10, 3);
+  struct Case {
+    const char* What;
+    void (*Meddle)();
+  };
+  for (const Case& c :
+       std::vector<Case>{{"removed", [] { std::filesystem::remove("DATA.DAT"); }},
+                         {"replaced", [] { std::filesystem::rename("OTHER.DAT", "DATA.DAT"); }}}) {
+    WriteBytes("DATA.DAT", Pattern(20, 1));
+    WriteBytes("OTHER.DAT", Pattern(20, 2));
+    OpenRecordFile(Files, "DATA.DAT", 1, 10);
+    c.Meddle();
+    Failure failure = FailureOf([&] { PutRecord(Files, 1, 3, record.data(), 10); });
+    EXPECT_EQ(failure.Message, "File removed or replaced") << c.What;
+    EXPECT_EQ(failure.Place, "in PutRecord DATA.DAT") << c.What;
+    CloseFile(Files, 1);
+    if (std::string(c.What) == "replaced") {
+      EXPECT_EQ(FileBytes("DATA.DAT"), Pattern(20, 2));
+    }
+  }
+}
+
+TEST_F(FilesTest, ADiskThatDiesDuringAWriteIsReportedAndSaysWhenTheFileIsNotBack) {
+  // The disk dies at each call of a change in place in turn: either the file is as it was, or
+  // the report says it could not be put back, and where.
+  const std::vector<uint8_t> before = Pattern(30, 4);
+  std::vector<uint8_t> record = Pattern(10, 200);
+  int notPutBack = 0;
+  for (long call = 1;; ++call) {
+    WriteBytes("DATA.DAT", before);
+    OpenRecordFile(Files, "DATA.DAT", 1, 10);
+    FileHooks = FileTestHooks{};
+    FileHooks.FailAtCall = call;
+    FileHooks.FailError = EIO;
+    FileHooks.FailLaterCalls = true;
+    std::optional<Failure> failure;
+    try {
+      PutRecord(Files, 1, 2, record.data(), 10);
+    } catch (const Failure& f) {
+      failure = f;
+    }
+    ResetFileHooks();
+    CloseAllFiles(Files);
+    if (!failure) break;  // the write was done before the disk died
+    EXPECT_EQ(failure->Message, "Device I/O error");
+    if (failure->Place == "in PutRecord DATA.DAT, which could not be put back at record 2") {
+      ++notPutBack;
+    } else {
+      EXPECT_EQ(failure->Place, "in PutRecord DATA.DAT") << "call " << call;
+      EXPECT_EQ(FileBytes("DATA.DAT"), before) << "call " << call;
+    }
+  }
+  // The write, its sync and the check of the name.
+  EXPECT_GE(notPutBack, 3);
+}
+
+// The power-loss mode of the test seam, which the crash tests rely on to find a missing sync.
+TEST_F(FilesTest, APowerCutLosesWhatWasNotSynced) {
+  auto text = [](const std::string& name) {
+    std::vector<uint8_t> bytes = FileBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  auto write = [](int fd, const std::string& bytes, off_t offset) {
+    EXPECT_EQ(SysWrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
+  };
+  for (PowerLoss mode : {PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove_all(entry.path());
+    }
+    WriteBytes("KEPT.DAT", {'k', 'e', 'p', 't'});
+    WriteBytes("GONE.DAT", {'g', 'o', 'n', 'e'});
+    WriteBytes("MOVED.DAT", {'m', 'o', 'v', 'e'});
+    FileHooks.PowerLossMode = mode;
+    int folder = open(".", O_RDONLY | O_DIRECTORY);
+
+    int kept = SysOpen("KEPT.DAT", O_RDWR);
+    write(kept, "KEPT", 0);
+    ASSERT_EQ(SysSync(kept), 0);
+    write(kept, "1234", 4);
+    write(kept, "abcd", 2);
+
+    int made = SysOpen("MADE.DAT", O_RDWR | O_CREAT | O_EXCL, 0666);
+    write(made, "made", 0);
+    ASSERT_EQ(SysSync(made), 0);  // its data, but not its name
+    ASSERT_EQ(SysUnlink("GONE.DAT"), 0);
+    ASSERT_EQ(SysRename("MOVED.DAT", "THERE.DAT", true), 0);
+
+    int synced = SysOpen("SYNCED.DAT", O_RDWR | O_CREAT | O_EXCL, 0666);
+    ASSERT_EQ(SysSync(folder), 0);  // this name lasts, and so would the ones before
+    write(synced, "lost", 0);
+
+    SimulatePowerLoss();
+    for (int fd : {kept, made, synced, folder}) close(fd);
+    if (mode == PowerLoss::DropUnsynced) {
+      EXPECT_EQ(text("KEPT.DAT"), "KEPT");
+      EXPECT_EQ(text("SYNCED.DAT"), "");
+    } else {
+      // The latest write is kept in part: the first half of "lost".
+      EXPECT_EQ(text("KEPT.DAT"), "KEPT");
+      EXPECT_EQ(text("SYNCED.DAT"), "lo");
+    }
+    EXPECT_TRUE(std::filesystem::exists("MADE.DAT"));
+    EXPECT_FALSE(std::filesystem::exists("GONE.DAT"));  // synced in the folder with the others
+    EXPECT_TRUE(std::filesystem::exists("THERE.DAT"));
+    ResetFileHooks();
+  }
+
+  // Names that were never synced in their folder go back.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::filesystem::remove_all(entry.path());
+  }
+  WriteBytes("GONE.DAT", {'g'});
+  WriteBytes("MOVED.DAT", {'m'});
+  FileHooks.PowerLossMode = PowerLoss::DropUnsynced;
+  int made = SysOpen("MADE.DAT", O_RDWR | O_CREAT | O_EXCL, 0666);
+  close(made);
+  ASSERT_EQ(SysUnlink("GONE.DAT"), 0);
+  ASSERT_EQ(SysRename("MOVED.DAT", "THERE.DAT", true), 0);
+  SimulatePowerLoss();
+  EXPECT_FALSE(std::filesystem::exists("MADE.DAT"));
+  EXPECT_EQ(FileBytes("GONE.DAT"), std::vector<uint8_t>{'g'});
+  EXPECT_EQ(FileBytes("MOVED.DAT"), std::vector<uint8_t>{'m'});
+  EXPECT_FALSE(std::filesystem::exists("THERE.DAT"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace

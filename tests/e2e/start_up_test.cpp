@@ -78,11 +78,17 @@ TEST(StartUp, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstRuns) {
   Terminal first(WithGolfDat(bytes));
   ASSERT_TRUE(WaitForMenuCount(first, 3)) << first.Screen();
 
-  PipeRun second = RunWithPipes({GolfBinary()}, first.Folder());
-  EXPECT_TRUE(second.Status.Exited);
-  EXPECT_NE(second.Status.Code, 0);
-  EXPECT_NE(second.Err.find("in use"), std::string::npos) << second.Err;
-  EXPECT_EQ(second.Out, "");
+  // Started as a user would, in a terminal of its own: refused before it takes that terminal.
+  TerminalOptions options;
+  options.Folder = first.Folder();
+  {
+    Terminal second(options);
+    ExitStatus status = second.WaitForExit();
+    EXPECT_TRUE(status.Exited);
+    EXPECT_EQ(status.Code, 1);
+    EXPECT_TRUE(second.WaitForTextAnywhere("in use", 0ms)) << second.Screen();
+    EXPECT_FALSE(second.AltScreen());
+  }
 
   EXPECT_TRUE(AtMenu(first)) << first.Screen();
   EXPECT_EQ(ReadFileBytes(first.FilePath("GOLF.DAT")), bytes);

@@ -394,18 +394,22 @@ TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
 }
 
 TEST(TerminalFailure, TheReportsLineStaysOnStandardErrorAfterTheTerminalIsBack) {
-  // A folder in the data file's place: opening it fails at start-up.
+  // A print command that fails: printing the list ends through the report.
   TerminalOptions options;
   options.Folder = MakeTempFolder();
-  std::filesystem::create_directory(options.Folder + "/GOLF.DAT");
+  options.Command = {"/usr/bin/env", "GOLF_PRINTER=|exit 3", GolfBinary()};
   {
     Terminal term(options);
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    term.Send("5");
+    ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
+    term.Send(Keys::Enter);
     ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
     std::string all = term.AllText();
     std::string line = all.substr(0, all.find("\nHit any key"));
     line = line.substr(line.rfind('\n') + 1);
     line.erase(line.find_last_not_of(' ') + 1);
-    ASSERT_NE(line.find("GOLF.DAT"), std::string::npos) << term.Screen();
+    ASSERT_NE(line.find("Device fault"), std::string::npos) << term.Screen();
     term.Send(" ");
     ExitStatus status = term.WaitForExit();
     ASSERT_TRUE(status.Exited) << term.Screen();

@@ -177,8 +177,8 @@ TEST_F(FilterDataTest, APurgeRewritesTheFileInKeyOrderAndRebuildsTheIndex) {
 }
 
 TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
-  RunLock lock;
-  ASSERT_FALSE(AcquireRunLock(lock).has_value());
+  // The program's own lock, which the purge carries over to the new file.
+  ASSERT_FALSE(AcquireRunLock(ProgramLock).has_value());
   S.Seed({Marked(Able), Baker, Cole});
   Press(S.Device, keys::Enter);
   Press(S.Device, " ");
@@ -197,7 +197,7 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
 
   RunLock second;
   EXPECT_TRUE(AcquireRunLock(second).has_value());
-  ReleaseRunLock(lock);
+  ReleaseRunLock(ProgramLock);
 }
 
 struct PurgeCase {

@@ -70,7 +70,7 @@ int PurgeInChild(int crashAt) {
     try {
       OpenDataFile(con.Files, s.Store, "GOLF.DAT");
       BuildIndex(con.Files, s.Store, s.RecordBuffer);
-      con.Files.CrashAtFileCall = crashAt;
+      if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
       FilterData(con, s.Kit, s.Store, s.RecordBuffer);
     } catch (...) {
       status = 1;
@@ -132,7 +132,7 @@ TEST(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
 
     int status = PurgeInChild(n);
     const bool finished = EndedBy(status, 0);
-    ASSERT_TRUE(finished || EndedBy(status, CrashHookExitStatus)) << status;
+    ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
 
     const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
     ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";

@@ -2,37 +2,91 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "support/temp_folder.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-TEST(RunLockTest, SecondHolderOfTheSameFolderIsRefused) {
+size_t FilesInFolder() {
+  return size_t(std::distance(fs::directory_iterator("."), fs::directory_iterator()));
+}
+
+const std::string InUse = "GOLF.DAT in this folder is in use by another copy of golf.";
+
+TEST(RunLockTest, SecondHolderOfTheSameDataIsRefused) {
   TempFolder folder;
   RunLock first;
   ASSERT_EQ(AcquireRunLock(first), std::nullopt);
   EXPECT_NE(fcntl(first.Fd, F_GETFD) & FD_CLOEXEC, 0);
+  // The lock needs the file, so a missing one is created, empty; no lock file is made.
+  EXPECT_EQ(fs::file_size("GOLF.DAT"), 0u);
+  EXPECT_EQ(FilesInFolder(), 1u);
 
-  // A lock taken through another open of the folder stands for another copy of the program.
+  // A lock taken through another open of the file stands for another copy of the program.
   RunLock second;
-  std::optional<std::string> refusal = AcquireRunLock(second);
-  ASSERT_TRUE(refusal.has_value());
-  EXPECT_EQ(*refusal, "GOLF.DAT in this folder is in use by another copy of golf.");
+  EXPECT_EQ(AcquireRunLock(second), InUse);
   EXPECT_EQ(second.Fd, -1);
-
-  // The data file can be replaced under the lock and no lock file is left in the folder.
-  WriteBytes("GOLF.DAT", {1, 2, 3});
-  std::filesystem::rename("GOLF.DAT", "GOLF.BAK");
-  EXPECT_TRUE(AcquireRunLock(second).has_value());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                          std::filesystem::directory_iterator()),
-            1);
 
   ReleaseRunLock(first);
   EXPECT_EQ(AcquireRunLock(second), std::nullopt);
   ReleaseRunLock(second);
+}
+
+TEST(RunLockTest, AProgramThatOnlyReadsCannotKeepGolfOut) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", {1, 2, 3});
+  // A read lock is all that someone who may only read the file can hold.
+  int reader = open("GOLF.DAT", O_RDONLY);
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &whole), 0);
+  whole.l_type = F_WRLCK;
+  EXPECT_NE(fcntl(reader, F_OFD_SETLK, &whole), 0);
+
+  RunLock lock;
+  EXPECT_EQ(AcquireRunLock(lock), std::nullopt);
+  EXPECT_EQ(lock.Fd, -1);  // runs, as on a file system without locks
+  close(reader);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(RunLockTest, TheLockGoesWithTheDataToAFileThatReplacesIt) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", {1});
+  RunLock lock;
+  ASSERT_EQ(AcquireRunLock(lock), std::nullopt);
+  int replacement = open("GOLFFILT.DAT", O_RDWR | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(replacement, 0);
+  ASSERT_EQ(MoveRunLock(lock, replacement), std::nullopt);
+  close(replacement);
+
+  // Before the rename the old file still holds the name and its lock; after it, the new one.
+  RunLock other;
+  EXPECT_EQ(AcquireRunLock(other), InUse);
+  fs::rename("GOLFFILT.DAT", "GOLF.DAT");
+  EXPECT_EQ(AcquireRunLock(other), InUse);
+  ReleasePreviousLock(lock);
+  EXPECT_EQ(lock.Previous, -1);
+  EXPECT_EQ(AcquireRunLock(other), InUse);
+
+  ReleaseRunLock(lock);
+  EXPECT_EQ(AcquireRunLock(other), std::nullopt);
+  ReleaseRunLock(other);
+
+  // A run without the lock stays without it.
+  RunLock none;
+  int fd = open("GOLF.DAT", O_RDWR);
+  EXPECT_EQ(MoveRunLock(none, fd), std::nullopt);
+  EXPECT_EQ(none.Fd, -1);
+  close(fd);
 }
 
 TEST(RunLockTest, OtherFoldersAreNotLocked) {
@@ -46,12 +100,52 @@ TEST(RunLockTest, OtherFoldersAreNotLocked) {
   ReleaseRunLock(first);
 }
 
+TEST(DataFileCheckTest, OnlyAnOrdinaryFileOfOneNameIsTaken) {
+  const std::string tail = ", not an ordinary file of this folder. The file has not been changed.";
+  TempFolder folder;
+  WriteBytes("ELSEWHERE.DAT", {7, 7});
+  struct Case {
+    const char* What;
+    void (*Make)();
+    std::string Refusal;  // empty: taken
+  };
+  const std::vector<Case> cases = {
+      {"missing", [] {}, ""},
+      {"ordinary", [] { WriteBytes("GOLF.DAT", {1}); }, ""},
+      {"link", [] { fs::create_symlink("ELSEWHERE.DAT", "GOLF.DAT"); },
+       "GOLF.DAT is a symbolic link" + tail},
+      {"dangling link", [] { fs::create_symlink("NOWHERE.DAT", "GOLF.DAT"); },
+       "GOLF.DAT is a symbolic link" + tail},
+      {"folder", [] { fs::create_directory("GOLF.DAT"); }, "GOLF.DAT is a folder" + tail},
+      {"fifo", [] { mkfifo("GOLF.DAT", 0666); }, "GOLF.DAT is a FIFO" + tail},
+      // The null device, where this user may make one.
+      {"device", [] { mknod("GOLF.DAT", S_IFCHR | 0666, makedev(1, 3)); },
+       "GOLF.DAT is a device" + tail},
+      {"hard link", [] { fs::create_hard_link("ELSEWHERE.DAT", "GOLF.DAT"); },
+       "GOLF.DAT has 2 links; golf keeps its data only in a file of one name, so that no other "
+       "copy of golf can write it. The file has not been changed."},
+  };
+  for (const Case& c : cases) {
+    c.Make();
+    if (std::string(c.What) == "device" && !fs::exists("GOLF.DAT")) continue;
+    std::optional<std::string> refusal = CheckDataFile("GOLF.DAT");
+    EXPECT_EQ(refusal.value_or(""), c.Refusal) << c.What;
+    // The lock, which opens the file, refuses the same and follows no link.
+    RunLock lock;
+    EXPECT_EQ(AcquireRunLock(lock).value_or(""), c.Refusal) << c.What;
+    ReleaseRunLock(lock);
+    fs::remove("GOLF.DAT");
+  }
+  EXPECT_EQ(FileBytes("ELSEWHERE.DAT"), (std::vector<uint8_t>{7, 7}));
+  EXPECT_FALSE(fs::exists("NOWHERE.DAT"));
+}
+
 TEST(CapacityTest, MoreThanAThousandRecordsIsRefusedAndTheFileLeftAlone) {
   TempFolder folder;
   std::vector<uint8_t> bytes(1001 * 212 + 5);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31);
   WriteBytes("GOLF.DAT", bytes);
-  auto modified = std::filesystem::last_write_time("GOLF.DAT");
+  auto modified = fs::last_write_time("GOLF.DAT");
 
   std::optional<std::string> refusal = CheckCapacity("GOLF.DAT");
   ASSERT_TRUE(refusal.has_value());
@@ -59,13 +153,13 @@ TEST(CapacityTest, MoreThanAThousandRecordsIsRefusedAndTheFileLeftAlone) {
             "GOLF.DAT holds 1001 records; golf can keep at most 1000. The file has not been "
             "changed.");
   EXPECT_EQ(FileBytes("GOLF.DAT"), bytes);
-  EXPECT_EQ(std::filesystem::last_write_time("GOLF.DAT"), modified);
+  EXPECT_EQ(fs::last_write_time("GOLF.DAT"), modified);
 }
 
 TEST(CapacityTest, AThousandWholeRecordsOrNoFilePass) {
   TempFolder folder;
   EXPECT_EQ(CheckCapacity("GOLF.DAT"), std::nullopt);
-  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+  EXPECT_FALSE(fs::exists("GOLF.DAT"));
   // The part of a record past the thousandth is not a record.
   WriteBytes("GOLF.DAT", std::vector<uint8_t>(1000 * 212 + 211));
   EXPECT_EQ(CheckCapacity("GOLF.DAT"), std::nullopt);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -139,8 +140,8 @@ TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
 }
 
 TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
-  // A data file on a full disk: the first record written fails.
-  fs::create_symlink("/dev/full", "GOLF.DAT");
+  // A full disk: the first record written fails.
+  con.Files.InjectedWriteError = ENOSPC;
   std::vector<std::string> script = {"1", " "};
   for (const char* entry : {"PALMER A", "04-12-26", "Palmer", "Arnold", "1", "80", "72"}) {
     for (const char* c = entry; *c; ++c) script.push_back(std::string(1, *c));

@@ -1,0 +1,125 @@
+// The data file through the built program: what is refused at start-up, a file-size limit, a
+// data file that goes away while golf runs, and a rewrite cut off by a crash.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "harness/golf_run.h"
+#include "records/journal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// From the menu through the add form, storing one golfer.
+void AddGolfer(Terminal& term, const std::string& key) {
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  term.Send("1");
+  ASSERT_TRUE(term.WaitForText(2, 23, "       A D D    R E C O R D S       ")) << term.Screen();
+  term.Send(" ");
+  for (auto [row, col, prompt, entry] : std::vector<std::tuple<int, int, std::string, std::string>>{
+           {5, 7, " (1)    Key Name: ", key},
+           {5, 55, " (2) Date: ", "12-01-26"},
+           {6, 7, " (3)   Last Name: ", "Jones"},
+           {6, 40, " (4) First Name: ", "Tom"},
+           {8, 7, "How many scores to Enter?: ", "1"},
+           {9, 7, "Score 1 :", "90"},
+           {9, 22, "Course Rating:", "72"}}) {
+    ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
+    term.Send(entry);
+    term.Send(Keys::Enter);
+  }
+  ASSERT_TRUE(term.WaitForText(23, 17, "Is this correct and ready to put in file?  (Y/N)"))
+      << term.Screen();
+  term.Send("y");
+}
+
+// The failure report is shown, a key ends the program with status 1 and the terminal is back.
+void ExpectReport(Terminal& term, const std::string& line) {
+  EXPECT_TRUE(term.WaitForTextAnywhere(line)) << term.Screen();
+  ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
+  term.Send(" ");
+  ExitStatus status = term.WaitForExit();
+  EXPECT_TRUE(status.Exited) << "signal " << status.Signal;
+  EXPECT_EQ(status.Code, 1);
+  EXPECT_FALSE(term.AltScreen());
+}
+
+TEST(DataSafety, AFileSizeLimitIsAFullDiskAndTheFileIsLeftAsItWas) {
+  const std::string bytes = ClubFile(5);  // past the limit already
+  TerminalOptions options = WithGolfDat(bytes);
+  options.Command = {"/bin/sh", "-c", "ulimit -f 1 && exec " + GolfBinary()};
+  Terminal term(options);
+  ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "LIMITED"));
+  ExpectReport(term, "Disk full in PutRecord GOLF.DAT");
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
+}
+
+TEST(DataSafety, ADataFileRemovedWhileGolfRunsIsReportedNotStored) {
+  Terminal term(WithGolfDat(ClubFile(2)));
+  ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
+  fs::remove(term.FilePath("GOLF.DAT"));
+  ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "NOWHERE"));
+  ExpectReport(term, "File removed or replaced in PutRecord GOLF.DAT");
+  EXPECT_FALSE(fs::exists(term.FilePath("GOLF.DAT")));
+}
+
+TEST(DataSafety, AFileThatIsNotAnOrdinaryFileOfThisFolderIsRefusedBeforeTheTerminal) {
+  struct Case {
+    const char* What;
+    void (*Make)(const std::string& folder);
+    std::string Refusal;
+  };
+  const std::vector<Case> cases = {
+      {"link", [](const std::string& f) { fs::create_symlink(f + "/ELSEWHERE", f + "/GOLF.DAT"); },
+       "golf: GOLF.DAT is a symbolic link, not an ordinary file of this folder."},
+      {"fifo", [](const std::string& f) { mkfifo((f + "/GOLF.DAT").c_str(), 0666); },
+       "golf: GOLF.DAT is a FIFO, not an ordinary file of this folder."},
+      {"hard link",
+       [](const std::string& f) { fs::create_hard_link(f + "/ELSEWHERE", f + "/GOLF.DAT"); },
+       "golf: GOLF.DAT has 2 links;"},
+  };
+  for (const Case& c : cases) {
+    std::string folder = MakeTempFolder();
+    WriteFileBytes(folder + "/ELSEWHERE", ClubFile(1));
+    c.Make(folder);
+    PipeRun run = RunWithPipes({GolfBinary()}, folder);
+    EXPECT_TRUE(run.Status.Exited) << c.What;
+    EXPECT_EQ(run.Status.Code, 1) << c.What;
+    EXPECT_EQ(run.Err.rfind(c.Refusal, 0), 0u) << c.What << ": " << run.Err;
+    EXPECT_EQ(run.Out, "") << c.What;
+    EXPECT_EQ(ReadFileBytes(folder + "/ELSEWHERE"), ClubFile(1)) << c.What;
+    RemoveFolder(folder);
+  }
+}
+
+TEST(DataSafety, ARewriteCutOffByACrashIsRolledBackAtTheNextStart) {
+  const std::string bytes = ClubFile(3);
+  // Record 2 half written over with another golfer when the crash came.
+  std::string torn = bytes;
+  std::string other = ClubFile(9).substr(8 * 212, 212);
+  std::copy_n(other.begin(), 100, torn.begin() + 212);
+  RecordBytes old;
+  std::copy_n(bytes.begin() + 212, 212, old.begin());
+  JournalBytes journal = EncodeJournal(JournalEntry{2, old});
+
+  std::string folder = MakeTempFolder();
+  WriteFileBytes(folder + "/GOLF.DAT", torn);
+  WriteFileBytes(folder + "/GOLF.JNL", std::string(journal.begin(), journal.end()));
+  TerminalOptions options;
+  options.Folder = folder;
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
+    EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), bytes);
+    EXPECT_FALSE(fs::exists(folder + "/GOLF.JNL"));
+    term.Send(Keys::Esc);
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  RemoveFolder(folder);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "records/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "records/data_file.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+RecordBytes Image(uint8_t seed) {
+  RecordBytes bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(seed + i * 3);
+  return bytes;
+}
+
+std::vector<uint8_t> DataOf(std::initializer_list<uint8_t> seeds) {
+  std::vector<uint8_t> bytes;
+  for (uint8_t seed : seeds) {
+    RecordBytes record = Image(seed);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> JournalOf(int32_t recordNumber, uint8_t seed) {
+  JournalBytes bytes = EncodeJournal(JournalEntry{recordNumber, Image(seed)});
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(JournalTest, OnlyACompleteUndamagedJournalIsRead) {
+  std::vector<uint8_t> good = JournalOf(7, 40);
+  std::optional<JournalEntry> entry = ReadJournal(good.data(), good.size());
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->RecordNumber, 7);
+  EXPECT_EQ(entry->OldImage, Image(40));
+
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Bytes;
+  };
+  std::vector<Case> cases = {{"empty", {}},
+                             {"cut short", {good.begin(), good.end() - 1}},
+                             {"one byte more", good},
+                             {"a byte of the image changed", good},
+                             {"the checksum changed", good},
+                             {"another file", good},
+                             {"record 0", JournalOf(0, 40)},
+                             {"beyond 16 bits", JournalOf(32768, 40)}};
+  cases[2].Bytes.push_back(0);
+  cases[3].Bytes[100] ^= 0x10;
+  cases[4].Bytes[227] ^= 0x01;
+  cases[5].Bytes[0] = 'X';
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ReadJournal(c.Bytes.data(), c.Bytes.size()).has_value()) << c.What;
+  }
+}
+
+struct RecoveryTest : testing::Test {
+  TempFolder Folder;
+  FileTable Files;
+  ~RecoveryTest() override { CloseAllFiles(Files); }
+};
+
+TEST_F(RecoveryTest, ACompleteJournalIsRolledBackAndEveryJournalRemoved) {
+  const std::vector<uint8_t> data = DataOf({1, 2, 3});
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Journal;
+    std::vector<uint8_t> After;
+  };
+  std::vector<uint8_t> cut = JournalOf(2, 9);
+  cut.resize(150);
+  std::vector<uint8_t> damaged = JournalOf(2, 9);
+  damaged[50] ^= 1;
+  const std::vector<Case> cases = {
+      {"complete", JournalOf(2, 9), DataOf({1, 9, 3})},
+      {"the last record", JournalOf(3, 9), DataOf({1, 2, 9})},
+      {"cut short", cut, data},
+      {"damaged", damaged, data},
+      {"empty", {}, data},
+      {"beyond the file's records", JournalOf(4, 9), data},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("GOLF.DAT", data);
+    WriteBytes("GOLF.JNL", c.Journal);
+    RecoverJournal(Files);
+    EXPECT_EQ(FileBytes("GOLF.DAT"), c.After) << c.What;
+    EXPECT_FALSE(fs::exists("GOLF.JNL")) << c.What;
+    EXPECT_TRUE(Files.Open.empty()) << c.What;
+  }
+
+  // Nothing to do: nothing is touched or made.
+  fs::remove("GOLF.DAT");
+  RecoverJournal(Files);
+  EXPECT_FALSE(fs::exists("GOLF.DAT"));
+}
+
+TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
+  WriteBytes("GOLF.DAT", DataOf({1, 2, 3}));
+  // A leftover under the journal's name, longer than a journal, is not taken for this one.
+  WriteBytes("GOLF.JNL", std::vector<uint8_t>(500, 0xAA));
+  GolferStore store;
+  OpenDataFile(Files, store, "GOLF.DAT");
+  GolferRecord changed = DecodeRecord(Image(8));
+  WriteRecord(Files, 2, changed);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 8, 3}));
+  EXPECT_FALSE(fs::exists("GOLF.JNL"));
+
+  // A journal that cannot be written stops the rewrite before it starts.
+  Files.InjectedWriteError = ENOSPC;
+  try {
+    WriteRecord(Files, 1, changed);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message, "Disk full");
+    EXPECT_EQ(failure.Place, "in PutRecord GOLF.JNL");
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 8, 3}));
+  EXPECT_FALSE(fs::exists("GOLF.JNL"));
+}
+
+TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne) {
+  WriteBytes("GOLF.DAT", DataOf({1, 2, 3}));
+  GolferStore store;
+  OpenDataFile(Files, store, "GOLF.DAT");
+  WriteBytes("NEW.DAT", DataOf({4, 5, 6}));
+  fs::rename("NEW.DAT", "GOLF.DAT");
+  try {
+    WriteRecord(Files, 2, DecodeRecord(Image(8)));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message, "File removed or replaced");
+    EXPECT_EQ(failure.Place, "in PutRecord GOLF.DAT");
+  }
+  CloseAllFiles(Files);
+  // A journal left here would put the old file's record into the new one at the next start.
+  EXPECT_FALSE(fs::exists("GOLF.JNL"));
+  RecoverJournal(Files);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({4, 5, 6}));
+}
+
+}  // namespace
