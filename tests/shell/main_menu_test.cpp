@@ -151,11 +151,23 @@ TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   script.push_back("");   // nothing typed ahead
   script.push_back("");   // the report waits for its key
   script.push_back("q");
+  auto screenText = [](const ScreenModel& screen) {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += RowText(screen, r) + "\n";
+    return all;
+  };
+  // The files are closed while the report waits, not after its key: a terminal that goes away
+  // meanwhile must find nothing left open.
+  std::vector<bool> closedAtReportWait;
+  device.AtKeyWait = [&] {
+    if (screenText(con.Model).find("Hit any key to return to system") != std::string::npos) {
+      closedAtReportWait.push_back(con.Files.Open.empty());
+    }
+  };
   EXPECT_EQ(Run(script), 1);
-  const ScreenModel& report = device.Shown.back();
-  std::string all;
-  for (int r = 1; r <= 25; ++r) all += RowText(report, r) + "\n";
+  const std::string all = screenText(device.Shown.back());
   EXPECT_NE(all.find("Disk full in PutRecord GOLF.DAT"), std::string::npos) << all;
   EXPECT_NE(all.find("Hit any key to return to system"), std::string::npos) << all;
+  EXPECT_EQ(closedAtReportWait, std::vector<bool>{true});
   EXPECT_TRUE(con.Files.Open.empty());
 }

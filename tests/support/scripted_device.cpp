@@ -31,10 +31,12 @@ std::string ScriptedDevice::PollKey() {
 }
 
 void ScriptedDevice::WaitForKeyOrTick() {
+  if (AtKeyWait) AtKeyWait();
   if (Keys.empty()) throw ScriptExhausted{};
 }
 
 void ScriptedDevice::WaitForKey() {
+  if (AtKeyWait) AtKeyWait();
   if (Keys.empty()) throw ScriptExhausted{};
 }
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ScriptedDevice : Device {
   int PrintJobs = 0;
   int Beeps = 0;
   std::vector<ScreenModel> Shown;  // the screen each time the program waited for a key
+  // Called at each wait for a key, before the script is looked at: a test can look at the
+  // program while it waits, or give the key it waits for.
+  std::function<void()> AtKeyWait;
 
   ScriptedDevice();
 
