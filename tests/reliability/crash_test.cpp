@@ -1,13 +1,13 @@
 // The process ends at each file call of a session in turn, as a kill or a power cut would end
-// it; the next start must find every step either not done or done, each record whole, and no
-// journal left.
+// it; the next start must find GOLF.DAT as the screen last showed it or as the next screen would
+// have, each record whole, no purged golfer lost, and no journal left.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "reliability/session.h"
 #include "support/temp_folder.h"
@@ -20,14 +20,10 @@ struct CrashMode {
   PowerLoss Loss;  // what a power cut loses of what was not synced
 };
 
-void PrintTo(const CrashMode& mode, std::ostream* out) {
-  *out << mode.Name;
-}
-
-class CrashTest : public testing::TestWithParam<CrashMode> {};
+class CrashTest : public testing::TestWithParam<std::tuple<CrashMode, const SessionPlan*>> {};
 
 // Runs the session in a child that ends at the given file call (0: never); its exit status.
-int RunChild(long crashAt, const CrashMode& mode) {
+int RunChild(const std::vector<SessionStep>& steps, long crashAt, const CrashMode& mode) {
   pid_t pid = fork();
   if (pid == 0) {
     ResetFileHooks();
@@ -35,9 +31,9 @@ int RunChild(long crashAt, const CrashMode& mode) {
     FileHooks.TearCrashWrite = mode.TearWrite;
     FileHooks.PowerLossMode = mode.Loss;
     try {
-      RunSession(StandardSession());
+      if (RunSession(steps)) _exit(3);
     } catch (...) {
-      _exit(3);
+      _exit(4);
     }
     // The power goes after the session: what it said was done must still be there.
     SimulatePowerLoss();
@@ -48,64 +44,64 @@ int RunChild(long crashAt, const CrashMode& mode) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_P(CrashTest, EveryStepIsWholeBeforeOrAfterAndNoJournalIsLeft) {
-  const CrashMode& mode = GetParam();
+TEST_P(CrashTest, EveryRecordIsAsShownBeforeOrAfterAndNothingIsLeftOver) {
+  const auto& [mode, plan] = GetParam();
+  const std::vector<SessionStep> steps = plan->Steps();
   TempFolder folder;
-  SeedFolder();
+  SeedFolder(*plan);
   SessionTrace trace;
   ResetFileHooks();
-  RunSession(StandardSession(), &trace);
-  const std::vector<SessionStep> steps = StandardSession();
-  const long calls = trace.CallsAfter.back();
-  ASSERT_EQ(trace.CallsAfter.size(), steps.size() + 1);
+  ASSERT_FALSE(RunSession(steps, &trace));
+  const long calls = trace.Points.back().Calls;
 
   int lost = 0;
+  int cutLines = 0;  // DELETED.DTA left with a line cut short
   // One past the last call: the power fails once the session is over.
   const long last = mode.Loss == PowerLoss::Off ? calls : calls + 1;
   for (long crashAt = 1; crashAt <= last; ++crashAt) {
-    SeedFolder();
-    int status = RunChild(crashAt <= calls ? crashAt : 0, mode);
+    SeedFolder(*plan);
+    int status = RunChild(steps, crashAt <= calls ? crashAt : 0, mode);
     ASSERT_EQ(status, crashAt <= calls ? CrashExitStatus : 0) << "call " << crashAt;
 
-    // The step the crash fell in: the first whose calls reach it (0 is start-up).
-    size_t step =
-        size_t(std::lower_bound(trace.CallsAfter.begin(), trace.CallsAfter.end(), crashAt) -
-               trace.CallsAfter.begin());
-    std::vector<std::vector<uint8_t>> allowed;
-    if (step >= trace.CallsAfter.size()) {
-      allowed = {WholeRecords(trace.DataAfter.back())};
-    } else if (step == 0) {
-      allowed = {WholeRecords(SessionSeed()), WholeRecords(trace.DataAfter[0])};
-    } else {
-      allowed = {WholeRecords(trace.DataAfter[step - 1]), WholeRecords(trace.DataAfter[step])};
-    }
+    const Around around = PointsAround(trace, crashAt);
+    const size_t step = around.After ? around.After->Step : steps.size();
+    const std::string where = std::string(mode.Name) + ": crash at call " +
+                              std::to_string(crashAt) + " during " +
+                              (step == 0 ? "start-up" : steps[step - 1].What);
 
     std::vector<uint8_t> after;
     try {
       after = RestartAndRead();
     } catch (const Failure& failure) {
-      ADD_FAILURE() << "call " << crashAt << ": " << failure.Message << " " << failure.Place;
+      ADD_FAILURE() << where << ": " << failure.Message << " " << failure.Place;
       continue;
     }
-    bool whole = std::find(allowed.begin(), allowed.end(), after) != allowed.end();
+    bool whole = after == around.Before->Data || (around.After && after == around.After->Data);
     if (!whole) ++lost;
-    EXPECT_TRUE(whole) << mode.Name << ": crash at call " << crashAt << " during "
-                       << (step == 0              ? "start-up"
-                           : step <= steps.size() ? steps[step - 1].What
-                                                  : "nothing");
-    std::vector<std::string> names = FolderNames();
-    EXPECT_EQ(names, std::vector<std::string>{"GOLF.DAT"}) << "call " << crashAt;
+    EXPECT_TRUE(whole) << where << ": " << after.size() / GolferRecordLength << " records";
+    EXPECT_EQ(FolderBreaks(trace, steps, step, after), std::vector<std::string>{}) << where;
+    std::vector<uint8_t> deleted = FileBytes("DELETED.DTA");
+    if (!deleted.empty() && deleted.back() != '\n') ++cutLines;
   }
-  // The figure for the README.
-  std::printf("crash points tried: %ld, steps lost or torn: %d\n", last, lost);
+  // The figures for the README.
+  std::printf("crash points tried: %ld, records lost or torn: %d, DELETED.DTA cut short: %d\n",
+              last, lost, cutLines);
 }
 
+const CrashMode Modes[] = {
+    {"Killed", false, PowerLoss::Off},
+    {"KilledInMidWrite", true, PowerLoss::Off},
+    {"PowerCut", false, PowerLoss::DropUnsynced},
+    {"PowerCutInMidWrite", true, PowerLoss::DropUnsynced},
+    {"PowerCutTearingTheLastWrite", false, PowerLoss::TearLastWrite},
+};
+
 INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
-                         testing::Values(CrashMode{"Killed", false, PowerLoss::Off},
-                                         CrashMode{"KilledInMidWrite", true, PowerLoss::Off},
-                                         CrashMode{"PowerCut", false, PowerLoss::DropUnsynced},
-                                         CrashMode{"PowerCutTearingTheLastWrite", false,
-                                                   PowerLoss::TearLastWrite}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::Combine(testing::ValuesIn(Modes),
+                                          testing::Values(&StandardPlan, &FirstRunPlan)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  std::get<1>(info.param)->Name;
+                         });
 
 }  // namespace

@@ -1,12 +1,11 @@
-// Each file call of a session fails in turn: the failure is reported with the message of its
-// error, and the data is as it was before the step that failed.
+// Each file call of a session fails in turn: the failure report shows the message of its error
+// with the files already closed, and the data is as the screen last showed it.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
+#include <tuple>
 
 #include "reliability/session.h"
 #include "support/temp_folder.h"
@@ -20,79 +19,92 @@ struct FaultCase {
   bool DiskDies;  // every later call fails too, the undo included
 };
 
-void PrintTo(const FaultCase& fault, std::ostream* out) {
-  *out << fault.Name;
-}
-
-class FaultTest : public testing::TestWithParam<FaultCase> {};
+class FaultTest : public testing::TestWithParam<std::tuple<FaultCase, const SessionPlan*>> {};
 
 TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
-  const FaultCase& fault = GetParam();
+  const auto& [fault, plan] = GetParam();
+  const std::vector<SessionStep> steps = plan->Steps();
   TempFolder folder;
-  SeedFolder();
+  SeedFolder(*plan);
   SessionTrace trace;
   ResetFileHooks();
-  RunSession(StandardSession(), &trace);
-  const std::vector<SessionStep> steps = StandardSession();
-  ASSERT_EQ(trace.CallsAfter.size(), steps.size() + 1);
-  const long calls = trace.CallsAfter.back();
+  ASSERT_FALSE(RunSession(steps, &trace));
+  const long calls = trace.Points.back().Calls;
 
   int changed = 0;  // and not reported as such
   int notPutBack = 0;
+  int purgesDone = 0;  // reported as failed after the purge had taken its place
   for (long failAt = 1; failAt <= calls; ++failAt) {
-    SeedFolder();
+    SeedFolder(*plan);
     ResetFileHooks();
     FileHooks.FailAtCall = failAt;
     FileHooks.FailError = fault.Error;
     FileHooks.FailLaterCalls = fault.DiskDies;
-    std::optional<Failure> failure;
-    try {
-      RunSession(steps);
-    } catch (const Failure& f) {
-      failure = f;
-    }
+    std::optional<ShownFailure> failure = RunSession(steps);
     ResetFileHooks();
-    size_t step =
-        size_t(std::lower_bound(trace.CallsAfter.begin(), trace.CallsAfter.end(), failAt) -
-               trace.CallsAfter.begin());
+
+    const Around around = PointsAround(trace, failAt);
+    const size_t step = around.After ? around.After->Step : steps.size();
     const std::string where =
         "call " + std::to_string(failAt) + " in " + (step == 0 ? "start-up" : steps[step - 1].What);
     if (!failure) {
       ADD_FAILURE() << where << ": the failure was not reported";
       continue;
     }
-    EXPECT_EQ(failure->Message, fault.Message) << where << ": " << failure->Place;
-    const bool putBack = failure->Place.find("could not be put back") == std::string::npos;
+    const Failure& what = failure->What;
+    const std::string line = what.Message + " " + what.Place;
+    EXPECT_EQ(what.Message, fault.Message) << where << ": " << what.Place;
+    EXPECT_EQ(failure->Status, 1) << where;
+    EXPECT_NE(failure->Screen.find(line), std::string::npos) << where << ": " << line;
+    EXPECT_NE(failure->Screen.find("Hit any key to return to system"), std::string::npos) << where;
+    EXPECT_TRUE(failure->FilesClosedAtWait) << where;
+
+    const bool putBack = what.Place.find("could not be put back") == std::string::npos;
     if (!putBack) ++notPutBack;
-    EXPECT_TRUE(putBack || fault.DiskDies) << where << ": " << failure->Place;
+    EXPECT_TRUE(putBack || fault.DiskDies) << where << ": " << what.Place;
 
     // As the next start finds it, with the journal rolled back.
-    std::vector<uint8_t> before =
-        WholeRecords(step == 0 ? SessionSeed() : trace.DataAfter[step - 1]);
     std::vector<uint8_t> after = RestartAndRead();
+    const std::vector<uint8_t>& before = around.Before->Data;
+    // Once the purge has renamed its file into place, a later failure cannot undo it: the
+    // report then says only where it failed.
+    if (step != 0 && steps[step - 1].Purge && after == around.After->Data && after != before) {
+      ++purgesDone;
+      continue;
+    }
     if (after != before && putBack) ++changed;
     // Only a report that says so may leave the step done.
-    if (putBack || step == 0) {
-      EXPECT_EQ(after, before) << where << ": " << failure->Place;
+    if (putBack) {
+      EXPECT_EQ(after, before) << where << ": " << line;
     } else {
-      EXPECT_TRUE(after == before || after == WholeRecords(trace.DataAfter[step]))
-          << where << ": " << failure->Place;
+      EXPECT_TRUE(after == before || (around.After && after == around.After->Data))
+          << where << ": " << line;
     }
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"GOLF.DAT"}) << where;
+    EXPECT_EQ(FolderBreaks(trace, steps, step, after), std::vector<std::string>{}) << where;
   }
   if (fault.DiskDies) {
     EXPECT_GT(notPutBack, 0);
   }
   // The figures for the README.
-  std::printf("faults injected: %ld, files left changed: %d, reported as not put back: %d\n", calls,
-              changed, notPutBack);
+  std::printf(
+      "faults injected: %ld, files left changed: %d, reported as not put back: %d, purges done "
+      "though reported failed: %d\n",
+      calls, changed, notPutBack, purgesDone);
 }
 
+const FaultCase Faults[] = {
+    {"IoError", EIO, "Device I/O error", false},
+    {"DiskFull", ENOSPC, "Disk full", false},
+    {"FileSizeLimit", EFBIG, "Disk full", false},
+    {"DiskDies", EIO, "Device I/O error", true},
+};
+
 INSTANTIATE_TEST_SUITE_P(Errors, FaultTest,
-                         testing::Values(FaultCase{"IoError", EIO, "Device I/O error", false},
-                                         FaultCase{"DiskFull", ENOSPC, "Disk full", false},
-                                         FaultCase{"FileSizeLimit", EFBIG, "Disk full", false},
-                                         FaultCase{"DiskDies", EIO, "Device I/O error", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::Combine(testing::ValuesIn(Faults),
+                                          testing::Values(&StandardPlan, &FirstRunPlan)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  std::get<1>(info.param)->Name;
+                         });
 
 }  // namespace

@@ -1,34 +1,59 @@
 #include "reliability/session.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <stdexcept>
 
+#include "purge/filter_data.h"
 #include "screens/add_records.h"
+#include "screens/browse_records.h"
+#include "screens/change_records.h"
+#include "screens/correct_scores.h"
+#include "screens/view_record.h"
 #include "shell/main_menu.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The keys of one step, as the operator types them.
+struct Script {
+  std::vector<std::string> Keys;
+  Script& Key(const std::string& key) {
+    Keys.push_back(key);
+    return *this;
+  }
+  Script& Line(const std::string& text) {
+    for (char c : text) Keys.emplace_back(1, c);
+    Keys.push_back(keys::Enter);
+    return *this;
+  }
+};
+
 std::vector<std::string> AddKeys(const std::string& key, const std::vector<std::string>& entries) {
-  std::vector<std::string> keys = {" "};  // past the entry screen
-  auto line = [&](const std::string& text) {
-    for (char c : text) keys.emplace_back(1, c);
-    keys.push_back(keys::Enter);
-  };
-  line(key);
-  for (const std::string& entry : entries) line(entry);
-  keys.push_back("Y");  // store it
-  return keys;
+  Script script;
+  script.Key(" ").Line(key);  // past the entry screen
+  for (const std::string& entry : entries) script.Line(entry);
+  return script.Key("Y").Keys;  // store it
 }
 
-// What the screens that rewrite a record do: find it, change it, write it back under its number.
-void Rewrite(SharedState& s, const std::string& key, const std::string& date) {
-  if (!FindGolfer(s.Con.Files, s.Store, key, s.RecordBuffer)) throw std::runtime_error(key);
-  s.RecordBuffer.Date = FitField(date, 8);
-  s.RecordBuffer.Handicap = int16_t(s.RecordBuffer.Handicap + 1);
-  WriteRecord(s.Con.Files, s.Store.KeyIndex[s.Store.FoundPosition].RecordNumber, s.RecordBuffer);
+void Purge(SharedState& s) {
+  FilterData(s.Con, s.Kit, s.Store, s.RecordBuffer);
+}
+
+// Esc at the menu: the data file is closed.
+void End(SharedState& s) {
+  CloseFile(s.Con.Files, DataFileNumber);
+}
+
+// The rows one after the other, as a long line wraps over them.
+std::string AllRows(const ScreenModel& screen) {
+  std::string all;
+  for (int row = 1; row <= ScreenRows; ++row) all += RowText(screen, row);
+  return all;
 }
 
 }  // namespace
@@ -37,22 +62,101 @@ std::vector<SessionStep> StandardSession() {
   return {
       {"add NICKLAUS J", AddRecords,
        AddKeys("nicklaus j", {"05-01-26", "Nicklaus", "Jack", "2", "78", "72", "81", "72"})},
-      {"rewrite PLAYER G in place", [](SharedState& s) { Rewrite(s, "PLAYER G", "05-02-26"); }, {}},
+      {"change PLAYER G: a new date and key name, S", ChangeRecords,
+       Script()
+           .Key(keys::Enter)
+           .Line("player g")
+           .Key("x")
+           .Line("2")
+           .Line("05-02-26")
+           .Key("x")
+           .Line("1")
+           .Line("player gary")
+           .Key("s")
+           .Key(keys::Esc)
+           .Keys},
       {"add SNEAD S", AddRecords,
        AddKeys("snead s", {"05-03-26", "Snead", "Sam", "1", "75", "70"})},
-      {"rewrite HOGAN B in place", [](SharedState& s) { Rewrite(s, "HOGAN B", "05-04-26"); }, {}},
-      {"rewrite the added NICKLAUS J",
-       [](SharedState& s) { Rewrite(s, "NICKLAUS J", "05-05-26"); },
-       {}},
-      // Esc at the menu: the data file is closed.
-      {"end", [](SharedState& s) { CloseFile(s.Con.Files, DataFileNumber); }, {}},
+      {"change HOGAN B: a score added, S", ChangeRecords,
+       Script()
+           .Key(keys::Enter)
+           .Line("hogan b")
+           .Key("x")
+           .Line("6")
+           .Line("71")
+           .Line("72")
+           .Key(" ")  // past the new score
+           .Key("n")  // no other score
+           .Key("S")
+           .Key(keys::Esc)
+           .Keys},
+      {"correct PALMER A: a score, S, the new handicap", CorrectScores,
+       Script()
+           .Key(keys::Enter)
+           .Line("palmer a")
+           .Key("x")
+           .Line("1")
+           .Line("79")
+           .Line("Yes")
+           .Line("")  // no course rating
+           .Key("S")
+           .Key(" ")  // after the new handicap: the second write
+           .Key(keys::Esc)
+           .Keys},
+      {"view NICKLAUS J and mark it", ViewRecord,
+       Script().Key(keys::Enter).Line("nicklaus j").Key("m").Key(" ").Key(keys::Esc).Keys},
+      // In key order: HOGAN B, NICKLAUS J, PALMER A, PLAYER GARY, SNEAD S.
+      {"browse: unmark NICKLAUS J, mark PALMER A and SNEAD S", BrowseRecords,
+       Script()
+           .Key(keys::Enter)
+           .Key(keys::PgDn)
+           .Key("U")
+           .Key(" ")
+           .Key(keys::PgDn)
+           .Key("M")
+           .Key(" ")
+           .Key(keys::PgUp)
+           .Key(keys::PgUp)
+           .Key(keys::PgUp)  // round to the last
+           .Key("m")
+           .Key(" ")
+           .Key(keys::Esc)
+           .Keys},
+      {"purge", Purge, Script().Key(keys::Enter).Key(" ").Keys, true},
+      {"add ZAHARIAS B to the purged file", AddRecords,
+       AddKeys("zaharias b", {"05-06-26", "Zaharias", "Babe", "1", "77", "72"})},
+      {"change HOGAN B in the purged file: a first name, S", ChangeRecords,
+       Script()
+           .Key(keys::Enter)
+           .Line("hogan b")
+           .Key("x")
+           .Line("4")
+           .Line("Benjamin")
+           .Key("S")
+           .Key(keys::Esc)
+           .Keys},
+      {"end", End, {}},
+  };
+}
+
+std::vector<SessionStep> FirstRunSession() {
+  return {
+      {"add HAGEN W", AddRecords,
+       AddKeys("hagen w", {"06-01-26", "Hagen", "Walter", "1", "74", "72"})},
+      {"add JONES B", AddRecords,
+       AddKeys("jones b", {"06-02-26", "Jones", "Bobby", "1", "70", "72"})},
+      {"view HAGEN W and mark it", ViewRecord,
+       Script().Key(keys::Enter).Line("hagen w").Key("M").Key(" ").Key(keys::Esc).Keys},
+      {"purge", Purge, Script().Key(keys::Enter).Key(" ").Keys, true},
+      {"end", End, {}},
   };
 }
 
 std::vector<uint8_t> SessionSeed() {
   std::vector<uint8_t> bytes;
+  // PALMER A's handicap is stale, so that the correction's second write changes it.
   for (const GolferRecord& golfer :
-       {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 6),
+       {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 20),
         MakeGolfer("HOGAN B", "04-13-26", "Hogan", "Ben", {{74, 72}}, 2),
         MakeGolfer("PLAYER G", "04-14-26", "Player", "Gary", {{76, 72}}, 4)}) {
     RecordBytes record = EncodeRecord(golfer);
@@ -63,34 +167,82 @@ std::vector<uint8_t> SessionSeed() {
   return bytes;
 }
 
-void SeedFolder() {
-  for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
-  WriteBytes("GOLF.DAT", SessionSeed());
+const SessionPlan StandardPlan = {"Standard", StandardSession, true};
+const SessionPlan FirstRunPlan = {"FirstRun", FirstRunSession, false};
+
+Around PointsAround(const SessionTrace& trace, long n) {
+  auto after =
+      std::lower_bound(trace.Points.begin(), trace.Points.end(), n,
+                       [](const TracePoint& point, long calls) { return point.Calls < calls; });
+  const TracePoint* before = &*std::prev(after);
+  return {before, after == trace.Points.end() ? nullptr : &*after};
 }
 
-void RunSession(const std::vector<SessionStep>& steps, SessionTrace* trace) {
+const std::vector<uint8_t>& DataAtStepStart(const SessionTrace& trace, size_t step) {
+  for (const TracePoint& point : trace.Points) {
+    if (point.Step == step) return point.Data;
+  }
+  return trace.Points.back().Data;
+}
+
+void SeedFolder(const SessionPlan& plan) {
+  for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+  if (plan.Seeded) WriteBytes("GOLF.DAT", SessionSeed());
+}
+
+std::optional<ShownFailure> RunSession(const std::vector<SessionStep>& steps, SessionTrace* trace) {
   ScriptedDevice device;
   Console con(device);
   SharedState state(con);
+  std::deque<std::string> script;
+  size_t step = 0;
   auto mark = [&] {
-    if (!trace) return;
-    trace->CallsAfter.push_back(FileHooks.Calls);
-    trace->DataAfter.push_back(FileBytes("GOLF.DAT"));
+    if (trace) {
+      trace->Points.push_back({FileHooks.Calls, step, WholeRecords(FileBytes("GOLF.DAT"))});
+    }
+  };
+  mark();
+  // One key at each wait, so that every wait is a moment of the trace.
+  device.AtKeyWait = [&] {
+    mark();
+    if (script.empty()) return;
+    device.Keys.push_back(script.front());
+    script.pop_front();
   };
   try {
     StartUp(state);
-    mark();
-    for (const SessionStep& step : steps) {
-      device.Keys.assign(step.Keys.begin(), step.Keys.end());
-      step.Screen(state);
-      mark();
+    for (const SessionStep& s : steps) {
+      mark();  // the calls up to here are the previous step's
+      ++step;
+      script.assign(s.Keys.begin(), s.Keys.end());
+      s.Screen(state);
+      if (!script.empty()) throw std::runtime_error(s.What + ": the screen ended before its keys");
     }
+  } catch (const Failure& failure) {
+    ShownFailure shown{failure, 0, "", false};
+    device.AtKeyWait = [&] {
+      shown.Screen = AllRows(con.Model);
+      shown.FilesClosedAtWait = con.Files.Open.empty();
+      device.Keys.push_back("q");
+      device.AtKeyWait = nullptr;
+    };
+    shown.Status = FailureReport(con, failure);
+    return shown;
+  } catch (const ScriptExhausted&) {
+    CloseAllFiles(con.Files);
+    throw std::runtime_error(steps[step - 1].What + ": the screen waited past its keys");
   } catch (...) {
-    // As the failure report does before it waits.
     CloseAllFiles(con.Files);
     throw;
   }
+  mark();
+  if (trace)
+    trace->Deleted = [] {
+      std::vector<uint8_t> bytes = FileBytes("DELETED.DTA");
+      return std::string(bytes.begin(), bytes.end());
+    }();
   CloseAllFiles(con.Files);
+  return std::nullopt;
 }
 
 std::vector<uint8_t> RestartAndRead() {
@@ -114,4 +266,63 @@ std::vector<std::string> FolderNames() {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> FolderBreaks(const SessionTrace& trace,
+                                      const std::vector<SessionStep>& steps, size_t step,
+                                      const std::vector<uint8_t>& data) {
+  std::vector<std::string> breaks;
+  size_t purge = 0;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    if (steps[k].Purge) purge = k + 1;
+  }
+  for (const std::string& name : FolderNames()) {
+    if (name == "GOLF.DAT" || name == "DELETED.DTA") continue;
+    if (name == "GOLFFILT.DAT" && purge != 0 && data == DataAtStepStart(trace, purge)) continue;
+    breaks.push_back(name + " left");
+  }
+
+  std::vector<uint8_t> deletedBytes = FileBytes("DELETED.DTA");
+  const std::vector<std::string> deleted =
+      TextLines(std::string(deletedBytes.begin(), deletedBytes.end()));
+  const std::vector<std::string> purged = TextLines(trace.Deleted);
+  for (const std::string& line : deleted) {
+    // A kill in mid-append leaves the line it cut short.
+    auto cut = [&](const std::string& whole) { return whole.starts_with(line); };
+    if (!line.ends_with("\r\n") && &line == &deleted.back() &&
+        std::any_of(purged.begin(), purged.end(), cut)) {
+      continue;
+    }
+    if (std::find(purged.begin(), purged.end(), line) == purged.end()) {
+      breaks.push_back("DELETED.DTA holds \"" + line + "\"");
+    }
+  }
+  // A purged golfer is the one whose key opens the line.
+  for (const std::string& line :
+       purge != 0 && step >= purge ? purged : std::vector<std::string>{}) {
+    const std::string key = line.substr(1, line.find('"', 1) - 1);
+    bool kept = false;
+    for (size_t at = 0; at + GolferRecordLength <= data.size(); at += GolferRecordLength) {
+      std::string stored(reinterpret_cast<const char*>(&data[at]), 30);
+      kept |= TrimTrailingBlanks(stored) == key;
+    }
+    if (!kept && std::find(deleted.begin(), deleted.end(), line) == deleted.end()) {
+      breaks.push_back(key + " is neither in GOLF.DAT nor in DELETED.DTA");
+    }
+  }
+  return breaks;
 }
