@@ -20,6 +20,10 @@ struct CrashMode {
   PowerLoss Loss;  // what a power cut loses of what was not synced
 };
 
+void PrintTo(const CrashMode& c, std::ostream* out) {
+  *out << c.Name;
+}
+
 class CrashTest : public testing::TestWithParam<std::tuple<CrashMode, const SessionPlan*>> {};
 
 // Runs the session in a child that ends at the given file call (0: never); its exit status.

@@ -19,6 +19,10 @@ struct FaultCase {
   bool DiskDies;  // every later call fails too, the undo included
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
 class FaultTest : public testing::TestWithParam<std::tuple<FaultCase, const SessionPlan*>> {};
 
 TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {

@@ -62,7 +62,9 @@ std::vector<SessionStep> StandardSession() {
   return {
       {"add NICKLAUS J", AddRecords,
        AddKeys("nicklaus j", {"05-01-26", "Nicklaus", "Jack", "2", "78", "72", "81", "72"})},
-      {"change PLAYER G: a new date and key name, S", ChangeRecords,
+      // Changes at both ends of a record (names near its start, counts and scores near its
+      // end), so that a torn write of it is neither the old record nor the new.
+      {"change PLAYER G: a new date, key name and total, S", ChangeRecords,
        Script()
            .Key(keys::Enter)
            .Line("player g")
@@ -72,15 +74,21 @@ std::vector<SessionStep> StandardSession() {
            .Key("x")
            .Line("1")
            .Line("player gary")
+           .Key("x")
+           .Line("5")
+           .Line("9")
            .Key("s")
            .Key(keys::Esc)
            .Keys},
       {"add SNEAD S", AddRecords,
        AddKeys("snead s", {"05-03-26", "Snead", "Sam", "1", "75", "70"})},
-      {"change HOGAN B: a score added, S", ChangeRecords,
+      {"change HOGAN B: a first name and a score added, S", ChangeRecords,
        Script()
            .Key(keys::Enter)
            .Line("hogan b")
+           .Key("x")
+           .Line("4")
+           .Line("Benny")
            .Key("x")
            .Line("6")
            .Line("71")
@@ -169,6 +177,10 @@ std::vector<uint8_t> SessionSeed() {
 
 const SessionPlan StandardPlan = {"Standard", StandardSession, true};
 const SessionPlan FirstRunPlan = {"FirstRun", FirstRunSession, false};
+
+void PrintTo(const SessionPlan* plan, std::ostream* out) {
+  *out << plan->Name;
+}
 
 Around PointsAround(const SessionTrace& trace, long n) {
   auto after =

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ std::vector<SessionStep> FirstRunSession();
 std::vector<uint8_t> SessionSeed();
 extern const SessionPlan StandardPlan;
 extern const SessionPlan FirstRunPlan;
+// A test's parameter by its name.
+void PrintTo(const SessionPlan* plan, std::ostream* out);
 
 // GOLF.DAT at one moment of the reference run.
 struct TracePoint {
