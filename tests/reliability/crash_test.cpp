@@ -56,6 +56,7 @@ TEST_P(CrashTest, EveryRecordIsAsShownBeforeOrAfterAndNothingIsLeftOver) {
   SessionTrace trace;
   ResetFileHooks();
   ASSERT_FALSE(RunSession(steps, &trace));
+  ASSERT_NE(trace.Deleted, "") << "the session purged nobody";
   const long calls = trace.Points.back().Calls;
 
   int lost = 0;

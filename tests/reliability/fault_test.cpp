@@ -33,6 +33,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
   SessionTrace trace;
   ResetFileHooks();
   ASSERT_FALSE(RunSession(steps, &trace));
+  ASSERT_NE(trace.Deleted, "") << "the session purged nobody";
   const long calls = trace.Points.back().Calls;
 
   int changed = 0;  // and not reported as such
