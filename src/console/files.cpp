@@ -295,6 +295,29 @@ void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber) {
   OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile");
 }
 
+void EndPartialLine(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "EndPartialLine");
+  const std::string place = Place("EndPartialLine", file.Name);
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), place);
+  if (size == 0) return;
+  // The file is open for appending only: its last byte is read through a name of its own.
+  int reader = SysOpen(file.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0) Fail(NameErrorMessage(errno, file.Name), place);
+  uint8_t last = 0;
+  int readError = ReadAll(reader, &last, 1, size - 1);
+  SysClose(reader);
+  if (readError != 0) Fail(TransferErrorMessage(readError), place);
+  if (last == '\n') return;
+  const uint8_t end[] = {'\r', '\n'};
+  int error = WriteAll(file.Fd, end, sizeof end, 0, true);
+  if (error == 0) error = SyncData(files, file.Fd);
+  if (error != 0) {
+    if (Restore(file.Fd, size, 0, {})) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error), place + ", which could not be put back");
+  }
+}
+
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
@@ -397,7 +420,7 @@ void ReplaceFile(FileTable&, const std::string& from, const std::string& to) {
   // Until the folder is on the disk, a power cut could still bring the old name back.
   int error = SyncFolder(to);
   if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
-  if (error != 0) Fail(TransferErrorMessage(error), place);
+  if (error != 0) Fail(TransferErrorMessage(error), place + ", after the rename");
 }
 
 std::string FileErrorMessage(int error) {

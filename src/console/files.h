@@ -65,6 +65,9 @@ int32_t FileLength(FileTable& files, int fileNumber);
 
 // Text files written from their end; a missing file is created.
 void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber);
+// Ends a last line left without its line end (cut short by a crash), so that the next line
+// written starts on a line of its own; nothing already in the file is changed.
+void EndPartialLine(FileTable& files, int fileNumber);
 using FieldItem = std::variant<std::string, int16_t>;
 // One line: texts in double quotes, numbers without blanks, "," between, CR LF at the end.
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items);

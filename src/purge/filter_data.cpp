@@ -96,6 +96,8 @@ void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& R
   DiscardFile(con.Files, FilteredName);
   OpenRecordFile(con.Files, FilteredName, FilteredFileNumber, GolferRecordLength);
   OpenAppendFile(con.Files, DeletedName, DeletedFileNumber);
+  // Half a line left by a purge cut short must not run into the first line of this one.
+  EndPartialLine(con.Files, DeletedFileNumber);
   CopyRecords(con, store, RecordBuffer);
   // The run lock goes over to the new file before it takes the name, so that a copy of golf
   // started meanwhile finds the one or the other locked.
@@ -111,7 +113,13 @@ void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& R
   // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
   ReplaceFile(con.Files, FilteredName, DataName);
   ReleasePreviousLock(ProgramLock);
-  ReindexFile(con, store, RecordBuffer);
+  try {
+    ReindexFile(con, store, RecordBuffer);
+  } catch (Failure& failure) {
+    // The report must not read as if the purge had not happened.
+    failure.Place += ", after the purge was done";
+    throw;
+  }
 
   CenterText(con, 23, "Press any key to continue...");
   WaitKey(con, kit);

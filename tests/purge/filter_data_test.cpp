@@ -337,3 +337,23 @@ TEST_F(FilterDataTest, ABackupIsLeftAloneAndALeftoverWorkingFileDiscarded) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an interrupted purge left of DELETED.DTA: the next purge's lines start on lines of their
+// own, and nothing already there changes.
+TEST_F(FilterDataTest, ALineCutShortIsEndedBeforeTheNextLines) {
+  const std::string cut = "\"ABLE\",\"01-02-";
+  for (const std::string& before : {cut, "earlier\r\n" + cut, std::string("earlier\n")}) {
+    SCOPED_TRACE(before);
+    S.Seed({Marked(Able), Baker});
+    WriteBytes("DELETED.DTA", std::vector<uint8_t>(before.begin(), before.end()));
+    Press(S.Device, keys::Enter);
+    Press(S.Device, " ");
+    ASSERT_TRUE(Run());
+    const bool ended = before.back() == '\n';
+    EXPECT_EQ(Text(FileBytes("DELETED.DTA")), before + (ended ? "" : "\r\n") + AbleLine);
+  }
+}
+
+}  // namespace

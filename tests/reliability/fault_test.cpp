@@ -72,9 +72,12 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
     std::vector<uint8_t> after = RestartAndRead();
     const std::vector<uint8_t>& before = around.Before->Data;
     // Once the purge has renamed its file into place, a later failure cannot undo it: the
-    // report then says only where it failed.
+    // report then says that the purge was done.
     if (step != 0 && steps[step - 1].Purge && after == around.After->Data && after != before) {
       ++purgesDone;
+      EXPECT_TRUE(what.Place.find("after the rename") != std::string::npos ||
+                  what.Place.find("after the purge was done") != std::string::npos)
+          << where << ": " << what.Place;
       continue;
     }
     if (after != before && putBack) ++changed;
