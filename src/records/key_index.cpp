@@ -45,8 +45,8 @@ void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
     for (int32_t i = 0; i < inChunk; ++i) {
       IndexEntry& entry = store.KeyIndex[first + i];
       entry.RecordNumber = int16_t(first + i);
-      entry.Key.assign(reinterpret_cast<const char*>(&bytes[size_t(i) * GolferRecordLength]), 30);
-      entry.Key.append(5, ' ');
+      entry.Key.assign(35, ' ');
+      std::memcpy(entry.Key.data(), &bytes[size_t(i) * GolferRecordLength], 30);
     }
   }
   // The record buffer is left holding the last record, as a read of every record would leave it.
@@ -57,22 +57,71 @@ void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
   SortIndex(store);
 }
 
+namespace {
+
+// What the sort moves about: a key's first 16 characters as two big-endian numbers (zero after
+// its end), so that most comparisons are two number comparisons, and the position it came from.
+struct SortItem {
+  uint64_t High = 0;
+  uint64_t Low = 0;
+  int16_t From = 0;
+};
+
+uint64_t BigEndianWord(const std::string& key, size_t offset) {
+  std::array<unsigned char, 8> bytes{};
+  if (offset < key.size()) {
+    std::memcpy(bytes.data(), key.data() + offset, std::min<size_t>(8, key.size() - offset));
+  }
+  uint64_t word = 0;
+  for (unsigned char byte : bytes) word = word << 8 | byte;
+  return word;
+}
+
+// Equal beginnings are decided by the whole keys; unequal ones order as the keys do, a key that
+// ends within them being the lower.
+bool GoesAfter(const SortItem& a, const SortItem& b, const GolferStore& store) {
+  if (a.High != b.High) return a.High > b.High;
+  if (a.Low != b.Low) return a.Low > b.Low;
+  return CompareKeys(store.KeyIndex[a.From].Key, store.KeyIndex[b.From].Key) > 0;
+}
+
+}  // namespace
+
 void SortIndex(GolferStore& store) {
   const int count = UsedPositions(store);
+  if (count < 2) return;
   auto& index = store.KeyIndex;
+  std::array<SortItem, IndexCapacity + 1> items;
+  for (int row = 1; row <= count; ++row) {
+    items[row] = {BigEndianWord(index[row].Key, 0), BigEndianWord(index[row].Key, 8), int16_t(row)};
+  }
   for (int gap = count / 2; gap > 0; gap /= 2) {
     int limit = count - gap;
     int lastSwap;
     do {
       lastSwap = 0;
       for (int row = 1; row <= limit; ++row) {
-        if (CompareKeys(index[row].Key, index[row + gap].Key) > 0) {
-          std::swap(index[row], index[row + gap]);
+        if (GoesAfter(items[row], items[row + gap], store)) {
+          std::swap(items[row], items[row + gap]);
           lastSwap = row;
         }
       }
       limit = lastSwap;
     } while (lastSwap != 0);
+  }
+  // The entries follow their items, one cycle of the permutation at a time.
+  for (int start = 1; start <= count; ++start) {
+    if (items[start].From == start) continue;
+    IndexEntry moving = std::move(index[start]);
+    int row = start;
+    while (items[row].From != start) {
+      int from = items[row].From;
+      index[row] = std::move(index[from]);
+      items[row].From = int16_t(row);
+      row = from;
+    }
+    index[row] = std::move(moving);
+    items[row].From = int16_t(row);
   }
 }
 

@@ -11,7 +11,9 @@ constexpr int IndexCapacity = 1000;
 
 struct IndexEntry {
   int16_t RecordNumber = 0;
-  std::string Key = std::string(35, '\0');  // the 30 characters of KeyName and 5 blanks
+  // The 30 characters of KeyName and 5 blanks. Empty until the position is first used, so that
+  // start-up makes no string for the positions above RecordCount, which nothing reads.
+  std::string Key;
 };
 
 // The data file's record count and the key index over it.
