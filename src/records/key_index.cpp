@@ -62,9 +62,9 @@ namespace {
 // What the sort moves about: a key's first 16 characters as two big-endian numbers (zero after
 // its end), so that most comparisons are two number comparisons, and the position it came from.
 struct SortItem {
-  uint64_t High = 0;
-  uint64_t Low = 0;
-  int16_t From = 0;
+  uint64_t High;
+  uint64_t Low;
+  int From;
 };
 
 uint64_t BigEndianWord(const std::string& key, size_t offset) {
@@ -77,8 +77,8 @@ uint64_t BigEndianWord(const std::string& key, size_t offset) {
   return word;
 }
 
-// Equal beginnings are decided by the whole keys; unequal ones order as the keys do, a key that
-// ends within them being the lower.
+// Unequal beginnings order as the keys do, a key that ends within them being the lower; equal
+// ones are decided by the whole keys.
 bool GoesAfter(const SortItem& a, const SortItem& b, const GolferStore& store) {
   if (a.High != b.High) return a.High > b.High;
   if (a.Low != b.Low) return a.Low > b.Low;
@@ -93,7 +93,7 @@ void SortIndex(GolferStore& store) {
   auto& index = store.KeyIndex;
   std::array<SortItem, IndexCapacity + 1> items;
   for (int row = 1; row <= count; ++row) {
-    items[row] = {BigEndianWord(index[row].Key, 0), BigEndianWord(index[row].Key, 8), int16_t(row)};
+    items[row] = {BigEndianWord(index[row].Key, 0), BigEndianWord(index[row].Key, 8), row};
   }
   for (int gap = count / 2; gap > 0; gap /= 2) {
     int limit = count - gap;
@@ -117,11 +117,11 @@ void SortIndex(GolferStore& store) {
     while (items[row].From != start) {
       int from = items[row].From;
       index[row] = std::move(index[from]);
-      items[row].From = int16_t(row);
+      items[row].From = row;
       row = from;
     }
     index[row] = std::move(moving);
-    items[row].From = int16_t(row);
+    items[row].From = row;
   }
 }
 

@@ -317,33 +317,74 @@ short PairFor(TerminalState& t, int foreground, int background) {
   return pair;
 }
 
-void DrawCell(TerminalState& t, int row, int column, const Cell& cell) {
+// How curses is to show a cell's colours.
+struct Rendition {
+  attr_t Attributes = A_NORMAL;
+  short Pair = 0;
+};
+
+Rendition RenditionFor(TerminalState& t, const Cell& cell) {
   int foreground = cell.Foreground & 31;
   int background = cell.Background & 15;
-  attr_t attributes = foreground >= 16 ? A_BLINK : A_NORMAL;
+  Rendition r;
+  r.Attributes = foreground >= 16 ? A_BLINK : A_NORMAL;
   foreground &= 15;
-  short pair = 0;
   if (t.Colours) {
-    if (!t.SixteenColours && foreground >= 8) attributes |= A_BOLD;
-    pair = PairFor(t, foreground, background);
+    if (!t.SixteenColours && foreground >= 8) r.Attributes |= A_BOLD;
+    r.Pair = PairFor(t, foreground, background);
   } else {
     // A monochrome terminal: bright as bold, any coloured background as reverse video.
-    if (foreground >= 8) attributes |= A_BOLD;
-    if (background != 0) attributes |= A_REVERSE;
+    if (foreground >= 8) r.Attributes |= A_BOLD;
+    if (background != 0) r.Attributes |= A_REVERSE;
   }
-  const Glyph& glyph = t.Glyphs[cell.Char];
-  wattr_set(stdscr, attributes, pair, nullptr);
-  if (glyph.Unicode) {
-    wchar_t text[2] = {glyph.Character, L'\0'};
-    cchar_t character;
-    setcchar(&character, text, attributes, pair, nullptr);
-    mvadd_wch(row - 1, column - 1, &character);
-  } else if (glyph.Fallback.AcsLetter != 0) {
+  return r;
+}
+
+// A glyph the locale cannot show, drawn from the line-drawing set or as its ASCII look-alike.
+void DrawFallback(int row, int column, const Glyph& glyph, const Rendition& r) {
+  wattr_set(stdscr, r.Attributes, r.Pair, nullptr);
+  if (glyph.Fallback.AcsLetter != 0) {
     mvaddch(row - 1, column - 1, NCURSES_ACS(glyph.Fallback.AcsLetter));
   } else {
     mvaddch(row - 1, column - 1,
             static_cast<chtype>(static_cast<unsigned char>(glyph.Fallback.Ascii)));
   }
+}
+
+// The changed cells of one row into stdscr. Cells the locale can show go in runs, one call each;
+// on a fresh frame, blanks in the default colours are left as erase() made them, since the
+// terminal is cleared to just those.
+void DrawRow(TerminalState& t, const ScreenModel& screen, int row) {
+  std::array<cchar_t, ScreenColumns> run;
+  int runStart = 0;
+  int runLength = 0;
+  auto endRun = [&] {
+    if (runLength > 0) mvadd_wchnstr(row - 1, runStart - 1, run.data(), runLength);
+    runLength = 0;
+  };
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    const Cell& cell = screen.At(row, column);
+    if (t.ShownValid && cell == t.Shown.At(row, column)) {
+      endRun();
+      continue;
+    }
+    const Glyph& glyph = t.Glyphs[cell.Char];
+    Rendition r = RenditionFor(t, cell);
+    if (!t.ShownValid && glyph.Unicode && glyph.Character == L' ' && r.Attributes == A_NORMAL &&
+        r.Pair == 0) {
+      endRun();
+      continue;
+    }
+    if (!glyph.Unicode) {
+      endRun();
+      DrawFallback(row, column, glyph, r);
+      continue;
+    }
+    if (runLength == 0) runStart = column;
+    wchar_t text[2] = {glyph.Character, L'\0'};
+    setcchar(&run[runLength++], text, r.Attributes, r.Pair, nullptr);
+  }
+  endRun();
 }
 
 bool TooSmall() {
@@ -428,12 +469,7 @@ void Draw(TerminalState& t, const ScreenModel& screen) {
     // Hidden before the drawing, shown after it, so that it never flickers over the screen.
     if (!screen.CursorVisible) HideCursor(t);
     int rows = std::min(ScreenRows, LINES);
-    for (int row = 1; row <= rows; ++row) {
-      for (int column = 1; column <= ScreenColumns; ++column) {
-        const Cell& cell = screen.At(row, column);
-        if (!t.ShownValid || cell != t.Shown.At(row, column)) DrawCell(t, row, column, cell);
-      }
-    }
+    for (int row = 1; row <= rows; ++row) DrawRow(t, screen, row);
     t.Shown = screen;
     t.ShownValid = true;
     if (screen.CursorVisible) {
@@ -683,6 +719,11 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   }
   set_term(t.Screen);
   t.Active = true;
+  // Until its screen has once been left and taken back, ncurses gives the terminal each cursor
+  // movement of an update as a write of its own: some fifty for the menu. Left before anything
+  // has been sent and taken straight back, it sends a whole update in one write.
+  endwin();
+  refresh();
   raw();  // Ctrl+C arrives as a key, for the line entry's *Break*
   noecho();
   nonl();
@@ -704,6 +745,9 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   CrashRestoreArmed = 1;
   t.Printer = PrinterFromEnvironment();
   t.ClockShown = Now();
+  // A new stdscr counts as changed, which would make the first key poll refresh it: taken into
+  // curses' picture now, it leaves the first frame as the first thing shown.
+  wnoutrefresh(stdscr);
 }
 
 TerminalDevice::~TerminalDevice() {
