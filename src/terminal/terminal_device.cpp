@@ -673,6 +673,22 @@ void Wait(TerminalState& t, bool tick) {
   }
 }
 
+// A screen that will not be used, given up with nothing sent: curses would send its start-up
+// strings as it lets go, so they go to /dev/null, and the modes it set are put back. Should that
+// fail, the screen is left to the end of the process rather than let a byte through.
+void AbandonScreen(SCREEN* screen, const termios* modes) {
+  int terminal = dup(STDOUT_FILENO);
+  int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0) {
+    delscreen(screen);
+    dup2(terminal, STDOUT_FILENO);
+  }
+  for (int fd : {terminal, nowhere}) {
+    if (fd >= 0) close(fd);
+  }
+  if (modes != nullptr) tcsetattr(STDOUT_FILENO, TCSANOW, modes);
+}
+
 void Restore(TerminalState& t) {
   if (!t.Active) return;
   t.Active = false;
@@ -697,8 +713,9 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw TerminalRefusal{"needs a terminal for its keyboard and screen."};
   }
-  if (auto refusal = TerminalTypeRefusal()) throw TerminalRefusal{*refusal};
   HaveSavedModes = tcgetattr(STDIN_FILENO, &SavedModes) == 0;
+  termios outputModes{};
+  bool haveOutputModes = tcgetattr(STDOUT_FILENO, &outputModes) == 0;
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
     WakeRead = wake[0];
@@ -706,16 +723,17 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   }
   // Before curses starts, so that it leaves these signals to us.
   InstallSignalHandlers(t);
+  // The terminal type is judged on the entry that curses loads here, so that it is read once.
   t.Screen = newterm(nullptr, stdout, stdin);
-  if (t.Screen == nullptr) {
+  if (auto refusal = TerminalTypeRefusal(t.Screen != nullptr)) {
+    if (t.Screen != nullptr) AbandonScreen(t.Screen, haveOutputModes ? &outputModes : nullptr);
+    t.Screen = nullptr;
     RemoveSignalHandlers(t);
     for (int* fd : {&WakeRead, &WakeWrite}) {
       if (*fd >= 0) close(*fd);
       *fd = -1;
     }
-    const char* type = std::getenv("TERM");
-    throw TerminalRefusal{"cannot work this terminal (TERM=" + std::string(type ? type : "") +
-                          ")."};
+    throw TerminalRefusal{*refusal};
   }
   set_term(t.Screen);
   t.Active = true;

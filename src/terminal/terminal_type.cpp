@@ -2,21 +2,16 @@
 
 #include <curses.h>
 #include <term.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
-std::optional<std::string> TerminalTypeRefusal() {
+std::optional<std::string> TerminalTypeRefusal(bool entryLoaded) {
   const char* type = std::getenv("TERM");
   std::string named = "(TERM=" + std::string(type ? type : "") + ")";
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-    return "cannot work this terminal " + named + ".";
-  }
+  if (!entryLoaded) return "cannot work this terminal " + named + ".";
   const char* address = tigetstr("cup");
-  bool addressable = address != nullptr && address != reinterpret_cast<const char*>(-1);
-  del_curterm(cur_term);
-  if (!addressable)
+  if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {
     return "needs a terminal that can place its cursor; this one cannot " + named + ".";
+  }
   return std::nullopt;
 }
