@@ -140,32 +140,42 @@ void OnCrash(int signal) {
   raise(signal);  // the action is the default again (SA_RESETHAND)
 }
 
-void SetHandler(int signal, void (*handler)(int), int flags) {
+// The action before is put in previous, when asked for.
+void SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  sigaction(signal, &action, previous);
 }
 
-bool HasDefaultAction(int signal) {
-  struct sigaction current {};
-  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
+// Sets the handler unless the caller gave the signal an action of its own, which is put back.
+bool SetHandlerOverDefault(int signal, void (*handler)(int), int flags) {
+  struct sigaction previous {};
+  SetHandler(signal, handler, flags, &previous);
+  if (previous.sa_handler == SIG_DFL) return true;
+  sigaction(signal, &previous, nullptr);
+  return false;
 }
 
 void InstallSignalHandlers(TerminalState& t) {
   // Restarted, so a signal never breaks off a record being written; it is acted on at the next
   // key wait, whose ppoll is interrupted all the same. A signal the caller set to be ignored
-  // (nohup, a profiler's timer) is left as it is.
+  // (nohup, a profiler's timer) is left as it is: all are blocked meanwhile, so that none comes
+  // in the moment before its own action is back, and each takes one call, not a look and a call.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (int signal : TerminatingSignals()) {
-    if (!HasDefaultAction(signal)) continue;
-    SetHandler(signal, OnTerminatingSignal, SA_RESTART);
-    t.CaughtSignals.push_back(signal);
+    if (SetHandlerOverDefault(signal, OnTerminatingSignal, SA_RESTART)) {
+      t.CaughtSignals.push_back(signal);
+    }
   }
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
   for (int signal : CrashSignals) SetHandler(signal, OnCrash, SA_RESETHAND);
   SetHandler(SIGPIPE, SIG_IGN, 0);
-  if (HasDefaultAction(SIGXFSZ)) SetHandler(SIGXFSZ, SIG_IGN, 0);
+  SetHandlerOverDefault(SIGXFSZ, SIG_IGN, 0);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void RemoveSignalHandlers(TerminalState& t) {

@@ -410,6 +410,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, OtherTerminatingSignal,
                                          SIGRTMIN + 1),
                          [](const auto& info) { return "Signal" + std::to_string(info.param); });
 
+// As under nohup: a terminating signal the caller had ignored stays ignored.
+TEST(TerminalSignals, ASignalIgnoredByTheCallerStaysIgnored) {
+  TerminalOptions options;
+  options.Command = {"/bin/sh", "-c", "trap '' HUP USR1; exec \"$0\"", GolfBinary()};
+  Terminal term(options);
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  term.Signal(SIGHUP);
+  term.Signal(SIGUSR1);
+  term.Pump(300ms);
+  EXPECT_TRUE(term.Running());
+  term.Signal(SIGUSR2);  // one left at its default is still caught
+  ExitStatus status = term.WaitForExit();
+  ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+  EXPECT_EQ(status.Code, 128 + SIGUSR2);
+}
+
 TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
   Terminal term;
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
