@@ -8,6 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -734,7 +738,14 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   // Before curses starts, so that it leaves these signals to us.
   InstallSignalHandlers(t);
   // The terminal type is judged on the entry that curses loads here, so that it is read once.
-  t.Screen = newterm(nullptr, stdout, stdin);
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // Curses keeps a little of a start that fails (an unknown type) for good; the refusal ends
+    // the process straight after.
+    __lsan::ScopedDisabler keptByCurses;
+#endif
+    t.Screen = newterm(nullptr, stdout, stdin);
+  }
   if (auto refusal = TerminalTypeRefusal(t.Screen != nullptr)) {
     if (t.Screen != nullptr) AbandonScreen(t.Screen, haveOutputModes ? &outputModes : nullptr);
     t.Screen = nullptr;
@@ -749,7 +760,8 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   t.Active = true;
   // Until its screen has once been left and taken back, ncurses gives the terminal each cursor
   // movement of an update as a write of its own: some fifty for the menu. Left before anything
-  // has been sent and taken straight back, it sends a whole update in one write.
+  // has been sent and taken straight back, it sends a whole update in one write. Taken back at
+  // once: taken back after the colours are started, it would reset the terminal's palette.
   endwin();
   refresh();
   raw();  // Ctrl+C arrives as a key, for the line entry's *Break*
