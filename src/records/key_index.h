@@ -3,17 +3,35 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/files.h"
 #include "records/golfer_record.h"
 
 constexpr int IndexCapacity = 1000;
 
+// A key of the index, kept in its entry: start-up fills a thousand of them, and a string of its
+// own for each would be as many allocations. It is read and assigned as a std::string. It holds
+// up to 35 characters, the 30 of a key name and 5 blanks; of a longer text, the first 35.
+struct IndexKey {
+  static constexpr size_t Capacity = 35;
+
+  IndexKey() = default;
+  IndexKey(std::string_view text) { Assign(text); }
+  IndexKey(const std::string& text) { Assign(text); }
+  IndexKey(const char* text) { Assign(text); }
+  operator std::string() const { return std::string(View()); }
+  std::string_view View() const { return {Chars.data(), Length}; }
+  void Assign(std::string_view text);
+  friend bool operator==(const IndexKey& a, const IndexKey& b) { return a.View() == b.View(); }
+
+  uint8_t Length = 0;
+  std::array<char, Capacity> Chars{};
+};
+
 struct IndexEntry {
   int16_t RecordNumber = 0;
-  // The 30 characters of KeyName and 5 blanks. Empty until the position is first used, so that
-  // start-up makes no string for the positions above RecordCount, which nothing reads.
-  std::string Key;
+  IndexKey Key;  // the 30 characters of KeyName and 5 blanks; empty until the position is used
 };
 
 // The data file's record count and the key index over it.
