@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -58,12 +59,15 @@ struct SortItem {
   int From;
 };
 
+// Characters offset to offset + 7 of the key, the first the highest byte; zero past its end.
 uint64_t BigEndianWord(const IndexKey& key, size_t offset) {
+  static_assert(IndexKey::Capacity >= 16);
   uint64_t word = 0;
-  for (size_t i = offset; i < offset + 8; ++i) {
-    word = word << 8 | (i < key.Length ? static_cast<unsigned char>(key.Chars[i]) : 0);
-  }
-  return word;
+  std::memcpy(&word, key.Chars.data() + offset, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  size_t kept = key.Length > offset ? key.Length - offset : 0;
+  if (kept == 0) return 0;
+  return kept >= 8 ? word : word & ~(~uint64_t{0} >> (8 * kept));
 }
 
 // Unequal beginnings order as the keys do, a key that ends within them being the lower; equal

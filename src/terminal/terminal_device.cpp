@@ -365,10 +365,36 @@ void DrawFallback(int row, int column, const Glyph& glyph, const Rendition& r) {
   }
 }
 
+// What a cell becomes for curses: made once a frame for each glyph in each colours, since a
+// screen repeats a few of them many times.
+struct MadeCell {
+  uint32_t Colours = 0;  // 1 + foreground * 256 + background of the cell made; 0: none yet
+  Rendition Shown;
+  bool Erased = false;  // a blank in the default colours, as erase() leaves a cell
+  cchar_t Character;    // for a glyph the locale can show
+};
+using MadeCells = std::array<MadeCell, 256>;
+
+const MadeCell& Made(TerminalState& t, MadeCells& made, const Cell& cell) {
+  MadeCell& m = made[cell.Char];
+  uint32_t colours = 1 + (uint32_t(cell.Foreground) << 8 | cell.Background);
+  if (m.Colours == colours) return m;
+  const Glyph& glyph = t.Glyphs[cell.Char];
+  m.Colours = colours;
+  m.Shown = RenditionFor(t, cell);
+  m.Erased = glyph.Unicode && glyph.Character == L' ' && m.Shown.Attributes == A_NORMAL &&
+             m.Shown.Pair == 0;
+  if (glyph.Unicode) {
+    wchar_t text[2] = {glyph.Character, L'\0'};
+    setcchar(&m.Character, text, m.Shown.Attributes, m.Shown.Pair, nullptr);
+  }
+  return m;
+}
+
 // The changed cells of one row into stdscr. Cells the locale can show go in runs, one call each;
 // on a fresh frame, blanks in the default colours are left as erase() made them, since the
 // terminal is cleared to just those.
-void DrawRow(TerminalState& t, const ScreenModel& screen, int row) {
+void DrawRow(TerminalState& t, MadeCells& made, const ScreenModel& screen, int row) {
   std::array<cchar_t, ScreenColumns> run;
   int runStart = 0;
   int runLength = 0;
@@ -382,21 +408,19 @@ void DrawRow(TerminalState& t, const ScreenModel& screen, int row) {
       endRun();
       continue;
     }
-    const Glyph& glyph = t.Glyphs[cell.Char];
-    Rendition r = RenditionFor(t, cell);
-    if (!t.ShownValid && glyph.Unicode && glyph.Character == L' ' && r.Attributes == A_NORMAL &&
-        r.Pair == 0) {
+    const MadeCell& m = Made(t, made, cell);
+    if (!t.ShownValid && m.Erased) {
       endRun();
       continue;
     }
+    const Glyph& glyph = t.Glyphs[cell.Char];
     if (!glyph.Unicode) {
       endRun();
-      DrawFallback(row, column, glyph, r);
+      DrawFallback(row, column, glyph, m.Shown);
       continue;
     }
     if (runLength == 0) runStart = column;
-    wchar_t text[2] = {glyph.Character, L'\0'};
-    setcchar(&run[runLength++], text, r.Attributes, r.Pair, nullptr);
+    run[runLength++] = m.Character;
   }
   endRun();
 }
@@ -483,7 +507,8 @@ void Draw(TerminalState& t, const ScreenModel& screen) {
     // Hidden before the drawing, shown after it, so that it never flickers over the screen.
     if (!screen.CursorVisible) HideCursor(t);
     int rows = std::min(ScreenRows, LINES);
-    for (int row = 1; row <= rows; ++row) DrawRow(t, screen, row);
+    MadeCells made;
+    for (int row = 1; row <= rows; ++row) DrawRow(t, made, screen, row);
     t.Shown = screen;
     t.ShownValid = true;
     if (screen.CursorVisible) {
@@ -763,7 +788,7 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   // has been sent and taken straight back, it sends a whole update in one write. Taken back at
   // once: taken back after the colours are started, it would reset the terminal's palette.
   endwin();
-  refresh();
+  doupdate();
   raw();  // Ctrl+C arrives as a key, for the line entry's *Break*
   noecho();
   nonl();
