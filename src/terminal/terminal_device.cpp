@@ -77,6 +77,7 @@ struct TerminalState {
   std::string PendingBytes;  // the start of a character whose other bytes are still to come
   ScreenModel Shown;         // the model last presented
   bool ShownValid = false;   // false: the terminal must be drawn afresh
+  bool StdscrBlank = true;   // nothing has been put in stdscr yet
   bool BeepPending = false;
   std::time_t ClockShown = 0;  // the second last read, which a tick wait waits to change
   PrinterDestination Printer;
@@ -496,14 +497,16 @@ void Draw(TerminalState& t, const ScreenModel& screen) {
   if (TooSmall()) {
     t.Shown = screen;
     t.ShownValid = false;
+    t.StdscrBlank = false;
     if (!t.NoticeShown) ShowNotice(t);
   } else {
     if (!t.ShownValid) {
       wattr_set(stdscr, A_NORMAL, 0, nullptr);
-      erase();
-      clearok(curscr, TRUE);
+      if (!t.StdscrBlank) erase();
+      clearok(curscr, TRUE);  // cleared in the default colours, as the blanks left out are
       t.NoticeShown = false;
     }
+    t.StdscrBlank = false;
     // Hidden before the drawing, shown after it, so that it never flickers over the screen.
     if (!screen.CursorVisible) HideCursor(t);
     int rows = std::min(ScreenRows, LINES);
@@ -810,9 +813,10 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   CrashRestoreArmed = 1;
   t.Printer = PrinterFromEnvironment();
   t.ClockShown = Now();
-  // A new stdscr counts as changed, which would make the first key poll refresh it: taken into
-  // curses' picture now, it leaves the first frame as the first thing shown.
-  wnoutrefresh(stdscr);
+  // A new stdscr counts as changed, which would make the first key poll refresh it. It is as
+  // blank as curses' picture of the screen, so it is marked unchanged, and the first frame is the
+  // first thing shown.
+  untouchwin(stdscr);
 }
 
 TerminalDevice::~TerminalDevice() {
