@@ -41,6 +41,7 @@ constexpr int MinimumRows = ScreenRows - 1;
 constexpr int MinimumColumns = ScreenColumns;
 
 struct Glyph {
+  bool Ready = false;    // worked out, the first time the byte is drawn
   bool Unicode = false;  // the terminal's locale can show the glyph itself
   wchar_t Character = L' ';
   GlyphFallback Fallback;
@@ -252,16 +253,19 @@ void PrepareResetSequence() {
   }
 }
 
-void PrepareGlyphs(TerminalState& t) {
-  for (int byte = 0; byte < 256; ++byte) {
-    Glyph& glyph = t.Glyphs[byte];
-    glyph.Character = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(byte)));
-    glyph.Fallback = FallbackGlyph(static_cast<uint8_t>(byte));
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    glyph.Unicode = std::wcrtomb(bytes, glyph.Character, &state) != static_cast<size_t>(-1) &&
-                    wcwidth(glyph.Character) == 1;
-  }
+// How the terminal's locale shows a code-page-437 byte: worked out when first needed, as a
+// screen uses few of the 256.
+const Glyph& GlyphFor(TerminalState& t, uint8_t byte) {
+  Glyph& glyph = t.Glyphs[byte];
+  if (glyph.Ready) return glyph;
+  glyph.Ready = true;
+  glyph.Character = static_cast<wchar_t>(Cp437ToUnicode(byte));
+  glyph.Fallback = FallbackGlyph(byte);
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  glyph.Unicode = std::wcrtomb(bytes, glyph.Character, &state) != static_cast<size_t>(-1) &&
+                  wcwidth(glyph.Character) == 1;
+  return glyph;
 }
 
 void PrepareNamedKeys(TerminalState& t) {
@@ -380,7 +384,7 @@ const MadeCell& Made(TerminalState& t, MadeCells& made, const Cell& cell) {
   MadeCell& m = made[cell.Char];
   uint32_t colours = 1 + (uint32_t(cell.Foreground) << 8 | cell.Background);
   if (m.Colours == colours) return m;
-  const Glyph& glyph = t.Glyphs[cell.Char];
+  const Glyph& glyph = GlyphFor(t, cell.Char);
   m.Colours = colours;
   m.Shown = RenditionFor(t, cell);
   m.Erased = glyph.Unicode && glyph.Character == L' ' && m.Shown.Attributes == A_NORMAL &&
@@ -414,7 +418,7 @@ void DrawRow(TerminalState& t, MadeCells& made, const ScreenModel& screen, int r
       endRun();
       continue;
     }
-    const Glyph& glyph = t.Glyphs[cell.Char];
+    const Glyph& glyph = GlyphFor(t, cell.Char);
     if (!glyph.Unicode) {
       endRun();
       DrawFallback(row, column, glyph, m.Shown);
@@ -804,7 +808,6 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   // Esc alone must be seen at once, yet escape sequences still recognised.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   PrepareColours(t);
-  PrepareGlyphs(t);
   PrepareNamedKeys(t);
   PrepareAlternateKeys();
   t.CursorStyle = Capability("Ss");
