@@ -81,8 +81,17 @@ double StartOnce(const std::vector<std::string>& command, const std::string& gol
   {
     auto start = Clock::now();
     Terminal term(options);
-    if (term.WaitFor([&] { return ready(term); }, 10s)) {
-      elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // The clock stops once the output that completes the frame is in the terminal, before the
+    // test of it: the test reads the whole menu but two cells of the bare program's frame, and
+    // its time is the bench's own, not the program's.
+    auto read = start;
+    if (term.WaitFor(
+            [&] {
+              read = Clock::now();
+              return ready(term);
+            },
+            10s)) {
+      elapsed = std::chrono::duration<double, std::milli>(read - start).count();
     }
     term.Send(Keys::Esc);
     term.WaitForExit();
