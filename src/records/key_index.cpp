@@ -118,7 +118,7 @@ int CompareKeys(const std::string& a, const std::string& b) {
   return CompareKeyViews(a, b);
 }
 
-void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
+void FillIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
   if (store.RecordCount > IndexCapacity) {
     Fail("The data file holds " + std::to_string(store.RecordCount) +
              " records; golf can keep at most " + std::to_string(IndexCapacity),
@@ -126,6 +126,10 @@ void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
   }
   if (store.RecordCount <= 0) return;
   ReadKeys(files, store, record);
+}
+
+void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record) {
+  FillIndex(files, store, record);
   SortIndex(store);
 }
 

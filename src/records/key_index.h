@@ -43,6 +43,9 @@ struct GolferStore {
 };
 
 void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);
+// BuildIndex in two: the positions filled from GOLF.DAT (the part that can fail, and leaves the
+// last record in record), then SortIndex.
+void FillIndex(FileTable& files, GolferStore& store, GolferRecord& record);
 void SortIndex(GolferStore& store);
 // True when the text equals a key with its trailing blanks removed; then the entry's record is
 // read into record and FoundPosition is the entry's position.

@@ -62,10 +62,20 @@ void MainMenu(Console& con) {
   SharedState s(con);
   ClearScreen(con);
   OpenDataFile(con.Files, s.Store, "GOLF.DAT");
-  if (s.Store.RecordCount != 0) BuildIndex(con.Files, s.Store, s.RecordBuffer);
+  // The index is filled before the menu, where a file error is reported in its place, and sorted
+  // once the menu is up, before the first key is acted on: the menu itself needs only the count.
+  bool unsorted = false;
+  if (s.Store.RecordCount != 0) {
+    FillIndex(con.Files, s.Store, s.RecordBuffer);
+    unsorted = true;
+  }
   for (;;) {
     DrawMenu(s);
     WaitKey(con, s.Kit);
+    if (unsorted) {
+      SortIndex(s.Store);
+      unsorted = false;
+    }
     if (s.Kit.LastKey == EscKey) {
       CloseFile(con.Files, DataFileNumber);
       ClearScreen(con);
