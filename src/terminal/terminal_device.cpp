@@ -397,8 +397,8 @@ const MadeCell& Made(TerminalState& t, MadeCells& made, const Cell& cell) {
 }
 
 // The changed cells of one row into stdscr. Cells the locale can show go in runs, one call each;
-// on a fresh frame, blanks in the default colours are left as erase() made them, since the
-// terminal is cleared to just those.
+// on a fresh frame, blanks in the default colours are left as stdscr holds them (blank, new or
+// erased), since the terminal is cleared to just those.
 void DrawRow(TerminalState& t, MadeCells& made, const ScreenModel& screen, int row) {
   std::array<cchar_t, ScreenColumns> run;
   int runStart = 0;
