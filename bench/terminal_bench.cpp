@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,10 +71,10 @@ void Idle(int seconds) {
 
 // Milliseconds from starting the program to the condition on its screen. The folder and its data
 // file are made before the clock starts.
-double StartOnce(const std::vector<std::string>& command, const std::string& golfDat,
+double StartOnce(const std::vector<std::string>& command, const std::optional<std::string>& golfDat,
                  const std::function<bool(Terminal&)>& ready) {
   std::string folder = MakeTempFolder();
-  if (!golfDat.empty()) WriteFileBytes(folder + "/GOLF.DAT", golfDat);
+  if (golfDat) WriteFileBytes(folder + "/GOLF.DAT", *golfDat);
   TerminalOptions options;
   options.Command = command;
   options.Folder = folder;
@@ -81,8 +82,17 @@ double StartOnce(const std::vector<std::string>& command, const std::string& gol
   {
     auto start = Clock::now();
     Terminal term(options);
-    if (term.WaitFor([&] { return ready(term); }, 10s)) {
-      elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // The clock stops once the output that completes the frame is in the terminal, before the
+    // test of it: the test reads the whole menu but two cells of the bare program's frame, and
+    // its time is the bench's own, not the program's.
+    auto read = start;
+    if (term.WaitFor(
+            [&] {
+              read = Clock::now();
+              return ready(term);
+            },
+            10s)) {
+      elapsed = std::chrono::duration<double, std::milli>(read - start).count();
     }
     term.Send(Keys::Esc);
     term.WaitForExit();
@@ -113,10 +123,12 @@ void StartUp(int runs) {
   std::vector<double> golf, empty, minimal;
   for (int i = 0; i < runs; ++i) {
     golf.push_back(StartOnce({GolfBinary()}, club, [](Terminal& t) { return MenuShown(t, 1000); }));
-    minimal.push_back(StartOnce({MINIMAL_NCURSES}, "", [](Terminal& t) {
+    minimal.push_back(StartOnce({MINIMAL_NCURSES}, std::nullopt, [](Terminal& t) {
       return t.TextAt(13, 39, 5) == "READY" && t.TextAt(25, 80, 1) == "╝";
     }));
-    empty.push_back(StartOnce({GolfBinary()}, "", [](Terminal& t) { return MenuShown(t, 0); }));
+    // An empty GOLF.DAT that is there: a missing one is made first, and synced.
+    empty.push_back(
+        StartOnce({GolfBinary()}, std::string(), [](Terminal& t) { return MenuShown(t, 0); }));
   }
   double g = Median(golf), m = Median(minimal);
   std::string median = " (median of " + std::to_string(runs) + ", alternated)";

@@ -3,15 +3,35 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/files.h"
 #include "records/golfer_record.h"
 
 constexpr int IndexCapacity = 1000;
 
+// A key of the index, kept in its entry: start-up fills a thousand of them, and a string of its
+// own for each would be as many allocations. It is read and assigned as a std::string. It holds
+// up to 35 characters, the 30 of a key name and 5 blanks; of a longer text, the first 35.
+struct IndexKey {
+  static constexpr size_t Capacity = 35;
+
+  IndexKey() = default;
+  IndexKey(std::string_view text) { Assign(text); }
+  IndexKey(const std::string& text) { Assign(text); }
+  IndexKey(const char* text) { Assign(text); }
+  operator std::string() const { return std::string(View()); }
+  std::string_view View() const { return {Chars.data(), Length}; }
+  void Assign(std::string_view text);
+  friend bool operator==(const IndexKey& a, const IndexKey& b) { return a.View() == b.View(); }
+
+  uint8_t Length = 0;
+  std::array<char, Capacity> Chars{};
+};
+
 struct IndexEntry {
   int16_t RecordNumber = 0;
-  std::string Key = std::string(35, '\0');  // the 30 characters of KeyName and 5 blanks
+  IndexKey Key;  // the 30 characters of KeyName and 5 blanks; empty until the position is used
 };
 
 // The data file's record count and the key index over it.
@@ -23,6 +43,9 @@ struct GolferStore {
 };
 
 void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);
+// BuildIndex in two: the positions filled from GOLF.DAT (the part that can fail, and leaves the
+// last record in record), then SortIndex.
+void FillIndex(FileTable& files, GolferStore& store, GolferRecord& record);
 void SortIndex(GolferStore& store);
 // True when the text equals a key with its trailing blanks removed; then the entry's record is
 // read into record and FoundPosition is the entry's position.

@@ -18,11 +18,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
   }
-  if (auto refusal = TerminalStartRefusal()) {
-    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
-    return 1;
+  // The lock below creates a missing GOLF.DAT, so a terminal golf cannot work is refused before
+  // it then. With the file there, the terminal device judges the terminal itself, on the one
+  // terminfo entry it loads, and nothing is created either way.
+  if (!FileExists("GOLF.DAT")) {
+    if (auto refusal = TerminalStartRefusal()) {
+      std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+      return 1;
+    }
   }
-  // The lock creates a missing GOLF.DAT, so it comes after the refusals that create nothing.
   if (auto refusal = AcquireRunLock(ProgramLock)) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;

@@ -8,6 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -37,6 +41,7 @@ constexpr int MinimumRows = ScreenRows - 1;
 constexpr int MinimumColumns = ScreenColumns;
 
 struct Glyph {
+  bool Ready = false;    // worked out, the first time the byte is drawn
   bool Unicode = false;  // the terminal's locale can show the glyph itself
   wchar_t Character = L' ';
   GlyphFallback Fallback;
@@ -73,6 +78,7 @@ struct TerminalState {
   std::string PendingBytes;  // the start of a character whose other bytes are still to come
   ScreenModel Shown;         // the model last presented
   bool ShownValid = false;   // false: the terminal must be drawn afresh
+  bool StdscrBlank = true;   // nothing has been put in stdscr yet
   bool BeepPending = false;
   std::time_t ClockShown = 0;  // the second last read, which a tick wait waits to change
   PrinterDestination Printer;
@@ -140,32 +146,42 @@ void OnCrash(int signal) {
   raise(signal);  // the action is the default again (SA_RESETHAND)
 }
 
-void SetHandler(int signal, void (*handler)(int), int flags) {
+// The action before is put in previous, when asked for.
+void SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  sigaction(signal, &action, previous);
 }
 
-bool HasDefaultAction(int signal) {
-  struct sigaction current {};
-  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
+// Sets the handler unless the caller gave the signal an action of its own, which is put back.
+bool SetHandlerOverDefault(int signal, void (*handler)(int), int flags) {
+  struct sigaction previous {};
+  SetHandler(signal, handler, flags, &previous);
+  if (previous.sa_handler == SIG_DFL) return true;
+  sigaction(signal, &previous, nullptr);
+  return false;
 }
 
 void InstallSignalHandlers(TerminalState& t) {
   // Restarted, so a signal never breaks off a record being written; it is acted on at the next
   // key wait, whose ppoll is interrupted all the same. A signal the caller set to be ignored
-  // (nohup, a profiler's timer) is left as it is.
+  // (nohup, a profiler's timer) is left as it is: all are blocked meanwhile, so that none comes
+  // in the moment before its own action is back, and each takes one call, not a look and a call.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (int signal : TerminatingSignals()) {
-    if (!HasDefaultAction(signal)) continue;
-    SetHandler(signal, OnTerminatingSignal, SA_RESTART);
-    t.CaughtSignals.push_back(signal);
+    if (SetHandlerOverDefault(signal, OnTerminatingSignal, SA_RESTART)) {
+      t.CaughtSignals.push_back(signal);
+    }
   }
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
   for (int signal : CrashSignals) SetHandler(signal, OnCrash, SA_RESETHAND);
   SetHandler(SIGPIPE, SIG_IGN, 0);
-  if (HasDefaultAction(SIGXFSZ)) SetHandler(SIGXFSZ, SIG_IGN, 0);
+  SetHandlerOverDefault(SIGXFSZ, SIG_IGN, 0);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void RemoveSignalHandlers(TerminalState& t) {
@@ -237,16 +253,19 @@ void PrepareResetSequence() {
   }
 }
 
-void PrepareGlyphs(TerminalState& t) {
-  for (int byte = 0; byte < 256; ++byte) {
-    Glyph& glyph = t.Glyphs[byte];
-    glyph.Character = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(byte)));
-    glyph.Fallback = FallbackGlyph(static_cast<uint8_t>(byte));
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    glyph.Unicode = std::wcrtomb(bytes, glyph.Character, &state) != static_cast<size_t>(-1) &&
-                    wcwidth(glyph.Character) == 1;
-  }
+// How the terminal's locale shows a code-page-437 byte: worked out when first needed, as a
+// screen uses few of the 256.
+const Glyph& GlyphFor(TerminalState& t, uint8_t byte) {
+  Glyph& glyph = t.Glyphs[byte];
+  if (glyph.Ready) return glyph;
+  glyph.Ready = true;
+  glyph.Character = static_cast<wchar_t>(Cp437ToUnicode(byte));
+  glyph.Fallback = FallbackGlyph(byte);
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  glyph.Unicode = std::wcrtomb(bytes, glyph.Character, &state) != static_cast<size_t>(-1) &&
+                  wcwidth(glyph.Character) == 1;
+  return glyph;
 }
 
 void PrepareNamedKeys(TerminalState& t) {
@@ -317,33 +336,98 @@ short PairFor(TerminalState& t, int foreground, int background) {
   return pair;
 }
 
-void DrawCell(TerminalState& t, int row, int column, const Cell& cell) {
+// How curses is to show a cell's colours.
+struct Rendition {
+  attr_t Attributes = A_NORMAL;
+  short Pair = 0;
+};
+
+Rendition RenditionFor(TerminalState& t, const Cell& cell) {
   int foreground = cell.Foreground & 31;
   int background = cell.Background & 15;
-  attr_t attributes = foreground >= 16 ? A_BLINK : A_NORMAL;
+  Rendition r;
+  r.Attributes = foreground >= 16 ? A_BLINK : A_NORMAL;
   foreground &= 15;
-  short pair = 0;
   if (t.Colours) {
-    if (!t.SixteenColours && foreground >= 8) attributes |= A_BOLD;
-    pair = PairFor(t, foreground, background);
+    if (!t.SixteenColours && foreground >= 8) r.Attributes |= A_BOLD;
+    r.Pair = PairFor(t, foreground, background);
   } else {
     // A monochrome terminal: bright as bold, any coloured background as reverse video.
-    if (foreground >= 8) attributes |= A_BOLD;
-    if (background != 0) attributes |= A_REVERSE;
+    if (foreground >= 8) r.Attributes |= A_BOLD;
+    if (background != 0) r.Attributes |= A_REVERSE;
   }
-  const Glyph& glyph = t.Glyphs[cell.Char];
-  wattr_set(stdscr, attributes, pair, nullptr);
-  if (glyph.Unicode) {
-    wchar_t text[2] = {glyph.Character, L'\0'};
-    cchar_t character;
-    setcchar(&character, text, attributes, pair, nullptr);
-    mvadd_wch(row - 1, column - 1, &character);
-  } else if (glyph.Fallback.AcsLetter != 0) {
+  return r;
+}
+
+// A glyph the locale cannot show, drawn from the line-drawing set or as its ASCII look-alike.
+void DrawFallback(int row, int column, const Glyph& glyph, const Rendition& r) {
+  wattr_set(stdscr, r.Attributes, r.Pair, nullptr);
+  if (glyph.Fallback.AcsLetter != 0) {
     mvaddch(row - 1, column - 1, NCURSES_ACS(glyph.Fallback.AcsLetter));
   } else {
     mvaddch(row - 1, column - 1,
             static_cast<chtype>(static_cast<unsigned char>(glyph.Fallback.Ascii)));
   }
+}
+
+// What a cell becomes for curses: made once a frame for each glyph in each colours, since a
+// screen repeats a few of them many times.
+struct MadeCell {
+  uint32_t Colours = 0;  // 1 + foreground * 256 + background of the cell made; 0: none yet
+  Rendition Shown;
+  bool Erased = false;  // a blank in the default colours, as erase() leaves a cell
+  cchar_t Character;    // for a glyph the locale can show
+};
+using MadeCells = std::array<MadeCell, 256>;
+
+const MadeCell& Made(TerminalState& t, MadeCells& made, const Cell& cell) {
+  MadeCell& m = made[cell.Char];
+  uint32_t colours = 1 + (uint32_t(cell.Foreground) << 8 | cell.Background);
+  if (m.Colours == colours) return m;
+  const Glyph& glyph = GlyphFor(t, cell.Char);
+  m.Colours = colours;
+  m.Shown = RenditionFor(t, cell);
+  m.Erased = glyph.Unicode && glyph.Character == L' ' && m.Shown.Attributes == A_NORMAL &&
+             m.Shown.Pair == 0;
+  if (glyph.Unicode) {
+    wchar_t text[2] = {glyph.Character, L'\0'};
+    setcchar(&m.Character, text, m.Shown.Attributes, m.Shown.Pair, nullptr);
+  }
+  return m;
+}
+
+// The changed cells of one row into stdscr. Cells the locale can show go in runs, one call each;
+// on a fresh frame, blanks in the default colours are left as stdscr holds them (blank, new or
+// erased), since the terminal is cleared to just those.
+void DrawRow(TerminalState& t, MadeCells& made, const ScreenModel& screen, int row) {
+  std::array<cchar_t, ScreenColumns> run;
+  int runStart = 0;
+  int runLength = 0;
+  auto endRun = [&] {
+    if (runLength > 0) mvadd_wchnstr(row - 1, runStart - 1, run.data(), runLength);
+    runLength = 0;
+  };
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    const Cell& cell = screen.At(row, column);
+    if (t.ShownValid && cell == t.Shown.At(row, column)) {
+      endRun();
+      continue;
+    }
+    const MadeCell& m = Made(t, made, cell);
+    if (!t.ShownValid && m.Erased) {
+      endRun();
+      continue;
+    }
+    const Glyph& glyph = GlyphFor(t, cell.Char);
+    if (!glyph.Unicode) {
+      endRun();
+      DrawFallback(row, column, glyph, m.Shown);
+      continue;
+    }
+    if (runLength == 0) runStart = column;
+    run[runLength++] = m.Character;
+  }
+  endRun();
 }
 
 bool TooSmall() {
@@ -417,23 +501,21 @@ void Draw(TerminalState& t, const ScreenModel& screen) {
   if (TooSmall()) {
     t.Shown = screen;
     t.ShownValid = false;
+    t.StdscrBlank = false;
     if (!t.NoticeShown) ShowNotice(t);
   } else {
     if (!t.ShownValid) {
       wattr_set(stdscr, A_NORMAL, 0, nullptr);
-      erase();
-      clearok(curscr, TRUE);
+      if (!t.StdscrBlank) erase();
+      clearok(curscr, TRUE);  // cleared in the default colours, as the blanks left out are
       t.NoticeShown = false;
     }
+    t.StdscrBlank = false;
     // Hidden before the drawing, shown after it, so that it never flickers over the screen.
     if (!screen.CursorVisible) HideCursor(t);
     int rows = std::min(ScreenRows, LINES);
-    for (int row = 1; row <= rows; ++row) {
-      for (int column = 1; column <= ScreenColumns; ++column) {
-        const Cell& cell = screen.At(row, column);
-        if (!t.ShownValid || cell != t.Shown.At(row, column)) DrawCell(t, row, column, cell);
-      }
-    }
+    MadeCells made;
+    for (int row = 1; row <= rows; ++row) DrawRow(t, made, screen, row);
     t.Shown = screen;
     t.ShownValid = true;
     if (screen.CursorVisible) {
@@ -637,6 +719,22 @@ void Wait(TerminalState& t, bool tick) {
   }
 }
 
+// A screen that will not be used, given up with nothing sent: curses would send its start-up
+// strings as it lets go, so they go to /dev/null, and the modes it set are put back. Should that
+// fail, the screen is left to the end of the process rather than let a byte through.
+void AbandonScreen(SCREEN* screen, const termios* modes) {
+  int terminal = dup(STDOUT_FILENO);
+  int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0) {
+    delscreen(screen);
+    dup2(terminal, STDOUT_FILENO);
+  }
+  for (int fd : {terminal, nowhere}) {
+    if (fd >= 0) close(fd);
+  }
+  if (modes != nullptr) tcsetattr(STDOUT_FILENO, TCSANOW, modes);
+}
+
 void Restore(TerminalState& t) {
   if (!t.Active) return;
   t.Active = false;
@@ -661,8 +759,9 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw TerminalRefusal{"needs a terminal for its keyboard and screen."};
   }
-  if (auto refusal = TerminalTypeRefusal()) throw TerminalRefusal{*refusal};
   HaveSavedModes = tcgetattr(STDIN_FILENO, &SavedModes) == 0;
+  termios outputModes{};
+  bool haveOutputModes = tcgetattr(STDOUT_FILENO, &outputModes) == 0;
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
     WakeRead = wake[0];
@@ -670,19 +769,33 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   }
   // Before curses starts, so that it leaves these signals to us.
   InstallSignalHandlers(t);
-  t.Screen = newterm(nullptr, stdout, stdin);
-  if (t.Screen == nullptr) {
+  // The terminal type is judged on the entry that curses loads here, so that it is read once.
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // Curses keeps a little of a start that fails (an unknown type) for good; the refusal ends
+    // the process straight after.
+    __lsan::ScopedDisabler keptByCurses;
+#endif
+    t.Screen = newterm(nullptr, stdout, stdin);
+  }
+  if (auto refusal = TerminalTypeRefusal(t.Screen != nullptr)) {
+    if (t.Screen != nullptr) AbandonScreen(t.Screen, haveOutputModes ? &outputModes : nullptr);
+    t.Screen = nullptr;
     RemoveSignalHandlers(t);
     for (int* fd : {&WakeRead, &WakeWrite}) {
       if (*fd >= 0) close(*fd);
       *fd = -1;
     }
-    const char* type = std::getenv("TERM");
-    throw TerminalRefusal{"cannot work this terminal (TERM=" + std::string(type ? type : "") +
-                          ")."};
+    throw TerminalRefusal{*refusal};
   }
   set_term(t.Screen);
   t.Active = true;
+  // Until its screen has once been left and taken back, ncurses gives the terminal each cursor
+  // movement of an update as a write of its own: some fifty for the menu. Left before anything
+  // has been sent and taken straight back, it sends a whole update in one write. Taken back at
+  // once: taken back after the colours are started, it would reset the terminal's palette.
+  endwin();
+  doupdate();
   raw();  // Ctrl+C arrives as a key, for the line entry's *Break*
   noecho();
   nonl();
@@ -695,7 +808,6 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   // Esc alone must be seen at once, yet escape sequences still recognised.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   PrepareColours(t);
-  PrepareGlyphs(t);
   PrepareNamedKeys(t);
   PrepareAlternateKeys();
   t.CursorStyle = Capability("Ss");
@@ -704,6 +816,10 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   CrashRestoreArmed = 1;
   t.Printer = PrinterFromEnvironment();
   t.ClockShown = Now();
+  // A new stdscr counts as changed, which would make the first key poll refresh it. It is as
+  // blank as curses' picture of the screen, so it is marked unchanged, and the first frame is the
+  // first thing shown.
+  untouchwin(stdscr);
 }
 
 TerminalDevice::~TerminalDevice() {

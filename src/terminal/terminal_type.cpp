@@ -6,18 +6,14 @@
 
 #include <cstdlib>
 
-std::optional<std::string> TerminalTypeRefusal() {
+std::optional<std::string> TerminalTypeRefusal(bool entryLoaded) {
   const char* type = std::getenv("TERM");
   std::string named = "(TERM=" + std::string(type ? type : "") + ")";
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-    return "cannot work this terminal " + named + ".";
-  }
+  if (!entryLoaded) return "cannot work this terminal " + named + ".";
   const char* address = tigetstr("cup");
-  bool addressable = address != nullptr && address != reinterpret_cast<const char*>(-1);
-  del_curterm(cur_term);
-  if (!addressable)
+  if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {
     return "needs a terminal that can place its cursor; this one cannot " + named + ".";
+  }
   return std::nullopt;
 }
 
@@ -25,5 +21,9 @@ std::optional<std::string> TerminalStartRefusal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     return std::string("needs a terminal for its keyboard and screen.");
   }
-  return TerminalTypeRefusal();
+  int error = 0;
+  const bool loaded = setupterm(nullptr, STDOUT_FILENO, &error) == OK;
+  auto refusal = TerminalTypeRefusal(loaded);
+  if (loaded) del_curterm(cur_term);
+  return refusal;
 }

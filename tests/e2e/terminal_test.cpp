@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -314,6 +315,9 @@ TEST_P(RefusedTerminalType, AtStartUpWithNothingCreated) {
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 1);
   EXPECT_TRUE(term.WaitForTextAnywhere(std::string("TERM=") + GetParam(), 0ms)) << term.Screen();
+  // Curses was started to judge the type: nothing of its own may have reached the terminal.
+  EXPECT_TRUE(term.Output().starts_with("golf: ")) << term.Output();
+  EXPECT_EQ(term.Output().find('\x1b'), std::string::npos) << term.Output();
   EXPECT_FALSE(term.AltScreen());
   EXPECT_FALSE(std::filesystem::exists(term.FilePath("GOLF.DAT")));
 }
@@ -322,6 +326,29 @@ INSTANTIATE_TEST_SUITE_P(Types, RefusedTerminalType, testing::Values("dumb", "no
                          [](const auto& info) {
                            return std::string(info.index == 0 ? "Dumb" : "Unknown");
                          });
+
+// A type that switches to an alternate screen but cannot place its cursor: curses, started to
+// judge it, holds its start-up strings, and none of them may reach the terminal.
+TEST(TerminalRefusal, ATypeWithStartUpStringsButNoCursorAddressingSendsNothing) {
+  std::string folder = MakeTempFolder();
+  WriteFileBytes(folder + "/nocup.ti",
+                 "golf-nocup|alternate screen without cursor addressing,\n"
+                 "\tcols#80, lines#25, clear=\\E[H\\E[2J, smcup=\\E[?1049h, rmcup=\\E[?1049l,\n");
+  std::string tic = "tic -o '" + folder + "/terminfo' '" + folder + "/nocup.ti' 2>/dev/null";
+  if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic could not compile the entry";
+  TerminalOptions options =
+      WithEnvironment({"TERM=golf-nocup", "TERMINFO=" + folder + "/terminfo"});
+  options.Folder = folder;
+  Terminal term(options);
+  ExitStatus status = term.WaitForExit(5s);
+  ASSERT_TRUE(status.Exited) << term.Screen();
+  EXPECT_EQ(status.Code, 1);
+  EXPECT_TRUE(term.Output().starts_with("golf: needs a terminal that can place its cursor"))
+      << term.Output();
+  EXPECT_EQ(term.Output().find('\x1b'), std::string::npos) << term.Output();
+  EXPECT_FALSE(std::filesystem::exists(folder + "/GOLF.DAT"));
+  RemoveFolder(folder);
+}
 
 TEST(TerminalRefusal, WithoutATerminalNothingIsCreated) {
   std::string folder = MakeTempFolder();
@@ -382,6 +409,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, OtherTerminatingSignal,
                          testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGINT,
                                          SIGRTMIN + 1),
                          [](const auto& info) { return "Signal" + std::to_string(info.param); });
+
+// As under nohup: a terminating signal the caller had ignored stays ignored.
+TEST(TerminalSignals, ASignalIgnoredByTheCallerStaysIgnored) {
+  TerminalOptions options;
+  options.Command = {"/bin/sh", "-c", "trap '' HUP USR1; exec \"$0\"", GolfBinary()};
+  Terminal term(options);
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  term.Signal(SIGHUP);
+  term.Signal(SIGUSR1);
+  term.Pump(300ms);
+  EXPECT_TRUE(term.Running());
+  term.Signal(SIGUSR2);  // one left at its default is still caught
+  ExitStatus status = term.WaitForExit();
+  ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+  EXPECT_EQ(status.Code, 128 + SIGUSR2);
+}
 
 TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
   Terminal term;

@@ -72,6 +72,29 @@ TEST(SortIndexTest, SharedBeginningsBlanksAndHighCodesSortInKeyOrder) {
   EXPECT_EQ(Entries(store), expected);
 }
 
+TEST(SortIndexTest, KeysAlikeInTheirFirstSixteenCharactersSortByTheRest) {
+  GolferStore store;
+  FillIndex(store, {"MACDONALD-SMYTHE ZOE", "MACDONALD-SMYTHE ALEXANDRA", "MACDONALD-SMYTHEA",
+                    "MACDONALD-SMYTHE ALEX", "MACDONALD-SMYTHE"});
+  SortIndex(store);
+  std::vector<std::pair<int, std::string>> expected = {{5, "MACDONALD-SMYTHE"},
+                                                       {4, "MACDONALD-SMYTHE ALEX"},
+                                                       {2, "MACDONALD-SMYTHE ALEXANDRA"},
+                                                       {1, "MACDONALD-SMYTHE ZOE"},
+                                                       {3, "MACDONALD-SMYTHEA"}};
+  EXPECT_EQ(Entries(store), expected);
+
+  // With two of them equal, as the gap sort leaves them.
+  FillIndex(store, {"MACDONALD-SMYTHE ZOE", "MACDONALD-SMYTHE ALEX", "MACDONALD-SMYTHE ALEX",
+                    "MACDONALD-SMYTHE AL"});
+  SortIndex(store);
+  expected = {{4, "MACDONALD-SMYTHE AL"},
+              {3, "MACDONALD-SMYTHE ALEX"},
+              {2, "MACDONALD-SMYTHE ALEX"},
+              {1, "MACDONALD-SMYTHE ZOE"}};
+  EXPECT_EQ(Entries(store), expected);
+}
+
 TEST(SortIndexTest, EqualKeysAreNeverExchanged) {
   // The gap-2 pass moves B1 behind B2; the closing gap-1 pass must leave the equal pair be.
   GolferStore store;

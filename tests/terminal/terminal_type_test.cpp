@@ -1,6 +1,9 @@
 #include "terminal/terminal_type.h"
 
+#include <curses.h>
 #include <gtest/gtest.h>
+#include <term.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -8,12 +11,15 @@
 
 namespace {
 
-// TERM set for one look-up, and put back.
+// TERM set for one look-up of its entry, as curses makes it when it starts, and put back.
 std::optional<std::string> RefusalFor(const char* type) {
   const char* saved = std::getenv("TERM");
   std::string before = saved ? saved : "";
   setenv("TERM", type, 1);
-  std::optional<std::string> refusal = TerminalTypeRefusal();
+  int error = 0;
+  bool loaded = setupterm(nullptr, STDOUT_FILENO, &error) == OK;
+  std::optional<std::string> refusal = TerminalTypeRefusal(loaded);
+  if (loaded) del_curterm(cur_term);
   if (saved) {
     setenv("TERM", before.c_str(), 1);
   } else {
