@@ -1,14 +1,25 @@
 #include "screen_kit/screen_kit.h"
 
+#include "console/keys.h"
 #include "console/number_format.h"
 #include "console/text_rules.h"
-
-namespace {
 
 void PrintAt(Console& con, int row, int column, std::string_view text) {
   MoveCursor(con, row, column);
   PrintText(con, Channel::Screen, text, Ending::NewLine);
 }
+
+bool ShowOpening(Console& con, KitState& kit, std::string_view heading, std::string_view goOn,
+                 std::string_view goBack) {
+  ClearWorkArea(con);
+  CenterText(con, 2, heading);
+  CenterText(con, 4, goOn);
+  CenterText(con, 5, goBack);
+  WaitKey(con, kit);
+  return kit.LastKey != EscKey;
+}
+
+namespace {
 
 std::string WithBlanks(const std::string& text) {
   std::string framed(text.size() + 2, ' ');

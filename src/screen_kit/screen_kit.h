@@ -12,6 +12,12 @@ struct KitState {
 };
 
 void CenterText(Console& con, int row, std::string_view text);
+// At (row, column), the text, and the line ended.
+void PrintAt(Console& con, int row, int column, std::string_view text);
+// How every menu screen opens: the work area cleared, the heading centred on row 2 and the two
+// lines on rows 4 and 5, then the key wait. True when the operator goes on (any key but Esc).
+bool ShowOpening(Console& con, KitState& kit, std::string_view heading, std::string_view goOn,
+                 std::string_view goBack);
 void ClearWorkArea(Console& con);
 void ClearRows(Console& con, int first, int last, int column);
 void DrawSingleBox(Console& con, int left, int right, int top, int bottom);

@@ -14,13 +14,8 @@ enum class FormEnd { EntryScreen, MainMenu };
 
 // Shows the entry screen; true when the operator goes on to the form.
 bool ShowEntryScreen(SharedState& s) {
-  Console& con = s.Con;
-  ClearWorkArea(con);
-  CenterText(con, 2, "       A D D    R E C O R D S       ");
-  CenterText(con, 4, "Press <Enter> to add a record");
-  CenterText(con, 5, "Press <Esc> to return to Main Menu");
-  WaitKey(con, s.Kit);
-  return s.Kit.LastKey != EscKey;
+  return ShowOpening(s.Con, s.Kit, "       A D D    R E C O R D S       ",
+                     "Press <Enter> to add a record", "Press <Esc> to return to Main Menu");
 }
 
 // Asks for a text field until it fits; false when the entry was ended by Esc.

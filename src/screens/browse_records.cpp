@@ -10,12 +10,9 @@
 namespace {
 
 bool ShowEntryScreen(SharedState& s) {
-  ClearWorkArea(s.Con);
-  CenterText(s.Con, 2, "   B R O W S E    R E C O R D S   ");
-  CenterText(s.Con, 4, "Press <Enter> to Browse through Records");
-  CenterText(s.Con, 5, "Press <Esc> to return to Main Menu");
-  WaitKey(s.Con, s.Kit);
-  return s.Kit.LastKey != EscKey;
+  return ShowOpening(s.Con, s.Kit, "   B R O W S E    R E C O R D S   ",
+                     "Press <Enter> to Browse through Records",
+                     "Press <Esc> to return to Main Menu");
 }
 
 // Draws the record at the position, if one is found there, and the position line; true when a

@@ -12,18 +12,8 @@ namespace {
 
 // Shows the entry screen; true when the operator goes on to a look-up.
 bool ShowEntryScreen(SharedState& s) {
-  Console& con = s.Con;
-  ClearWorkArea(con);
-  CenterText(con, 2, "   C H A N G E    R E C O R D S   ");
-  CenterText(con, 4, "Press <Enter> to change records");
-  CenterText(con, 5, "Press <Esc> to return to Main Menu");
-  WaitKey(con, s.Kit);
-  return s.Kit.LastKey != EscKey;
-}
-
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  MoveCursor(con, row, column);
-  PrintText(con, Channel::Screen, text, Ending::NewLine);
+  return ShowOpening(s.Con, s.Kit, "   C H A N G E    R E C O R D S   ",
+                     "Press <Enter> to change records", "Press <Esc> to return to Main Menu");
 }
 
 // Asks on row 22 until the entry fits its field; false when it was ended by Esc.

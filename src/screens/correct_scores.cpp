@@ -13,18 +13,8 @@ namespace {
 
 // Shows the entry screen; true when the operator goes on to a look-up.
 bool ShowEntryScreen(SharedState& s) {
-  Console& con = s.Con;
-  ClearWorkArea(con);
-  CenterText(con, 2, "   C O R R E C T   S C O R E  D A T A   ");
-  CenterText(con, 4, "Press <Enter> to correct records");
-  CenterText(con, 5, "Press <Esc> to return to Main Menu");
-  WaitKey(con, s.Kit);
-  return s.Kit.LastKey != EscKey;
-}
-
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  MoveCursor(con, row, column);
-  PrintText(con, Channel::Screen, text, Ending::NewLine);
+  return ShowOpening(s.Con, s.Kit, "   C O R R E C T   S C O R E  D A T A   ",
+                     "Press <Enter> to correct records", "Press <Esc> to return to Main Menu");
 }
 
 void Line(Console& con, std::string_view text) {

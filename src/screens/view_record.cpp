@@ -10,12 +10,8 @@
 namespace {
 
 bool ShowEntryScreen(SharedState& s) {
-  ClearWorkArea(s.Con);
-  CenterText(s.Con, 2, " V I E W   A   G O L F   R E C O R D ");
-  CenterText(s.Con, 4, "Press <ENTER> to view a record");
-  CenterText(s.Con, 5, "Press <ESCAPE> to return to main menu");
-  WaitKey(s.Con, s.Kit);
-  return s.Kit.LastKey != EscKey;
+  return ShowOpening(s.Con, s.Kit, " V I E W   A   G O L F   R E C O R D ",
+                     "Press <ENTER> to view a record", "Press <ESCAPE> to return to main menu");
 }
 
 // One look-up and what the operator does with the record found.
