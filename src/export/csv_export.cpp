@@ -1,12 +1,21 @@
 #include "export/csv_export.h"
 
 #include <string>
+#include <string_view>
 
 #include "export/export_fields.h"
 
 namespace {
 
-std::string CsvText(const std::string& text) {
+// A spreadsheet runs a cell that begins with one of these as a formula: a name typed as
+// "=HYPERLINK(...)" must arrive as text, so such a text is led by an apostrophe, which the
+// spreadsheet shows as text and does not keep.
+bool ReadAsFormula(const std::string& text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+std::string CsvText(std::string text) {
+  if (ReadAsFormula(text)) text.insert(0, 1, '\'');
   bool quoted =
       text.find_first_of(",\"\r\n") != std::string::npos || (!text.empty() && text.front() == ' ');
   if (!quoted) return text;

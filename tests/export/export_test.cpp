@@ -307,3 +307,19 @@ TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text a spreadsheet would run as a formula arrives as text; a number keeps its sign.
+TEST(ExportTest, CsvTextsThatASpreadsheetWouldRunAsFormulasAreLedByAnApostrophe) {
+  TempFolder folder;
+  WriteDataFile("GOLF.DAT", {Golfer("=1+2", "-01-02", "@Smith", "+John", ' ', 1, -4, {{-3, 72}})});
+  ExportRun run = Export({"--csv"});
+  EXPECT_EQ(run.Status, 0);
+  const std::string row = run.Out.substr(run.Out.find("\r\n") + 2);
+  EXPECT_EQ(row.substr(0, row.find(",,")), "1,'=1+2,'-01-02,'@Smith,'+John") << row;
+  EXPECT_NE(row.find(",1,-4,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",-3,72,"), std::string::npos) << row;
+}
+
+}  // namespace
