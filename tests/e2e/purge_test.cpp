@@ -1,4 +1,5 @@
-// The purge through a real terminal: a marked golfer leaves the file and the menu's count.
+// The purge through a real terminal: a golfer marked in browse leaves the file and the menu's
+// count.
 
 #include <gtest/gtest.h>
 
@@ -6,12 +7,28 @@
 
 namespace {
 
-TEST(Purge, AMarkedGolferIsRemovedAndTheMenuCountsOneFewer) {
+TEST(Purge, AGolferMarkedInBrowseIsRemovedAndTheMenuCountsOneFewer) {
   std::string bytes = ClubFile(5);
-  const int marked = 3;
-  bytes[(marked - 1) * GolferRecordLength + 63] = '*';
+  // The browse starts at the first key name in key order.
+  int marked = 1;
+  for (int n = 2; n <= 5; ++n) {
+    if (ClubGolfer(n).KeyName < ClubGolfer(marked).KeyName) marked = n;
+  }
   const std::string key = TrimTrailingBlanks(ClubGolfer(marked).KeyName);
   Terminal term(WithGolfDat(bytes));
+  ASSERT_TRUE(WaitForMenuCount(term, 5)) << term.Screen();
+
+  term.Send("2");
+  ASSERT_TRUE(term.WaitForTextAnywhere("Browse through Records")) << term.Screen();
+  term.Send(Keys::Enter);
+  ASSERT_TRUE(term.WaitForTextAnywhere("Record Number: 1 of 5")) << term.Screen();
+  ASSERT_TRUE(term.WaitForTextAnywhere(key)) << term.Screen();
+  term.Send("m");
+  ASSERT_TRUE(term.WaitForTextAnywhere("Record is now marked for deletion")) << term.Screen();
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT"))[(marked - 1) * GolferRecordLength + 63], '*');
+  term.Send(" ");
+  ASSERT_TRUE(term.WaitForTextAnywhere("Press <ESC> to quit")) << term.Screen();
+  term.Send(Keys::Esc);
   ASSERT_TRUE(WaitForMenuCount(term, 5)) << term.Screen();
 
   term.Send("7");
@@ -28,7 +45,8 @@ TEST(Purge, AMarkedGolferIsRemovedAndTheMenuCountsOneFewer) {
   EXPECT_EQ(data.size(), 4u * GolferRecordLength);
   EXPECT_EQ(data.find(key), std::string::npos);
   std::string deleted = ReadFileBytes(term.FilePath("DELETED.DTA"));
-  EXPECT_EQ(deleted.rfind("\"" + key + "\",\"06-01-26\",\"Member 3\",\"Pat\",\"*\",", 0), 0u)
+  const std::string last = TrimTrailingBlanks(ClubGolfer(marked).LastName);
+  EXPECT_EQ(deleted.rfind("\"" + key + "\",\"06-01-26\",\"" + last + "\",\"Pat\",\"*\",", 0), 0u)
       << deleted;
   EXPECT_EQ(deleted.find("\r\n"), deleted.size() - 2);
 
