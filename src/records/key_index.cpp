@@ -138,17 +138,7 @@ void SortIndex(GolferStore& store) {
   if (count < 2) return;
   std::array<SortItem, IndexCapacity + 1> items;
   FillItems(items, count, store);
-  // Keys that all differ have one order, which a quicker sort finds as well; the gap sort is run
-  // only when some keys are equal, for the order it leaves them in.
-  auto before = [&store](const SortItem& a, const SortItem& b) { return Before(a, b, store); };
-  std::sort(items.begin() + 1, items.begin() + 1 + count, before);
-  for (int row = 1; row < count; ++row) {
-    if (!before(items[row], items[row + 1])) {
-      FillItems(items, count, store);
-      GapSort(items, count, store);
-      break;
-    }
-  }
+  GapSort(items, count, store);
   // The entries follow their items, one cycle of the permutation at a time.
   auto& index = store.KeyIndex;
   for (int start = 1; start <= count; ++start) {
