@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
 #include "handicap/compute_handicap.h"
 #include "records/golfer_record.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/device.h"
-#include "console/files.h"
 #include "console/screen_model.h"
+#include "files/files.h"
 
 // The two output channels.
 enum class Channel { Screen, Printer };
@@ -24,8 +24,7 @@ struct EntryTrace {
   size_t Widest = 0;
 };
 
-// The console services: the screen model, the printer's line, the open files, and the device
-// that shows them.
+// The console services: the screen model, the printer's line, and the device that shows them.
 struct Console {
   explicit Console(Device& device) : Dev(&device) {}
 
@@ -33,7 +32,6 @@ struct Console {
   ScreenModel Model;
   int PrinterColumn = 1;
   std::string PrinterPending;  // the printer's current line, sent when it is ended
-  FileTable Files;
   int ScrollCount = 0;  // how often rows 1 to 24 have scrolled, so an entry can follow its text
   // True when the latest InputLine, InputNumber or InputText was ended by Esc: InputLine and
   // InputText then give the single Esc character, InputNumber gives 0.
@@ -72,9 +70,9 @@ int16_t InputNumber(Console& con, std::string_view prompt, bool questionMark);
 std::string InputText(Console& con, std::string_view prompt, bool questionMark);
 
 // Ending the program
-[[noreturn]] void EndProgram(Console& con);
+[[noreturn]] void EndProgram(Console& con, FileTable& files);
 // Shows the report of a failure, waits for a key, closes every file; returns the exit status.
 // Files are closed before the key wait, so nothing is lost if the terminal goes away meanwhile.
-int FailureReport(Console& con, const Failure& failure);
+int FailureReport(Console& con, FileTable& files, const Failure& failure);
 // The end after Ctrl+C in a line entry: "*Break*", a key, the exit status.
-int BreakReport(Console& con);
+int BreakReport(Console& con, FileTable& files);

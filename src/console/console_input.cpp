@@ -3,9 +3,9 @@
 
 #include "console/console.h"
 #include "console/line_editor.h"
-#include "console/number_format.h"
 #include "console/screen_ops.h"
-#include "console/text_rules.h"
+#include "text/number_format.h"
+#include "text/text_rules.h"
 
 std::string PollKey(Console& con) {
   return con.Dev->PollKey();

@@ -1,6 +1,6 @@
 #include "console/console.h"
-#include "console/number_format.h"
 #include "console/screen_ops.h"
+#include "text/number_format.h"
 
 namespace {
 

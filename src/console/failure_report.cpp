@@ -13,27 +13,27 @@ void WaitForFreshKey(Console& con) {
 
 }  // namespace
 
-int FailureReport(Console& con, const Failure& failure) {
+int FailureReport(Console& con, FileTable& files, const Failure& failure) {
   ScreenEndLine(con);
   std::string line = failure.Message;
   if (!failure.Place.empty()) line += " " + failure.Place;
   PrintText(con, Channel::Screen, line, Ending::NewLine);
   con.ReportedFailure = line;
   PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
-  CloseAllFiles(con.Files);
+  CloseAllFiles(files);
   WaitForFreshKey(con);
   return 1;
 }
 
-int BreakReport(Console& con) {
+int BreakReport(Console& con, FileTable& files) {
   PrintText(con, Channel::Screen, "*Break*", Ending::NewLine);
   PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
-  CloseAllFiles(con.Files);
+  CloseAllFiles(files);
   WaitForFreshKey(con);
   return 130;
 }
 
-void EndProgram(Console& con) {
-  CloseAllFiles(con.Files);
+void EndProgram(Console&, FileTable& files) {
+  CloseAllFiles(files);
   throw ProgramEnd{0};
 }

@@ -1,8 +1,8 @@
 #include "export/export_fields.h"
 
-#include "console/cp437.h"
-#include "console/text_rules.h"
 #include "handicap/compute_handicap.h"
+#include "text/cp437.h"
+#include "text/text_rules.h"
 
 std::string ExportText(const std::string& field) {
   return Cp437ToUtf8(TrimTrailingBlanks(field));

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
-#include "console/text_rules.h"
 #include "export/export_fields.h"
 #include "records/key_index.h"
+#include "text/cp437.h"
+#include "text/text_rules.h"
 
 namespace {
 

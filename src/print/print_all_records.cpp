@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ void PrintGolferLine(Console& con, const GolferRecord& record) {
 
 }  // namespace
 
-void PrintAllRecords(Console& con, KitState& kit, GolferStore& store, GolferRecord& RecordBuffer) {
+void PrintAllRecords(Console& con, FileTable& files, KitState& kit, GolferStore& store,
+                     GolferRecord& RecordBuffer) {
   ClearScreen(con);
   ClearWorkArea(con);
   DrawTitleFrame(con);
@@ -48,7 +49,7 @@ void PrintAllRecords(Console& con, KitState& kit, GolferStore& store, GolferReco
   const int16_t endPosition = store.RecordCount;
   for (int16_t p = 1; p <= endPosition; ++p) {
     const std::string key = TrimTrailingBlanks(store.KeyIndex[p].Key);
-    if (!FindGolfer(con.Files, store, key, RecordBuffer)) continue;
+    if (!FindGolfer(files, store, key, RecordBuffer)) continue;
     CenterText(con, 14, "Press <Esc> to quit printing");
     ShowScreen(con);  // the poll below does not wait, so the prompt must be sent now
     if (PollKey(con) == EscKey) break;

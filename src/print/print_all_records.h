@@ -6,4 +6,5 @@
 #include "screen_kit/screen_kit.h"
 
 // Main-menu option 5: prints one line per golfer in key order; Esc stops it.
-void PrintAllRecords(Console& con, KitState& kit, GolferStore& store, GolferRecord& RecordBuffer);
+void PrintAllRecords(Console& con, FileTable& files, KitState& kit, GolferStore& store,
+                     GolferRecord& RecordBuffer);

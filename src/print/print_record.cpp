@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace {
 

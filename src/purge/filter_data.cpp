@@ -58,7 +58,7 @@ void ShowKept(Console& con, int16_t kept) {
 // Copies the kept records in key order into the new file and appends the marked ones to
 // DELETED.DTA. Every write is synced before the next, so both files are whole on the disk
 // when the loop ends.
-void CopyRecords(Console& con, GolferStore& store, GolferRecord& RecordBuffer) {
+void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
   int16_t KeptCount = 1;
   int16_t PurgedCount = 1;
   MoveCursor(con, 8, 20);
@@ -70,13 +70,13 @@ void CopyRecords(Console& con, GolferStore& store, GolferRecord& RecordBuffer) {
     ShowChecking(con, p);
     // Read by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
-    ReadRecord(con.Files, store.KeyIndex[p].RecordNumber, RecordBuffer);
+    ReadRecord(files, store.KeyIndex[p].RecordNumber, RecordBuffer);
     if (!IsMarked(RecordBuffer)) {
       RecordBytes bytes = EncodeRecord(RecordBuffer);
-      PutRecord(con.Files, FilteredFileNumber, KeptCount, bytes.data(), GolferRecordLength);
+      PutRecord(files, FilteredFileNumber, KeptCount, bytes.data(), GolferRecordLength);
       ++KeptCount;
     } else {
-      WriteFields(con.Files, DeletedFileNumber, DeletedLine(RecordBuffer, store, p));
+      WriteFields(files, DeletedFileNumber, DeletedLine(RecordBuffer, store, p));
       ++PurgedCount;
       ShowPurged(con, int16_t(PurgedCount - 1));
     }
@@ -87,34 +87,35 @@ void CopyRecords(Console& con, GolferStore& store, GolferRecord& RecordBuffer) {
 
 }  // namespace
 
-void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& RecordBuffer) {
+void FilterData(Console& con, FileTable& files, KitState& kit, GolferStore& store,
+                GolferRecord& RecordBuffer) {
   if (!ShowWarning(con, kit)) return;
 
   ClearWorkArea(con);
   SetCursorVisible(con, false);
   // What an interrupted purge left is not part of this one.
-  DiscardFile(con.Files, FilteredName);
-  OpenRecordFile(con.Files, FilteredName, FilteredFileNumber, GolferRecordLength);
-  OpenAppendFile(con.Files, DeletedName, DeletedFileNumber);
+  DiscardFile(files, FilteredName);
+  OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
+  OpenAppendFile(files, DeletedName, DeletedFileNumber);
   // Half a line left by a purge cut short must not run into the first line of this one.
-  EndPartialLine(con.Files, DeletedFileNumber);
-  CopyRecords(con, store, RecordBuffer);
+  EndPartialLine(files, DeletedFileNumber);
+  CopyRecords(con, files, store, RecordBuffer);
   // The run lock goes over to the new file before it takes the name, so that a copy of golf
   // started meanwhile finds the one or the other locked.
-  if (auto refusal = MoveRunLock(ProgramLock, con.Files.Open.at(FilteredFileNumber).Fd)) {
+  if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(FilteredFileNumber).Fd)) {
     Fail(*refusal, "in FilterData " + std::string(FilteredName));
   }
   // One by one, so that a late device error is reported.
-  CloseFile(con.Files, DataFileNumber);
-  CloseFile(con.Files, FilteredFileNumber);
-  CloseFile(con.Files, DeletedFileNumber);
+  CloseFile(files, DataFileNumber);
+  CloseFile(files, FilteredFileNumber);
+  CloseFile(files, DeletedFileNumber);
 
   // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
   // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
-  ReplaceFile(con.Files, FilteredName, DataName);
+  ReplaceFile(files, FilteredName, DataName);
   ReleasePreviousLock(ProgramLock);
   try {
-    ReindexFile(con, store, RecordBuffer);
+    ReindexFile(con, files, store, RecordBuffer);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";

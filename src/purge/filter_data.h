@@ -6,4 +6,5 @@
 #include "screen_kit/screen_kit.h"
 
 // Main-menu option 7: removes the golfers marked for deletion, appending each to DELETED.DTA.
-void FilterData(Console& con, KitState& kit, GolferStore& store, GolferRecord& RecordBuffer);
+void FilterData(Console& con, FileTable& files, KitState& kit, GolferStore& store,
+                GolferRecord& RecordBuffer);

@@ -1,6 +1,6 @@
 #include "purge/record_to_text.h"
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 std::array<std::string, 5> RecordToText(const GolferRecord& record, const GolferStore& store,
                                         int position) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "records/golfer_record.h"
 #include "records/key_index.h"
 

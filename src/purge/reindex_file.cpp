@@ -5,8 +5,8 @@
 #include "records/data_file.h"
 #include "screen_kit/screen_kit.h"
 
-void ReindexFile(Console& con, GolferStore& store, GolferRecord& RecordBuffer) {
-  OpenDataFile(con.Files, store, "Golf.DAT");
+void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
+  OpenDataFile(files, store, "Golf.DAT");
   if (store.RecordCount > 0) {
     CenterText(con, 16, "Sorting by Key Name and building the index...");
     MoveCursor(con, 16, 64);
@@ -14,7 +14,7 @@ void ReindexFile(Console& con, GolferStore& store, GolferRecord& RecordBuffer) {
     // The message and the block cursor stand while the index is built, not only at the next
     // key wait.
     ShowScreen(con);
-    BuildIndex(con.Files, store, RecordBuffer);
+    BuildIndex(files, store, RecordBuffer);
     MoveCursor(con, 16, 6);
     PrintText(con, Channel::Screen, std::string(70, ' '), Ending::NewLine);
     MoveCursor(con, 16, 20);

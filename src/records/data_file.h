@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "records/golfer_record.h"
 #include "records/key_index.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 constexpr int GolferRecordLength = 212;
 constexpr int RoundCount = 20;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "records/golfer_record.h"
 
 // The rollback journal of the data file. Before a record is rewritten in place, its old image

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "records/golfer_record.h"
 
 constexpr int IndexCapacity = 1000;

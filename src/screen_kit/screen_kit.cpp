@@ -1,8 +1,8 @@
 #include "screen_kit/screen_kit.h"
 
 #include "console/keys.h"
-#include "console/number_format.h"
-#include "console/text_rules.h"
+#include "text/number_format.h"
+#include "text/text_rules.h"
 
 void PrintAt(Console& con, int row, int column, std::string_view text) {
   MoveCursor(con, row, column);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/number_format.h"
-#include "console/text_rules.h"
 #include "handicap/compute_handicap.h"
 #include "screens/sheet_labels.h"
+#include "text/number_format.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   if (!EnterText(s, 5, 7, KeyNameLabel, 30, true, key)) return FormEnd::EntryScreen;
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
   if (TrimTrailingBlanks(key).empty()) return FormEnd::EntryScreen;
-  if (FindGolfer(con.Files, s.Store, TrimTrailingBlanks(key), record)) {
+  if (FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), record)) {
     ShowDuplicate(s, key);
     return FormEnd::EntryScreen;
   }
@@ -118,7 +118,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
 
   // Written (and synced) before the count and the index take it in.
   const int16_t number = static_cast<int16_t>(s.Store.RecordCount + 1);
-  WriteRecord(con.Files, number, record);
+  WriteRecord(s.Files, number, record);
   s.Store.RecordCount = number;
   s.Store.KeyIndex[number] = IndexEntry{number, record.KeyName + std::string(5, ' ')};
   SortIndex(s.Store);

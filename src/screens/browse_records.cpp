@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/text_rules.h"
 #include "print/print_record.h"
 #include "screens/mark_record.h"
 #include "screens/record_sheet.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool ShowPosition(SharedState& s, int16_t position) {
   bool shown = false;
   if (position >= 1 && position <= s.Store.RecordCount) {
     const std::string key = TrimTrailingBlanks(s.Store.KeyIndex[position].Key);
-    shown = FindGolfer(con.Files, s.Store, key, s.RecordBuffer);
+    shown = FindGolfer(s.Files, s.Store, key, s.RecordBuffer);
     if (shown) ShowRecordSheet(con, s.RecordBuffer);
   }
   MoveCursor(con, 4, 7);

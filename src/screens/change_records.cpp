@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
 #include "screens/add_scores.h"
 #include "screens/golfer_lookup.h"
 #include "screens/record_sheet.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool EnterField(SharedState& s, int lastCleared, std::string_view prompt, int wi
 bool IsDuplicateKey(SharedState& s, const std::string& key) {
   GolferRecord scratch;
   const int16_t position = s.Store.FoundPosition;
-  const bool found = FindGolfer(s.Con.Files, s.Store, TrimTrailingBlanks(key), scratch);
+  const bool found = FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), scratch);
   s.Store.FoundPosition = position;
   return found;
 }
@@ -109,7 +109,7 @@ void ChangeField(SharedState& s) {
 
 // Writes the record in place; a changed key name re-keys its index entry and re-sorts.
 void Save(SharedState& s, int16_t position, int16_t recordNumber) {
-  WriteRecord(s.Con.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
   IndexEntry& entry = s.Store.KeyIndex[position];
   if (TrimTrailingBlanks(s.RecordBuffer.KeyName) != TrimTrailingBlanks(entry.Key)) {
     entry.Key = s.RecordBuffer.KeyName + std::string(5, ' ');

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.h"
 #include "handicap/compute_handicap.h"
 #include "handicap/score_history.h"
 #include "screens/golfer_lookup.h"
 #include "screens/record_sheet.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -101,13 +101,13 @@ void CorrectionDialogue(SharedState& s) {
 // Writes the corrections, recomputes the handicap, shows it, and writes the record again.
 void Save(SharedState& s, int16_t recordNumber) {
   Console& con = s.Con;
-  WriteRecord(con.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
   LoadPairs(s.Lists, s.RecordBuffer);
   ComputeHandicap(s.Lists, s.RecordBuffer);
   BlankSheetNumbers(con);
   ShowRecordSheet(con, s.RecordBuffer);
   WaitKey(con, s.Kit);
-  WriteRecord(con.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
 }
 
 // The corrections of one golfer, held in RecordBuffer until S saves them or Esc drops them.

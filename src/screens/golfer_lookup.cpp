@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/text_rules.h"
 #include "screens/record_sheet.h"
+#include "text/text_rules.h"
 
 int16_t LookUpGolfer(SharedState& s) {
   Console& con = s.Con;
@@ -15,7 +15,7 @@ int16_t LookUpGolfer(SharedState& s) {
     ShowMissingKeyName(con, s.Kit);
     return 0;
   }
-  if (!FindGolfer(con.Files, s.Store, key, s.RecordBuffer)) {
+  if (!FindGolfer(s.Files, s.Store, key, s.RecordBuffer)) {
     ShowKeyNotFound(con, s.Kit);
     return 0;
   }

@@ -13,6 +13,7 @@ struct SharedState {
 
   Console& Con;
   KitState Kit;
+  FileTable Files;
   GolferStore Store;
   WorkLists Lists;
   GolferRecord RecordBuffer;

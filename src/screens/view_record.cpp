@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/text_rules.h"
 #include "print/print_record.h"
 #include "screens/mark_record.h"
 #include "screens/record_sheet.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void ViewOne(SharedState& s) {
     ShowMissingKeyName(con, s.Kit);
     return;
   }
-  if (!FindGolfer(con.Files, s.Store, key, s.RecordBuffer)) {
+  if (!FindGolfer(s.Files, s.Store, key, s.RecordBuffer)) {
     ShowKeyNotFound(con, s.Kit);
     return;
   }

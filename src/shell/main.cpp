@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "records/startup_checks.h"
+#include "screens/shared_state.h"
 #include "shell/arguments.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_device.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   try {
     TerminalDevice terminal;  // restores the terminal when it goes out of scope
     Console con(terminal);
-    status = RunProgram(con);
+    SharedState state(con);
+    status = RunProgram(state);
     // The last screen (cleared after Esc at the menu) reaches a terminal without an alternate
     // screen before it is given back.
     terminal.Present(con.Model);

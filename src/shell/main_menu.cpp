@@ -23,11 +23,11 @@ struct MenuChoice {
 };
 
 void PrintList(SharedState& s) {
-  PrintAllRecords(s.Con, s.Kit, s.Store, s.RecordBuffer);
+  PrintAllRecords(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
 }
 
 void Purge(SharedState& s) {
-  FilterData(s.Con, s.Kit, s.Store, s.RecordBuffer);
+  FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
 }
 
 const std::array<MenuChoice, 7> Choices = {{
@@ -59,18 +59,13 @@ void DrawMenu(SharedState& s) {
 
 }  // namespace
 
-void MainMenu(Console& con) {
-  SharedState s(con);
-  MainMenu(s);
-}
-
 void StartUp(SharedState& s) {
   Console& con = s.Con;
   ClearScreen(con);
   // A rewrite cut off by a crash is undone before anything reads the data.
-  RecoverJournal(con.Files);
-  OpenDataFile(con.Files, s.Store, "GOLF.DAT");
-  if (s.Store.RecordCount != 0) BuildIndex(con.Files, s.Store, s.RecordBuffer);
+  RecoverJournal(s.Files);
+  OpenDataFile(s.Files, s.Store, "GOLF.DAT");
+  if (s.Store.RecordCount != 0) BuildIndex(s.Files, s.Store, s.RecordBuffer);
 }
 
 void MainMenu(SharedState& s) {
@@ -80,9 +75,9 @@ void MainMenu(SharedState& s) {
     DrawMenu(s);
     WaitKey(con, s.Kit);
     if (s.Kit.LastKey == EscKey) {
-      CloseFile(con.Files, DataFileNumber);
+      CloseFile(s.Files, DataFileNumber);
       ClearScreen(con);
-      EndProgram(con);
+      EndProgram(con, s.Files);
     }
     const MenuChoice* chosen = nullptr;
     for (const MenuChoice& choice : Choices) {
@@ -101,20 +96,21 @@ void MainMenu(SharedState& s) {
   }
 }
 
-int RunProgram(Console& con) {
+int RunProgram(SharedState& s) {
+  Console& con = s.Con;
   try {
     try {
-      MainMenu(con);
+      MainMenu(s);
     } catch (const Failure& failure) {
-      return FailureReport(con, failure);
+      return FailureReport(con, s.Files, failure);
     } catch (const BreakRequested&) {
-      return BreakReport(con);
+      return BreakReport(con, s.Files);
     }
   } catch (const ProgramEnd& end) {
     return end.Status;
   } catch (const TerminalGone& gone) {
     // Every record written is already on the disk; only the open files remain to close.
-    CloseAllFiles(con.Files);
+    CloseAllFiles(s.Files);
     return gone.Status;
   }
   return 0;

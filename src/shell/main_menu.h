@@ -2,10 +2,8 @@
 
 #include "console/console.h"
 
-// The program: start-up, then the main menu until Esc. Returns only by ending the program
-// (ProgramEnd, or a failure thrown to the caller).
-void MainMenu(Console& con);
-// The same on state the caller owns, so that a test can look at the store between screens.
+// The program: start-up, then the main menu until Esc, on state the caller owns. Returns only
+// by ending the program (ProgramEnd, or a failure thrown to the caller).
 struct SharedState;
 void MainMenu(SharedState& s);
 // Its start-up: a rewrite cut off by a crash undone, the data file opened, the index built.
@@ -13,4 +11,4 @@ void StartUp(SharedState& s);
 
 // MainMenu with every way out turned into an exit status: the normal end, the failure report,
 // Ctrl+C in an entry, a terminal that went away.
-int RunProgram(Console& con);
+int RunProgram(SharedState& s);

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "console/failure.h"
+#include "text/failure.h"
 
 namespace {
 

@@ -26,13 +26,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/failure.h"
 #include "console/keys.h"
 #include "terminal/printer_destination.h"
 #include "terminal/terminal_glyphs.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_type.h"
+#include "text/cp437.h"
+#include "text/failure.h"
 
 namespace {
 

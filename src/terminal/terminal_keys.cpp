@@ -6,8 +6,8 @@
 #include <array>
 #include <utility>
 
-#include "console/cp437.h"
 #include "console/keys.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/number_format.h"
 #include "support/scripted_device.h"
+#include "text/number_format.h"
 
 namespace fs = std::filesystem;
 

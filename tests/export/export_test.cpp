@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "export/run_export.h"
 #include "records/golfer_record.h"
 #include "support/temp_folder.h"
+#include "text/cp437.h"
 
 namespace {
 

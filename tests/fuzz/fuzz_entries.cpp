@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/number_format.h"
 #include "fuzz_folder.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
 #include "handicap/compute_handicap.h"
 #include "records/golfer_record.h"
 #include "support/temp_folder.h"
+#include "text/number_format.h"
 
 namespace fs = std::filesystem;
 

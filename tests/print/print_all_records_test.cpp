@@ -23,7 +23,7 @@ const std::string Equals(70, '=');
 const std::string Header = " LAST NAME    FIRST NAME    DATE          HANDICAP      TOTAL SCORES";
 
 void PrintList(SharedState& s) {
-  PrintAllRecords(s.Con, s.Kit, s.Store, s.RecordBuffer);
+  PrintAllRecords(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
 }
 
 // Keys in another order than the last names, and stored in neither.

@@ -62,7 +62,8 @@ const std::string DunnLine =
 class FilterDataTest : public testing::Test {
  protected:
   bool Run() {
-    return S.Run([](SharedState& s) { FilterData(s.Con, s.Kit, s.Store, s.RecordBuffer); });
+    return S.Run(
+        [](SharedState& s) { FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer); });
   }
   // Rows 4 to 23 of a screen.
   Rows WorkRows(const ScreenModel& screen) {
@@ -186,10 +187,10 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
 
   // File 1 is the new GOLF.DAT: a change written through the index lands in it.
   GolferRecord& buffer = S.State.RecordBuffer;
-  ASSERT_TRUE(FindGolfer(S.Con.Files, S.State.Store, "COLE", buffer));
+  ASSERT_TRUE(FindGolfer(S.State.Files, S.State.Store, "COLE", buffer));
   EXPECT_EQ(buffer, Cole);
   buffer.Handicap = 5;
-  WriteRecord(S.Con.Files, S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber,
+  WriteRecord(S.State.Files, S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber,
               buffer);
   GolferRecord changed = Cole;
   changed.Handicap = 5;

@@ -68,10 +68,10 @@ int PurgeInChild(int crashAt) {
     SharedState s(con);
     int status = 0;
     try {
-      OpenDataFile(con.Files, s.Store, "GOLF.DAT");
-      BuildIndex(con.Files, s.Store, s.RecordBuffer);
+      OpenDataFile(s.Files, s.Store, "GOLF.DAT");
+      BuildIndex(s.Files, s.Store, s.RecordBuffer);
       if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
-      FilterData(con, s.Kit, s.Store, s.RecordBuffer);
+      FilterData(con, s.Files, s.Kit, s.Store, s.RecordBuffer);
     } catch (...) {
       status = 1;
     }
@@ -111,7 +111,8 @@ int MenuCountAtStart() {
   ScriptedDevice device;
   device.Keys = {"", keys::Esc};
   Console con(device);
-  if (RunProgram(con) != 0 || device.Shown.empty()) return -1;
+  SharedState state(con);
+  if (RunProgram(state) != 0 || device.Shown.empty()) return -1;
   std::string row = TextAt(device.Shown.front(), 4, 20, 60);
   const std::string lead = "There are currently ";
   if (row.rfind(lead, 0) != 0) return -1;

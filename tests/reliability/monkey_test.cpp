@@ -254,7 +254,7 @@ TEST_P(MonkeyTest, TheDataAndTheIndexHoldTogetherAtEveryReturnToTheMenu) {
     device.State = nullptr;
     device.Last = nullptr;
     mostStored = std::max<int>(mostStored, state.Store.RecordCount);
-    CloseAllFiles(con.Files);
+    CloseAllFiles(state.Files);
   }
   EXPECT_GT(device.MenuChecks, 0);
   EXPECT_GT(device.DataChanges, 0);

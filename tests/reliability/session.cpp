@@ -41,12 +41,12 @@ std::vector<std::string> AddKeys(const std::string& key, const std::vector<std::
 }
 
 void Purge(SharedState& s) {
-  FilterData(s.Con, s.Kit, s.Store, s.RecordBuffer);
+  FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
 }
 
 // Esc at the menu: the data file is closed.
 void End(SharedState& s) {
-  CloseFile(s.Con.Files, DataFileNumber);
+  CloseFile(s.Files, DataFileNumber);
 }
 
 // The rows one after the other, as a long line wraps over them.
@@ -234,17 +234,17 @@ std::optional<ShownFailure> RunSession(const std::vector<SessionStep>& steps, Se
     ShownFailure shown{failure, 0, "", false};
     device.AtKeyWait = [&] {
       shown.Screen = AllRows(con.Model);
-      shown.FilesClosedAtWait = con.Files.Open.empty();
+      shown.FilesClosedAtWait = state.Files.Open.empty();
       device.Keys.push_back("q");
       device.AtKeyWait = nullptr;
     };
-    shown.Status = FailureReport(con, failure);
+    shown.Status = FailureReport(con, state.Files, failure);
     return shown;
   } catch (const ScriptExhausted&) {
-    CloseAllFiles(con.Files);
+    CloseAllFiles(state.Files);
     throw std::runtime_error(steps[step - 1].What + ": the screen waited past its keys");
   } catch (...) {
-    CloseAllFiles(con.Files);
+    CloseAllFiles(state.Files);
     throw;
   }
   mark();
@@ -253,7 +253,7 @@ std::optional<ShownFailure> RunSession(const std::vector<SessionStep>& steps, Se
       std::vector<uint8_t> bytes = FileBytes("DELETED.DTA");
       return std::string(bytes.begin(), bytes.end());
     }();
-  CloseAllFiles(con.Files);
+  CloseAllFiles(state.Files);
   return std::nullopt;
 }
 
@@ -262,7 +262,7 @@ std::vector<uint8_t> RestartAndRead() {
   Console con(device);
   SharedState state(con);
   StartUp(state);
-  CloseAllFiles(con.Files);
+  CloseAllFiles(state.Files);
   return WholeRecords(FileBytes("GOLF.DAT"));
 }
 

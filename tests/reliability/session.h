@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
 #include "screens/shared_state.h"
+#include "text/failure.h"
 
 struct SessionStep {
   std::string What;

@@ -105,7 +105,7 @@ TEST_F(AddRecordsTest, AddsTheGolferAtTheEndOfTheFileAndSortsItsKeyIn) {
   EXPECT_EQ(store.KeyIndex[2].Key, FitField("NICKLAUS JACK", 35));
   EXPECT_EQ(store.KeyIndex[3].RecordNumber, 2);
   GolferRecord found;
-  EXPECT_TRUE(FindGolfer(S.Con.Files, S.State.Store, "NICKLAUS JACK", found));
+  EXPECT_TRUE(FindGolfer(S.State.Files, S.State.Store, "NICKLAUS JACK", found));
 }
 
 TEST_F(AddRecordsTest, UpperCasesTheKeyButNotTheDateOrNames) {

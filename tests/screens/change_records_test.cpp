@@ -109,8 +109,8 @@ TEST_F(ChangeRecordsTest, SaveWritesInPlaceAndReKeysTheIndex) {
   EXPECT_EQ(S.DataBytes(), FileOf({changed, Smith, Adams}));
   // Found under the new key name at once, not under the old; in key order it now comes last.
   GolferRecord found;
-  EXPECT_FALSE(FindGolfer(S.Con.Files, S.State.Store, "JONES", found));
-  ASSERT_TRUE(FindGolfer(S.Con.Files, S.State.Store, "ZANE TOM", found));
+  EXPECT_FALSE(FindGolfer(S.State.Files, S.State.Store, "JONES", found));
+  ASSERT_TRUE(FindGolfer(S.State.Files, S.State.Store, "ZANE TOM", found));
   EXPECT_EQ(found, changed);
   const GolferStore& store = S.State.Store;
   EXPECT_EQ(store.KeyIndex[1].RecordNumber, 3);
@@ -262,7 +262,7 @@ TEST_P(BlankKeyNameTest, IsRefusedAndTheKeyNameKept) {
   EXPECT_EQ(S.Device.Beeps, 1);
   EXPECT_EQ(S.DataBytes(), FileOf({Jones, Smith, Adams}));
   GolferRecord found;
-  EXPECT_TRUE(FindGolfer(S.Con.Files, S.State.Store, "JONES", found));
+  EXPECT_TRUE(FindGolfer(S.State.Files, S.State.Store, "JONES", found));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, BlankKeyNameTest, testing::Values("", "   "));

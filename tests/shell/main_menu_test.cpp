@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "records/golfer_record.h"
+#include "screens/shared_state.h"
 #include "support/literal_screen.h"
 #include "support/record_builders.h"
 #include "support/screen_text.h"
@@ -22,12 +24,20 @@ struct MainMenuTest : ::testing::Test {
   TempFolder folder;
   ScriptedDevice device;
   Console con{device};
+  std::optional<SharedState> state;
+  int injectedWriteError = 0;
 
   // Shows the menu once (an empty poll makes the program wait), then the given keys.
   int Run(std::vector<std::string> keys) {
     device.Keys.push_back("");
     for (auto& k : keys) device.Keys.push_back(k);
-    return RunProgram(con);
+    return RunFresh();
+  }
+  // The program on fresh shared state, as main starts it.
+  int RunFresh() {
+    state.emplace(con);
+    state->Files.InjectedWriteError = injectedWriteError;
+    return RunProgram(*state);
   }
 };
 
@@ -70,7 +80,7 @@ TEST_F(MainMenuTest, StartsOnAnEmptyFolderWithTheMenu) {
   EXPECT_FALSE(device.Shown[0].CursorVisible);
 
   // Esc closes the data file and leaves a cleared screen.
-  EXPECT_TRUE(con.Files.Open.empty());
+  EXPECT_TRUE(state->Files.Open.empty());
   EXPECT_TRUE(ScreenMatches(con.Model, BlankScreen));
 }
 
@@ -129,7 +139,7 @@ TEST_F(MainMenuTest, SmallLettersChooseLikeCapitals) {
 TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
   fs::create_directory("GOLF.DAT");
   device.Keys = {"k", "", "", "q"};  // k was typed before the report: discarded
-  EXPECT_EQ(RunProgram(con), 1);
+  EXPECT_EQ(RunFresh(), 1);
   ASSERT_FALSE(device.Shown.empty());
   const ScreenModel& report = device.Shown.back();
   std::string all;
@@ -141,7 +151,7 @@ TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
 
 TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   // A full disk: the first record written fails.
-  con.Files.InjectedWriteError = ENOSPC;
+  injectedWriteError = ENOSPC;
   std::vector<std::string> script = {"1", " "};
   for (const char* entry : {"PALMER A", "04-12-26", "Palmer", "Arnold", "1", "80", "72"}) {
     for (const char* c = entry; *c; ++c) script.push_back(std::string(1, *c));
@@ -161,7 +171,7 @@ TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   std::vector<bool> closedAtReportWait;
   device.AtKeyWait = [&] {
     if (screenText(con.Model).find("Hit any key to return to system") != std::string::npos) {
-      closedAtReportWait.push_back(con.Files.Open.empty());
+      closedAtReportWait.push_back(state->Files.Open.empty());
     }
   };
   EXPECT_EQ(Run(script), 1);
@@ -169,5 +179,5 @@ TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   EXPECT_NE(all.find("Disk full in PutRecord GOLF.DAT"), std::string::npos) << all;
   EXPECT_NE(all.find("Hit any key to return to system"), std::string::npos) << all;
   EXPECT_EQ(closedAtReportWait, std::vector<bool>{true});
-  EXPECT_TRUE(con.Files.Open.empty());
+  EXPECT_TRUE(state->Files.Open.empty());
 }

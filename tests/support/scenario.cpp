@@ -13,19 +13,19 @@ namespace fs = std::filesystem;
 Scenario::Scenario() {
   ClearScreen(Con);
   DrawTitleFrame(Con);
-  OpenDataFile(Con.Files, State.Store, "GOLF.DAT");
+  OpenDataFile(State.Files, State.Store, "GOLF.DAT");
 }
 
 Scenario::~Scenario() {
-  CloseAllFiles(Con.Files);
+  CloseAllFiles(State.Files);
 }
 
 void Scenario::Seed(const std::vector<GolferRecord>& records) {
-  CloseFile(Con.Files, DataFileNumber);
+  CloseFile(State.Files, DataFileNumber);
   WriteGolfers("GOLF.DAT", records);
   State.Store = GolferStore{};
-  OpenDataFile(Con.Files, State.Store, "GOLF.DAT");
-  if (State.Store.RecordCount != 0) BuildIndex(Con.Files, State.Store, State.RecordBuffer);
+  OpenDataFile(State.Files, State.Store, "GOLF.DAT");
+  if (State.Store.RecordCount != 0) BuildIndex(State.Files, State.Store, State.RecordBuffer);
 }
 
 std::vector<uint8_t> Scenario::DataBytes() const {

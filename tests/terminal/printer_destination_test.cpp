@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/failure.h"
+#include "text/failure.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "console/failure.h"
+#include "text/failure.h"
 
 TEST(NumberFormat, SignPlaceDigitsAndOneTrailingBlank) {
   struct Case {

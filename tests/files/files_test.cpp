@@ -1,4 +1,4 @@
-#include "console/files.h"
+#include "files/files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "console/file_calls.h"
+#include "files/file_calls.h"
 #include "support/temp_folder.h"
 
 namespace {

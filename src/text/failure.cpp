@@ -1,4 +1,4 @@
-#include "console/failure.h"
+#include "text/failure.h"
 
 #include <utility>
 

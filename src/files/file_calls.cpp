@@ -1,4 +1,4 @@
-#include "console/file_calls.h"
+#include "files/file_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 
 FileTestHooks FileHooks;
 

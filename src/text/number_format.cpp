@@ -1,10 +1,10 @@
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
-#include "console/failure.h"
+#include "text/failure.h"
 
 std::string FormatNumber(int16_t number) {
   int value = number;  // widened so that -32768 has a magnitude

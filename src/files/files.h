@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/failure.h"
+#include "text/failure.h"
 
 // One open file of the console services.
 struct OpenFile {
@@ -23,7 +23,7 @@ struct FileTable {
   int InjectedWriteError = 0;
 };
 
-// Test hooks at the system calls of the file layer (console/file_calls.h), for every file of the
+// Test hooks at the system calls of the file layer (files/file_calls.h), for every file of the
 // process; all off unless a test sets them. Each system call is one file call.
 enum class PowerLoss {
   Off,

@@ -1,4 +1,4 @@
-#include "console/files.h"
+#include "files/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "console/file_calls.h"
+#include "files/file_calls.h"
 
 namespace {
 
