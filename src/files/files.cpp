@@ -126,13 +126,8 @@ int DataSync(int fd) {
   return 0;
 }
 
-// The sync that ends every write; the test hook stands in for a disk that refuses it.
-int SyncData(FileTable& files, int fd) {
-  if (files.InjectedWriteError != 0) {
-    int error = files.InjectedWriteError;
-    files.InjectedWriteError = 0;
-    return error;
-  }
+// The sync that ends every write.
+int SyncData(FileTable&, int fd) {
   return DataSync(fd);
 }
 

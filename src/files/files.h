@@ -18,34 +18,7 @@ struct OpenFile {
 // The files open under their file numbers (1 to 3 in this program, 4 the journal).
 struct FileTable {
   std::map<int, OpenFile> Open;
-  // Test hook: when not 0, the next write or sync fails with this errno instead of reaching
-  // the disk, and the hook is cleared.
-  int InjectedWriteError = 0;
 };
-
-// Test hooks at the system calls of the file layer (files/file_calls.h), for every file of the
-// process; all off unless a test sets them. Each system call is one file call.
-enum class PowerLoss {
-  Off,
-  DropUnsynced,   // a crash loses every write and every name not yet synced
-  TearLastWrite,  // the same, but the latest unsynced write is kept in part (its first half)
-};
-struct FileTestHooks {
-  long Calls = 0;               // file calls made so far
-  long CrashAtCall = 0;         // not 0: the process ends (_exit) at this call, before making it
-  bool TearCrashWrite = false;  // a write the crash falls on is made in part (its first half)
-  long FailAtCall = 0;          // not 0: this call fails with FailError instead of being made
-  int FailError = 0;
-  bool FailLaterCalls = false;  // every call after it fails too: a disk that has died
-  PowerLoss PowerLossMode = PowerLoss::Off;
-};
-extern FileTestHooks FileHooks;
-constexpr int CrashExitStatus = 86;  // the exit status of the crash hook
-// Clears the hooks and forgets what the power-loss mode remembered.
-void ResetFileHooks();
-// Under a power-loss mode: undoes what was written, created, renamed or removed and not yet
-// synced, as a power cut would. The crash hook calls it before the process ends.
-void SimulatePowerLoss();
 
 // Record files: read and write; a missing file is created empty, an existing one kept. Names are
 // never followed through a symbolic link.

@@ -160,11 +160,9 @@ bool FindGolfer(FileTable& files, GolferStore& store, const std::string& searchT
                 GolferRecord& record) {
   int low = 1;
   int high = UsedPositions(store);
-  store.ProbeCount = 0;
   while (low <= high) {
     int mid = (low + high) / 2;
     store.FoundPosition = int16_t(mid);
-    ++store.ProbeCount;
     int order = CompareKeyViews(searchText, WithoutTrailingBlanks(store.KeyIndex[mid].Key.View()));
     if (order == 0) {
       ReadRecord(files, store.KeyIndex[mid].RecordNumber, record);

@@ -39,7 +39,6 @@ struct GolferStore {
   int16_t RecordCount = 0;
   std::array<IndexEntry, IndexCapacity + 1> KeyIndex{};  // positions 1 to 1000; 0 unused
   int16_t FoundPosition = 0;
-  int ProbeCount = 0;  // positions the latest FindGolfer probed
 };
 
 void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);

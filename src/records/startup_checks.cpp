@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/file_calls.h"
 #include "records/data_file.h"
 #include "records/golfer_record.h"
 
@@ -41,19 +42,19 @@ std::optional<std::string> Misfit(const std::string& path, const struct stat& in
 }
 
 void SyncFolder() {
-  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = SysOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  SysSync(fd);
+  SysClose(fd);
 }
 
 // GOLF.DAT opened for writing, created new when missing, never through a link; -1 with errno.
 int OpenData(const char* name) {
   const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = open(name, flags);
+    int fd = SysOpen(name, flags);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = open(name, flags | O_CREAT | O_EXCL, 0666);
+    fd = SysOpen(name, flags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       SyncFolder();
       return fd;
@@ -68,7 +69,7 @@ int LockWhole(int fd) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  while (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+  while (SysLock(fd, F_OFD_SETLK, &whole) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
@@ -84,7 +85,7 @@ short BlockingLock(int fd) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  if (fcntl(fd, F_OFD_GETLK, &whole) != 0) return F_WRLCK;
+  if (SysLock(fd, F_OFD_GETLK, &whole) != 0) return F_WRLCK;
   return whole.l_type;
 }
 
@@ -93,7 +94,7 @@ std::string InUse() {
 }
 
 void Close(int& fd) {
-  if (fd >= 0) close(fd);
+  if (fd >= 0) SysClose(fd);
   fd = -1;
 }
 
@@ -117,17 +118,17 @@ std::optional<std::string> AcquireRunLock(RunLock& lock) {
       return CheckDataFile(name);
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
-      close(fd);
+    if (SysFstat(fd, &info) != 0) {
+      SysClose(fd);
       return std::nullopt;
     }
     if (auto misfit = Misfit(name, info)) {
-      close(fd);
+      SysClose(fd);
       return misfit;
     }
     if (int error = LockWhole(fd)) {
       short blocking = HeldElsewhere(error) ? BlockingLock(fd) : F_UNLCK;
-      close(fd);
+      SysClose(fd);
       if (blocking == F_WRLCK) return InUse();
       if (blocking == F_UNLCK && HeldElsewhere(error)) continue;
       // A file system without locks, or a read lock (never golf's: anyone who may read the file
@@ -135,11 +136,11 @@ std::optional<std::string> AcquireRunLock(RunLock& lock) {
       return std::nullopt;
     }
     struct stat named {};
-    if (lstat(name, &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
+    if (SysLstat(name, &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
       lock.Fd = fd;
       return std::nullopt;
     }
-    close(fd);
+    SysClose(fd);
   }
   return InUse();
 }
@@ -154,7 +155,7 @@ std::optional<std::string> MoveRunLock(RunLock& lock, int fd) {
   int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return std::string("golf cannot lock the new data file: ") + std::strerror(errno);
   if (int error = LockWhole(copy)) {
-    close(copy);
+    SysClose(copy);
     if (HeldElsewhere(error)) return InUse();
     return std::string("golf cannot lock the new data file: ") + std::strerror(error);
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "files/file_calls.h"
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -115,12 +116,12 @@ TEST_F(FilesTest, FailedWriteLeavesTheFileAsItWas) {
     WriteBytes("DATA.DAT", before);
     OpenRecordFile(Files, "DATA.DAT", 1, 10);
     std::vector<uint8_t> record = Pattern(10, 200);
-    Files.InjectedWriteError = c.Error;
+    FailNextCall(FileCallKind::Write, c.Error);
     Failure failure = FailureOf([&] { PutRecord(Files, 1, c.RecordNumber, record.data(), 10); });
     EXPECT_EQ(failure.Message, c.Message);
     EXPECT_EQ(failure.Place, "in PutRecord DATA.DAT");
     EXPECT_EQ(FileBytes("DATA.DAT"), before) << c.Message << " record " << c.RecordNumber;
-    EXPECT_EQ(Files.InjectedWriteError, 0);
+    EXPECT_EQ(FileHooks.FailAtCall, 0);
 
     // The fault was one write only: the next one goes through.
     PutRecord(Files, 1, c.RecordNumber, record.data(), 10);
@@ -150,7 +151,7 @@ TEST_F(FilesTest, WriteFieldsAppendsOneLinePerCall) {
 TEST_F(FilesTest, FailedLineLeavesNoPartOfItBehind) {
   OpenAppendFile(Files, "DELETED.DTA", 3);
   WriteFields(Files, 3, {std::string("KEPT")});
-  Files.InjectedWriteError = ENOSPC;
+  FailNextCall(FileCallKind::Write, ENOSPC);
   Failure failure = FailureOf([&] { WriteFields(Files, 3, {std::string("LOST"), int16_t(1)}); });
   EXPECT_EQ(failure.Message, "Disk full");
   EXPECT_EQ(failure.Place, "in WriteFields DELETED.DTA");

@@ -11,6 +11,7 @@
 
 #include "purge/filter_data.h"
 #include "shell/main_menu.h"
+#include "support/file_faults.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"

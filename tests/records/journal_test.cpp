@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "records/data_file.h"
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +64,10 @@ TEST(JournalTest, OnlyACompleteUndamagedJournalIsRead) {
 struct RecoveryTest : testing::Test {
   TempFolder Folder;
   FileTable Files;
-  ~RecoveryTest() override { CloseAllFiles(Files); }
+  ~RecoveryTest() override {
+    CloseAllFiles(Files);
+    ResetFileHooks();
+  }
 };
 
 TEST_F(RecoveryTest, ACompleteJournalIsRolledBackAndEveryJournalRemoved) {
@@ -112,7 +116,7 @@ TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
 
   // A journal that cannot be written stops the rewrite before it starts.
-  Files.InjectedWriteError = ENOSPC;
+  FailNextCall(FileCallKind::Write, ENOSPC);
   try {
     WriteRecord(Files, 1, changed);
     ADD_FAILURE() << "no failure";

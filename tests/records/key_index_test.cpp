@@ -4,6 +4,7 @@
 #include <random>
 
 #include "records/data_file.h"
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -149,6 +150,13 @@ struct FindGolferTest : testing::Test {
   GolferRecord Record;
   ~FindGolferTest() override { CloseAllFiles(Files); }
 
+  // The file calls a search makes: one read for a golfer found, none for a miss.
+  long CallsOf(const std::string& text, bool& found) {
+    long before = FileHooks.Calls;
+    found = FindGolfer(Files, Store, text, Record);
+    return FileHooks.Calls - before;
+  }
+
   void Open(const std::vector<std::string>& keys) {
     WriteDataFile(keys);
     OpenDataFile(Files, Store, "GOLF.DAT");
@@ -161,19 +169,22 @@ TEST_F(FindGolferTest, EmptyFileProbesNothing) {
   EXPECT_EQ(Store.KeyIndex[1].RecordNumber, 0);
   Store.FoundPosition = 7;
   Record = Golfer("BEFORE");
-  EXPECT_FALSE(FindGolfer(Files, Store, "", Record));
-  EXPECT_FALSE(FindGolfer(Files, Store, "SMITH", Record));
+  bool found = true;
+  EXPECT_EQ(CallsOf("", found), 0);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(CallsOf("SMITH", found), 0);
+  EXPECT_FALSE(found);
   EXPECT_EQ(Store.FoundPosition, 7);
-  EXPECT_EQ(Store.ProbeCount, 0);
   EXPECT_EQ(Record, Golfer("BEFORE"));
 }
 
 TEST_F(FindGolferTest, OneRecordProbesPositionOneOnly) {
   Open({"SMITH"});
   Record = Golfer("OTHER");
-  EXPECT_FALSE(FindGolfer(Files, Store, "JONES", Record));
+  bool found = true;
+  EXPECT_EQ(CallsOf("JONES", found), 0);
+  EXPECT_FALSE(found);
   EXPECT_EQ(Store.FoundPosition, 1);
-  EXPECT_EQ(Store.ProbeCount, 1);
   EXPECT_EQ(Record, Golfer("OTHER"));
   EXPECT_TRUE(FindGolfer(Files, Store, "SMITH", Record));
   EXPECT_EQ(Store.FoundPosition, 1);
@@ -214,19 +225,20 @@ TEST_F(FindGolferTest, SearchTextIsComparedExactlyAsPassed) {
   }
 }
 
-TEST_F(FindGolferTest, ThousandRecordsEachFoundWithinTenProbes) {
+TEST_F(FindGolferTest, ThousandRecordsEachFoundWithOneRead) {
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) keys.push_back("GOLFER" + std::to_string(i * 389 % 1000 + 1000));
   Open(keys);
+  bool found = false;
   for (const std::string& key : keys) {
-    ASSERT_TRUE(FindGolfer(Files, Store, key, Record)) << key;
+    EXPECT_EQ(CallsOf(key, found), 1) << key;
+    ASSERT_TRUE(found) << key;
     EXPECT_EQ(Record.KeyName, FitField(key, 30));
     EXPECT_EQ(Store.KeyIndex[Store.FoundPosition].Key, Key(key));
-    EXPECT_LE(Store.ProbeCount, 10) << key;
   }
   for (std::string miss : {"GOLFER0999", "GOLFER1000A", "GOLFER2000", "A", "ZZZ"}) {
-    EXPECT_FALSE(FindGolfer(Files, Store, miss, Record)) << miss;
-    EXPECT_LE(Store.ProbeCount, 10) << miss;
+    EXPECT_EQ(CallsOf(miss, found), 0) << miss;
+    EXPECT_FALSE(found) << miss;
   }
 }
 

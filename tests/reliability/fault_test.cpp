@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "reliability/session.h"
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace {

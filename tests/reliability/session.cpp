@@ -12,6 +12,7 @@
 #include "screens/correct_scores.h"
 #include "screens/view_record.h"
 #include "shell/main_menu.h"
+#include "support/file_faults.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 

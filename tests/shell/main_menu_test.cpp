@@ -10,6 +10,7 @@
 
 #include "records/golfer_record.h"
 #include "screens/shared_state.h"
+#include "support/file_faults.h"
 #include "support/literal_screen.h"
 #include "support/record_builders.h"
 #include "support/screen_text.h"
@@ -25,7 +26,8 @@ struct MainMenuTest : ::testing::Test {
   ScriptedDevice device;
   Console con{device};
   std::optional<SharedState> state;
-  int injectedWriteError = 0;
+  int failedWriteError = 0;  // not 0: the first write fails with it
+  ~MainMenuTest() override { ResetFileHooks(); }
 
   // Shows the menu once (an empty poll makes the program wait), then the given keys.
   int Run(std::vector<std::string> keys) {
@@ -36,7 +38,8 @@ struct MainMenuTest : ::testing::Test {
   // The program on fresh shared state, as main starts it.
   int RunFresh() {
     state.emplace(con);
-    state->Files.InjectedWriteError = injectedWriteError;
+    ResetFileHooks();
+    if (failedWriteError != 0) FailNextCall(FileCallKind::Write, failedWriteError);
     return RunProgram(*state);
   }
 };
@@ -151,7 +154,7 @@ TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
 
 TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   // A full disk: the first record written fails.
-  injectedWriteError = ENOSPC;
+  failedWriteError = ENOSPC;
   std::vector<std::string> script = {"1", " "};
   for (const char* entry : {"PALMER A", "04-12-26", "Palmer", "Arnold", "1", "80", "72"}) {
     for (const char* c = entry; *c; ++c) script.push_back(std::string(1, *c));
