@@ -136,7 +136,7 @@ void Correct(SharedState& s, int16_t position) {
 
 void CorrectScores(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s);
+    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
     if (position != 0) Correct(s, position);
   }
 }
