@@ -34,7 +34,7 @@ struct BoxPieces {
 constexpr BoxPieces SinglePieces{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
 constexpr BoxPieces DoublePieces{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
 
-void DrawBox(Console& con, const BoxPieces& p, int left, int right, int top, int bottom) {
+void DrawBox(Console& con, const BoxPieces& p, int top, int left, int bottom, int right) {
   PrintAt(con, top, left, std::string(1, p.TopLeft));
   PrintAt(con, top, right, std::string(1, p.TopRight));
   PrintAt(con, bottom, left, std::string(1, p.BottomLeft));
@@ -115,17 +115,17 @@ void ClearRows(Console& con, int first, int last, int column) {
   for (int row = first; row <= last; ++row) PrintAt(con, row, column, std::string(79, ' '));
 }
 
-void DrawSingleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, SinglePieces, left, right, top, bottom);
+void DrawSingleBox(Console& con, int top, int left, int bottom, int right) {
+  DrawBox(con, SinglePieces, top, left, bottom, right);
 }
 
-void DrawDoubleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, DoublePieces, left, right, top, bottom);
+void DrawDoubleBox(Console& con, int top, int left, int bottom, int right) {
+  DrawBox(con, DoublePieces, top, left, bottom, right);
 }
 
 void DrawTitleFrame(Console& con) {
-  DrawSingleBox(con, 5, 76, 2, 20);
-  DrawDoubleBox(con, 20, 61, 1, 3);
+  DrawSingleBox(con, 2, 5, 20, 76);
+  DrawDoubleBox(con, 1, 20, 3, 61);
   PrintAt(con, 2, 20, "\xB6");
   PrintAt(con, 2, 61, "\xC7");
   PrintAt(con, 2, 21, std::string(40, ' '));

@@ -18,10 +18,17 @@ void PrintAt(Console& con, int row, int column, std::string_view text);
 // lines on rows 4 and 5, then the key wait. True when the operator goes on (any key but Esc).
 bool ShowOpening(Console& con, KitState& kit, std::string_view heading, std::string_view goOn,
                  std::string_view goBack);
+// Blanks the work area, rows 4 to 19 from column 6 to 75 inside the box, and the message rows
+// 21 to 23 from column 1 to 79. The frame (rows 1 to 3, the sides in columns 5 and 76, the
+// bottom edge on row 20) and column 80 are left as they are.
 void ClearWorkArea(Console& con);
 void ClearRows(Console& con, int first, int last, int column);
-void DrawSingleBox(Console& con, int left, int right, int top, int bottom);
-void DrawDoubleBox(Console& con, int left, int right, int top, int bottom);
+// A box from its top left corner to its bottom right corner, each given as (row, column).
+void DrawSingleBox(Console& con, int top, int left, int bottom, int right);
+void DrawDoubleBox(Console& con, int top, int left, int bottom, int right);
+// The box, rows 2 to 20 and columns 5 to 76, and the title box, rows 1 to 3 and columns 20 to
+// 61, with the inside of the title box blanked: row 2 from column 21 to 60, where the caller's
+// title goes. The work area and the message rows are not touched.
 void DrawTitleFrame(Console& con);
 // Waits for a key while the date and time run on row 2; sets LastKey.
 void WaitKey(Console& con, KitState& kit);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "handicap/compute_handicap.h"
+#include "handicap/score_history.h"
+#include "screens/golfer_lookup.h"
 #include "screens/sheet_labels.h"
 #include "text/number_format.h"
 #include "text/text_rules.h"
@@ -31,13 +33,6 @@ bool EnterText(SharedState& s, int row, int column, std::string_view prompt, int
   return true;
 }
 
-void ShowDuplicate(SharedState& s, const std::string& key) {
-  Beep(s.Con);
-  CenterText(s.Con, 22, " " + key + " is a duplicate Key Name ");
-  CenterText(s.Con, 23, " Press any key to continue ");
-  WaitKey(s.Con, s.Kit);
-}
-
 // One score or course rating at its place; false when the entry was ended by Esc.
 bool EnterPairNumber(SharedState& s, int row, int column, std::string_view label, int pair,
                      int16_t& number) {
@@ -58,7 +53,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
   if (TrimTrailingBlanks(key).empty()) return FormEnd::EntryScreen;
   if (FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), record)) {
-    ShowDuplicate(s, key);
+    ShowDuplicate(s, key, DuplicateColors::AsTheyAre);
     return FormEnd::EntryScreen;
   }
   record.KeyName = FitField(key, 30);
@@ -104,9 +99,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
     lists.RatingList[k] = 0;
   }
 
-  for (int k = 1; k <= RoundCount; ++k) {
-    record.Rounds[k - 1] = Round{lists.ScoreList[k], lists.RatingList[k]};
-  }
+  StorePairs(lists, record);
   record.Mark = ' ';
   record.Reserved = {};
   record.TotalScores = count;
@@ -120,7 +113,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   const int16_t number = static_cast<int16_t>(s.Store.RecordCount + 1);
   WriteRecord(s.Files, number, record);
   s.Store.RecordCount = number;
-  s.Store.KeyIndex[number] = IndexEntry{number, record.KeyName + std::string(5, ' ')};
+  s.Store.KeyIndex[number] = IndexEntry{number, IndexKeyOf(record)};
   SortIndex(s.Store);
   return FormEnd::MainMenu;
 }

@@ -25,6 +25,8 @@ bool ShowPosition(SharedState& s, int16_t position) {
     shown = FindGolfer(s.Files, s.Store, key, s.RecordBuffer);
     if (shown) ShowRecordSheet(con, s.RecordBuffer);
   }
+  // The label twice: first with five blanks over the number's place, so that no digit of a
+  // longer position drawn there before is left, then with the position and the count.
   MoveCursor(con, 4, 7);
   PrintText(con, Channel::Screen, "   Record Number:", Ending::Stay);
   PrintText(con, Channel::Screen, "     ", Ending::NewLine);

@@ -39,17 +39,6 @@ bool IsDuplicateKey(SharedState& s, const std::string& key) {
   return found;
 }
 
-void ShowDuplicate(SharedState& s, const std::string& key) {
-  Console& con = s.Con;
-  ClearRows(con, 21, 23, 1);
-  Beep(con);
-  SetColors(con, 0, 7, 0);
-  CenterText(con, 22, " " + key + " is a duplicate Key Name ");
-  CenterText(con, 23, " Press any key to continue ");
-  SetColors(con, 0, 1, 0);
-  WaitKey(con, s.Kit);
-}
-
 void ChangeKeyName(SharedState& s) {
   std::string entry;
   if (!EnterField(s, 23, "(1) New Key Name: ", 30, entry)) return;
@@ -61,7 +50,8 @@ void ChangeKeyName(SharedState& s) {
     return;
   }
   if (IsDuplicateKey(s, key)) {
-    ShowDuplicate(s, key);
+    ClearRows(s.Con, 21, 23, 1);
+    ShowDuplicate(s, key, DuplicateColors::Highlighted);
     return;
   }
   s.RecordBuffer.KeyName = FitField(key, 30);
@@ -112,7 +102,7 @@ void Save(SharedState& s, int16_t position, int16_t recordNumber) {
   WriteRecord(s.Files, recordNumber, s.RecordBuffer);
   IndexEntry& entry = s.Store.KeyIndex[position];
   if (TrimTrailingBlanks(s.RecordBuffer.KeyName) != TrimTrailingBlanks(entry.Key)) {
-    entry.Key = s.RecordBuffer.KeyName + std::string(5, ' ');
+    entry.Key = IndexKeyOf(s.RecordBuffer);
     SortIndex(s.Store);
   }
 }
@@ -142,7 +132,7 @@ void Revise(SharedState& s, int16_t position) {
 
 void ChangeRecords(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s);
+    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
     if (position != 0) Revise(s, position);
   }
 }

@@ -21,6 +21,9 @@ void Line(Console& con, std::string_view text) {
   PrintText(con, Channel::Screen, text, Ending::NewLine);
 }
 
+// The working lists have 30 positions for the record's 20 rounds. A position from 21 to 30 is
+// asked for and confirmed like any other, but only positions 1 to 20 go back into the record,
+// so it changes nothing that is stored.
 constexpr int LastListPosition = 30;
 
 // The position a typed number names, or 0 when it names none of the lists' positions: such an
@@ -136,7 +139,7 @@ void Correct(SharedState& s, int16_t position) {
 
 void CorrectScores(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s);
+    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
     if (position != 0) Correct(s, position);
   }
 }

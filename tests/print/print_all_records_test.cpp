@@ -1,4 +1,4 @@
-#include "print/print_all_records.h"
+#include "screens/print_all_records.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,6 @@ std::string Paper(const Lines& lines) {
 const std::string Equals(70, '=');
 const std::string Header = " LAST NAME    FIRST NAME    DATE          HANDICAP      TOTAL SCORES";
 
-void PrintList(SharedState& s) {
-  PrintAllRecords(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
-}
-
 // Keys in another order than the last names, and stored in neither.
 const std::vector<GolferRecord> Club = {
     MakeGolfer("BRAVO", "02-02-26", "Adams", "Bo", {{90, 72}, {88, 72}}, 5),
@@ -43,7 +39,7 @@ const std::string ClubList = Paper({
 });
 
 struct PrintAllRecordsTest : testing::Test {
-  bool Run() { return S.Run(PrintList); }
+  bool Run() { return S.Run(PrintAllRecords); }
   Scenario S;
 };
 

@@ -1,4 +1,4 @@
-#include "purge/filter_data.h"
+#include "screens/filter_data.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,7 @@ const std::string DunnLine =
 
 class FilterDataTest : public testing::Test {
  protected:
-  bool Run() {
-    return S.Run(
-        [](SharedState& s) { FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer); });
-  }
+  bool Run() { return S.Run(FilterData); }
   // Rows 4 to 23 of a screen.
   Rows WorkRows(const ScreenModel& screen) {
     Rows rows;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "purge/filter_data.h"
+#include "screens/filter_data.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
 #include "support/scenario.h"
@@ -72,7 +72,7 @@ int PurgeInChild(int crashAt) {
       OpenDataFile(s.Files, s.Store, "GOLF.DAT");
       BuildIndex(s.Files, s.Store, s.RecordBuffer);
       if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
-      FilterData(con, s.Files, s.Kit, s.Store, s.RecordBuffer);
+      FilterData(s);
     } catch (...) {
       status = 1;
     }

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "purge/filter_data.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
 #include "screens/change_records.h"
 #include "screens/correct_scores.h"
+#include "screens/filter_data.h"
 #include "screens/view_record.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
@@ -39,10 +39,6 @@ std::vector<std::string> AddKeys(const std::string& key, const std::vector<std::
   script.Key(" ").Line(key);  // past the entry screen
   for (const std::string& entry : entries) script.Line(entry);
   return script.Key("Y").Keys;  // store it
-}
-
-void Purge(SharedState& s) {
-  FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
 }
 
 // Esc at the menu: the data file is closed.
@@ -131,7 +127,7 @@ std::vector<SessionStep> StandardSession() {
            .Key(" ")
            .Key(keys::Esc)
            .Keys},
-      {"purge", Purge, Script().Key(keys::Enter).Key(" ").Keys, true},
+      {"purge", FilterData, Script().Key(keys::Enter).Key(" ").Keys, true},
       {"add ZAHARIAS B to the purged file", AddRecords,
        AddKeys("zaharias b", {"05-06-26", "Zaharias", "Babe", "1", "77", "72"})},
       {"change HOGAN B in the purged file: a first name, S", ChangeRecords,
@@ -156,7 +152,7 @@ std::vector<SessionStep> FirstRunSession() {
        AddKeys("jones b", {"06-02-26", "Jones", "Bobby", "1", "70", "72"})},
       {"view HAGEN W and mark it", ViewRecord,
        Script().Key(keys::Enter).Line("hagen w").Key("M").Key(" ").Key(keys::Esc).Keys},
-      {"purge", Purge, Script().Key(keys::Enter).Key(" ").Keys, true},
+      {"purge", FilterData, Script().Key(keys::Enter).Key(" ").Keys, true},
       {"end", End, {}},
   };
 }
