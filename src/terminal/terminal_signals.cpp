@@ -32,8 +32,10 @@ volatile sig_atomic_t CrashRestoreArmed = 0;
 char ResetSequence[512];
 size_t ResetLength = 0;
 
-// SIGQUIT too: it dumps core like a crash, and the terminal must come back all the same.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
+// Every signal whose default dumps core, apart from SIGXCPU (ended as a terminating signal) and
+// SIGXFSZ (ignored): SIGQUIT and SIGTRAP too, which a user or a stray breakpoint may send, and the
+// terminal must come back all the same.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
 
 // Every signal whose default is to end the process, apart from SIGPIPE and SIGXFSZ, which are
 // ignored: a print command that dies, or a file that may grow no further, gives a write error and
