@@ -17,10 +17,15 @@ std::optional<std::string> TerminalTypeRefusal(bool entryLoaded) {
   return std::nullopt;
 }
 
-std::optional<std::string> TerminalStartRefusal() {
+std::optional<std::string> NoTerminalRefusal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     return std::string("needs a terminal for its keyboard and screen.");
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalStartRefusal() {
+  if (auto refusal = NoTerminalRefusal()) return refusal;
   int error = 0;
   const bool loaded = setupterm(nullptr, STDOUT_FILENO, &error) == OK;
   auto refusal = TerminalTypeRefusal(loaded);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -409,6 +410,71 @@ INSTANTIATE_TEST_SUITE_P(Signals, OtherTerminatingSignal,
                          testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGINT,
                                          SIGRTMIN + 1),
                          [](const auto& info) { return "Signal" + std::to_string(info.param); });
+
+// Every signal whose default ends the process or dumps core, each as golf treats it: a
+// terminating one ends it with 128 + n, a crash dies of its signal, SIGPIPE and SIGXFSZ are
+// ignored; the terminal comes back every time.
+enum class SignalEnd { Status, Death, Ignored };
+
+struct SignalCase {
+  int Signal;
+  SignalEnd End;
+};
+
+std::vector<SignalCase> EverySignalThatEndsTheProcess() {
+  std::vector<SignalCase> cases;
+  for (int signal : {SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGIO, SIGPROF,
+                     SIGVTALRM, SIGPWR, SIGXCPU}) {
+    cases.push_back({signal, SignalEnd::Status});
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    cases.push_back({signal, SignalEnd::Status});
+  }
+  for (int signal : {SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS}) {
+    cases.push_back({signal, SignalEnd::Death});
+  }
+  for (int signal : {SIGPIPE, SIGXFSZ}) cases.push_back({signal, SignalEnd::Ignored});
+  return cases;
+}
+
+class EverySignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EverySignal, LeavesTheTerminalRestored) {
+  const SignalCase& c = GetParam();
+  TerminalOptions options;
+  // No core file in the test's folder from the crashes.
+  options.Command = {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\"", GolfBinary()};
+  Terminal term(options);
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  term.Signal(c.Signal);
+  if (c.End == SignalEnd::Ignored) {
+    term.Pump(300ms);
+    EXPECT_TRUE(term.Running());
+    term.Send(Keys::Esc);
+  }
+  ExitStatus status = term.WaitForExit();
+  switch (c.End) {
+    case SignalEnd::Status:
+      ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+      EXPECT_EQ(status.Code, 128 + c.Signal);
+      break;
+    case SignalEnd::Death:
+      ASSERT_FALSE(status.Exited) << "exit " << status.Code;
+      EXPECT_EQ(status.Signal, c.Signal);
+      break;
+    case SignalEnd::Ignored:
+      ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+      EXPECT_EQ(status.Code, 0);
+      break;
+  }
+  ExpectRestored(term);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EverySignal, testing::ValuesIn(EverySignalThatEndsTheProcess()), [](const auto& info) {
+      return std::string(sigabbrev_np(info.param.Signal) ? sigabbrev_np(info.param.Signal) : "RT") +
+             std::to_string(info.param.Signal);
+    });
 
 // As under nohup: a terminating signal the caller had ignored stays ignored.
 TEST(TerminalSignals, ASignalIgnoredByTheCallerStaysIgnored) {
