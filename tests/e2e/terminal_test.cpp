@@ -390,6 +390,34 @@ TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
 INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, testing::Values("linux", "vt100"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Colour
+
+// Whether any cell of the screen has a colour of its own.
+bool AnyColour(const Terminal& term) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      Cell cell = term.CellAt(row, col);
+      if (cell.Fg != DefaultColor || cell.Bg != DefaultColor) return true;
+    }
+  }
+  return false;
+}
+
+TEST(TerminalColour, NoColorSetAndNotEmptyDrawsTheMenuWithoutColour) {
+  {
+    Terminal term(WithEnvironment({"NO_COLOR=1"}));
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_FALSE(AnyColour(term)) << term.Screen();
+    term.Send(Keys::Esc);
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  for (const char* setting : {"NO_COLOR=", "NO_COLOR"}) {
+    Terminal term(WithEnvironment({setting}));
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_TRUE(AnyColour(term)) << setting;
+  }
+}
+
 // Ways of ending
 
 class OtherTerminatingSignal : public testing::TestWithParam<int> {};
