@@ -27,6 +27,7 @@ constexpr const char* Help =
     "  GOLF_PRINTER   where printing goes: a file or device to append to, or\n"
     "                 \"|command\" to give each print job to a command; when unset\n"
     "                 or empty, PRINTER.TXT in the current folder\n"
+    "  NO_COLOR       when set and not empty, the screen is drawn without colour\n"
     "\n"
     "Exit status:\n"
     "  0        ended with Esc at the main menu, or after --help or --version\n"

@@ -25,6 +25,9 @@ const Glyph& GlyphFor(TerminalState& t, uint8_t byte) {
 }
 
 void PrepareColours(TerminalState& t) {
+  // NO_COLOR (no-color.org): set and not empty, the screen is drawn as on a monochrome terminal.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') return;
   if (!has_colors() || start_color() != OK) return;
   t.Colours = true;
   t.SixteenColours = COLORS >= 16;

@@ -124,8 +124,9 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
 
 TerminalDevice::~TerminalDevice() {
   TerminalState& t = *State;
-  ClosePrinter(t.Printer);
+  // The terminal first: a print command still running may take a moment to end.
   Restore(t);
+  ClosePrinter(t.Printer);
   if (t.Screen != nullptr) delscreen(t.Screen);
   RemoveSignalHandlers(t);
   CloseWakePipe();

@@ -4,11 +4,33 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// TERM as it may be shown on a terminal: a control byte (or any byte outside printable ASCII) as
+// \xHH, so that a value holding escape sequences cannot work the terminal it is reported on.
+std::string Visible(std::string_view text) {
+  std::string shown;
+  for (unsigned char byte : text) {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      shown += static_cast<char>(byte);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
 
 std::optional<std::string> TerminalTypeRefusal(bool entryLoaded) {
   const char* type = std::getenv("TERM");
-  std::string named = "(TERM=" + std::string(type ? type : "") + ")";
+  std::string named = "(TERM=" + Visible(type ? type : "") + ")";
   if (!entryLoaded) return "cannot work this terminal " + named + ".";
   const char* address = tigetstr("cup");
   if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {

@@ -1,9 +1,11 @@
 // The terminal as golf works it: its size, keys that come as several bytes, the cursor, the
 // terminals it refuses, and every way of ending that must give the terminal back.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -390,6 +392,34 @@ TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
 INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, testing::Values("linux", "vt100"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Colour
+
+// Whether any cell of the screen has a colour of its own.
+bool AnyColour(const Terminal& term) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      Cell cell = term.CellAt(row, col);
+      if (cell.Fg != DefaultColor || cell.Bg != DefaultColor) return true;
+    }
+  }
+  return false;
+}
+
+TEST(TerminalColour, NoColorSetAndNotEmptyDrawsTheMenuWithoutColour) {
+  {
+    Terminal term(WithEnvironment({"NO_COLOR=1"}));
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_FALSE(AnyColour(term)) << term.Screen();
+    term.Send(Keys::Esc);
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  for (const char* setting : {"NO_COLOR=", "NO_COLOR"}) {
+    Terminal term(WithEnvironment({setting}));
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_TRUE(AnyColour(term)) << setting;
+  }
+}
+
 // Ways of ending
 
 class OtherTerminatingSignal : public testing::TestWithParam<int> {};
@@ -501,6 +531,67 @@ TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
   term.Send(Keys::Esc);
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
+
+// A printer that hangs: the wait for it gives way to a terminating signal, which ends the
+// program as at a key wait, with the print command and its process group ended.
+struct HangingPrinter {
+  const char* Name;
+  int Signal;
+  bool Fifo;  // a FIFO whose reader takes nothing, else a command that never ends
+};
+
+class PrinterThatHangs : public testing::TestWithParam<HangingPrinter> {};
+
+TEST_P(PrinterThatHangs, GivesWayToATerminatingSignal) {
+  const HangingPrinter& c = GetParam();
+  TerminalOptions options;
+  options.Folder = MakeTempFolder();
+  std::string fifo = options.Folder + "/printer.fifo";
+  int reader = -1;
+  if (c.Fifo) {
+    // Filled before golf starts, so that its first byte waits.
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    std::string block(4096, 'x');
+    while (write(writer, block.data(), block.size()) > 0) {
+    }
+    close(writer);
+    options.Command = {"/usr/bin/env", "GOLF_PRINTER=" + fifo, GolfBinary()};
+  } else {
+    options.Command = {"/usr/bin/env", "GOLF_PRINTER=|echo $$ > cmd.pid; exec sleep 60",
+                       GolfBinary()};
+  }
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    term.Send("5");
+    ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
+    term.Send(Keys::Enter);
+    term.Pump(500ms);
+    ASSERT_TRUE(term.Running());
+    term.Signal(c.Signal);
+    ExitStatus status = term.WaitForExit(5s);
+    ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+    EXPECT_EQ(status.Code, 128 + c.Signal);
+    ExpectRestored(term);
+  }
+  if (!c.Fifo) {
+    pid_t command = std::stoi(ReadFileBytes(options.Folder + "/cmd.pid"));
+    EXPECT_NE(kill(command, 0), 0) << "the print command still runs";
+  }
+  if (reader >= 0) close(reader);
+  RemoveFolder(options.Folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrinterThatHangs,
+                         testing::Values(HangingPrinter{"CommandSigterm", SIGTERM, false},
+                                         HangingPrinter{"CommandSighup", SIGHUP, false},
+                                         HangingPrinter{"FifoSigterm", SIGTERM, true},
+                                         HangingPrinter{"FifoSighup", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TerminalFailure, TheReportsLineStaysOnStandardErrorAfterTheTerminalIsBack) {
   // A print command that fails: printing the list ends through the report.
