@@ -101,16 +101,17 @@ void CorrectionDialogue(SharedState& s) {
   StorePairs(lists, s.RecordBuffer);
 }
 
-// Writes the corrections, recomputes the handicap, shows it, and writes the record again.
+// Recomputes the handicap from the corrected pairs, stores the record once, then shows the new
+// handicap until a key. One write: a stop at the key wait must not leave scores on the disk
+// whose handicap is not the one stored with them.
 void Save(SharedState& s, int16_t recordNumber) {
   Console& con = s.Con;
-  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
   LoadPairs(s.Lists, s.RecordBuffer);
   ComputeHandicap(s.Lists, s.RecordBuffer);
+  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
   BlankSheetNumbers(con);
   ShowRecordSheet(con, s.RecordBuffer);
   WaitKey(con, s.Kit);
-  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
 }
 
 // The corrections of one golfer, held in RecordBuffer until S saves them or Esc drops them.
