@@ -107,7 +107,7 @@ TEST_F(CorrectScoresTest, TheDialogueRunsOnRowTwentyFour) {
   EXPECT_EQ(ScreenText(S.Con.Model),
             (Rows{
                 "                   ╔════════════════════════════════════════╗                   ",
-                "    ┌── 12-23-26 ──╢                                        ╟── 14:05:09 ──┐    ",
+                "    ┌── 12-23-26 ──╢   C O R R E C T   S C O R E  D A T A   ╟── 14:05:09 ──┐    ",
                 "    │              ╚════════════════════════════════════════╝              │    ",
                 "    │                                                                      │    ",
                 "    │  (1)    Key Name: JONES                          (2) Date: 02-02-26  │    ",
