@@ -70,12 +70,18 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   record.FirstName = FitField(text, 10);
 
   int16_t count = 0;
+  const int scrolls = con.ScrollCount;
   for (;;) {
     MoveCursor(con, 8, 7);
     count = InputNumber(con, "How many scores to Enter?: ", false);
     if (con.EntryWasEsc) return FormEnd::EntryScreen;
     if (count >= 1 && count <= RoundCount) break;
     ShowScoreCountError(con, s.Kit);
+  }
+  // A "Redo from start" runs on the rows below the count, where the pairs go, and over the
+  // box's side: those rows are put back before the pairs are asked for.
+  if (con.ScrollCount == scrolls && con.Model.CursorRow > 9) {
+    PutBackRows(con, 9, con.Model.CursorRow - 1);
   }
   MoveCursor(con, 8, 7);
   PrintText(con, Channel::Screen, std::string(68, '-'), Ending::NewLine);

@@ -10,10 +10,12 @@
 
 namespace {
 
+constexpr std::string_view Title = "   C H A N G E    R E C O R D S   ";
+
 // Shows the entry screen; true when the operator goes on to a look-up.
 bool ShowEntryScreen(SharedState& s) {
-  return ShowOpening(s.Con, s.Kit, "   C H A N G E    R E C O R D S   ",
-                     "Press <Enter> to change records", "Press <Esc> to return to Main Menu");
+  return ShowOpening(s.Con, s.Kit, Title, "Press <Enter> to change records",
+                     "Press <Esc> to return to Main Menu");
 }
 
 // Asks on row 22 until the entry fits its field; false when it was ended by Esc.
@@ -93,7 +95,7 @@ void ChangeField(SharedState& s) {
   } else if (choice == "5") {
     ChangeTotalScores(s);
   } else if (choice == "6") {
-    AddScores(s);
+    AddScores(s, Title);
   }
 }
 
@@ -113,6 +115,14 @@ void Revise(SharedState& s, int16_t position) {
   // Nothing before the save may change which record this is.
   const int16_t recordNumber = s.Store.KeyIndex[position].RecordNumber;
   for (;;) {
+    // A "Redo from start" or a long entry on the message rows scrolls the screen: the sheet
+    // then comes back on a whole frame under its title.
+    if (!FrameIsWhole(con.Model)) {
+      ClearScreen(con);
+      DrawTitleFrame(con);
+      ShowTitle(con, Title);
+      ShowRecordSheet(con, s.RecordBuffer);
+    }
     ClearRows(con, 21, 23, 1);
     PrintAt(con, 21, 7, "Press <S> to save this record as shown.");
     PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");

@@ -6,8 +6,9 @@ namespace {
 
 // True when the operator chose Enter; Esc goes back, every other key is waited past.
 bool ShowWarning(Console& con, KitState& kit) {
+  RepairFrame(con);
   ClearWorkArea(con);
-  CenterText(con, 2, "F I L T E R   D A T A");
+  ShowTitle(con, "F I L T E R   D A T A");
   CenterText(con, 5, ">>> W A R N I N G <<<");
   CenterText(con, 8, " This procedure filters GOLF.DAT, removing ");
   CenterText(con, 9, " all records marked for deletion.  The records ");

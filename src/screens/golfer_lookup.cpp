@@ -10,6 +10,9 @@ int16_t LookUpGolfer(SharedState& s, std::string_view prompt) {
   ClearWorkArea(con);
   MoveCursor(con, 5, 7);
   const std::string key = UpperCase(InputLine(con, prompt));
+  // No key name runs past the box: such an entry is never found, and its cells are put back
+  // so that the frame stays whole under the message.
+  if (EntryCrossedTheBox(con)) PutBackEntry(con);
   if (con.EntryWasEsc) return 0;
   if (key.empty()) {
     ShowMissingKeyName(con, s.Kit);

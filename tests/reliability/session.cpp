@@ -105,7 +105,7 @@ std::vector<SessionStep> StandardSession() {
            .Line("Yes")
            .Line("")  // no course rating
            .Key("S")
-           .Key(" ")  // after the new handicap: the second write
+           .Key(" ")  // after the new handicap, stored with the scores
            .Key(keys::Esc)
            .Keys},
       {"view NICKLAUS J and mark it", ViewRecord,
@@ -159,7 +159,7 @@ std::vector<SessionStep> FirstRunSession() {
 
 std::vector<uint8_t> SessionSeed() {
   std::vector<uint8_t> bytes;
-  // PALMER A's handicap is stale, so that the correction's second write changes it.
+  // PALMER A's handicap is stale, so that the correction's save changes it.
   for (const GolferRecord& golfer :
        {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 20),
         MakeGolfer("HOGAN B", "04-13-26", "Hogan", "Ben", {{74, 72}}, 2),
