@@ -21,7 +21,7 @@ void OpenForm(Terminal& term, std::string_view choice) {
 void Answer(Terminal& term, int row, int col, const std::string& prompt, const std::string& entry) {
   ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
   term.Send(entry);
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
 }
 
 TEST(AddRecords, AGolferTypedInIsStoredAndCounted) {
@@ -71,11 +71,11 @@ TEST(AddRecords, TheFieldLengthMessageIsBlackOnGreyAndLeavesBlackOnBlue) {
   ASSERT_NO_FATAL_FAILURE(OpenForm(term, "a"));
   int bells = term.Bells();
   term.Send(std::string(31, 'k'));
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(23, 20, message)) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   for (int c = 20; c < 20 + static_cast<int>(message.size()); ++c) {
-    Cell cell = term.CellAt(23, c);
+    TerminalCell cell = term.CellAt(23, c);
     EXPECT_EQ(cell.Fg, 0) << "column " << c;
     EXPECT_EQ(cell.Bg, 7) << "column " << c;
   }
@@ -85,7 +85,7 @@ TEST(AddRecords, TheFieldLengthMessageIsBlackOnGreyAndLeavesBlackOnBlue) {
   ASSERT_TRUE(term.WaitForText(5, 7, " (1)    Key Name: ")) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 25, 31), std::string(31, ' ')) << "the refused entry is cleared";
   for (auto [row, col] : {std::pair{5, 7}, {5, 24}, {5, 60}, {23, 1}, {23, 79}}) {
-    Cell cell = term.CellAt(row, col);
+    TerminalCell cell = term.CellAt(row, col);
     EXPECT_EQ(cell.Fg, 0) << row << "," << col;
     EXPECT_EQ(cell.Bg, 1) << row << "," << col;
   }

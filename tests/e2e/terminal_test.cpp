@@ -45,7 +45,7 @@ void OpenAddForm(Terminal& term) {
 void Answer(Terminal& term, int row, int col, const std::string& prompt, const std::string& entry) {
   ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
   term.Send(entry);
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
 }
 
 void ExpectRestored(const Terminal& term) {
@@ -91,7 +91,7 @@ TEST_P(TerminalTooSmall, TheNoticeNamesBothSizesDropsKeysAndEscLeaves) {
   EXPECT_TRUE(term.WaitForTextAnywhere(there)) << term.Screen();
   EXPECT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
   term.Send("1");  // dropped: no add form behind the notice
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -122,7 +122,7 @@ TEST(TerminalSize, AResizeMidEntryRedrawsWithWhatWasTyped) {
   ASSERT_TRUE(term.WaitFor(formShown)) << term.Screen();
   term.Resize(25, 80);
   term.Send("es");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 23), KeyNamePrompt + "JONES") << term.Screen();
 }
@@ -134,7 +134,7 @@ TEST(TerminalSize, EscAtTheNoticeMidEntryEndsWithNothingWritten) {
   ASSERT_TRUE(term.WaitForText(5, 25, "half")) << term.Screen();
   term.Resize(20, 80);
   ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -159,9 +159,9 @@ TEST_P(AltKeyAtTheMenu, IsAWrongChoiceNotEsc) {
   ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   EXPECT_TRUE(term.Running());
-  term.Send(Keys::Esc);  // a lone Esc stays Esc: it dismisses the message, then ends golf
+  term.Send(KeyScript{keys::Esc});  // a lone Esc stays Esc: it dismisses the message, then ends golf
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 
@@ -187,7 +187,7 @@ TEST(TerminalKeys, AltWithAKeyInAnEntryRingsTheBellAndTheFormStays) {
       "e");
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   term.Send("jones");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
 }
@@ -202,7 +202,7 @@ TEST_P(UnknownSequence, IsOneKeyThatRingsTheBellAndTypesNothing) {
   term.Send(GetParam().Keys);
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   term.Send("jones");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
   EXPECT_EQ(term.Bells(), bells + 1);
@@ -229,7 +229,7 @@ TEST_P(UnknownByte, IsRefusedWithTheBellAndTheKeyAfterItArrives) {
   term.Send(GetParam().Typed);  // in one write, as a terminal sends a key's bytes
   ASSERT_TRUE(term.WaitForText(5, 25, "ab")) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() > bells; })) << term.Bells();
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 21), KeyNamePrompt + "AB ") << term.Screen();
 }
@@ -258,12 +258,12 @@ TEST(TerminalCursor, TheEntryShapeReachesTheTerminalAtOnceAndItsOwnComesBackLast
   term.Send(Ins);
   EXPECT_TRUE(term.WaitFor([&] { return term.CursorShape() == 1 && term.CursorBlink(); }))
       << "block: shape " << term.CursorShape();
-  term.Send(Keys::Esc);  // the entry, the form, the menu
+  term.Send(KeyScript{keys::Esc});  // the entry, the form, the menu
   ASSERT_TRUE(term.WaitForText(4, 20, "      Press <Enter> to add a record      "))
       << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_EQ(term.WaitForExit().Code, 0);
 
   // After the alternate screen is left, only the terminal's own shape (xterm's Se), and last.
@@ -367,7 +367,7 @@ TEST_P(WithoutAlternateScreen, EscAtTheMenuLeavesTheScreenCleared) {
   Terminal term(WithEnvironment({std::string("TERM=") + GetParam()}));
   ASSERT_TRUE(term.WaitForText(6, 30, "Or press <Esc> to quit")) << term.Screen();
   ASSERT_TRUE(term.WaitForText(2, 67, ":")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -379,7 +379,7 @@ TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
   options.Cols = 79;
   Terminal term(options);
   ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -432,7 +432,7 @@ TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
   term.Signal(SIGPIPE);
   term.Pump(300ms);
   EXPECT_TRUE(term.Running());
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 
@@ -446,7 +446,7 @@ TEST(TerminalFailure, TheReportsLineStaysOnStandardErrorAfterTheTerminalIsBack) 
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
     term.Send("5");
     ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
-    term.Send(Keys::Enter);
+    term.Send(KeyScript{keys::Enter});
     ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
     std::string all = term.AllText();
     std::string line = all.substr(0, all.find("\nHit any key"));

@@ -23,10 +23,10 @@ TEST(Harness, ReadsTextCursorAndColoursAsPcNumbers) {
       << term.Screen();
   EXPECT_EQ(term.Row(5), std::string(9, ' ') + "hellogreyblue" + std::string(58, ' '));
 
-  Cell plain = term.CellAt(5, 10);
+  TerminalCell plain = term.CellAt(5, 10);
   EXPECT_EQ(plain.Fg, DefaultColor);
   EXPECT_EQ(plain.Bg, DefaultColor);
-  Cell grey = term.CellAt(5, 15);
+  TerminalCell grey = term.CellAt(5, 15);
   EXPECT_EQ(grey.Fg, 0);
   EXPECT_EQ(grey.Bg, 7);
   EXPECT_EQ(term.CellAt(5, 19).Bg, 1);
@@ -52,8 +52,8 @@ TEST(Harness, SendsKeysAndReportsExitStatus) {
       R"sh(stty raw -echo; printf '\033[?1hready'; dd bs=1 count=7 2>/dev/null | od -An -tx1
            exit 3)sh");
   ASSERT_TRUE(term.WaitForText(1, 1, "ready"));
-  term.Send(Keys::PgDn);
-  term.Send(Keys::Up);  // in keypad mode, as the program asked: ESC O A
+  term.Send(KeyScript{keys::PgDn});
+  term.Send(KeyScript{keys::Up});  // in keypad mode, as the program asked: ESC O A
   EXPECT_TRUE(term.WaitForTextAnywhere(" 1b 5b 36 7e 1b 4f 41")) << term.Screen();
   ExitStatus status = term.WaitForExit();
   EXPECT_TRUE(status.Exited);
