@@ -14,7 +14,7 @@ TEST(MainMenu, WrongKeysBeepAndShowTheMessageWhichEscOnlyDismisses) {
   Terminal term;
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
   const std::pair<const char*, KeyScript> wrongKeys[] = {
-      {"x", {"x"}},         {"8", {"8"}},           {"Enter", {keys::Enter}}, {"blank", {" "}},
+      {"x", {"x"}},       {"8", {"8"}},           {"Enter", {keys::Enter}}, {"blank", {" "}},
       {"F1", {keys::F1}}, {"PgDn", {keys::PgDn}}, {"Up", {keys::Up}}};
   for (const auto& [name, key] : wrongKeys) {
     SCOPED_TRACE(name);

@@ -6,7 +6,11 @@ namespace {
 char32_t FirstCodePoint(const std::string& text) {
   if (text.empty()) return U' ';
   const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 0;
   if (length == 0 || length > text.size()) return U'\uFFFD';
   char32_t point = length == 1 ? lead : lead & (0x7F >> length);
   for (size_t k = 1; k < length; ++k) point = point << 6 | (text[k] & 0x3F);
@@ -31,8 +35,8 @@ ShownScreen Shown(const Terminal& term) {
   return shown;
 }
 
-testing::AssertionResult ScreenMatches(const Terminal& term, int firstRow,
-                                       std::string_view picture, const ColourKey& colours) {
+testing::AssertionResult ScreenMatches(const Terminal& term, int firstRow, std::string_view picture,
+                                       const ColourKey& colours) {
   testing::AssertionResult result = ScreenMatches(Shown(term), firstRow, picture, colours);
   if (!result) result << "\n" << term.Screen();
   return result;

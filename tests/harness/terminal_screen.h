@@ -19,8 +19,7 @@
 ShownScreen Shown(const Terminal& term);
 
 // The rows from firstRow as the picture has them, now.
-testing::AssertionResult ScreenMatches(const Terminal& term, int firstRow,
-                                       std::string_view picture,
+testing::AssertionResult ScreenMatches(const Terminal& term, int firstRow, std::string_view picture,
                                        const ColourKey& colours = ProgramColours());
 // The same once the program's output has brought the screen there, or the report of how the
 // screen differed at the timeout.

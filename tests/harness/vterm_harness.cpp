@@ -211,10 +211,11 @@ Terminal::~Terminal() {
 void Terminal::Send(std::string_view bytes) {
   // A terminal sends the cursor keys as the program has asked (ESC O A in keypad mode, which
   // ncurses turns on); the emulator knows the mode and answers through its output callback.
-  static const std::pair<std::string_view, VTermKey> cursorKeys[] = {{TerminalKeys::Up, VTERM_KEY_UP},
-                                                                     {TerminalKeys::Down, VTERM_KEY_DOWN},
-                                                                     {TerminalKeys::Right, VTERM_KEY_RIGHT},
-                                                                     {TerminalKeys::Left, VTERM_KEY_LEFT}};
+  static const std::pair<std::string_view, VTermKey> cursorKeys[] = {
+      {TerminalKeys::Up, VTERM_KEY_UP},
+      {TerminalKeys::Down, VTERM_KEY_DOWN},
+      {TerminalKeys::Right, VTERM_KEY_RIGHT},
+      {TerminalKeys::Left, VTERM_KEY_LEFT}};
   for (const auto& [text, key] : cursorKeys) {
     if (bytes == text) {
       vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
@@ -239,11 +240,16 @@ void Terminal::Send(const KeyScript& script) {
   // The keys without a character as the emulator sends them, in the form the terminal's mode
   // asks for; Enter, Esc and Backspace as an xterm sends them; a character key as itself.
   static const std::pair<const std::string*, VTermKey> extended[] = {
-      {&keys::Up, VTERM_KEY_UP},     {&keys::Down, VTERM_KEY_DOWN},
-      {&keys::Left, VTERM_KEY_LEFT}, {&keys::Right, VTERM_KEY_RIGHT},
-      {&keys::Home, VTERM_KEY_HOME}, {&keys::End, VTERM_KEY_END},
-      {&keys::PgUp, VTERM_KEY_PAGEUP}, {&keys::PgDn, VTERM_KEY_PAGEDOWN},
-      {&keys::Ins, VTERM_KEY_INS},   {&keys::Del, VTERM_KEY_DEL},
+      {&keys::Up, VTERM_KEY_UP},
+      {&keys::Down, VTERM_KEY_DOWN},
+      {&keys::Left, VTERM_KEY_LEFT},
+      {&keys::Right, VTERM_KEY_RIGHT},
+      {&keys::Home, VTERM_KEY_HOME},
+      {&keys::End, VTERM_KEY_END},
+      {&keys::PgUp, VTERM_KEY_PAGEUP},
+      {&keys::PgDn, VTERM_KEY_PAGEDOWN},
+      {&keys::Ins, VTERM_KEY_INS},
+      {&keys::Del, VTERM_KEY_DEL},
       {&keys::F1, VTermKey(VTERM_KEY_FUNCTION(1))}};
   for (const std::string& key : script.Keys) {
     if (key.empty()) throw std::invalid_argument("a terminal cannot send an empty key");

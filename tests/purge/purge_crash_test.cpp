@@ -25,15 +25,6 @@ GolferRecord Marked(GolferRecord record) {
   return record;
 }
 
-std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes raw = EncodeRecord(record);
-    bytes.insert(bytes.end(), raw.begin(), raw.end());
-  }
-  return bytes;
-}
-
 std::string Text(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
@@ -43,8 +34,8 @@ const GolferRecord Baker = MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 
 const GolferRecord Cole = MakeGolfer("COLE", "03-04-26", "Cole", "Cy", {{79, 70}}, 9);
 const GolferRecord Dunn = MakeGolfer("DUNN", "04-05-26", "Dunn", "Di", {{101, 73}}, 27);
 
-const std::vector<uint8_t> OldFile = FileOf({Cole, Marked(Able), Baker, Marked(Dunn)});
-const std::vector<uint8_t> NewFile = FileOf({Baker, Cole});
+const std::vector<uint8_t> OldFile = DataFileBytes({Cole, Marked(Able), Baker, Marked(Dunn)});
+const std::vector<uint8_t> NewFile = DataFileBytes({Baker, Cole});
 const std::string Earlier = "\"EARLIER\"\r\n";
 const std::string Unplayed = [] {
   std::string items;

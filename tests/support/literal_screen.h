@@ -46,7 +46,7 @@ const ColourKey& ProgramColours();
 // A screen as some device shows it (the model, or a terminal the program runs in): a glyph and
 // its colours for each cell, rows from 1, and where the cursor is.
 struct ShownScreen {
-  std::vector<std::u32string> Glyphs;         // [row - 1][column - 1]
+  std::vector<std::u32string> Glyphs;             // [row - 1][column - 1]
   std::vector<std::vector<CellColours>> Colours;  // the same
   int CursorRow = 1;
   int CursorColumn = 1;
