@@ -159,8 +159,8 @@ TEST_P(AltKeyAtTheMenu, IsAWrongChoiceNotEsc) {
   ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   EXPECT_TRUE(term.Running());
-  term.Send(
-      KeyScript{keys::Esc});  // a lone Esc stays Esc: it dismisses the message, then ends golf
+  // A lone Esc stays Esc: it dismisses the message, then ends golf.
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
   term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);

@@ -54,7 +54,7 @@ int PurgeInChild(int crashAt) {
   pid_t pid = fork();
   if (pid == 0) {
     ScriptedDevice device;
-    device.Keys = {keys::Enter, " "};
+    Queue(device, {keys::Enter, " "});
     Console con(device);
     SharedState s(con);
     int status = 0;
@@ -100,7 +100,7 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 // The program as the operator starts it: the menu's count, then Esc.
 int MenuCountAtStart() {
   ScriptedDevice device;
-  device.Keys = {"", keys::Esc};
+  Queue(device, {"", keys::Esc});
   Console con(device);
   SharedState state(con);
   if (RunProgram(state) != 0 || device.Shown.empty()) return -1;
