@@ -71,8 +71,7 @@ void PrintFirstGolfer(Terminal& term) {
   ASSERT_NO_FATAL_FAILURE(OpenBrowse(term, 3));
   term.Send("p");
   ASSERT_TRUE(term.WaitForText(4, 1, "Enter choice? ")) << term.Screen();
-  term.Send("A");
-  term.Send(KeyScript{keys::Enter});
+  term.Send(KeyScript().Line("A"));
   ASSERT_TRUE(term.WaitForText(15, 20, "Depress any key to continue after printing is completed"))
       << term.Screen();
   term.Send("x");
@@ -109,8 +108,7 @@ TEST(Browse, AFailingPrintCommandEndsThroughTheFailureReport) {
   ASSERT_NO_FATAL_FAILURE(OpenBrowse(term, 3));
   term.Send("p");
   ASSERT_TRUE(term.WaitForText(4, 1, "Enter choice? ")) << term.Screen();
-  term.Send("p");
-  term.Send(KeyScript{keys::Enter});
+  term.Send(KeyScript().Line("p"));
   ASSERT_TRUE(term.WaitForTextAnywhere("Device fault")) << term.Screen();
   ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
   term.Send("x");

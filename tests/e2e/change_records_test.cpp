@@ -14,8 +14,7 @@ void LookUp(Terminal& term, const std::string& key) {
   ASSERT_TRUE(term.WaitForText(2, 24, ChangeHeading)) << term.Screen();
   term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 7, " (1)     Key Name: ")) << term.Screen();
-  term.Send(key);
-  term.Send(KeyScript{keys::Enter});
+  term.Send(KeyScript().Line(key));
 }
 
 TEST(ChangeRecords, ANewKeyNameIsSavedAndFoundInsteadOfTheOld) {
@@ -30,11 +29,9 @@ TEST(ChangeRecords, ANewKeyNameIsSavedAndFoundInsteadOfTheOld) {
   EXPECT_EQ(term.TextAt(5, 25, 30), golfer.KeyName);
   term.Send("x");
   ASSERT_TRUE(term.WaitForText(22, 7, "Enter <6> to add scores:? ")) << term.Screen();
-  term.Send("1");
-  term.Send(KeyScript{keys::Enter});
+  term.Send(KeyScript().Line("1"));
   ASSERT_TRUE(term.WaitForText(22, 7, "(1) New Key Name: ")) << term.Screen();
-  term.Send("zz new name");
-  term.Send(KeyScript{keys::Enter});
+  term.Send(KeyScript().Line("zz new name"));
   ASSERT_TRUE(term.WaitForText(5, 25, "ZZ NEW NAME   ")) << term.Screen();
   ASSERT_TRUE(term.WaitForText(21, 7, "Press <S> to save this record as shown.")) << term.Screen();
   term.Send("s");
@@ -50,8 +47,7 @@ TEST(ChangeRecords, ANewKeyNameIsSavedAndFoundInsteadOfTheOld) {
 
   term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 7, " (1)     Key Name: ")) << term.Screen();
-  term.Send(oldKey);
-  term.Send(KeyScript{keys::Enter});
+  term.Send(KeyScript().Line(oldKey));
   ASSERT_TRUE(term.WaitForText(22, 27, "     Key Name not found    ")) << term.Screen();
   term.Send(" ");
   term.Send(KeyScript{keys::Esc});  // leaves the entry screen

@@ -29,8 +29,7 @@ void AddGolfer(Terminal& term, const std::string& key) {
            {9, 7, "Score 1 :", "90"},
            {9, 22, "Course Rating:", "72"}}) {
     ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
-    term.Send(entry);
-    term.Send(KeyScript{keys::Enter});
+    term.Send(KeyScript().Line(entry));
   }
   ASSERT_TRUE(term.WaitForText(23, 17, "Is this correct and ready to put in file?  (Y/N)"))
       << term.Screen();

@@ -4,11 +4,11 @@
 #include <signal.h>
 
 #include "harness/golf_run.h"
+#include "harness/terminal_screen.h"
 
 namespace {
 
 const std::string MenuTitle = "     G O L F   H A N D I C A P     ";
-const std::string WrongNumber = " Wrong Number ! Press any key to continue ";
 
 TEST(MainMenu, WrongKeysBeepAndShowTheMessageWhichEscOnlyDismisses) {
   Terminal term;
@@ -20,7 +20,9 @@ TEST(MainMenu, WrongKeysBeepAndShowTheMessageWhichEscOnlyDismisses) {
     SCOPED_TRACE(name);
     int bells = term.Bells();
     term.Send(key);
-    ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
+    ASSERT_TRUE(WaitForScreen(term, 22, R"(
+                    Wrong Number ! Press any key to continue                    |
+)"));
     EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
     term.Send(KeyScript{keys::Esc});
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();

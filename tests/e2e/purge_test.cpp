@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/golf_run.h"
+#include "harness/terminal_screen.h"
 
 namespace {
 
@@ -35,9 +36,17 @@ TEST(Purge, AGolferMarkedInBrowseIsRemovedAndTheMenuCountsOneFewer) {
   ASSERT_TRUE(term.WaitForText(5, 30, ">>> W A R N I N G <<<")) << term.Screen();
   term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(23, 27, "Press any key to continue...")) << term.Screen();
-  EXPECT_EQ(term.TextAt(8, 20, 32), "Putting 1 records in DELETED.DTA");
-  EXPECT_EQ(term.TextAt(10, 20, 31), "GOLF.DAT now contains 4 records");
-  EXPECT_EQ(term.TextAt(16, 20, 39), " 4 records have been sorted and indexed");
+  EXPECT_TRUE(ScreenMatches(term, 8, R"(
+    │              Putting 1 records in DELETED.DTA                        │    |
+    │                                                                      │    |
+    │              GOLF.DAT now contains 4 records                         │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │               4 records have been sorted and indexed                 │    |
+)"));
   term.Send(" ");
   ASSERT_TRUE(WaitForMenuCount(term, 4)) << term.Screen();
 
