@@ -85,7 +85,7 @@ TEST(ArgumentsE2E, VersionAnswersWhileAnotherCopyHoldsTheFolder) {
   PipeRun second = RunWithPipes({GolfBinary(), "--version"}, first.Folder());
   EXPECT_EQ(second.Status.Code, 0) << second.Err;
   EXPECT_EQ(second.Out, std::string("golf ") + GolfVersion + "\n");
-  first.Send(Keys::Esc);
+  first.Send(KeyScript{keys::Esc});
   EXPECT_EQ(first.WaitForExit().Code, 0);
 }
 

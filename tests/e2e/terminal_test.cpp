@@ -48,7 +48,7 @@ void OpenAddForm(Terminal& term) {
 void Answer(Terminal& term, int row, int col, const std::string& prompt, const std::string& entry) {
   ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
   term.Send(entry);
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
 }
 
 void ExpectRestored(const Terminal& term) {
@@ -94,7 +94,7 @@ TEST_P(TerminalTooSmall, TheNoticeNamesBothSizesDropsKeysAndEscLeaves) {
   EXPECT_TRUE(term.WaitForTextAnywhere(there)) << term.Screen();
   EXPECT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
   term.Send("1");  // dropped: no add form behind the notice
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -125,7 +125,7 @@ TEST(TerminalSize, AResizeMidEntryRedrawsWithWhatWasTyped) {
   ASSERT_TRUE(term.WaitFor(formShown)) << term.Screen();
   term.Resize(25, 80);
   term.Send("es");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 23), KeyNamePrompt + "JONES") << term.Screen();
 }
@@ -137,7 +137,7 @@ TEST(TerminalSize, EscAtTheNoticeMidEntryEndsWithNothingWritten) {
   ASSERT_TRUE(term.WaitForText(5, 25, "half")) << term.Screen();
   term.Resize(20, 80);
   ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -162,9 +162,10 @@ TEST_P(AltKeyAtTheMenu, IsAWrongChoiceNotEsc) {
   ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   EXPECT_TRUE(term.Running());
-  term.Send(Keys::Esc);  // a lone Esc stays Esc: it dismisses the message, then ends golf
+  // A lone Esc stays Esc: it dismisses the message, then ends golf.
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 
@@ -190,7 +191,7 @@ TEST(TerminalKeys, AltWithAKeyInAnEntryRingsTheBellAndTheFormStays) {
       "e");
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   term.Send("jones");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
 }
@@ -205,7 +206,7 @@ TEST_P(UnknownSequence, IsOneKeyThatRingsTheBellAndTypesNothing) {
   term.Send(GetParam().Keys);
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   term.Send("jones");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
   EXPECT_EQ(term.Bells(), bells + 1);
@@ -232,7 +233,7 @@ TEST_P(UnknownByte, IsRefusedWithTheBellAndTheKeyAfterItArrives) {
   term.Send(GetParam().Typed);  // in one write, as a terminal sends a key's bytes
   ASSERT_TRUE(term.WaitForText(5, 25, "ab")) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() > bells; })) << term.Bells();
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 21), KeyNamePrompt + "AB ") << term.Screen();
 }
@@ -261,12 +262,12 @@ TEST(TerminalCursor, TheEntryShapeReachesTheTerminalAtOnceAndItsOwnComesBackLast
   term.Send(Ins);
   EXPECT_TRUE(term.WaitFor([&] { return term.CursorShape() == 1 && term.CursorBlink(); }))
       << "block: shape " << term.CursorShape();
-  term.Send(Keys::Esc);  // the entry, the form, the menu
+  term.Send(KeyScript{keys::Esc});  // the entry, the form, the menu
   ASSERT_TRUE(term.WaitForText(4, 20, "      Press <Enter> to add a record      "))
       << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_EQ(term.WaitForExit().Code, 0);
 
   // After the alternate screen is left, only the terminal's own shape (xterm's Se), and last.
@@ -370,7 +371,7 @@ TEST_P(WithoutAlternateScreen, EscAtTheMenuLeavesTheScreenCleared) {
   Terminal term(WithEnvironment({std::string("TERM=") + GetParam()}));
   ASSERT_TRUE(term.WaitForText(6, 30, "Or press <Esc> to quit")) << term.Screen();
   ASSERT_TRUE(term.WaitForText(2, 67, ":")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -382,7 +383,7 @@ TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
   options.Cols = 79;
   Terminal term(options);
   ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -398,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, testing::Values("linux",
 bool AnyColour(const Terminal& term) {
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
-      Cell cell = term.CellAt(row, col);
+      TerminalCell cell = term.CellAt(row, col);
       if (cell.Fg != DefaultColor || cell.Bg != DefaultColor) return true;
     }
   }
@@ -410,7 +411,7 @@ TEST(TerminalColour, NoColorSetAndNotEmptyDrawsTheMenuWithoutColour) {
     Terminal term(WithEnvironment({"NO_COLOR=1"}));
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
     EXPECT_FALSE(AnyColour(term)) << term.Screen();
-    term.Send(Keys::Esc);
+    term.Send(TerminalKeys::Esc);
     EXPECT_EQ(term.WaitForExit().Code, 0);
   }
   for (const char* setting : {"NO_COLOR=", "NO_COLOR"}) {
@@ -480,7 +481,7 @@ TEST_P(EverySignal, LeavesTheTerminalRestored) {
   if (c.End == SignalEnd::Ignored) {
     term.Pump(300ms);
     EXPECT_TRUE(term.Running());
-    term.Send(Keys::Esc);
+    term.Send(TerminalKeys::Esc);
   }
   ExitStatus status = term.WaitForExit();
   switch (c.End) {
@@ -528,7 +529,7 @@ TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
   term.Signal(SIGPIPE);
   term.Pump(300ms);
   EXPECT_TRUE(term.Running());
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 
@@ -569,7 +570,7 @@ TEST_P(PrinterThatHangs, GivesWayToATerminatingSignal) {
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
     term.Send("5");
     ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
-    term.Send(Keys::Enter);
+    term.Send(TerminalKeys::Enter);
     term.Pump(500ms);
     ASSERT_TRUE(term.Running());
     term.Signal(c.Signal);
@@ -603,7 +604,7 @@ TEST(TerminalFailure, TheReportsLineStaysOnStandardErrorAfterTheTerminalIsBack) 
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
     term.Send("5");
     ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
-    term.Send(Keys::Enter);
+    term.Send(KeyScript{keys::Enter});
     ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
     std::string all = term.AllText();
     std::string line = all.substr(0, all.find("\nHit any key"));

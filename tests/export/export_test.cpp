@@ -11,6 +11,7 @@
 
 #include "export/run_export.h"
 #include "records/golfer_record.h"
+#include "support/record_builders.h"
 #include "support/temp_folder.h"
 #include "text/cp437.h"
 
@@ -54,11 +55,7 @@ GolferRecord Golfer(const std::string& key, const std::string& date, const std::
 
 void WriteDataFile(const std::string& name, const std::vector<GolferRecord>& records,
                    size_t strayBytes = 0) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
+  std::vector<uint8_t> bytes = DataFileBytes(records);
   bytes.insert(bytes.end(), strayBytes, 'Z');
   WriteBytes(name, bytes);
 }

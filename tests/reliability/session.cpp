@@ -158,15 +158,11 @@ std::vector<SessionStep> FirstRunSession() {
 }
 
 std::vector<uint8_t> SessionSeed() {
-  std::vector<uint8_t> bytes;
   // PALMER A's handicap is stale, so that the correction's save changes it.
-  for (const GolferRecord& golfer :
-       {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 20),
-        MakeGolfer("HOGAN B", "04-13-26", "Hogan", "Ben", {{74, 72}}, 2),
-        MakeGolfer("PLAYER G", "04-14-26", "Player", "Gary", {{76, 72}}, 4)}) {
-    RecordBytes record = EncodeRecord(golfer);
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
+  std::vector<uint8_t> bytes = DataFileBytes(
+      {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 20),
+       MakeGolfer("HOGAN B", "04-13-26", "Hogan", "Ben", {{74, 72}}, 2),
+       MakeGolfer("PLAYER G", "04-14-26", "Player", "Gary", {{76, 72}}, 4)});
   // A torn append of an earlier run, which the next add covers.
   bytes.insert(bytes.end(), 100, 0x5A);
   return bytes;
