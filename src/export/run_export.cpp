@@ -141,7 +141,7 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return Finish(out, err, 0);
   }
   if (version) {
-    out << "golf-export " << GolfVersion << "\n";
+    out << GolfVersionText("golf-export");
     return Finish(out, err, 0);
   }
   if (mode == Mode::None) return UsageError(err, "say what to do: --csv, --json or --check");

@@ -77,6 +77,6 @@ std::optional<int> HandleArguments(int argc, char** argv) {
   }
   if (optind < argc) return UsageError(argv[optind]);
   if (help) return Answer(std::string(Usage) + Help);
-  if (version) return Answer(std::string("golf ") + GolfVersion + "\n");
+  if (version) return Answer(GolfVersionText("golf"));
   return std::nullopt;  // only "--": the program runs
 }

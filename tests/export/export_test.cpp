@@ -13,6 +13,7 @@
 #include "records/golfer_record.h"
 #include "support/temp_folder.h"
 #include "text/cp437.h"
+#include "version.h"
 
 namespace {
 
@@ -292,7 +293,8 @@ TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.Out.rfind("Usage: golf-export --csv | --json | --check [FILE]\n", 0), 0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out.rfind("golf-export ", 0), 0u);
+  EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
+  EXPECT_EQ(version.Out.rfind(std::string("golf-export ") + GolfVersion + "\nCopyright (C) ", 0), 0u);
 }
 
 TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {
