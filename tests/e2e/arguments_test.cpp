@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArgumentsE2E, VersionSaysNameCopyrightAndLicence) {
   std::string folder = MakeTempFolder();
   PipeRun run = RunWithPipes({GolfBinary(), "--version"}, folder);
-  EXPECT_TRUE(std::regex_match(run.Out, std::regex("golf [0-9]+\\.[0-9]+\\.[0-9]+\n"
-                                                   "Copyright \\(C\\) 20[0-9][0-9].* the golf developers\n"
-                                                   "No licence has been chosen for golf yet\\.\n")))
+  EXPECT_TRUE(
+      std::regex_match(run.Out, std::regex("golf [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                           "Copyright \\(C\\) 20[0-9][0-9].* the golf developers\n"
+                                           "No licence has been chosen for golf yet\\.\n")))
       << run.Out;
   EXPECT_EQ(run.Out, GolfVersionText("golf"));
   RemoveFolder(folder);

@@ -294,7 +294,8 @@ TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
-  EXPECT_EQ(version.Out.rfind(std::string("golf-export ") + GolfVersion + "\nCopyright (C) ", 0), 0u);
+  EXPECT_EQ(version.Out.rfind(std::string("golf-export ") + GolfVersion + "\nCopyright (C) ", 0),
+            0u);
 }
 
 TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {
