@@ -155,7 +155,7 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return Finish(out, err, 0);
   }
   if (version) {
-    out << "golf-export " << GolfVersion << "\n";
+    out << GolfVersionText("golf-export");
     return Finish(out, err, 0);
   }
   if (chosen == nullptr) return UsageError(err, "say what to do: " + FormatList(" or "));

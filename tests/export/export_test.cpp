@@ -14,6 +14,7 @@
 #include "support/record_builders.h"
 #include "support/temp_folder.h"
 #include "text/cp437.h"
+#include "version.h"
 
 namespace {
 
@@ -289,7 +290,9 @@ TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.Out.rfind("Usage: golf-export --csv | --json | --check [FILE]\n", 0), 0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out.rfind("golf-export ", 0), 0u);
+  EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
+  EXPECT_EQ(version.Out.rfind(std::string("golf-export ") + GolfVersion + "\nCopyright (C) ", 0),
+            0u);
 }
 
 TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {
