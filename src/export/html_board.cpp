@@ -129,7 +129,7 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings,
   out << "<p class=\"legend\">Each chart shows a golfer's recent rounds, oldest at the left, as "
          "score differentials (score &minus; course rating): "
       << Dot("c") << " a filled dot: counted towards the handicap (the ten lowest of the last "
-      << "twenty), " << Dot("u") << " a ring: not counted.</p>\n";
+      << "twenty; all of them up to ten), " << Dot("u") << " a ring: not counted.</p>\n";
   out << "<table>\n<thead><tr><th scope=\"col\">Key name</th><th scope=\"col\">Last name</th>"
          "<th scope=\"col\">First name</th><th scope=\"col\" class=\"n\">Scores to date</th>"
          "<th scope=\"col\" class=\"n\">Handicap</th><th scope=\"col\">Recent rounds</th>"
