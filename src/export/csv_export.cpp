@@ -1,6 +1,5 @@
 #include "export/csv_export.h"
 
-#include <string>
 #include <string_view>
 
 #include "export/export_fields.h"
@@ -14,7 +13,9 @@ bool ReadAsFormula(const std::string& text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-std::string CsvText(std::string text) {
+}  // namespace
+
+std::string CsvField(std::string text) {
   if (ReadAsFormula(text)) text.insert(0, 1, '\'');
   bool quoted =
       text.find_first_of(",\"\r\n") != std::string::npos || (!text.empty() && text.front() == ' ');
@@ -27,20 +28,29 @@ std::string CsvText(std::string text) {
   return out + "\"";
 }
 
-}  // namespace
-
-void WriteCsvHeader(std::ostream& out) {
-  out << "RecordNumber,KeyName,Date,LastName,FirstName,Marked,TotalScores,Handicap,"
+void WriteCsvHeader(std::ostream& out, bool byteOrderMark) {
+  if (byteOrderMark) out << "\xEF\xBB\xBF";
+  out << "RecordNumber,KeyName,Date,DateISO,LastName,FirstName,Marked,TotalScores,Handicap,"
          "RecomputedHandicap";
   for (int k = 1; k <= RoundCount; ++k) out << ",Score" << k << ",CourseRating" << k;
   out << "\r\n";
 }
 
 void WriteCsvRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
-  out << recordNumber << ',' << CsvText(ExportText(record.KeyName)) << ','
-      << CsvText(ExportText(record.Date)) << ',' << CsvText(ExportText(record.LastName)) << ','
-      << CsvText(ExportText(record.FirstName)) << ',' << (IsMarked(record) ? "*" : "") << ','
-      << record.TotalScores << ',' << record.Handicap << ',' << RecomputedHandicap(record);
-  for (const Round& round : record.Rounds) out << ',' << round.Score << ',' << round.CourseRating;
+  const HandicapRounds rounds = WorkOutRounds(record);
+  out << recordNumber << ',' << CsvField(ExportText(record.KeyName)) << ','
+      << CsvField(ExportText(record.Date)) << ',' << IsoDate(record.Date).value_or("") << ','
+      << CsvField(ExportText(record.LastName)) << ',' << CsvField(ExportText(record.FirstName))
+      << ',' << (IsMarked(record) ? "*" : "") << ',' << record.TotalScores << ',' << record.Handicap
+      << ',' << rounds.Handicap;
+  // A round the handicap calculation does not take holds no score: its two cells stay empty, so
+  // that a spreadsheet's average is over the rounds played.
+  for (int k = 0; k < RoundCount; ++k) {
+    if (k < rounds.Held) {
+      out << ',' << record.Rounds[k].Score << ',' << record.Rounds[k].CourseRating;
+    } else {
+      out << ",,";
+    }
+  }
   out << "\r\n";
 }

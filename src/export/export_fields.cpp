@@ -9,10 +9,63 @@ std::string ExportText(const std::string& field) {
   return Cp437ToUtf8(TrimTrailingBlanks(field));
 }
 
-int16_t RecomputedHandicap(const GolferRecord& record) {
+HandicapRounds WorkOutRounds(const GolferRecord& record) {
   WorkLists lists;
   LoadPairs(lists, record);
   GolferRecord copy = record;
   ComputeHandicap(lists, copy);
-  return copy.Handicap;
+
+  HandicapRounds rounds;
+  rounds.Handicap = copy.Handicap;
+  // The calculation stores back the number of pairs it took (a count above 20 as 20) and keeps a
+  // count of 0 or below, for which it takes none.
+  rounds.Held = copy.TotalScores > 0 ? copy.TotalScores : 0;
+  for (int k = 0; k < rounds.Held; ++k) {
+    const Round& pair = record.Rounds[k];
+    rounds.Differential[k] =
+        static_cast<int16_t>(static_cast<uint16_t>(pair.Score - pair.CourseRating));
+  }
+  if (record.TotalScores <= 10) {
+    for (int k = 0; k < rounds.Held; ++k) rounds.Counted[k] = true;
+    return rounds;
+  }
+  // Over ten scores the calculation leaves its differentials sorted and averages the first ten.
+  // Its sort never moves equal values past each other, so of equal differentials on the border
+  // the more recent rounds are the counted ones.
+  const int16_t border = lists.DiffList[10];
+  int equalCounted = 0;
+  for (int i = 1; i <= 10; ++i) equalCounted += lists.DiffList[i] == border ? 1 : 0;
+  for (int k = 0; k < rounds.Held; ++k) {
+    const int16_t d = rounds.Differential[k];
+    if (d < border) rounds.Counted[k] = true;
+    if (d == border && equalCounted > 0) {
+      rounds.Counted[k] = true;
+      --equalCounted;
+    }
+  }
+  return rounds;
+}
+
+int16_t RecomputedHandicap(const GolferRecord& record) {
+  return WorkOutRounds(record).Handicap;
+}
+
+std::optional<std::string> IsoDate(const std::string& field) {
+  const std::string text = TrimTrailingBlanks(field);
+  if (text.size() != 8 || text[2] != '-' || text[5] != '-') return std::nullopt;
+  int parts[3];
+  for (int p = 0; p < 3; ++p) {
+    const char high = text[p * 3];
+    const char low = text[p * 3 + 1];
+    if (high < '0' || high > '9' || low < '0' || low > '9') return std::nullopt;
+    parts[p] = (high - '0') * 10 + (low - '0');
+  }
+  const int month = parts[0];
+  const int day = parts[1];
+  const int year = parts[2] < 70 ? 2000 + parts[2] : 1900 + parts[2];
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int Days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  if (day > Days[month] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+  return std::to_string(year) + "-" + text.substr(0, 2) + "-" + text.substr(3, 2);
 }

@@ -1,8 +1,10 @@
 #include "export/export_formats.h"
 
 #include <array>
+#include <utility>
 
 #include "export/csv_export.h"
+#include "export/html_board.h"
 #include "export/json_export.h"
 
 namespace {
@@ -14,7 +16,7 @@ int Done(ExportJob&) {
 }
 
 void CsvStart(ExportJob& job) {
-  WriteCsvHeader(*job.Out);
+  WriteCsvHeader(*job.Out, job.ByteOrderMark);
 }
 
 void CsvRecord(ExportJob& job, long long number, const GolferRecord& record) {
@@ -50,11 +52,27 @@ int CheckSummary(ExportJob& job) {
   return findings == 0 ? 0 : 1;
 }
 
-constexpr std::array<ExportFormat, 3> Formats = {{
-    {"csv", "--csv", "  --csv          the records as comma-separated values with a header row\n",
+void HtmlRecord(ExportJob& job, long long number, const GolferRecord& record) {
+  job.Held.push_back({number, record});
+}
+
+int HtmlEnd(ExportJob& job) {
+  WriteBoard(*job.Out, job.Board, std::move(job.Held));
+  return 0;
+}
+
+constexpr std::array<ExportFormat, 4> Formats = {{
+    {"csv", "--csv [--bom]",
+     "  --csv          the records as comma-separated values with a header row\n"
+     "    --bom        a UTF-8 byte-order mark first, for spreadsheets that want one\n",
      CsvStart, CsvRecord, Done},
     {"json", "--json", "  --json         the records as a JSON array of objects\n", JsonStart,
      JsonRecord, JsonEnd},
+    {"html", "--html [--title TEXT] [--by name|handicap]",
+     "  --html         the handicap board: one HTML page, a row and a chart a golfer\n"
+     "    --title TEXT its heading (default \"Handicap list\")\n"
+     "    --by name|handicap  golfers in key order (the default) or by handicap\n",
+     Nothing, HtmlRecord, HtmlEnd},
     {"check", "--check",
      "  --check        report what is wrong with the file, one line per finding\n", Nothing,
      CheckOne, CheckSummary},

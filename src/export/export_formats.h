@@ -4,8 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/file_check.h"
+#include "export/html_board.h"
 #include "records/golfer_record.h"
 
 // What one run of golf-export carries from the first record to the last: the output, the
@@ -13,9 +15,12 @@
 struct ExportJob {
   std::ostream* Out = nullptr;
   std::string Path;
-  long long RecordsRead = 0;  // set before End
-  size_t TailBytes = 0;       // set before End: a partial record after the last whole one
+  long long RecordsRead = 0;   // set before End
+  size_t TailBytes = 0;        // set before End: a partial record after the last whole one
+  bool ByteOrderMark = false;  // --bom
+  BoardSettings Board;         // --title, --by and the date the page is made
   FileCheck Check;
+  std::vector<BoardGolfer> Held;  // the board sorts its golfers, so it writes them at the end
 };
 
 // One output of golf-export: the long option that chooses it, how the usage and the help name

@@ -1,13 +1,10 @@
 #include "export/json_export.h"
 
 #include <cstdio>
-#include <string>
 
 #include "export/export_fields.h"
 
-namespace {
-
-std::string JsonText(const std::string& utf8) {
+std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
   for (char c : utf8) {
     auto byte = static_cast<unsigned char>(c);
@@ -25,23 +22,25 @@ std::string JsonText(const std::string& utf8) {
   return out + "\"";
 }
 
-}  // namespace
-
 void WriteJsonStart(std::ostream& out) {
   out << "[";
 }
 
 void WriteJsonRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
+  const HandicapRounds rounds = WorkOutRounds(record);
+  const auto iso = IsoDate(record.Date);
   out << (recordNumber == 1 ? "\n" : ",\n");
   out << "  {\"RecordNumber\": " << recordNumber
-      << ", \"KeyName\": " << JsonText(ExportText(record.KeyName))
-      << ", \"Date\": " << JsonText(ExportText(record.Date))
-      << ", \"LastName\": " << JsonText(ExportText(record.LastName))
-      << ", \"FirstName\": " << JsonText(ExportText(record.FirstName))
+      << ", \"KeyName\": " << JsonString(ExportText(record.KeyName))
+      << ", \"Date\": " << JsonString(ExportText(record.Date))
+      << ", \"DateISO\": " << (iso ? JsonString(*iso) : "null")
+      << ", \"LastName\": " << JsonString(ExportText(record.LastName))
+      << ", \"FirstName\": " << JsonString(ExportText(record.FirstName))
       << ", \"Marked\": " << (IsMarked(record) ? "true" : "false")
       << ", \"TotalScores\": " << record.TotalScores << ", \"Handicap\": " << record.Handicap
-      << ", \"RecomputedHandicap\": " << RecomputedHandicap(record) << ", \"Rounds\": [";
-  for (int k = 0; k < RoundCount; ++k) {
+      << ", \"RecomputedHandicap\": " << rounds.Handicap << ", \"Rounds\": [";
+  // Only the rounds the handicap calculation takes: the rest hold no score.
+  for (int k = 0; k < rounds.Held; ++k) {
     out << (k == 0 ? "" : ", ") << "{\"Score\": " << record.Rounds[k].Score
         << ", \"CourseRating\": " << record.Rounds[k].CourseRating << "}";
   }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "records/golfer_record.h"
 
-// One JSON array of objects, one object a line; numbers as numbers, the twenty rounds as an
-// array of objects.
+// One JSON array of objects, one object a line; numbers as numbers, the rounds held as an array
+// of objects, most recent first.
 void WriteJsonStart(std::ostream& out);
 void WriteJsonRecord(std::ostream& out, long long recordNumber, const GolferRecord& record);
 void WriteJsonEnd(std::ostream& out);
+
+// UTF-8 text as a JSON string: between double quotes, with the quote, the backslash and every
+// byte below 0x20 escaped.
+std::string JsonString(const std::string& utf8);

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,28 @@ namespace {
 // Values of the options that have no short form, above every character: format n is
 // FormatOption + n.
 constexpr int FormatOption = 1000;
+constexpr int BomOption = 2001;
+constexpr int TitleOption = 2002;
+constexpr int ByOption = 2003;
+
+// The date the page is made: SOURCE_DATE_EPOCH (in UTC) where it is set, as reproducible builds
+// have it, else today here.
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  char* end = nullptr;
+  long long fixed = epoch != nullptr && *epoch != '\0' ? std::strtoll(epoch, &end, 10) : -1;
+  if (fixed >= 0 && end != nullptr && *end == '\0') {
+    now = static_cast<std::time_t>(fixed);
+    gmtime_r(&now, &parts);
+  } else {
+    localtime_r(&now, &parts);
+  }
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  return text;
+}
 
 std::string UsageLine() {
   std::string line = "Usage: golf-export";
@@ -83,16 +107,13 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
   return status;
 }
 
-int Export(const ExportFormat& format, const std::string& path, std::ostream& out,
-           std::ostream& err) {
+int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
   ExportSource source;
-  if (auto refusal = OpenExportSource(path, source)) {
+  if (auto refusal = OpenExportSource(job.Path, source)) {
     err << "golf-export: " << *refusal << "\n";
     return 2;
   }
-  ExportJob job;
   job.Out = &out;
-  job.Path = path;
   format.Start(job);
   RecordBytes bytes{};
   std::string error;
@@ -120,19 +141,39 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
     options.push_back(
         {formats[n].Option, no_argument, nullptr, FormatOption + static_cast<int>(n)});
   }
+  options.push_back({"bom", no_argument, nullptr, BomOption});
+  options.push_back({"title", required_argument, nullptr, TitleOption});
+  options.push_back({"by", required_argument, nullptr, ByOption});
   options.push_back({"help", no_argument, nullptr, 'h'});
   options.push_back({"version", no_argument, nullptr, 'V'});
   options.push_back({nullptr, 0, nullptr, 0});
 
   const ExportFormat* chosen = nullptr;
+  ExportJob job;
+  bool boardOptions = false;
   bool help = false;
   bool version = false;
   opterr = 0;  // the usage message says what was wrong
   optind = 0;  // a full reset, so that the arguments can be read more than once in a process
   while (true) {
-    int option = getopt_long(argc, argv, "hV", options.data(), nullptr);
+    // The leading ':' tells an option without its value from an unknown one.
+    int option = getopt_long(argc, argv, ":hV", options.data(), nullptr);
     if (option == -1) break;
-    if (option == 'h') {
+    if (option == ':') {
+      return UsageError(err, std::string(argv[optind - 1]) + " needs a value");
+    } else if (option == BomOption) {
+      job.ByteOrderMark = true;
+    } else if (option == TitleOption) {
+      job.Board.Title = optarg;
+      boardOptions = true;
+    } else if (option == ByOption) {
+      const std::string order = optarg;
+      if (order != "name" && order != "handicap") {
+        return UsageError(err, "--by takes name or handicap, not \"" + order + "\"");
+      }
+      job.Board.ByHandicap = order == "handicap";
+      boardOptions = true;
+    } else if (option == 'h') {
       help = true;
     } else if (option == 'V') {
       version = true;
@@ -159,5 +200,19 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return Finish(out, err, 0);
   }
   if (chosen == nullptr) return UsageError(err, "say what to do: " + FormatList(" or "));
-  return Export(*chosen, optind < argc ? argv[optind] : "GOLF.DAT", out, err);
+  if (job.ByteOrderMark && std::string_view(chosen->Option) != "csv") {
+    return UsageError(err, "--bom goes with --csv");
+  }
+  if (boardOptions && std::string_view(chosen->Option) != "html") {
+    return UsageError(err, "--title and --by go with --html");
+  }
+  job.Path = optind < argc ? argv[optind] : "GOLF.DAT";
+  // The data file is read by name as a regular file; a pipe could not be checked or read again.
+  if (job.Path == "-") {
+    return UsageError(err,
+                      "\"-\" is no data file: standard input is not read (a file named - is "
+                      "./-)");
+  }
+  job.Board.MadeOn = Today();
+  return Export(*chosen, job, out, err);
 }

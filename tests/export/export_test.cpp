@@ -5,11 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "export/csv_export.h"
+#include "export/export_fields.h"
+#include "export/json_export.h"
 #include "export/run_export.h"
+#include "export_fixtures.h"
 #include "records/golfer_record.h"
 #include "support/record_builders.h"
 #include "support/temp_folder.h"
@@ -17,49 +23,6 @@
 #include "version.h"
 
 namespace {
-
-struct ExportRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-ExportRun Export(std::vector<std::string> args) {
-  args.insert(args.begin(), "golf-export");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::ostringstream out;
-  std::ostringstream err;
-  ExportRun run;
-  run.Status = RunExport(static_cast<int>(args.size()), argv.data(), out, err);
-  run.Out = out.str();
-  run.Err = err.str();
-  return run;
-}
-
-// Texts are given in UTF-8 and stored in code page 437, blank-filled, as golf stores them.
-GolferRecord Golfer(const std::string& key, const std::string& date, const std::string& last,
-                    const std::string& first, char mark, int16_t count, int16_t handicap,
-                    const std::vector<Round>& rounds) {
-  GolferRecord record;
-  record.KeyName = FitField(Utf8ToCp437(key), 30);
-  record.Date = FitField(Utf8ToCp437(date), 8);
-  record.LastName = FitField(Utf8ToCp437(last), 15);
-  record.FirstName = FitField(Utf8ToCp437(first), 10);
-  record.Mark = static_cast<uint8_t>(mark);
-  record.TotalScores = count;
-  record.Handicap = handicap;
-  for (size_t k = 0; k < rounds.size(); ++k) record.Rounds[k] = rounds[k];
-  return record;
-}
-
-void WriteDataFile(const std::string& name, const std::vector<GolferRecord>& records,
-                   size_t strayBytes = 0) {
-  std::vector<uint8_t> bytes = DataFileBytes(records);
-  bytes.insert(bytes.end(), strayBytes, 'Z');
-  WriteBytes(name, bytes);
-}
 
 // A comma and a quote in the texts, code-page letters, a leading blank, a mark, a negative
 // handicap, a record without scores.
@@ -79,19 +42,19 @@ TEST(ExportTest, CsvHasAHeaderRowAndQuotesWhatNeedsIt) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out,
-            "RecordNumber,KeyName,Date,LastName,FirstName,Marked,TotalScores,Handicap,"
+            "RecordNumber,KeyName,Date,DateISO,LastName,FirstName,Marked,TotalScores,Handicap,"
             "RecomputedHandicap,Score1,CourseRating1,Score2,CourseRating2,Score3,CourseRating3,"
             "Score4,CourseRating4,Score5,CourseRating5,Score6,CourseRating6,Score7,CourseRating7,"
             "Score8,CourseRating8,Score9,CourseRating9,Score10,CourseRating10,Score11,"
             "CourseRating11,Score12,CourseRating12,Score13,CourseRating13,Score14,CourseRating14,"
             "Score15,CourseRating15,Score16,CourseRating16,Score17,CourseRating17,Score18,"
             "CourseRating18,Score19,CourseRating19,Score20,CourseRating20\r\n"
-            "1,\"SMITH, JOHN\",01-02-26,Smith,John,,3,16,16,90,72,85,70,88,71,"
-            "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n"
-            "2,MÜLLER HANS,2.3.26,Müller,\"Hans \"\"Jo\"\"\",,1,-4,-4,68,72,"
-            "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n"
-            "3,\" NEWCOMER\",,Doe,,*,0,0,0,"
-            "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
+            "1,\"SMITH, JOHN\",01-02-26,2026-01-02,Smith,John,,3,16,16,90,72,85,70,88,71,"
+            ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"
+            "2,MÜLLER HANS,2.3.26,,Müller,\"Hans \"\"Jo\"\"\",,1,-4,-4,68,72,"
+            ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"
+            "3,\" NEWCOMER\",,,Doe,,*,0,0,0,"
+            ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n");
 }
 
 TEST(ExportTest, JsonIsAnArrayOfObjectsWithTheRoundsAsAnArray) {
@@ -104,44 +67,17 @@ TEST(ExportTest, JsonIsAnArrayOfObjectsWithTheRoundsAsAnArray) {
       run.Out,
       "[\n"
       "  {\"RecordNumber\": 1, \"KeyName\": \"SMITH, JOHN\", \"Date\": \"01-02-26\", "
-      "\"LastName\": \"Smith\", \"FirstName\": \"John\", \"Marked\": false, \"TotalScores\": 3, "
-      "\"Handicap\": 16, \"RecomputedHandicap\": 16, \"Rounds\": [{\"Score\": 90, "
-      "\"CourseRating\": 72}, {\"Score\": 85, \"CourseRating\": 70}, {\"Score\": 88, "
-      "\"CourseRating\": 71}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}]},\n"
+      "\"DateISO\": \"2026-01-02\", \"LastName\": \"Smith\", \"FirstName\": \"John\", "
+      "\"Marked\": false, \"TotalScores\": 3, \"Handicap\": 16, \"RecomputedHandicap\": 16, "
+      "\"Rounds\": [{\"Score\": 90, \"CourseRating\": 72}, {\"Score\": 85, \"CourseRating\": "
+      "70}, {\"Score\": 88, \"CourseRating\": 71}]},\n"
       "  {\"RecordNumber\": 2, \"KeyName\": \"MÜLLER HANS\", \"Date\": \"2.3.26\", "
-      "\"LastName\": \"Müller\", \"FirstName\": \"Hans \\\"Jo\\\"\", \"Marked\": false, "
-      "\"TotalScores\": 1, \"Handicap\": -4, \"RecomputedHandicap\": -4, \"Rounds\": "
-      "[{\"Score\": 68, \"CourseRating\": 72}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": "
-      "0, \"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}]},\n"
-      "  {\"RecordNumber\": 3, \"KeyName\": \" NEWCOMER\", \"Date\": \"\", \"LastName\": "
-      "\"Doe\", \"FirstName\": \"\", \"Marked\": true, \"TotalScores\": 0, \"Handicap\": 0, "
-      "\"RecomputedHandicap\": 0, \"Rounds\": [{\"Score\": 0, \"CourseRating\": 0}, {\"Score\": "
-      "0, \"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}, {\"Score\": 0, \"CourseRating\": 0}, {\"Score\": 0, "
-      "\"CourseRating\": 0}]}\n"
+      "\"DateISO\": null, \"LastName\": \"Müller\", \"FirstName\": \"Hans \\\"Jo\\\"\", "
+      "\"Marked\": false, \"TotalScores\": 1, \"Handicap\": -4, \"RecomputedHandicap\": -4, "
+      "\"Rounds\": [{\"Score\": 68, \"CourseRating\": 72}]},\n"
+      "  {\"RecordNumber\": 3, \"KeyName\": \" NEWCOMER\", \"Date\": \"\", \"DateISO\": null, "
+      "\"LastName\": \"Doe\", \"FirstName\": \"\", \"Marked\": true, \"TotalScores\": 0, "
+      "\"Handicap\": 0, \"RecomputedHandicap\": 0, \"Rounds\": []}\n"
       "]\n");
 }
 
@@ -268,18 +204,27 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
     std::string FirstLine;
   };
   for (const Case& c : std::vector<Case>{
-           {{}, "golf-export: say what to do: --csv, --json or --check"},
-           {{"--csv", "--json"}, "golf-export: --csv, --json and --check go one at a time"},
+           {{}, "golf-export: say what to do: --csv, --json, --html or --check"},
+           {{"--csv", "--json"}, "golf-export: --csv, --json, --html and --check go one at a time"},
            {{"--bogus"}, "golf-export: unknown argument \"--bogus\""},
            {{"-x", "--csv"}, "golf-export: unknown argument \"-x\""},
            {{"--csv=yes"}, "golf-export: unknown argument \"--csv=yes\""},
            {{"--csv", "a", "b"}, "golf-export: one file at a time; \"b\" is one too many"},
+           {{"--csv", "-"},
+            "golf-export: \"-\" is no data file: standard input is not read (a file named - is "
+            "./-)"},
+           {{"--json", "--bom"}, "golf-export: --bom goes with --csv"},
+           {{"--csv", "--title", "Club"}, "golf-export: --title and --by go with --html"},
+           {{"--by", "name", "--check"}, "golf-export: --title and --by go with --html"},
+           {{"--html", "--by", "age"}, "golf-export: --by takes name or handicap, not \"age\""},
+           {{"--html", "--title"}, "golf-export: --title needs a value"},
        }) {
     ExportRun run = Export(c.Args);
     EXPECT_EQ(run.Status, 2) << c.FirstLine;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, c.FirstLine +
-                           "\nUsage: golf-export --csv | --json | --check [FILE]\n"
+                           "\nUsage: golf-export --csv [--bom] | --json | --html [--title TEXT] "
+                           "[--by name|handicap] | --check [FILE]\n"
                            "Try \"golf-export --help\" for more.\n");
   }
 }
@@ -287,7 +232,10 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
 TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   ExportRun help = Export({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: golf-export --csv | --json | --check [FILE]\n", 0), 0u);
+  EXPECT_EQ(help.Out.rfind("Usage: golf-export --csv [--bom] | --json | --html [--title TEXT] "
+                           "[--by name|handicap] | --check [FILE]\n",
+                           0),
+            0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
@@ -317,9 +265,150 @@ TEST(ExportTest, CsvTextsThatASpreadsheetWouldRunAsFormulasAreLedByAnApostrophe)
   ExportRun run = Export({"--csv"});
   EXPECT_EQ(run.Status, 0);
   const std::string row = run.Out.substr(run.Out.find("\r\n") + 2);
-  EXPECT_EQ(row.substr(0, row.find(",,")), "1,'=1+2,'-01-02,'@Smith,'+John") << row;
+  EXPECT_EQ(row.substr(0, row.find(",,1,")), "1,'=1+2,'-01-02,,'@Smith,'+John") << row;
   EXPECT_NE(row.find(",1,-4,"), std::string::npos) << row;
   EXPECT_NE(row.find(",-3,72,"), std::string::npos) << row;
+}
+
+}  // namespace
+
+namespace {
+
+// Rounds beyond the count (or all, for a count of 0 or below) are the pairs the handicap
+// calculation passes over: no round, so CSV leaves the cells empty and JSON leaves them out. A
+// 0/0 pair within the count is a round the calculation takes, and stays.
+TEST(ExportTest, OnlyTheRoundsTheHandicapTakesAreWritten) {
+  TempFolder folder;
+  std::vector<Round> twenty;
+  for (int k = 1; k <= 20; ++k) twenty.push_back({static_cast<int16_t>(80 + k), 72});
+  WriteDataFile("GOLF.DAT",
+                {
+                    Golfer("MANY", "", "", "", ' ', 25, 0, twenty),
+                    Golfer("THREE", "", "", "", ' ', 3, 0, {{90, 72}, {0, 0}, {88, 70}}),
+                    Golfer("NONE", "", "", "", ' ', 0, 0, {{90, 72}}),
+                    Golfer("BELOW", "", "", "", ' ', -2, 0, {{90, 72}}),
+                });
+  std::vector<std::string> rounds;
+  for (const std::string& line : ReadBack("read_json.py", Export({"--json"}).Out)) {
+    rounds.push_back(line.substr(line.find("\"Rounds\"")));
+  }
+  ASSERT_EQ(rounds.size(), 4u) << rounds.back();
+  EXPECT_EQ(std::count(rounds[0].begin(), rounds[0].end(), '{'), 20);
+  EXPECT_EQ(rounds[1],
+            "\"Rounds\": [{\"Score\": 90, \"CourseRating\": 72}, {\"Score\": 0, \"CourseRating\": "
+            "0}, {\"Score\": 88, \"CourseRating\": 70}]}");
+  EXPECT_EQ(rounds[2], "\"Rounds\": []}");
+  EXPECT_EQ(rounds[3], "\"Rounds\": []}");
+
+  std::istringstream csv(Export({"--csv"}).Out);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(csv, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_NE(rows[1].find(",100,72\r"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(",90,72,0,0,88,70" + std::string(34, ',') + "\r"), std::string::npos)
+      << rows[2];
+  EXPECT_NE(rows[3].find(",0,0,0" + std::string(40, ',') + "\r"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[4].find(",-2,0,0" + std::string(40, ',') + "\r"), std::string::npos) << rows[4];
+}
+
+TEST(ExportTest, DateIsoReadsMonthDayYearWithTheCentury) {
+  struct Case {
+    std::string Stored;
+    std::string Iso;  // empty: no date
+  };
+  for (const Case& c : std::vector<Case>{
+           {"01-02-26", "2026-01-02"},
+           {"12-31-69", "2069-12-31"},
+           {"01-01-70", "1970-01-01"},
+           {"06-15-99", "1999-06-15"},
+           {"02-29-00", "2000-02-29"},
+           {"02-29-24", "2024-02-29"},
+           {"02-29-26", ""},
+           {"04-31-26", ""},
+           {"13-01-26", ""},
+           {"00-10-26", ""},
+           {"01-00-26", ""},
+           {"1-2-26", ""},
+           {"01/02/26", ""},
+           {"01-02-2", ""},
+           {"ab-cd-ef", ""},
+           {"", ""},
+       }) {
+    EXPECT_EQ(IsoDate(FitField(c.Stored, 8)).value_or(""), c.Iso) << c.Stored;
+  }
+}
+
+TEST(ExportTest, CsvWithBomStartsWithTheByteOrderMarkOnce) {
+  TempFolder folder;
+  WriteDataFile("GOLF.DAT", SmallClub());
+  const std::string plain = Export({"--csv"}).Out;
+  ExportRun run = Export({"--bom", "--csv"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "\xEF\xBB\xBF" + plain);
+}
+
+// Read back by Python's json module, which refuses a raw control byte and an unknown escape such
+// as the \B of a backslash left bare.
+TEST(ExportTest, JsonOfBackslashesQuotesAndControlBytesParsesToTheSameText) {
+  std::string every;
+  for (int byte = 0; byte < 0x20; ++byte) every += static_cast<char>(byte);
+  every += "\"\\/O\\Brien\x7F";
+  std::vector<std::string> values = ReadBack("read_json.py", JsonString(every));
+  std::string expected = "\"";
+  const char* hex = "0123456789abcdef";
+  for (int byte = 0; byte < 0x20; ++byte) {
+    const std::map<int, std::string> named = {
+        {8, "\\b"}, {9, "\\t"}, {10, "\\n"}, {12, "\\f"}, {13, "\\r"}};
+    expected +=
+        named.count(byte) ? named.at(byte) : std::string("\\u00") + hex[byte >> 4] + hex[byte & 15];
+  }
+  expected += "\\\"\\\\/O\\\\Brien\\u007f\"";
+  EXPECT_EQ(values, std::vector<std::string>{expected});
+}
+
+TEST(ExportTest, JsonOfAWholeFileWithBackslashesAndControlBytesParses) {
+  TempFolder folder;
+  GolferRecord odd = Golfer("", "01\\02\\26", "", "", ' ', 1, 5, {{78, 72}});
+  std::string bytes;
+  for (int byte = 1; byte < 0x20; ++byte) bytes += static_cast<char>(byte);
+  odd.LastName = bytes.substr(0, 15);
+  odd.FirstName = bytes.substr(15, 10);
+  odd.KeyName = FitField(bytes.substr(25) + "O\\BRIEN", 30);
+  WriteDataFile("GOLF.DAT", {odd, Golfer("PLAIN", "", "", "", ' ', 0, 0, {})});
+  std::vector<std::string> objects = ReadBack("read_json.py", Export({"--json"}).Out);
+  ASSERT_EQ(objects.size(), 2u) << objects.back();
+  // Control bytes are code page 437 glyphs, so they arrive as the characters golf shows.
+  EXPECT_EQ(objects[0].substr(0, objects[0].find(", \"Marked\"")),
+            "{\"RecordNumber\": 1, \"KeyName\": "
+            "\"\\u2192\\u2190\\u221f\\u2194\\u25b2\\u25bcO\\\\BRIEN\", "
+            "\"Date\": \"01\\\\02\\\\26\", \"DateISO\": null, \"LastName\": "
+            "\"\\u263a\\u263b\\u2665\\u2666\\u2663\\u2660\\u2022\\u25d8\\u25cb\\u25d9\\u2642\\u2640"
+            "\\u266a\\u266b\\u263c\", \"FirstName\": "
+            "\"\\u25ba\\u25c4\\u2195\\u203c\\u00b6\\u00a7\\u25ac\\u21a8\\u2191\\u2193\"");
+}
+
+// A text led by a tab or a carriage return is read as a formula too; the carriage return also
+// needs the quotes.
+TEST(ExportTest, CsvFieldsLedByFormulaCharactersGetTheApostrophe) {
+  struct Case {
+    std::string Text;
+    std::string Field;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"\tx", "'\tx"},
+           {"\rx", "\"'\rx\""},
+           {"=1", "'=1"},
+           {"+1", "'+1"},
+           {"-1", "'-1"},
+           {"@a", "'@a"},
+           {"a\tb", "a\tb"},
+           {"a=b", "a=b"},
+           {"\"=\"", "\"\"\"=\"\"\""},
+           {" =1", "\" =1\""},
+           {"", ""},
+       }) {
+    EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text;
+  }
 }
 
 }  // namespace
