@@ -104,8 +104,9 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
         field.Text += text[i++];
       }
       if (!closed) {
+        // What follows the quote cannot be told apart; the row is left out.
         table.Problems.push_back({name, opened, "", "a double quote opened here is never closed"});
-        break;
+        return table;
       }
       // Text after the closing quote, as some programs write it, is kept with the field.
       continue;

@@ -89,7 +89,9 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
   std::string problem;
   std::optional<std::string> stored = StoredText(text, problem);
   if (!stored) {
-    b.Refuse(value, field.Shown, Quoted(text) + " " + problem);
+    // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
+    b.Refuse(value, field.Shown,
+             problem.rfind("is not", 0) == 0 ? problem.substr(3) : Quoted(text) + " " + problem);
     return std::nullopt;
   }
   std::string kept = TrimTrailingBlanks(*stored);
@@ -309,7 +311,8 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   }
   if (key) {
     golfer.Key = KeyAsCompared(*key);
-    if (golfer.Key.empty()) {
+    // A name already refused says why there is no key.
+    if (golfer.Key.empty() && last && first) {
       b.Refuse(Find(fields, "keyname"), "KeyName",
                "no key name, and no last or first name to make one from");
     }
