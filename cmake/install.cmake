@@ -13,8 +13,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sample_club ALL DEPENDS ${SAMPLE_GOLF_DAT})
 
-install(TARGETS golf golf-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS golf golf-export golf-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/man/golf.1 ${CMAKE_SOURCE_DIR}/man/golf-export.1
+              ${CMAKE_SOURCE_DIR}/man/golf-import.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/sample/club.txt ${SAMPLE_GOLF_DAT}

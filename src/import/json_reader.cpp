@@ -14,8 +14,8 @@ struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object } Type = Kind::Null;
   std::string Text;  // a string's UTF-8, a number as written, "true" or "false"
   long Line = 0;
-  std::vector<JsonValue> Items;                            // an array
-  std::vector<std::pair<std::string, JsonValue>> Members;  // an object, in order
+  std::vector<JsonValue> Items;    // an array's items, or an object's member values
+  std::vector<std::string> Names;  // an object's member names, in order
 };
 
 // A recursive descent over the text; the first fault ends it with the line where it stands.
@@ -191,8 +191,9 @@ struct Parser {
       SkipBlanks();
       if (At >= Text.size() || Text[At] != ':') return Failed("expected \":\"");
       ++At;
-      value.Members.emplace_back(name, JsonValue{});
-      if (!Value(value.Members.back().second, depth + 1)) return false;
+      value.Names.push_back(name);
+      value.Items.emplace_back();
+      if (!Value(value.Items.back(), depth + 1)) return false;
       SkipBlanks();
       if (At < Text.size() && Text[At] == ',') {
         ++At;
@@ -248,7 +249,9 @@ void ReadRounds(const JsonValue& rounds, GolferFields& fields, ImportSource& sou
           {source.Name, round.Line, label, "must be an object with Score and CourseRating"});
       continue;
     }
-    for (const auto& [name, value] : round.Members) {
+    for (size_t m = 0; m < round.Items.size(); ++m) {
+      const std::string& name = round.Names[m];
+      const JsonValue& value = round.Items[m];
       std::string canonical = CanonicalName(name);
       if (canonical == "score" || canonical == "courserating") {
         fields.Values[canonical + n] = ToField(value, label + "." + name);
@@ -287,7 +290,9 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
     GolferFields fields;
     fields.Line = item.Line;
     size_t mine = source.Refusals.size();
-    for (const auto& [name, value] : item.Members) {
+    for (size_t m = 0; m < item.Items.size(); ++m) {
+      const std::string& name = item.Names[m];
+      const JsonValue& value = item.Items[m];
       std::string canonical = CanonicalName(name);
       if (canonical == "rounds") {
         ReadRounds(value, fields, source);

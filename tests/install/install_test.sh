@@ -11,8 +11,8 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected=$(printf '%s\n' \
-  "$bindir/golf" "$bindir/golf-export" \
-  "$mandir/man1/golf.1" "$mandir/man1/golf-export.1" \
+  "$bindir/golf" "$bindir/golf-export" "$bindir/golf-import" \
+  "$mandir/man1/golf.1" "$mandir/man1/golf-export.1" "$mandir/man1/golf-import.1" \
   "$docdir/README.md" "$docdir/sample/club.txt" "$docdir/sample/GOLF.DAT" | sort)
 
 check_tree() {  # root: the folder the prefix stands for
