@@ -76,7 +76,8 @@ std::string ShownCodePoint(char32_t cp) {
 std::optional<std::string> TextOf(Build& b, const TextField& field) {
   const FieldValue* value = Find(b.Fields, field.Name);
   if (IsEmpty(value)) return std::string();
-  if (value->Type != FieldValue::Kind::Text) {
+  // A number where a text belongs (a date a program wrote as 20260102) is taken as written.
+  if (value->Type == FieldValue::Kind::Bool) {
     b.Refuse(value, field.Shown, "must be a text, not " + value->Text);
     return std::nullopt;
   }
