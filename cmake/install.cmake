@@ -30,7 +30,7 @@ function(golf_gzip source output)
 endfunction()
 
 # Every page in man/ goes into section 1; a new program adds its page to this list.
-set(GOLF_MAN_PAGES golf.1 golf-export.1)
+set(GOLF_MAN_PAGES golf.1 golf-export.1 golf-import.1)
 foreach(page ${GOLF_MAN_PAGES})
   golf_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${GOLF_INSTALL_STAGE}/${page}.gz)
   install(FILES ${GOLF_INSTALL_STAGE}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -60,7 +60,7 @@ add_custom_target(install_documents ALL DEPENDS ${golf_compressed})
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS golf golf-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS golf golf-export golf-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${GOLF_INSTALL_STAGE}/README.md.gz ${GOLF_INSTALL_STAGE}/changelog.gz
               ${GOLF_INSTALL_STAGE}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -95,7 +95,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "golfers and scores, browses, corrects and prints records, and purges the"
     "records marked for deletion, from a menu on an 80 x 25 terminal."
     " "
-    "golf-export writes the records as CSV or JSON and checks a data file.")
+    "golf-export writes the records as CSV, JSON or a handicap board (HTML)\n"
+    "and checks a data file; golf-import brings golfers in from a spreadsheet\n"
+    "and purged golfers back from DELETED.DTA.")
 string(REPLACE ";" "\n" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -44,7 +44,21 @@ void WriteJsonRecord(std::ostream& out, long long recordNumber, const GolferReco
     out << (k == 0 ? "" : ", ") << "{\"Score\": " << record.Rounds[k].Score
         << ", \"CourseRating\": " << record.Rounds[k].CourseRating << "}";
   }
-  out << "]}";
+  out << "]";
+  // The reserved bytes, which golf keeps as read, only where they hold something, so that
+  // golf-import can give the same file back.
+  bool reserved = false;
+  for (uint8_t byte : record.Reserved) reserved = reserved || byte != 0;
+  if (reserved) {
+    out << ", \"Reserved\": \"";
+    for (uint8_t byte : record.Reserved) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", byte);
+      out << hex;
+    }
+    out << "\"";
+  }
+  out << "}";
 }
 
 void WriteJsonEnd(std::ostream& out) {

@@ -12,8 +12,8 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected=$(printf '%s\n' \
-  "$bindir/golf" "$bindir/golf-export" \
-  "$mandir/man1/golf.1.gz" "$mandir/man1/golf-export.1.gz" \
+  "$bindir/golf" "$bindir/golf-export" "$bindir/golf-import" \
+  "$mandir/man1/golf.1.gz" "$mandir/man1/golf-export.1.gz" "$mandir/man1/golf-import.1.gz" \
   "$docdir/README.md.gz" "$docdir/changelog.gz" "$docdir/copyright" \
   "$docdir/examples/club.txt" "$docdir/examples/GOLF.DAT" | sort)
 

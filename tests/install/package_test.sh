@@ -44,8 +44,8 @@ case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $d
 
 # Exactly these files, in the places policy names.
 doc=usr/share/doc/golf
-expected=$(printf '%s\n' usr/bin/golf usr/bin/golf-export \
-  usr/share/man/man1/golf.1.gz usr/share/man/man1/golf-export.1.gz \
+expected=$(printf '%s\n' usr/bin/golf usr/bin/golf-export usr/bin/golf-import \
+  usr/share/man/man1/golf.1.gz usr/share/man/man1/golf-export.1.gz usr/share/man/man1/golf-import.1.gz \
   $doc/README.md.gz $doc/changelog.gz $doc/copyright $doc/examples/GOLF.DAT $doc/examples/club.txt |
   sort)
 found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
@@ -70,7 +70,7 @@ first=$(gzip -dc "$scratch/root/$doc/changelog.gz" | head -n 1)
 gzip -dc "$scratch/root/$doc/changelog.gz" | grep -q "^ -- $maintainer  " ||
   fail "the changelog is not signed by $maintainer"
 grep -q '^License: none$' "$scratch/root/$doc/copyright" || fail "copyright names a licence"
-for program in golf golf-export; do
+for program in golf golf-export golf-import; do
   said=$("$scratch/root/usr/bin/$program" --version) || fail "$program --version from the package failed"
   [ "$(echo "$said" | head -n 1)" = "$program $version" ] || fail "$program --version said: $said"
 done

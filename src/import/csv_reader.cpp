@@ -1,0 +1,189 @@
+#include "import/csv_reader.h"
+
+#include <map>
+
+#include "import/golfer_fields.h"
+
+namespace {
+
+std::string_view WithoutBom(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return text;
+}
+
+// The delimiter used most in the header line outside quotes; a comma when none is.
+char FindDelimiter(std::string_view text) {
+  std::map<char, int> counts{{',', 0}, {';', 0}, {'\t', 0}};
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == '\n' || c == '\r')) break;
+    if (!quoted && counts.count(c)) ++counts[c];
+  }
+  char best = ',';
+  for (char c : {';', '\t'}) {
+    if (counts[c] > counts[best]) best = c;
+  }
+  return best;
+}
+
+bool HoldsNothing(const CsvRow& row) {
+  for (const CsvField& field : row.Fields) {
+    if (!field.Text.empty()) return false;
+  }
+  return true;
+}
+
+// Known names, read or read and ignored; the rest are named once as not read.
+bool IsKnown(const std::string& name) {
+  static const char* const Names[] = {
+      "keyname",     "date",     "lastname", "firstname",    "marked",
+      "totalscores", "handicap", "reserved", "recordnumber", "recomputedhandicap", "dateiso"};
+  for (const char* known : Names) {
+    if (name == known) return true;
+  }
+  for (const char* prefix : {"score", "courserating"}) {
+    std::string p = prefix;
+    if (name.size() > p.size() && name.size() <= p.size() + 4 && name.rfind(p, 0) == 0 &&
+        name.find_first_not_of("0123456789", p.size()) == std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
+  CsvTable table;
+  text = WithoutBom(text);
+  table.Delimiter = FindDelimiter(text);
+  const char delimiter = table.Delimiter;
+  long line = 1;
+  size_t i = 0;
+  CsvRow row{line, {}};
+  CsvField field{"", line};
+  auto endField = [&] {
+    row.Fields.push_back(std::move(field));
+    field = CsvField{"", line};
+  };
+  auto endRow = [&] {
+    endField();
+    if (!HoldsNothing(row)) table.Rows.push_back(std::move(row));
+    row = CsvRow{line, {}};
+    field.Line = line;
+  };
+  // A line end at i: CR LF, LF or CR; its length, or 0.
+  auto lineEnd = [&](size_t at) -> size_t {
+    if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    return text[at] == '\n' ? 1 : 0;
+  };
+  while (i < text.size()) {
+    if (field.Text.empty() && text[i] == '"') {
+      // A quoted field, to its closing quote.
+      const long opened = line;
+      ++i;
+      bool closed = false;
+      while (i < text.size()) {
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            field.Text += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        if (size_t n = lineEnd(i)) {
+          field.Text.append(text.substr(i, n));
+          i += n;
+          ++line;
+          continue;
+        }
+        field.Text += text[i++];
+      }
+      if (!closed) {
+        // What follows the quote cannot be told apart; the row is left out.
+        table.Problems.push_back({name, opened, "", "a double quote opened here is never closed"});
+        return table;
+      }
+      // Text after the closing quote, as some programs write it, is kept with the field.
+      continue;
+    }
+    if (text[i] == delimiter) {
+      endField();
+      ++i;
+      continue;
+    }
+    if (size_t n = lineEnd(i)) {
+      i += n;
+      ++line;
+      endRow();
+      continue;
+    }
+    field.Text += text[i++];
+  }
+  endRow();
+  return table;
+}
+
+void ReadCsvGolfers(std::string_view text, ImportSource& source) {
+  CsvTable table = ReadCsvTable(text, source.Name);
+  source.Refusals.insert(source.Refusals.end(), table.Problems.begin(), table.Problems.end());
+  if (table.Rows.empty()) {
+    source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
+    return;
+  }
+  const CsvRow& header = table.Rows.front();
+  std::vector<std::string> names;
+  std::map<std::string, std::string> seen;
+  std::string unread;
+  for (const CsvField& field : header.Fields) {
+    std::string canonical = CanonicalName(field.Text);
+    if (!canonical.empty() && seen.count(canonical)) {
+      source.Refusals.push_back(
+          {source.Name, header.Line, field.Text,
+           "the column is there twice (also as \"" + seen[canonical] + "\")"});
+    }
+    if (!canonical.empty()) seen.emplace(canonical, field.Text);
+    if (!canonical.empty() && !IsKnown(canonical))
+      unread += (unread.empty() ? "" : ", ") + field.Text;
+    names.push_back(canonical);
+  }
+  if (!unread.empty()) {
+    source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
+  }
+  if (!seen.count("keyname") && !(seen.count("lastname") && seen.count("firstname"))) {
+    source.Refusals.push_back(
+        {source.Name, header.Line, "",
+         "no KeyName column, nor LastName and FirstName to make key names from"});
+    return;
+  }
+  for (size_t r = 1; r < table.Rows.size(); ++r) {
+    const CsvRow& row = table.Rows[r];
+    GolferFields fields;
+    fields.Line = row.Line;
+    bool extra = false;
+    for (size_t c = 0; c < row.Fields.size(); ++c) {
+      const CsvField& field = row.Fields[c];
+      if (c >= names.size()) {
+        if (!field.Text.empty()) {
+          source.Refusals.push_back(
+              {source.Name, field.Line, "",
+               "more fields than the header names (" + std::to_string(names.size()) + ")"});
+          extra = true;
+          break;
+        }
+        continue;
+      }
+      if (names[c].empty() || fields.Values.count(names[c])) continue;
+      fields.Values[names[c]] =
+          FieldValue{FieldValue::Kind::Text, field.Text, field.Line, header.Fields[c].Text};
+    }
+    ImportGolfer golfer = BuildGolfer(fields, source);
+    golfer.Refused = golfer.Refused || extra;
+    source.Golfers.push_back(std::move(golfer));
+  }
+  RefuseRepeatedKeys(source);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/import_types.h"
+
+// A CSV file as a spreadsheet writes it: a header row naming the columns, then one row a
+// golfer. The delimiter is found from the header line (comma, semicolon or tab); fields may be
+// quoted, with doubled quotes and line ends inside; lines end with CR LF, LF or CR; a UTF-8
+// byte-order mark is skipped. Rows that hold nothing are skipped.
+
+struct CsvField {
+  std::string Text;
+  long Line = 0;  // where the field begins
+};
+
+struct CsvRow {
+  long Line = 0;  // where the row begins
+  std::vector<CsvField> Fields;
+};
+
+struct CsvTable {
+  char Delimiter = ',';
+  std::vector<CsvRow> Rows;  // the header first
+  std::vector<Finding> Problems;
+};
+
+CsvTable ReadCsvTable(std::string_view text, const std::string& name);
+
+// The golfers of a CSV file, with the columns found by name.
+void ReadCsvGolfers(std::string_view text, ImportSource& source);

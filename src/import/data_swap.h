@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "records/golfer_record.h"
+#include "records/startup_checks.h"
+
+// GOLF.DAT in the current folder as an import reads and replaces it.
+
+enum class DataProblem { None, Unreadable, InUse, TooMany };
+
+struct DataRead {
+  std::vector<GolferRecord> Records;
+  size_t TailBytes = 0;  // bytes of a partial record after the last whole one
+  DataProblem Problem = DataProblem::None;
+  std::string Message;
+};
+
+// Looks at GOLF.DAT without locking or changing it; a missing file holds no golfer.
+DataRead LookAtDataFile();
+
+// GOLF.DAT held under golf's write lock while an import replaces it.
+struct LockedData {
+  RunLock Lock;
+  FileTable Files;
+};
+
+// Takes golf's write lock, puts back a record rewrite that a crash cut off (as golf's start-up
+// does) and reads GOLF.DAT again under the lock.
+DataRead LockDataFile(LockedData& data);
+
+// Writes the records to GOLFIMP.DAT in one write, syncs it, renames it over GOLF.DAT and syncs
+// the folder, the lock going over to the new file before it takes the name; a crash leaves the
+// old file or the new one, whole. A Failure says what failed; its place ends in "after the
+// rename" when the new file is in place all the same.
+void ReplaceDataFile(LockedData& data, const std::vector<GolferRecord>& records);
+
+void ReleaseDataFile(LockedData& data);

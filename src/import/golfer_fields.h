@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "import/import_types.h"
+
+// The checks every import source shares: a golfer's values become a record as golf stores a
+// typed golfer, or findings that say why not.
+
+// Makes the golfer of one row or object; it is marked Refused when a refusal was added.
+ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source);
+
+// Refuses every golfer whose key name an earlier one in the input has already.
+void RefuseRepeatedKeys(ImportSource& source);
+
+// UTF-8 text as code-page-437 bytes; nothing, with the reason in problem, for text that is not
+// UTF-8 or holds a character the code page lacks (control characters included).
+std::optional<std::string> StoredText(const std::string& utf8, std::string& problem);
+
+// A key name as golf stores and compares it: letters a to z upper-cased, trailing blanks gone.
+std::string KeyAsCompared(const std::string& key);
+
+// A whole number from minimum to maximum: an optional sign, digits, and at most a fraction of
+// zeros ("72.0", "72,0"), blanks around it allowed.
+std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+// golf-import: golfers from a CSV or JSON file, or purged golfers back from DELETED.DTA, into
+// GOLF.DAT in the current folder, all or nothing. Returns the exit status: 0 done, 1 refused
+// (nothing written), 2 a usage error or a file that cannot be read or written.
+int RunImport(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err);

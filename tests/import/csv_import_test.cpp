@@ -1,0 +1,232 @@
+// golf-import over CSV files as spreadsheets write them: the records each gives, byte for byte,
+// or every refusal it must list with its line and column, nothing written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import_run.h"
+#include "support/record_builders.h"
+#include "version.h"
+#include "text/cp437.h"
+
+namespace {
+
+// A golfer as golf would store it when typed: code page 437, blank-filled, handicap computed.
+GolferRecord Typed(const std::string& key, const std::string& date, const std::string& last,
+                   const std::string& first, const std::vector<Round>& rounds, int16_t handicap,
+                   char mark = ' ') {
+  GolferRecord record = MakeGolfer(Utf8ToCp437(key), Utf8ToCp437(date), Utf8ToCp437(last),
+                                   Utf8ToCp437(first), rounds, handicap);
+  record.Mark = static_cast<uint8_t>(mark);
+  return record;
+}
+
+struct CsvCase {
+  const char* Name;
+  std::string Csv;
+  int Status;
+  std::vector<GolferRecord> Records;  // GOLF.DAT afterwards, when the import is done
+  std::vector<std::string> Err;       // lines standard error must hold, in this order
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+std::vector<CsvCase> Cases() {
+  return {
+      {"SemicolonsBomCrLfAndAQuotedLineEndInAColumnNotRead",
+       Bom + "Last Name;First Name;Date;Score 1;Course Rating 1;Notes\r\n"
+             "Müller;Hans;1.2.26;90;72;\"paid\r\nin June\"\r\n"
+             "Núñez;Ana;;85;71;\r\n"
+             ";;;;;\r\n"
+             "\r\n",
+       0,
+       {Typed("MüLLER HANS", "1.2.26", "Müller", "Hans", {{90, 72}}, 17),
+        Typed("NúñEZ ANA", "", "Núñez", "Ana", {{85, 71}}, 13)},
+       {"golf-import: club.csv:1: note: columns not read: Notes",
+        "golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2"}},
+      {"TabsLfQuotesAndCommasAnyOrderAndAMark",
+       "marked\tkeyname\tlastname\tfirstname\ttotalscores\tscore1\tcourserating1\tscore2\t"
+       "courserating2\n"
+       "yes\t\"smith, \"\"jr\"\"\"\tSmith\tJohn\t14\t88\t72\t-90\t72\n"
+       "\t O'NEIL\tO'Neil\t\t\t\t\t\t\n",
+       0,
+       [] {
+         GolferRecord smith =
+             Typed("SMITH, \"JR\"", "", "Smith", "John", {{88, 72}, {-90, 72}}, -15, '*');
+         smith.TotalScores = 14;
+         return std::vector<GolferRecord>{smith, Typed(" O'NEIL", "", "O'Neil", "", {}, 0)};
+       }(),
+       {"golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2"}},
+      {"AStoredHandicapThatDiffersIsANote",
+       "KeyName,Handicap,Score1,CourseRating1\r\nABLE,3,90,72\r\n",
+       0,
+       {Typed("ABLE", "", "", "", {{90, 72}}, 17)},
+       {"golf-import: club.csv:2: note: Handicap: 3 in the file, 17 worked out from the rounds; "
+        "17 is stored"}},
+      {"AnEmojiIsRefusedWithItsLineAndColumn",
+       "LastName,FirstName\r\nSmile 😀,Bo\r\nCole,Cy\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: LastName: \"Smile 😀\" holds \"😀\" (U+1F600), which golf "
+        "cannot store (code page 437 lacks it)",
+        "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)"}},
+      {"AColumnMissing",
+       "LastName,Date\r\nCole,1-2-26\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:1: no KeyName column, nor LastName and FirstName to make key "
+        "names from"}},
+      {"AKeyTwice",
+       "KeyName\r\nable\r\nbaker\r\nABLE  \r\n",
+       1,
+       {},
+       {"golf-import: club.csv:4: KeyName: \"ABLE\" is given twice; line 2 has it already"}},
+      {"EveryRefusalIsListedNotOnlyTheFirst",
+       "KeyName,Date,FirstName,TotalScores,Score1,CourseRating1,Score2,CourseRating2,Score21,"
+       "CourseRating21\r\n"
+       "ABLE,01-02-2026,Alexander Jr,x,90,,,70,,\r\n"
+       "BAKER,,,-1,99999,72,80,70,80,70\r\n"
+       "\"  \",,,,,,,,,\r\n"
+       "\"CUT\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: Date: \"01-02-2026\" is 10 characters long; golf keeps at most 8",
+        "golf-import: club.csv:2: FirstName: \"Alexander Jr\" is 12 characters long; golf keeps "
+        "at most 10",
+        "golf-import: club.csv:2: Score1: round 1 has a score and no course rating",
+        "golf-import: club.csv:2: CourseRating2: round 2 has a course rating and no score",
+        "golf-import: club.csv:2: TotalScores: \"x\" is not a whole number from 0 to 32767",
+        "golf-import: club.csv:3: Score1: \"99999\" is not a whole number from -32768 to 32767",
+        "golf-import: club.csv:3: CourseRating21: more than 20 rounds: golf keeps the 20 most "
+        "recent",
+        "golf-import: club.csv:3: TotalScores: \"-1\" is not a whole number from 0 to 32767",
+        "golf-import: club.csv:4: KeyName: no key name, and no last or first name to make one "
+        "from",
+        "golf-import: club.csv:5: a double quote opened here is never closed",
+        "golf-import: 10 refusals; nothing was written (GOLF.DAT holds 0)"}},
+      {"TextThatIsNotUtf8",
+       "KeyName,LastName\r\nMUELLER,M\xFCller\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: LastName: not UTF-8 text (save the sheet as CSV UTF-8)"}},
+  };
+}
+
+class CsvImportTest : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvImportTest, GivesTheRecordsOrEveryRefusal) {
+  const CsvCase& c = GetParam();
+  TempFolder folder;
+  WriteText("club.csv", c.Csv);
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, c.Status) << run.Err;
+  size_t at = 0;
+  for (const std::string& line : c.Err) {
+    size_t found = run.Err.find(line + "\n", at);
+    EXPECT_NE(found, std::string::npos) << "missing: " << line << "\nin:\n" << run.Err;
+    if (found != std::string::npos) at = found + line.size();
+  }
+  if (c.Status == 0) {
+    EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(c.Records));
+  } else {
+    EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+  }
+  EXPECT_EQ(run.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheets, CsvImportTest, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+const std::vector<GolferRecord> Before = {
+    MakeGolfer("ABLE", "01-02-26", "Able", "Al", {{90, 72}}, 17),
+    MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 71}}, 13),
+};
+
+TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndReservedBytes) {
+  TempFolder folder;
+  std::vector<GolferRecord> before = Before;
+  before[1].Reserved[0] = 0x5A;
+  before[1].Reserved[63] = 0x01;
+  WriteBytes("GOLF.DAT", FileOf(before));
+  WriteText("club.csv",
+            "KeyName,LastName,Score1,CourseRating1\nbaker,Baker,80,72\ncole,Cole,75,70\n");
+
+  ImportRun refused = Import({"club.csv"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("golf-import: club.csv:2: \"BAKER\" is in GOLF.DAT already (record "
+                             "2); --replace puts this one in its place\n"),
+            std::string::npos)
+      << refused.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(before));
+
+  ImportRun dry = Import({"--dry-run", "--replace", "club.csv"});
+  EXPECT_EQ(dry.Status, 0) << dry.Err;
+  EXPECT_EQ(dry.Out,
+            "club.csv:2: BAKER: would replace record 2\n"
+            "club.csv:3: COLE: would be added as record 3\n");
+  EXPECT_EQ(dry.Err,
+            "golf-import: dry run: 1 golfer would be added, 1 replaced; GOLF.DAT would hold 3; "
+            "nothing was written\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(before));
+
+  ImportRun done = Import({"--replace", "club.csv"});
+  EXPECT_EQ(done.Status, 0) << done.Err;
+  EXPECT_EQ(done.Err, "golf-import: 1 golfer added, 1 replaced; GOLF.DAT now holds 3\n");
+  GolferRecord baker = Typed("BAKER", "", "Baker", "", {{80, 72}}, 8);
+  baker.Reserved = before[1].Reserved;
+  EXPECT_EQ(FileBytes("GOLF.DAT"),
+            FileOf({before[0], baker, Typed("COLE", "", "Cole", "", {{75, 70}}, 5)}));
+  EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+}
+
+TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", FileOf(NumberedGolfers(999)));
+  WriteText("club.csv", "KeyName\nNEW1\nNEW2\n");
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("golf-import: club.csv: 1001 golfers in all, more than the 1000 golf "
+                         "can hold\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(NumberedGolfers(999)));
+}
+
+TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{}, 2, "golf-import: say which file to import (- for standard input)\n"},
+      {{"--key", "ABLE", "x.csv"}, 2, "golf-import: --key goes with --deleted\n"},
+      {{"a.csv", "b.csv"}, 2, "golf-import: one file at a time; \"b.csv\" is one too many\n"},
+      {{"--bogus", "a.csv"}, 2, "golf-import: unknown argument \"--bogus\"\n"},
+      {{"missing.csv"}, 2, "golf-import: cannot open missing.csv: No such file or directory\n"},
+      {{"--deleted"}, 2, "golf-import: cannot open DELETED.DTA: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    ImportRun run = Import(c.Args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err);
+  }
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+
+  ImportRun version = Import({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, GolfVersionText("golf-import"));
+  ImportRun help = Import({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: golf-import [--dry-run] [--replace] FILE\n", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// golf-import --deleted: golfers back from the lines golf's own purge wrote to DELETED.DTA, and
+// the lines it must refuse rather than guess at.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/deleted_reader.h"
+#include "import_run.h"
+#include "records/data_file.h"
+#include "screens/filter_data.h"
+#include "screens/view_record.h"
+#include "support/scenario.h"
+#include "support/screen_text.h"
+#include "support/scripted_device.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+std::string Unplayed(int rounds) {
+  std::string items;
+  for (int k = 0; k < rounds; ++k) items += ",0,0";
+  return items;
+}
+
+TEST(DeletedImport, AGolferPurgedByGolfComesBackAndTheRecordSheetShowsHim) {
+  Scenario s;
+  GolferRecord baker = MakeGolfer("BAKER BO", "02-03-26", "Baker", "Bo", {{85, 71}, {88, 72}}, 14);
+  baker.Mark = '*';
+  GolferRecord dunn = MakeGolfer("DUNN DI", "04-05-26", "Dunn", "Di", {{101, 73}}, 27);
+  dunn.Mark = '*';
+  s.Seed({MakeGolfer("ABLE AL", "01-02-26", "Able", "Al", {{90, 72}}, 17), baker, dunn});
+  Press(s.Device, keys::Enter);
+  Press(s.Device, " ");
+  ASSERT_TRUE(s.Run(FilterData));
+  ASSERT_EQ(s.State.Store.RecordCount, 1);
+
+  ImportRun run = Import({"--deleted", "--key", "baker bo"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "golf-import: DELETED.DTA:1: note: BAKER BO: scores to date set to 2, the rounds the "
+            "line holds (DELETED.DTA keeps no count)\n"
+            "golf-import: 1 golfer restored, 0 replaced; GOLF.DAT now holds 2\n");
+
+  // golf started again on the folder: the index built afresh, then View.
+  CloseAllFiles(s.State.Files);
+  s.State.Store = GolferStore{};
+  OpenDataFile(s.State.Files, s.State.Store, "GOLF.DAT");
+  BuildIndex(s.State.Files, s.State.Store, s.State.RecordBuffer);
+  s.Device.Shown.clear();
+  Press(s.Device, keys::Enter);
+  TypeLine(s.Device, "baker bo");
+  Press(s.Device, "");
+  ASSERT_FALSE(s.Run(ViewRecord));
+  Rows screen = ScreenText(s.Device.Shown.back());
+  EXPECT_EQ(Rows(screen.begin() + 4, screen.begin() + 10),
+            (Rows{
+                "    │  (1)    Key Name: BAKER BO                       (2) Date: 02-03-26  │    ",
+                "    │  (3)   Last Name: Baker           (4) First Name: Bo                 │    ",
+                "    │  (5) Total Scores to date: 2      (6) Current Handicap is:  14       │    ",
+                "    │ -------------------------------------------------------------------- │    ",
+                "    │ Score  1: 85   Course Rating: 71    Score 11: 0    Course Rating: 0  │    ",
+                "    │ Score  2: 88   Course Rating: 72    Score 12: 0    Course Rating: 0  │    ",
+            }));
+  // Restored unmarked, and DELETED.DTA is as the purge left it.
+  EXPECT_EQ(s.State.RecordBuffer.Mark, ' ');
+  const std::vector<uint8_t> deleted = FileBytes("DELETED.DTA");
+  EXPECT_EQ(std::string(deleted.begin(), deleted.end()),
+            "\"BAKER BO\",\"02-03-26\",\"Baker\",\"Bo\",\"*\",14,85,71,88,72" + Unplayed(18) +
+                "\r\n\"DUNN DI\",\"04-05-26\",\"Dunn\",\"Di\",\"*\",27,101,73" + Unplayed(19) +
+                "\r\n");
+}
+
+TEST(DeletedImport, TheLastLineOfAGolferCountsAndAmbiguousLinesAreRefusedByNumber) {
+  TempFolder folder;
+  WriteText("DELETED.DTA", "\"ABLE\",\"01\",\"Able\",\"Al\",\"*\",17,90,72" + Unplayed(19) +
+                               "\r\n" + "\"ODD\",\"\",\"O\",\"Brien\",\"Jo\",\"*\",0" +
+                               Unplayed(20) + "\r\n" +
+                               "\"ABLE\",\"02\",\"Able\",\"Al\",\"*\",3,75,72" + Unplayed(19) +
+                               "\r\n" + "\"CUT\",\"03\",\"Cu");
+
+  ImportRun all = Import({"--deleted", "--dry-run"});
+  EXPECT_EQ(all.Status, 1);
+  EXPECT_NE(all.Err.find("golf-import: DELETED.DTA:2: a text holds \",\" (quote, comma, quote), "
+                         "so its items cannot be told apart\n"),
+            std::string::npos)
+      << all.Err;
+
+  // Picked by key, the ambiguous line is not looked at; ABLE comes from its last line.
+  ImportRun able = Import({"--deleted", "--key", "able"});
+  EXPECT_EQ(able.Status, 0) << able.Err;
+  EXPECT_NE(able.Err.find("golf-import: DELETED.DTA:4: note: left out: the line has no line end"),
+            std::string::npos);
+  GolferRecord expected = MakeGolfer("ABLE", "02", "Able", "Al", {{75, 72}}, 3);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf({expected}));
+
+  ImportRun again = Import({"--deleted", "--key", "ABLE", "--key", "NOBODY"});
+  EXPECT_EQ(again.Status, 1);
+  EXPECT_NE(again.Err.find("golf-import: DELETED.DTA:3: \"ABLE\" is in GOLF.DAT already"),
+            std::string::npos);
+  EXPECT_NE(again.Err.find("golf-import: DELETED.DTA: no golfer \"NOBODY\" in it"),
+            std::string::npos);
+}
+
+TEST(DeletedImport, ALineIsReadOnlyWhereItCanBeReadOneWay) {
+  struct Case {
+    std::string Texts;
+    DeletedLine::Form Shape;
+  };
+  const std::vector<Case> cases = {
+      {"\"A, B\",\"\",\"O\"Neil\",\"Jo\"\",\"*\"", DeletedLine::Form::Whole},
+      {"\"A\",\"\",\"x\",\"y\",\"z\",\"*\"", DeletedLine::Form::Ambiguous},
+      {"\"A\",\",\",\"x\",\"y\",\"*\"", DeletedLine::Form::Ambiguous},
+      {"\"A\",\"\",\"x\",\"*\"", DeletedLine::Form::Broken},
+      {"A,\"\",\"x\",\"y\",\"*\"", DeletedLine::Form::Broken},
+  };
+  for (const Case& c : cases) {
+    DeletedLine read = ReadDeletedLine(c.Texts + ",5" + Unplayed(20));
+    EXPECT_EQ(read.Shape, c.Shape) << c.Texts;
+  }
+  DeletedLine read = ReadDeletedLine("\"A, B\",\"\",\"O\"Neil\",\"Jo\"\",\"*\",-3" + Unplayed(20));
+  EXPECT_EQ(read.Texts, (std::vector<std::string>{"A, B", "", "O\"Neil", "Jo\"", "*"}));
+  EXPECT_EQ(read.Numbers.front(), -3);
+  EXPECT_EQ(ReadDeletedLine("\"A\",\"\",\"x\",\"y\",\"*\",5,x" + Unplayed(19) + ",0").Shape,
+            DeletedLine::Form::Broken);
+}
+
+}  // namespace

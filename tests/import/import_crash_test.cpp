@@ -1,0 +1,82 @@
+// An import ended by a crash at each of its file calls in turn, also as a power cut that loses
+// what was not synced: GOLF.DAT is always the old file or the new one, whole, and the same
+// import run again finishes the work.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "import_run.h"
+#include "support/file_faults.h"
+#include "support/record_builders.h"
+
+namespace {
+
+const std::vector<GolferRecord> OldClub = {
+    MakeGolfer("ABLE", "01-02-26", "Able", "Al", {{90, 72}}, 17),
+    MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 71}}, 13),
+};
+const std::vector<GolferRecord> NewClub = {
+    MakeGolfer("ABLE", "01-02-26", "Able", "Al", {{90, 72}}, 17),
+    MakeGolfer("BAKER", "", "Baker", "", {{80, 72}}, 8),
+    MakeGolfer("COLE", "", "Cole", "", {{75, 70}}, 5),
+};
+const std::string Csv =
+    "KeyName,LastName,Score1,CourseRating1\nbaker,Baker,80,72\ncole,Cole,75,70\n";
+
+// The import in a child process, which the hook ends at its file call crashAt (0: never).
+int ImportInChild(long crashAt, PowerLoss mode) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    ResetFileHooks();
+    FileHooks.PowerLossMode = mode;
+    if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
+    _exit(Import({"--replace", "club.csv"}).Status);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+bool EndedBy(int status, int code) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
+  for (PowerLoss mode : {PowerLoss::Off, PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
+    TempFolder folder;
+    WriteText("club.csv", Csv);
+    int crashes = 0;
+    bool sawOld = false;
+    bool sawNew = false;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("mode " + std::to_string(int(mode)) + ", ended at file call " +
+                   std::to_string(n));
+      WriteBytes("GOLF.DAT", FileOf(OldClub));
+      int status = ImportInChild(n, mode);
+      const bool finished = EndedBy(status, 0);
+      ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+
+      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+      ASSERT_TRUE(data == FileOf(OldClub) || data == FileOf(NewClub)) << data.size() << " bytes";
+      sawOld |= data == FileOf(OldClub);
+      sawNew |= data == FileOf(NewClub);
+      // Whatever the crash left (a GOLFIMP.DAT too), the import run again finishes the work.
+      ASSERT_TRUE(EndedBy(ImportInChild(0, PowerLoss::Off), 0));
+      EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(NewClub));
+      EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+      if (finished) break;
+      ++crashes;
+    }
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(sawNew);
+    EXPECT_GE(crashes, 5);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/run_import.h"
+#include "records/golfer_record.h"
+#include "support/temp_folder.h"
+
+// golf-import run in this process on the current folder, standard input given as text.
+struct ImportRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+inline ImportRun Import(std::vector<std::string> args, const std::string& input = "") {
+  args.insert(args.begin(), "golf-import");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  ImportRun run;
+  run.Status = RunImport(static_cast<int>(args.size()), argv.data(), in, out, err);
+  run.Out = out.str();
+  run.Err = err.str();
+  return run;
+}
+
+inline std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  for (const GolferRecord& record : records) {
+    RecordBytes raw = EncodeRecord(record);
+    bytes.insert(bytes.end(), raw.begin(), raw.end());
+  }
+  return bytes;
+}
+
+inline void WriteText(const std::string& name, const std::string& text) {
+  WriteBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+}

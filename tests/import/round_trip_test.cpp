@@ -1,0 +1,93 @@
+// golf-export and back: its JSON gives the same GOLF.DAT byte for byte, its CSV the same records
+// without the reserved bytes; and golf's write lock keeps an import out while golf runs.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/run_export.h"
+#include "import_run.h"
+#include "records/startup_checks.h"
+#include "support/record_builders.h"
+#include "text/cp437.h"
+
+namespace {
+
+std::string Export(const std::string& option, const std::string& path) {
+  std::string program = "golf-export";
+  std::string opt = option;
+  std::string file = path;
+  char* argv[] = {program.data(), opt.data(), file.data(), nullptr};
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunExport(3, argv, out, err), 0) << err.str();
+  return out.str();
+}
+
+// Golfers as golf stores them, with what could trip a round trip: code-page letters, a comma
+// and quotes, a key led by a blank, texts a spreadsheet would run as formulas, a mark, a count
+// past 20, negative numbers, no scores, reserved bytes.
+std::vector<GolferRecord> Club() {
+  std::vector<Round> twenty;
+  for (int k = 0; k < 20; ++k) twenty.push_back({int16_t(80 + k), int16_t(70 + k % 3)});
+  std::vector<GolferRecord> club = {
+      MakeGolfer(Utf8ToCp437("MüLLER, \"HANS\""), "1.2.26", Utf8ToCp437("Müller"),
+                 Utf8ToCp437("Hans"), {{90, 72}, {85, 70}}, 15),
+      MakeGolfer(" LEADING", "=1+2", "-Minus", "@at", {{-5, 72}}, -74),
+      MakeGolfer("TWENTY", "", "Núñez", "", twenty, 13),
+      MakeGolfer("NOBODY", "", "", "", {}, 0),
+  };
+  club[0].Mark = '*';
+  club[2].TotalScores = 35;
+  for (size_t i = 0; i < 64; ++i) club[1].Reserved[i] = uint8_t(i * 37);
+  club[3].Reserved[10] = 0xFF;
+  return club;
+}
+
+TEST(RoundTrip, JsonGivesTheSameFileByteForByte) {
+  TempFolder folder;
+  WriteBytes("club.dat", FileOf(Club()));
+  const std::string json = Export("--json", "club.dat");
+  EXPECT_NE(json.find("\"Reserved\": \"00254a6f"), std::string::npos);
+  ImportRun run = Import({"-"}, json);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "golf-import: 4 golfers added, 0 replaced; GOLF.DAT now holds 4\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileBytes("club.dat"));
+}
+
+TEST(RoundTrip, CsvGivesTheSameRecordsWithoutTheirReservedBytes) {
+  TempFolder folder;
+  WriteBytes("club.dat", FileOf(Club()));
+  WriteText("club.csv", Export("--csv", "club.dat"));
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::vector<GolferRecord> expected = Club();
+  for (GolferRecord& record : expected) record.Reserved = {};
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(expected));
+}
+
+TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", FileOf(Club()));
+  WriteText("club.csv", "KeyName\nNEW\n");
+  RunLock golf;  // the lock golf takes at start-up and holds for its whole run
+  ASSERT_EQ(AcquireRunLock(golf), std::nullopt);
+  ASSERT_GE(golf.Fd, 0);
+
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "golf-import: GOLF.DAT in this folder is in use by another copy of golf. Nothing was "
+            "imported; run golf-import again once golf has ended.\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(Club()));
+  // A dry run only reads, so it answers meanwhile.
+  EXPECT_EQ(Import({"--dry-run", "club.csv"}).Status, 0);
+
+  ReleaseRunLock(golf);
+  EXPECT_EQ(Import({"club.csv"}).Status, 0);
+  EXPECT_EQ(FileBytes("GOLF.DAT").size(), 5u * GolferRecordLength);
+}
+
+}  // namespace
