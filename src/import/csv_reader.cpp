@@ -37,8 +37,8 @@ bool HoldsNothing(const CsvRow& row) {
 // Known names, read or read and ignored; the rest are named once as not read.
 bool IsKnown(const std::string& name) {
   static const char* const Names[] = {
-      "keyname",     "date",     "lastname", "firstname",    "marked",
-      "totalscores", "handicap", "reserved", "recordnumber", "recomputedhandicap", "dateiso"};
+      "keyname",  "date",     "lastname",     "firstname",          "marked", "totalscores",
+      "handicap", "reserved", "recordnumber", "recomputedhandicap", "dateiso"};
   for (const char* known : Names) {
     if (name == known) return true;
   }

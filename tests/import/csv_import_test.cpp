@@ -9,8 +9,8 @@
 
 #include "import_run.h"
 #include "support/record_builders.h"
-#include "version.h"
 #include "text/cp437.h"
+#include "version.h"
 
 namespace {
 
