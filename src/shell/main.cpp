@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "golf: %s\n", refusal.Message.c_str());
     return 1;
   }
+  if (auto notice = UnlockedNotice(ProgramLock))
+    std::fprintf(stderr, "golf: %s\n", notice->c_str());
   // The report vanished with the alternate screen: its line stays on standard error.
   if (!reportedFailure.empty()) {
     std::fprintf(stderr, "golf: %s\n", reportedFailure.c_str());
