@@ -138,6 +138,12 @@ off_t SizeOf(int fd) {
   return S_ISREG(info.st_mode) ? info.st_size : 0;
 }
 
+std::string ChangedElsewhere(const OpenFile& file) {
+  size_t slash = file.Name.rfind('/');
+  return file.Name.substr(slash == std::string::npos ? 0 : slash + 1) +
+         " was changed by another program";
+}
+
 // Puts back the bytes a failed write may have changed and cuts off what it added; false when
 // that failed too.
 bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
@@ -214,7 +220,8 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
     close(fd);
     Fail("Path/File access error", Place(operation, name));
   }
-  files.Open[fileNumber] = OpenFile{fd, name, recordLength};
+  int64_t knownSize = recordLength > 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
+  files.Open[fileNumber] = OpenFile{fd, name, recordLength, knownSize};
 }
 
 }  // namespace
@@ -256,6 +263,7 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
   // What the write may change, so that a failure can leave the file as it was.
   off_t oldSize = SizeOf(file.Fd);
   if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
+  if (file.KnownSize >= 0 && oldSize != file.KnownSize) Fail(ChangedElsewhere(file), place);
   std::vector<uint8_t> before;
   if (oldSize > offset) {
     before.resize(size_t(std::min<off_t>(oldSize - offset, off_t(count))));
@@ -273,6 +281,16 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
     if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
     Fail(TransferErrorMessage(error),
          place + ", which could not be put back at record " + std::to_string(recordNumber));
+  }
+  if (file.KnownSize >= 0) file.KnownSize = std::max<int64_t>(oldSize, offset + off_t(count));
+}
+
+void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation) {
+  OpenFile& file = FindRecordFile(files, fileNumber, operation);
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), Place(operation, file.Name));
+  if (file.KnownSize >= 0 && size != file.KnownSize) {
+    Fail(ChangedElsewhere(file), Place(operation, file.Name));
   }
 }
 

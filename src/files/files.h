@@ -13,6 +13,9 @@ struct OpenFile {
   int Fd = -1;
   std::string Name;
   int RecordLength = 0;  // 0 for a text file opened for appending
+  // A record file's size as this program left it, checked before each write: a file changed by
+  // another program meanwhile is not written over. -1 for a text file.
+  int64_t KnownSize = -1;
 };
 
 // The files open under their file numbers (1 to 3 in this program, 4 the journal).
@@ -35,6 +38,9 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length);
 int32_t FileLength(FileTable& files, int fileNumber);
+// Fails with "NAME was changed by another program" when the record file's size is not the one
+// this program left it at.
+void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation);
 
 // Text files written from their end; a missing file is created.
 void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber);

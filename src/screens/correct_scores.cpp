@@ -101,13 +101,13 @@ void CorrectionDialogue(SharedState& s) {
 // Writes the corrections, recomputes the handicap, shows it, and writes the record again.
 void Save(SharedState& s, int16_t recordNumber) {
   Console& con = s.Con;
-  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
   LoadPairs(s.Lists, s.RecordBuffer);
   ComputeHandicap(s.Lists, s.RecordBuffer);
   BlankSheetNumbers(con);
   ShowRecordSheet(con, s.RecordBuffer);
   WaitKey(con, s.Kit);
-  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
 }
 
 // The corrections of one golfer, held in RecordBuffer until S saves them or Esc drops them.

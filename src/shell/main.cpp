@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "files/files.h"
+#include "records/journal.h"
 #include "records/startup_checks.h"
 #include "screens/shared_state.h"
 #include "shell/arguments.h"
@@ -35,6 +37,16 @@ int main(int argc, char** argv) {
   if (auto refusal = CheckCapacity("GOLF.DAT")) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
+  }
+  {
+    // A journal that does not belong to GOLF.DAT is said here, before the screen covers it; a
+    // failure is left to the start-up inside the screen, which reports it.
+    FileTable files;
+    try {
+      if (auto notice = RecoverJournal(files)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
+    } catch (const Failure&) {
+    }
+    CloseAllFiles(files);
   }
   int status = 1;
   std::string reportedFailure;

@@ -39,7 +39,7 @@ TEST_F(DataFileTest, AnyCaseOfTheNameOpensTheUpperCaseFile) {
   EXPECT_FALSE(std::filesystem::exists("Golf.DAT"));
 
   // After a purge the file is reopened under that name and must be the same one.
-  WriteRecord(Files, 3, Golfer("NEW", 1));
+  WriteRecord(Files, Store, 3, Golfer("NEW", 1));
   CloseAllFiles(Files);
   EXPECT_EQ(std::filesystem::file_size("GOLF.DAT"), 3u * 212);
 }
@@ -54,7 +54,7 @@ TEST_F(DataFileTest, PartialTrailingRecordIsNotCountedAndTheNextAppendCoversIt) 
   ASSERT_EQ(Store.RecordCount, 1);
   GolferRecord added = Golfer("SECOND", 9);
   Store.RecordCount += 1;
-  WriteRecord(Files, Store.RecordCount, added);
+  WriteRecord(Files, Store, Store.RecordCount, added);
   CloseAllFiles(Files);
 
   std::vector<uint8_t> after = FileBytes("GOLF.DAT");
@@ -74,7 +74,7 @@ TEST_F(DataFileTest, RecordReadAndWrittenBackLeavesEveryByte) {
   GolferRecord record;
   for (int16_t n = 1; n <= Store.RecordCount; ++n) {
     ReadRecord(Files, n, record);
-    WriteRecord(Files, n, record);
+    WriteRecord(Files, Store, n, record);
   }
   CloseAllFiles(Files);
   EXPECT_EQ(FileBytes("GOLF.DAT"), bytes);
@@ -82,8 +82,8 @@ TEST_F(DataFileTest, RecordReadAndWrittenBackLeavesEveryByte) {
 
 TEST_F(DataFileTest, RecordIsWrittenInPlaceUnderItsNumber) {
   OpenDataFile(Files, Store, "GOLF.DAT");
-  for (int16_t n = 1; n <= 3; ++n) WriteRecord(Files, n, Golfer("G" + std::to_string(n), n));
-  WriteRecord(Files, 2, Golfer("CHANGED", -7));
+  for (int16_t n = 1; n <= 3; ++n) WriteRecord(Files, Store, n, Golfer("G" + std::to_string(n), n));
+  WriteRecord(Files, Store, 2, Golfer("CHANGED", -7));
 
   GolferRecord record;
   ReadRecord(Files, 2, record);

@@ -111,14 +111,14 @@ TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
   GolferStore store;
   OpenDataFile(Files, store, "GOLF.DAT");
   GolferRecord changed = DecodeRecord(Image(8));
-  WriteRecord(Files, 2, changed);
+  WriteRecord(Files, store, 2, changed);
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 8, 3}));
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
 
   // A journal that cannot be written stops the rewrite before it starts.
   FailNextCall(FileCallKind::Write, ENOSPC);
   try {
-    WriteRecord(Files, 1, changed);
+    WriteRecord(Files, store, 1, changed);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message, "Disk full");
@@ -135,7 +135,7 @@ TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne
   WriteBytes("NEW.DAT", DataOf({4, 5, 6}));
   fs::rename("NEW.DAT", "GOLF.DAT");
   try {
-    WriteRecord(Files, 2, DecodeRecord(Image(8)));
+    WriteRecord(Files, store, 2, DecodeRecord(Image(8)));
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message, "File removed or replaced");
