@@ -90,7 +90,8 @@ JournalBytes EncodeJournal(const JournalEntry& entry) {
 }
 
 std::optional<JournalEntry> ReadJournal(const uint8_t* bytes, size_t length) {
-  bool old = length == OldJournalLength && std::equal(std::begin(OldMagic), std::end(OldMagic), bytes);
+  bool old =
+      length == OldJournalLength && std::equal(std::begin(OldMagic), std::end(OldMagic), bytes);
   bool current = length == JournalLength && std::equal(std::begin(Magic), std::end(Magic), bytes);
   if (!old && !current) return std::nullopt;
   size_t check = length - 4;
@@ -115,7 +116,8 @@ bool WrittenByJournalledWrite(const JournalEntry& entry, const RecordBytes& reco
   const RecordBytes& before = entry.OldImage;
   const RecordBytes& after = *entry.NewImage;
   // True when [from, to) is one image up to some point and the other (or the same) after it.
-  auto cutBetween = [&](size_t from, size_t to, const RecordBytes& first, const RecordBytes& second) {
+  auto cutBetween = [&](size_t from, size_t to, const RecordBytes& first,
+                        const RecordBytes& second) {
     size_t i = from;
     while (i < to && record[i] == first[i]) ++i;
     while (i < to && record[i] == second[i]) ++i;
@@ -140,8 +142,9 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
                    const std::optional<std::string>& expectedKey) {
   JournalEntry entry{recordNumber, {}, bytes};
   GetRecord(files, DataFileNumber, recordNumber, entry.OldImage.data(), GolferRecordLength);
-  if (expectedKey && (expectedKey->size() > entry.OldImage.size() ||
-                      std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) {
+  if (expectedKey &&
+      (expectedKey->size() > entry.OldImage.size() ||
+       std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) {
     Fail("GOLF.DAT was changed by another program",
          "in WriteRecord " + files.Open.at(DataFileNumber).Name);
   }

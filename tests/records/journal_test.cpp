@@ -148,4 +148,95 @@ TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({4, 5, 6}));
 }
 
+// The journal of the rewrite of record 2 of DataOf({1, 2, 3}) with Image(8).
+std::vector<uint8_t> NewJournal(int32_t recordNumber = 2) {
+  JournalBytes bytes = EncodeJournal(JournalEntry{recordNumber, Image(2), Image(8)});
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(JournalTest, TheNewFormatCarriesBothImagesAndTheOldOneIsStillRead) {
+  std::vector<uint8_t> current = NewJournal();
+  ASSERT_EQ(current.size(), size_t(JournalLength));
+  std::optional<JournalEntry> entry = ReadJournal(current.data(), current.size());
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->OldImage, Image(2));
+  ASSERT_TRUE(entry->NewImage.has_value());
+  EXPECT_EQ(*entry->NewImage, Image(8));
+  current[300] ^= 1;  // in the new image
+  EXPECT_FALSE(ReadJournal(current.data(), current.size()).has_value());
+  std::vector<uint8_t> old = JournalOf(2, 2);
+  ASSERT_EQ(old.size(), size_t(OldJournalLength));
+  entry = ReadJournal(old.data(), old.size());
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_FALSE(entry->NewImage.has_value());
+}
+
+// What a cut write can leave of a record: old, new, or each sector of it old, new, or cut once
+// between the two.
+TEST(JournalTest, OnlyWhatTheJournalledWriteCanLeaveIsItsOwn) {
+  const RecordBytes old = Image(2);
+  const RecordBytes made = Image(8);
+  JournalEntry entry{2, old, made};
+  RecordBytes newThenOld = made;
+  std::copy(old.begin() + 100, old.end(), newThenOld.begin() + 100);
+  RecordBytes oldThenNew = old;
+  std::copy(made.begin() + 50, made.end(), oldThenNew.begin() + 50);
+  RecordBytes stranger = old;
+  stranger[150] ^= 0xFF;
+  RecordBytes twoCuts = made;
+  std::copy(old.begin() + 60, old.begin() + 120, twoCuts.begin() + 60);
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, Image(2), 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, Image(8), 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, newThenOld, 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, oldThenNew, 212));
+  EXPECT_FALSE(WrittenByJournalledWrite(entry, stranger, 212));
+  EXPECT_FALSE(WrittenByJournalledWrite(entry, Image(9), 212));
+  // Within one sector a write is cut once; across a boundary each sector goes its own way.
+  EXPECT_FALSE(WrittenByJournalledWrite(entry, twoCuts, 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, twoCuts, 512 - 90));
+  // The earlier format cannot tell, and is trusted as before.
+  EXPECT_TRUE(WrittenByJournalledWrite(JournalEntry{2, Image(2)}, Image(9), 212));
+}
+
+TEST_F(RecoveryTest, AJournalIsRolledBackOnlyIntoTheFileItsWriteWentTo) {
+  const RecordBytes old = Image(2);
+  RecordBytes cut = Image(8);
+  std::copy(old.begin() + 106, old.end(), cut.begin() + 106);
+  std::vector<uint8_t> cutFile = DataOf({1, 2, 3});
+  std::copy(cut.begin(), cut.end(), cutFile.begin() + 212);
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Data;
+    std::vector<uint8_t> Journal;
+    bool RolledBack;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"its own file, the new record written", DataOf({1, 8, 3}), NewJournal(), true},
+           {"its own file, the write cut", cutFile, NewJournal(), true},
+           {"its own file, the old record still there", DataOf({1, 2, 3}), NewJournal(), true},
+           {"a backup put back", DataOf({1, 5, 3}), NewJournal(), false},
+           {"a backup too short for the record", DataOf({1}), NewJournal(), false},
+           {"the earlier format, as before", DataOf({1, 5, 3}), JournalOf(2, 2), true}}) {
+    WriteBytes("GOLF.DAT", c.Data);
+    WriteBytes("GOLF.JNL", c.Journal);
+    std::optional<std::string> notice = RecoverJournal(Files);
+    EXPECT_TRUE(Files.Open.empty()) << c.What;
+    EXPECT_FALSE(fs::exists("GOLF.JNL")) << c.What;
+    if (c.RolledBack) {
+      EXPECT_EQ(notice, std::nullopt) << c.What;
+      EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 2, 3})) << c.What;
+      EXPECT_FALSE(fs::exists("GOLF.JNL.STALE")) << c.What;
+    } else {
+      EXPECT_EQ(notice.value_or(""),
+                "GOLF.JNL does not belong to GOLF.DAT as it is now (the file was replaced or "
+                "changed since the journal was written); GOLF.DAT was left as it is and the "
+                "journal kept as GOLF.JNL.STALE.")
+          << c.What;
+      EXPECT_EQ(FileBytes("GOLF.DAT"), c.Data) << c.What;
+      EXPECT_EQ(FileBytes("GOLF.JNL.STALE"), c.Journal) << c.What;
+      fs::remove("GOLF.JNL.STALE");
+    }
+  }
+}
+
 }  // namespace
