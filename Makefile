@@ -6,60 +6,81 @@ PACKAGE_BUILD := build-package
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
-JOBS := $(shell nproc)
+# Ninja and CTest run as many jobs as make was given (-jN); without -j, CMAKE_BUILD_PARALLEL_LEVEL
+# when set, else one a core. Make reads -j only once it runs recipes, hence `=`.
+PARALLEL_FROM_ENV := $(CMAKE_BUILD_PARALLEL_LEVEL)
+JOBS ?= $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(PARALLEL_FROM_ENV),$(shell nproc))
+export CMAKE_BUILD_PARALLEL_LEVEL = $(JOBS)
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test test-sanitize bench-build bench bench-save fuzz-build fuzz fuzz-ci deps \
-        format format-check install package clean
+.PHONY: all build run test test-sanitize bench-build bench bench-save fuzz-build fuzz fuzz-ci \
+        deps-run deps-test deps-package deps-bench deps-fuzz deps-format format format-check \
+        install install-strip uninstall package clean configure-test
 
 all: build
 
-deps:
-	@scripts/install-deps
+# What each job needs, installed when missing (scripts/install-deps names the packages).
+deps-run deps-test deps-package deps-bench deps-fuzz deps-format:
+	@scripts/install-deps $(patsubst deps-%,%,$@)
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# build/ is made for running; `make test` turns the tests on in it, so that running golf never
+# needs the test tools.
+$(BUILD)/build.ninja: | deps-run
+	$(CONFIGURE) -B $(BUILD) -DGOLF_TESTS=OFF
 
-build: deps $(BUILD)/build.ninja
+configure-test: | deps-test
+	@grep -qx 'GOLF_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2> /dev/null && [ -f $(BUILD)/build.ninja ] || \
+	  $(CONFIGURE) -B $(BUILD) -DGOLF_TESTS=ON
+
+build: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
 # Starts the program on the sample club in run/ (GOLF.DAT made from sample/club.txt when missing).
-run: deps $(BUILD)/build.ninja
+run: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target golf make_sample_club
 	@mkdir -p run
 	@[ -f run/GOLF.DAT ] || $(BUILD)/make_sample_club sample/club.txt run/GOLF.DAT
 	cd run && ../$(BUILD)/golf
 
-test: build
+test: configure-test
+	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Into $(PREFIX) (default /usr/local); a DESTDIR is put in front of every path.
+# Into $(PREFIX) (default /usr/local); a DESTDIR is put in front of every path. uninstall takes
+# away what install put there, given the same PREFIX and DESTDIR.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# A Debian package, golf_<version>_<arch>.deb in this folder: `apt install ./golf_*.deb`.
-$(PACKAGE_BUILD)/build.ninja:
+install-strip: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall: build
+	DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD) "$(PREFIX)"
+
+# A Debian package, golf_<version>_<arch>.deb in this folder: `apt install ./golf_*.deb`. A
+# Release build with Debian's hardening; the package is checked, lintian included, before it is
+# handed over. GOLF_MAINTAINER (when set at the first configure) names its maintainer.
+$(PACKAGE_BUILD)/build.ninja: | deps-package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=OFF
 
-package: deps $(PACKAGE_BUILD)/build.ninja
+package: $(PACKAGE_BUILD)/build.ninja | deps-package
 	cmake --build $(PACKAGE_BUILD)
-	rm -f $(PACKAGE_BUILD)/golf_*.deb
-	cd $(PACKAGE_BUILD) && cpack
-	cp $(PACKAGE_BUILD)/golf_*.deb .
+	rm -f golf_*.deb
+	tests/install/package_test.sh $(PACKAGE_BUILD) --release --out .
 
-$(SANITIZE_BUILD)/build.ninja:
+$(SANITIZE_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGOLF_SANITIZE=ON
 
-test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+test-sanitize: $(SANITIZE_BUILD)/build.ninja | deps-test
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-$(BENCH_BUILD)/build.ninja:
+$(BENCH_BUILD)/build.ninja: | deps-bench
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_TESTS=OFF -DGOLF_BENCH=ON
 
 # The benchmarks time build/golf, the binary that `make run` starts.
-bench-build: build $(BENCH_BUILD)/build.ninja
-	@GOLF_BENCH_PACKAGES=1 scripts/install-deps
+bench-build: build $(BENCH_BUILD)/build.ninja | deps-bench
 	cmake --build $(BENCH_BUILD)
 
 bench: bench-build
@@ -70,14 +91,14 @@ bench-save: bench-build
 
 # libFuzzer targets (clang, installed here when missing) over the data file loader and index
 # build, the entries' number and item parser, and the journal reader.
-fuzz-build: deps
-	@GOLF_FUZZ_PACKAGES=1 scripts/install-deps
+fuzz-build: | deps-fuzz
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DGOLF_TESTS=OFF -DGOLF_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz_data_file fuzz_entries fuzz_journal
 
 # Each target for FUZZ_SECONDS on its kept corpus, then the monkey test over a million keys.
-fuzz: fuzz-build build
+fuzz: fuzz-build configure-test
+	cmake --build $(BUILD) --target reliability_tests
 	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	GOLF_MONKEY_KEYS=1000000 $(BUILD)/tests/reliability_tests --gtest_filter='*Monkey*'
 
@@ -85,11 +106,11 @@ fuzz: fuzz-build build
 fuzz-ci: fuzz-build
 	tests/fuzz/run $(FUZZ_BUILD) 5 1
 
-format:
+format: | deps-format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Fails on any file that clang-format would change.
-format-check: deps
+format-check: | deps-format
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:

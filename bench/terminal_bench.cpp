@@ -65,7 +65,7 @@ void Idle(int seconds) {
           Format("%.2f s", 1.0 / sysconf(_SC_CLK_TCK)) + ")",
       "< 0.001 s");
   Row("Terminal bytes per clock tick at the menu", Format("%.1f B", perTick), "<= 4");
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   term.WaitForExit();
 }
 
@@ -94,7 +94,7 @@ double StartOnce(const std::vector<std::string>& command, const std::optional<st
             10s)) {
       elapsed = std::chrono::duration<double, std::milli>(read - start).count();
     }
-    term.Send(Keys::Esc);
+    term.Send(KeyScript{keys::Esc});
     term.WaitForExit();
   }
   RemoveFolder(folder);
@@ -166,7 +166,7 @@ void Latencies() {
     if (!WaitForMenu(term)) return Row("Add form latency", "no menu appeared", "");
     term.Send("1");
     term.WaitForTextAnywhere("Press <Esc> to return to Main Menu");
-    term.Send(Keys::Enter);
+    term.Send(KeyScript{keys::Enter});
     term.WaitForTextAnywhere("Key Name:");
     const int row = term.CursorRow(), col = term.CursorCol();
     Latency(
@@ -178,12 +178,12 @@ void Latencies() {
     if (!WaitForMenu(term)) return Row("Record sheet latency", "no menu appeared", "");
     term.Send("2");
     term.WaitForTextAnywhere("Browse through Records");
-    term.Send(Keys::Enter);
+    term.Send(KeyScript{keys::Enter});
     if (!term.WaitForTextAnywhere("Record Number: 1 of 50", 5s)) {
       return Row("Key to screen in browse: PgDn to the next record sheet", "failed", "");
     }
     Latency(
-        "Key to screen in browse: PgDn to the next record sheet", term, Keys::PgDn,
+        "Key to screen in browse: PgDn to the next record sheet", term, TerminalKeys::PgDn,
         [](Terminal& t, int i) {
           return t.AllText().find("Record Number: " + std::to_string(i + 2) + " of 50") !=
                  std::string::npos;

@@ -1,6 +1,50 @@
 # `make install` and `make package`: where the files go follows GNUInstallDirs, so a packager's
-# CMAKE_INSTALL_* settings apply.
+# CMAKE_INSTALL_* settings apply. The tree is laid out as Debian's policy asks (man pages and long
+# documents compressed, samples under examples/), so that the package is `make install`'s tree.
 include(GNUInstallDirs)
+
+# The maintainer named in the package and its changelog: GOLF_MAINTAINER, else Debian's own
+# DEBFULLNAME and DEBEMAIL, else the project's address.
+if(DEFINED ENV{GOLF_MAINTAINER} AND NOT "$ENV{GOLF_MAINTAINER}" STREQUAL "")
+  set(golf_maintainer_default "$ENV{GOLF_MAINTAINER}")
+elseif(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(golf_maintainer_default "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(golf_maintainer_default "golf developers <golf-developers@example.org>")
+endif()
+set(GOLF_MAINTAINER "${golf_maintainer_default}"
+    CACHE STRING "Name <address> of the package's maintainer")
+
+set(GOLF_INSTALL_STAGE ${CMAKE_BINARY_DIR}/install-stage)
+file(MAKE_DIRECTORY ${GOLF_INSTALL_STAGE})
+
+# gzip -9n: the best compression and no name or time stamp inside, as policy asks.
+set(golf_compressed)
+function(golf_gzip source output)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND gzip -9n < ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  set(golf_compressed ${golf_compressed} ${output} PARENT_SCOPE)
+endfunction()
+
+# Every page in man/ goes into section 1; a new program adds its page to this list.
+set(GOLF_MAN_PAGES golf.1 golf-export.1)
+foreach(page ${GOLF_MAN_PAGES})
+  golf_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${GOLF_INSTALL_STAGE}/${page}.gz)
+  install(FILES ${GOLF_INSTALL_STAGE}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+golf_gzip(${CMAKE_SOURCE_DIR}/README.md ${GOLF_INSTALL_STAGE}/README.md.gz)
+
+# Debian's changelog (dated with the release date), compressed; the copyright file, plain.
+execute_process(COMMAND date -u -R -d "${GOLF_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE GOLF_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${GOLF_INSTALL_STAGE}/changelog @ONLY)
+golf_gzip(${GOLF_INSTALL_STAGE}/changelog ${GOLF_INSTALL_STAGE}/changelog.gz)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${GOLF_INSTALL_STAGE}/copyright @ONLY)
 
 # The sample club as a ready GOLF.DAT, made with the program's own encoding.
 set(SAMPLE_GOLF_DAT ${CMAKE_BINARY_DIR}/sample/GOLF.DAT)
@@ -12,27 +56,49 @@ add_custom_command(
   DEPENDS make_sample_club ${CMAKE_SOURCE_DIR}/sample/club.txt
   VERBATIM)
 add_custom_target(sample_club ALL DEPENDS ${SAMPLE_GOLF_DAT})
+add_custom_target(install_documents ALL DEPENDS ${golf_compressed})
 
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS golf golf-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/man/golf.1 ${CMAKE_SOURCE_DIR}/man/golf-export.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${GOLF_INSTALL_STAGE}/README.md.gz ${GOLF_INSTALL_STAGE}/changelog.gz
+              ${GOLF_INSTALL_STAGE}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/sample/club.txt ${SAMPLE_GOLF_DAT}
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/sample)
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# An installed, stripped program (install-strip, the package) also loses its .comment section,
+# the compilers' names, as Debian's dh_strip does. Last, so that it sees every program. (The
+# list of installed files leaves DESTDIR out.)
+set(golf_strip_comment [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+      if(file MATCHES "/@CMAKE_INSTALL_BINDIR@/[^/]+$")
+        execute_process(COMMAND "@CMAKE_OBJCOPY@" --remove-section=.comment "$ENV{DESTDIR}${file}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+]])
+string(CONFIGURE "${golf_strip_comment}" golf_strip_comment @ONLY)
+install(CODE "${golf_strip_comment}")
 
 # A Debian package of what `make install` puts in place, with the library dependencies that
 # dpkg-shlibdeps finds in the programs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME golf)
-set(CPACK_PACKAGE_CONTACT "golf maintainers <golf@example.org>")
+set(CPACK_PACKAGE_CONTACT "${GOLF_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "handicap records of a golf club, on a text terminal")
+# One line for each program; a line of its own for a new one.
 set(CPACK_PACKAGE_DESCRIPTION
-    "golf keeps the handicap records of a golf club in GOLF.DAT: one operator adds\n"
-    "golfers and scores, browses, corrects and prints records, and purges the\n"
-    "records marked for deletion, from a menu on an 80 x 25 terminal.\n"
+    "golf keeps the handicap records of a golf club in GOLF.DAT: one operator adds"
+    "golfers and scores, browses, corrects and prints records, and purges the"
+    "records marked for deletion, from a menu on an 80 x 25 terminal."
+    " "
     "golf-export writes the records as CSV or JSON and checks a data file.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+string(REPLACE ";" "\n" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

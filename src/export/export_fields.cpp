@@ -1,6 +1,7 @@
 #include "export/export_fields.h"
 
 #include "handicap/compute_handicap.h"
+#include "handicap/score_history.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -10,10 +11,7 @@ std::string ExportText(const std::string& field) {
 
 int16_t RecomputedHandicap(const GolferRecord& record) {
   WorkLists lists;
-  for (int k = 1; k <= RoundCount; ++k) {
-    lists.ScoreList[k] = record.Rounds[k - 1].Score;
-    lists.RatingList[k] = record.Rounds[k - 1].CourseRating;
-  }
+  LoadPairs(lists, record);
   GolferRecord copy = record;
   ComputeHandicap(lists, copy);
   return copy.Handicap;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "screen_kit/screen_kit.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -31,16 +32,8 @@ void PrintGolferLine(Console& con, const GolferRecord& record) {
 
 }  // namespace
 
-void PrintAllRecords(Console& con, FileTable& files, KitState& kit, GolferStore& store,
+void PrintEntireList(Console& con, FileTable& files, GolferStore& store,
                      GolferRecord& RecordBuffer) {
-  ClearScreen(con);
-  ClearWorkArea(con);
-  DrawTitleFrame(con);
-  CenterText(con, 2, "P R I N T  E N T I R E  L I S T");
-  CenterText(con, 4, "Press <Enter> to print a list of all records");
-  CenterText(con, 5, "Press <Esc> to return to Main Menu");
-  WaitKey(con, kit);
-  if (kit.LastKey == EscKey) return;
   ClearWorkArea(con);
 
   // The header goes out just before the first line, so a list of no golfers is its closing

@@ -3,8 +3,9 @@
 #include "console/console.h"
 #include "records/golfer_record.h"
 #include "records/key_index.h"
-#include "screen_kit/screen_kit.h"
 
-// Main-menu option 5: prints one line per golfer in key order; Esc stops it.
-void PrintAllRecords(Console& con, FileTable& files, KitState& kit, GolferStore& store,
+// The printed list, once the operator has chosen to print it: one line per golfer in key order
+// under a header, closed by a line of "=" however it ends; Esc stops it at the next golfer.
+// Each golfer is read into RecordBuffer in turn.
+void PrintEntireList(Console& con, FileTable& files, GolferStore& store,
                      GolferRecord& RecordBuffer);

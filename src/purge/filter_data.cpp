@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/keys.h"
 #include "purge/record_to_text.h"
 #include "purge/reindex_file.h"
 #include "records/data_file.h"
 #include "records/startup_checks.h"
+#include "screen_kit/screen_kit.h"
 
 namespace {
 
@@ -15,23 +15,6 @@ constexpr int DeletedFileNumber = 3;
 const std::string FilteredName = "GOLFFILT.DAT";
 const std::string DeletedName = "DELETED.DTA";
 const std::string DataName = "GOLF.DAT";
-
-// True when the operator chose Enter; Esc goes back, every other key is waited past.
-bool ShowWarning(Console& con, KitState& kit) {
-  ClearWorkArea(con);
-  CenterText(con, 2, "F I L T E R   D A T A");
-  CenterText(con, 5, ">>> W A R N I N G <<<");
-  CenterText(con, 8, " This procedure filters GOLF.DAT, removing ");
-  CenterText(con, 9, " all records marked for deletion.  The records ");
-  CenterText(con, 10, "marked for deletion are added to a sequential ");
-  CenterText(con, 11, "file named DELETED.DTA                        ");
-  CenterText(con, 13, "Press <ENTER> to delete the marked file(s) ");
-  CenterText(con, 14, "Press <ESC> to return to Main Menu   ");
-  do {
-    WaitKey(con, kit);
-  } while (kit.LastKey != EscKey && kit.LastKey != EnterKey);
-  return kit.LastKey == EnterKey;
-}
 
 void ShowChecking(Console& con, int16_t position) {
   MoveCursor(con, 6, 20);
@@ -87,10 +70,8 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
 
 }  // namespace
 
-void FilterData(Console& con, FileTable& files, KitState& kit, GolferStore& store,
-                GolferRecord& RecordBuffer) {
-  if (!ShowWarning(con, kit)) return;
-
+void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
+                        GolferRecord& RecordBuffer) {
   ClearWorkArea(con);
   SetCursorVisible(con, false);
   // What an interrupted purge left is not part of this one.
@@ -121,7 +102,4 @@ void FilterData(Console& con, FileTable& files, KitState& kit, GolferStore& stor
     failure.Place += ", after the purge was done";
     throw;
   }
-
-  CenterText(con, 23, "Press any key to continue...");
-  WaitKey(con, kit);
 }

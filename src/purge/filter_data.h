@@ -3,8 +3,9 @@
 #include "console/console.h"
 #include "records/golfer_record.h"
 #include "records/key_index.h"
-#include "screen_kit/screen_kit.h"
 
-// Main-menu option 7: removes the golfers marked for deletion, appending each to DELETED.DTA.
-void FilterData(Console& con, FileTable& files, KitState& kit, GolferStore& store,
-                GolferRecord& RecordBuffer);
+// The purge, once the operator has chosen it: the golfers marked for deletion are appended to
+// DELETED.DTA, the others copied in key order into a new GOLF.DAT, which takes the old one's
+// place, and the index is rebuilt from it. The progress stands on the work area.
+void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
+                        GolferRecord& RecordBuffer);

@@ -11,8 +11,9 @@ void PrintAt(Console& con, int row, int column, std::string_view text) {
 
 bool ShowOpening(Console& con, KitState& kit, std::string_view heading, std::string_view goOn,
                  std::string_view goBack) {
+  RepairFrame(con);
   ClearWorkArea(con);
-  CenterText(con, 2, heading);
+  ShowTitle(con, heading);
   CenterText(con, 4, goOn);
   CenterText(con, 5, goBack);
   WaitKey(con, kit);
@@ -34,7 +35,7 @@ struct BoxPieces {
 constexpr BoxPieces SinglePieces{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
 constexpr BoxPieces DoublePieces{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
 
-void DrawBox(Console& con, const BoxPieces& p, int left, int right, int top, int bottom) {
+void DrawBox(Console& con, const BoxPieces& p, int top, int left, int bottom, int right) {
   PrintAt(con, top, left, std::string(1, p.TopLeft));
   PrintAt(con, top, right, std::string(1, p.TopRight));
   PrintAt(con, bottom, left, std::string(1, p.BottomLeft));
@@ -68,38 +69,99 @@ char FramePiece(int row, int column) {
   return 0;
 }
 
+// The glyph DrawTitleFrame leaves at a cell of rows 1 to 3, or 0 where it leaves none or where
+// the title, the date and the time go.
+char TitlePiece(int row, int column) {
+  const BoxPieces& d = DoublePieces;
+  if (row == 1 || row == 3) {
+    if (column == 20) return row == 1 ? d.TopLeft : d.BottomLeft;
+    if (column == 61) return row == 1 ? d.TopRight : d.BottomRight;
+    if (column > 20 && column < 61) return d.Horizontal;
+    return 0;
+  }
+  if (row != 2) return 0;
+  if (column == 20) return '\xB6';
+  if (column == 61) return '\xC7';
+  const bool edge = (column > 5 && column < 8) || (column > 17 && column < 20) ||
+                    (column > 61 && column < 64) || (column > 73 && column < 76);
+  return edge ? SinglePieces.Horizontal : 0;
+}
+
 void PutCell(Console& con, int row, int column, char c) {
   MoveCursor(con, row, column);
   PrintText(con, Channel::Screen, std::string(1, c), Ending::Stay);
 }
 
+// A cell of the box's sides or bottom edge, or of the work area or message rows, as a cleared
+// screen with its frame shows it: the frame's glyph in the frame's colours, or a blank in the
+// colours now in force.
+void PutBackCell(Console& con, int row, int column) {
+  const char piece = FramePiece(row, column);
+  if (piece == 0) {
+    PutCell(con, row, column, ' ');
+    return;
+  }
+  const Cell frame = con.Model.At(2, 5);  // the frame's corner, where no entry goes
+  const uint8_t foreground = con.Model.Foreground, background = con.Model.Background;
+  SetColors(con, frame.Foreground, frame.Background, con.Model.Border);
+  PutCell(con, row, column, piece);
+  SetColors(con, foreground, background, con.Model.Border);
+}
+
+}  // namespace
+
 // Puts back what the latest line entry covered, as it was before the entry was typed: blanks
 // in the colours now in force, and the frame in its own colours where the entry crossed it.
 // Cells an entry once covered and then lost to Backspace count too. A screen that scrolled
 // under the entry has no frame where it was drawn, so there the cells are only blanked.
-void WipeEntry(Console& con) {
+void PutBackEntry(Console& con) {
   const EntryTrace& entry = con.LastEntry;
   const int scrolled = con.ScrollCount - entry.ScrollCount;
   const int first =
       (entry.Row - 1) * ScreenColumns + (entry.Column - 1) + (entry.BeyondEnd ? 1 : 0);
-  const Cell frame = con.Model.At(2, 5);  // the frame's corner, where no entry goes
-  const uint8_t foreground = con.Model.Foreground, background = con.Model.Background;
   for (int k = 0; k < static_cast<int>(entry.Widest); ++k) {
     const int row = (first + k) / ScreenColumns + 1 - scrolled;
     const int column = (first + k) % ScreenColumns + 1;
     if (row < 1 || row > ScreenRows) continue;  // scrolled off the top
-    const char piece = scrolled == 0 ? FramePiece(row, column) : 0;
-    if (piece != 0) {
-      SetColors(con, frame.Foreground, frame.Background, con.Model.Border);
-      PutCell(con, row, column, piece);
-      SetColors(con, foreground, background, con.Model.Border);
+    if (scrolled == 0) {
+      PutBackCell(con, row, column);
     } else {
       PutCell(con, row, column, ' ');
     }
   }
 }
 
-}  // namespace
+bool EntryCrossedTheBox(const Console& con) {
+  const EntryTrace& entry = con.LastEntry;
+  return entry.BeyondEnd || entry.Column + static_cast<int>(entry.Widest) - 1 > 75;
+}
+
+void PutBackCells(Console& con, int row, int firstColumn, int lastColumn) {
+  for (int column = firstColumn; column <= lastColumn; ++column) PutBackCell(con, row, column);
+}
+
+void PutBackRows(Console& con, int first, int last) {
+  for (int row = first; row <= last; ++row) PutBackCells(con, row, 1, 79);
+}
+
+bool FrameIsWhole(const ScreenModel& model) {
+  for (int row = 1; row <= 20; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const char piece = row <= 3 ? TitlePiece(row, column) : 0;
+      const char side = FramePiece(row, column);
+      const char expected = piece != 0 ? piece : side;
+      if (expected != 0 && model.At(row, column).Char != static_cast<uint8_t>(expected)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void ShowTitle(Console& con, std::string_view title) {
+  PrintAt(con, 2, 21, std::string(40, ' '));
+  CenterText(con, 2, title);
+}
 
 void CenterText(Console& con, int row, std::string_view text) {
   int column = (ScreenColumns - static_cast<int>(text.size())) / 2 + 1;
@@ -115,17 +177,23 @@ void ClearRows(Console& con, int first, int last, int column) {
   for (int row = first; row <= last; ++row) PrintAt(con, row, column, std::string(79, ' '));
 }
 
-void DrawSingleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, SinglePieces, left, right, top, bottom);
+void DrawSingleBox(Console& con, int top, int left, int bottom, int right) {
+  DrawBox(con, SinglePieces, top, left, bottom, right);
 }
 
-void DrawDoubleBox(Console& con, int left, int right, int top, int bottom) {
-  DrawBox(con, DoublePieces, left, right, top, bottom);
+void DrawDoubleBox(Console& con, int top, int left, int bottom, int right) {
+  DrawBox(con, DoublePieces, top, left, bottom, right);
+}
+
+void RepairFrame(Console& con) {
+  if (FrameIsWhole(con.Model)) return;
+  ClearScreen(con);
+  DrawTitleFrame(con);
 }
 
 void DrawTitleFrame(Console& con) {
-  DrawSingleBox(con, 5, 76, 2, 20);
-  DrawDoubleBox(con, 20, 61, 1, 3);
+  DrawSingleBox(con, 2, 5, 20, 76);
+  DrawDoubleBox(con, 1, 20, 3, 61);
   PrintAt(con, 2, 20, "\xB6");
   PrintAt(con, 2, 61, "\xC7");
   PrintAt(con, 2, 21, std::string(40, ' '));
@@ -161,7 +229,7 @@ void CheckFieldLength(Console& con, KitState& kit, int row, int column, const st
   WaitKey(con, kit);
   PrintAt(con, 23, 1, std::string(79, ' '));
   PrintAt(con, row, column, std::string(76 - column, ' '));
-  WipeEntry(con);
+  PutBackEntry(con);
 }
 
 void ShowMissingKeyName(Console& con, KitState& kit) {

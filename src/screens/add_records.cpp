@@ -3,6 +3,8 @@
 #include <string>
 
 #include "handicap/compute_handicap.h"
+#include "handicap/score_history.h"
+#include "screens/golfer_lookup.h"
 #include "screens/sheet_labels.h"
 #include "text/number_format.h"
 #include "text/text_rules.h"
@@ -31,13 +33,6 @@ bool EnterText(SharedState& s, int row, int column, std::string_view prompt, int
   return true;
 }
 
-void ShowDuplicate(SharedState& s, const std::string& key) {
-  Beep(s.Con);
-  CenterText(s.Con, 22, " " + key + " is a duplicate Key Name ");
-  CenterText(s.Con, 23, " Press any key to continue ");
-  WaitKey(s.Con, s.Kit);
-}
-
 // One score or course rating at its place; false when the entry was ended by Esc.
 bool EnterPairNumber(SharedState& s, int row, int column, std::string_view label, int pair,
                      int16_t& number) {
@@ -58,7 +53,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
   if (TrimTrailingBlanks(key).empty()) return FormEnd::EntryScreen;
   if (FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), record)) {
-    ShowDuplicate(s, key);
+    ShowDuplicate(s, key, DuplicateColors::AsTheyAre);
     return FormEnd::EntryScreen;
   }
   record.KeyName = FitField(key, 30);
@@ -75,12 +70,18 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   record.FirstName = FitField(text, 10);
 
   int16_t count = 0;
+  const int scrolls = con.ScrollCount;
   for (;;) {
     MoveCursor(con, 8, 7);
     count = InputNumber(con, "How many scores to Enter?: ", false);
     if (con.EntryWasEsc) return FormEnd::EntryScreen;
     if (count >= 1 && count <= RoundCount) break;
     ShowScoreCountError(con, s.Kit);
+  }
+  // A "Redo from start" runs on the rows below the count, where the pairs go, and over the
+  // box's side: those rows are put back before the pairs are asked for.
+  if (con.ScrollCount == scrolls && con.Model.CursorRow > 9) {
+    PutBackRows(con, 9, con.Model.CursorRow - 1);
   }
   MoveCursor(con, 8, 7);
   PrintText(con, Channel::Screen, std::string(68, '-'), Ending::NewLine);
@@ -104,9 +105,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
     lists.RatingList[k] = 0;
   }
 
-  for (int k = 1; k <= RoundCount; ++k) {
-    record.Rounds[k - 1] = Round{lists.ScoreList[k], lists.RatingList[k]};
-  }
+  StorePairs(lists, record);
   record.Mark = ' ';
   record.Reserved = {};
   record.TotalScores = count;
@@ -120,7 +119,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   const int16_t number = static_cast<int16_t>(s.Store.RecordCount + 1);
   WriteRecord(s.Files, s.Store, number, record);
   s.Store.RecordCount = number;
-  s.Store.KeyIndex[number] = IndexEntry{number, record.KeyName + std::string(5, ' ')};
+  s.Store.KeyIndex[number] = IndexEntry{number, IndexKeyOf(record)};
   SortIndex(s.Store);
   return FormEnd::MainMenu;
 }

@@ -3,7 +3,7 @@
 #include "handicap/score_history.h"
 #include "screens/record_sheet.h"
 
-void AddScores(SharedState& s) {
+void AddScores(SharedState& s, std::string_view title) {
   Console& con = s.Con;
   GolferRecord& record = s.RecordBuffer;
   LoadPairs(s.Lists, record);
@@ -26,6 +26,7 @@ void AddScores(SharedState& s) {
 
     ClearScreen(con);
     DrawTitleFrame(con);
+    ShowTitle(con, title);
     ShowRecordSheet(con, record);
     ClearRows(con, 21, 23, 1);
     MoveCursor(con, 21, 7);

@@ -9,9 +9,10 @@
 
 namespace {
 
+constexpr std::string_view Title = "   B R O W S E    R E C O R D S   ";
+
 bool ShowEntryScreen(SharedState& s) {
-  return ShowOpening(s.Con, s.Kit, "   B R O W S E    R E C O R D S   ",
-                     "Press <Enter> to Browse through Records",
+  return ShowOpening(s.Con, s.Kit, Title, "Press <Enter> to Browse through Records",
                      "Press <Esc> to return to Main Menu");
 }
 
@@ -25,6 +26,8 @@ bool ShowPosition(SharedState& s, int16_t position) {
     shown = FindGolfer(s.Files, s.Store, key, s.RecordBuffer);
     if (shown) ShowRecordSheet(con, s.RecordBuffer);
   }
+  // The label twice: first with five blanks over the number's place, so that no digit of a
+  // longer position drawn there before is left, then with the position and the count.
   MoveCursor(con, 4, 7);
   PrintText(con, Channel::Screen, "   Record Number:", Ending::Stay);
   PrintText(con, Channel::Screen, "     ", Ending::NewLine);
@@ -58,6 +61,12 @@ void BrowseRecords(SharedState& s) {
       --position;
     } else if (shown && key == "P") {
       PrintRecord(s.Con, s.Kit, s.RecordBuffer);
+      // A cancelled print leaves the screen empty: the record comes back on its frame.
+      if (!FrameIsWhole(s.Con.Model)) {
+        ClearScreen(s.Con);
+        DrawTitleFrame(s.Con);
+        ShowTitle(s.Con, Title);
+      }
     } else if (shown && (key == "M" || key == "U")) {
       // Only a record found at this position may be written back: FoundPosition is its own.
       MarkRecord(s);

@@ -10,10 +10,12 @@
 
 namespace {
 
+constexpr std::string_view Title = "   C H A N G E    R E C O R D S   ";
+
 // Shows the entry screen; true when the operator goes on to a look-up.
 bool ShowEntryScreen(SharedState& s) {
-  return ShowOpening(s.Con, s.Kit, "   C H A N G E    R E C O R D S   ",
-                     "Press <Enter> to change records", "Press <Esc> to return to Main Menu");
+  return ShowOpening(s.Con, s.Kit, Title, "Press <Enter> to change records",
+                     "Press <Esc> to return to Main Menu");
 }
 
 // Asks on row 22 until the entry fits its field; false when it was ended by Esc.
@@ -39,17 +41,6 @@ bool IsDuplicateKey(SharedState& s, const std::string& key) {
   return found;
 }
 
-void ShowDuplicate(SharedState& s, const std::string& key) {
-  Console& con = s.Con;
-  ClearRows(con, 21, 23, 1);
-  Beep(con);
-  SetColors(con, 0, 7, 0);
-  CenterText(con, 22, " " + key + " is a duplicate Key Name ");
-  CenterText(con, 23, " Press any key to continue ");
-  SetColors(con, 0, 1, 0);
-  WaitKey(con, s.Kit);
-}
-
 void ChangeKeyName(SharedState& s) {
   std::string entry;
   if (!EnterField(s, 23, "(1) New Key Name: ", 30, entry)) return;
@@ -61,7 +52,8 @@ void ChangeKeyName(SharedState& s) {
     return;
   }
   if (IsDuplicateKey(s, key)) {
-    ShowDuplicate(s, key);
+    ClearRows(s.Con, 21, 23, 1);
+    ShowDuplicate(s, key, DuplicateColors::Highlighted);
     return;
   }
   s.RecordBuffer.KeyName = FitField(key, 30);
@@ -103,7 +95,7 @@ void ChangeField(SharedState& s) {
   } else if (choice == "5") {
     ChangeTotalScores(s);
   } else if (choice == "6") {
-    AddScores(s);
+    AddScores(s, Title);
   }
 }
 
@@ -112,7 +104,7 @@ void Save(SharedState& s, int16_t position, int16_t recordNumber) {
   WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
   IndexEntry& entry = s.Store.KeyIndex[position];
   if (TrimTrailingBlanks(s.RecordBuffer.KeyName) != TrimTrailingBlanks(entry.Key)) {
-    entry.Key = s.RecordBuffer.KeyName + std::string(5, ' ');
+    entry.Key = IndexKeyOf(s.RecordBuffer);
     SortIndex(s.Store);
   }
 }
@@ -123,6 +115,14 @@ void Revise(SharedState& s, int16_t position) {
   // Nothing before the save may change which record this is.
   const int16_t recordNumber = s.Store.KeyIndex[position].RecordNumber;
   for (;;) {
+    // A "Redo from start" or a long entry on the message rows scrolls the screen: the sheet
+    // then comes back on a whole frame under its title.
+    if (!FrameIsWhole(con.Model)) {
+      ClearScreen(con);
+      DrawTitleFrame(con);
+      ShowTitle(con, Title);
+      ShowRecordSheet(con, s.RecordBuffer);
+    }
     ClearRows(con, 21, 23, 1);
     PrintAt(con, 21, 7, "Press <S> to save this record as shown.");
     PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");
@@ -142,7 +142,7 @@ void Revise(SharedState& s, int16_t position) {
 
 void ChangeRecords(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s);
+    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
     if (position != 0) Revise(s, position);
   }
 }

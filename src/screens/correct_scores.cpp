@@ -11,16 +11,21 @@
 
 namespace {
 
+constexpr std::string_view Title = "   C O R R E C T   S C O R E  D A T A   ";
+
 // Shows the entry screen; true when the operator goes on to a look-up.
 bool ShowEntryScreen(SharedState& s) {
-  return ShowOpening(s.Con, s.Kit, "   C O R R E C T   S C O R E  D A T A   ",
-                     "Press <Enter> to correct records", "Press <Esc> to return to Main Menu");
+  return ShowOpening(s.Con, s.Kit, Title, "Press <Enter> to correct records",
+                     "Press <Esc> to return to Main Menu");
 }
 
 void Line(Console& con, std::string_view text) {
   PrintText(con, Channel::Screen, text, Ending::NewLine);
 }
 
+// The working lists have 30 positions for the record's 20 rounds. A position from 21 to 30 is
+// asked for and confirmed like any other, but only positions 1 to 20 go back into the record,
+// so it changes nothing that is stored.
 constexpr int LastListPosition = 30;
 
 // The position a typed number names, or 0 when it names none of the lists' positions: such an
@@ -98,16 +103,17 @@ void CorrectionDialogue(SharedState& s) {
   StorePairs(lists, s.RecordBuffer);
 }
 
-// Writes the corrections, recomputes the handicap, shows it, and writes the record again.
+// Recomputes the handicap from the corrected pairs, stores the record once, then shows the new
+// handicap until a key. One write: a stop at the key wait must not leave scores on the disk
+// whose handicap is not the one stored with them.
 void Save(SharedState& s, int16_t recordNumber) {
   Console& con = s.Con;
-  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
   LoadPairs(s.Lists, s.RecordBuffer);
   ComputeHandicap(s.Lists, s.RecordBuffer);
+  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
   BlankSheetNumbers(con);
   ShowRecordSheet(con, s.RecordBuffer);
   WaitKey(con, s.Kit);
-  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
 }
 
 // The corrections of one golfer, held in RecordBuffer until S saves them or Esc drops them.
@@ -116,7 +122,10 @@ void Correct(SharedState& s, int16_t position) {
   const int16_t recordNumber = s.Store.KeyIndex[position].RecordNumber;
   for (;;) {
     ClearRows(con, 21, 23, 1);
+    // The frame comes back after the dialogue cleared the screen, with the title that says
+    // which function runs.
     DrawTitleFrame(con);
+    ShowTitle(con, Title);
     ShowRecordSheet(con, s.RecordBuffer);
     PrintAt(con, 21, 7, "Press <S> to save this record as shown and display new handicap");
     PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");
@@ -136,7 +145,7 @@ void Correct(SharedState& s, int16_t position) {
 
 void CorrectScores(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s);
+    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
     if (position != 0) Correct(s, position);
   }
 }

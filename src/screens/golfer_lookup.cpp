@@ -5,11 +5,14 @@
 #include "screens/record_sheet.h"
 #include "text/text_rules.h"
 
-int16_t LookUpGolfer(SharedState& s) {
+int16_t LookUpGolfer(SharedState& s, std::string_view prompt) {
   Console& con = s.Con;
   ClearWorkArea(con);
   MoveCursor(con, 5, 7);
-  const std::string key = UpperCase(InputLine(con, " (1)     Key Name: "));
+  const std::string key = UpperCase(InputLine(con, prompt));
+  // No key name runs past the box: such an entry is never found, and its cells are put back
+  // so that the frame stays whole under the message.
+  if (EntryCrossedTheBox(con)) PutBackEntry(con);
   if (con.EntryWasEsc) return 0;
   if (key.empty()) {
     ShowMissingKeyName(con, s.Kit);
@@ -23,4 +26,19 @@ int16_t LookUpGolfer(SharedState& s) {
   PrintText(con, Channel::Screen, std::string(68, ' '), Ending::NewLine);
   ShowRecordSheet(con, s.RecordBuffer);
   return s.Store.FoundPosition;
+}
+
+void ShowDuplicate(SharedState& s, const std::string& key, DuplicateColors colors) {
+  Console& con = s.Con;
+  Beep(con);
+  const bool highlighted = colors == DuplicateColors::Highlighted;
+  if (highlighted) SetColors(con, 0, 7, 0);
+  CenterText(con, 22, " " + key + " is a duplicate Key Name ");
+  CenterText(con, 23, " Press any key to continue ");
+  if (highlighted) SetColors(con, 0, 1, 0);
+  WaitKey(con, s.Kit);
+}
+
+std::string IndexKeyOf(const GolferRecord& record) {
+  return record.KeyName + std::string(5, ' ');
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screen_kit/screen_kit.h"
 #include "screens/sheet_labels.h"
 
 namespace {
@@ -27,6 +28,11 @@ std::string ScoreLabel(int pair) {
 }  // namespace
 
 void ShowRecordSheet(Console& con, const GolferRecord& record) {
+  // The widest right-hand course rating, -32768, runs from column 72 to 78, over the box's
+  // side: what an earlier sheet left there is put back first, where the frame stands.
+  if (con.Model.At(20, 76).Char == 0xD9) {
+    for (int row = 9; row <= 18; ++row) PutBackCells(con, row, 76, 78);
+  }
   TextItem(con, 5, 7, KeyNameLabel, record.KeyName);
   TextItem(con, 5, 55, DateLabel, record.Date);
   TextItem(con, 6, 7, LastNameLabel, record.LastName);

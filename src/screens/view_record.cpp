@@ -3,6 +3,7 @@
 #include <string>
 
 #include "print/print_record.h"
+#include "screens/golfer_lookup.h"
 #include "screens/mark_record.h"
 #include "screens/record_sheet.h"
 #include "text/text_rules.h"
@@ -17,21 +18,7 @@ bool ShowEntryScreen(SharedState& s) {
 // One look-up and what the operator does with the record found.
 void ViewOne(SharedState& s) {
   Console& con = s.Con;
-  ClearWorkArea(con);
-  MoveCursor(con, 5, 7);
-  const std::string key = UpperCase(InputLine(con, "(1)  Key Name:  "));
-  if (con.EntryWasEsc) return;
-  if (key.empty()) {
-    ShowMissingKeyName(con, s.Kit);
-    return;
-  }
-  if (!FindGolfer(s.Files, s.Store, key, s.RecordBuffer)) {
-    ShowKeyNotFound(con, s.Kit);
-    return;
-  }
-  MoveCursor(con, 5, 7);
-  PrintText(con, Channel::Screen, std::string(68, ' '), Ending::NewLine);
-  ShowRecordSheet(con, s.RecordBuffer);
+  if (LookUpGolfer(s, "(1)  Key Name:  ") == 0) return;
   CenterText(con, 22, " Press <P> to print, <M> to Mark, <U> to unmark ");
   CenterText(con, 23, " Press any other key to exit View ");
   WaitKey(con, s.Kit);

@@ -16,7 +16,7 @@ constexpr const char* Usage = "Usage: golf [--help | --version]\n";
 constexpr const char* Help =
     "\n"
     "Keeps the handicap records of a golf club: a full-screen program for one\n"
-    "operator at a terminal of at least 80 x 25. It works on GOLF.DAT in the\n"
+    "operator at a terminal of at least 80 x 24. It works on GOLF.DAT in the\n"
     "current folder, which is created empty when missing; one copy at a time\n"
     "works on a folder.\n"
     "\n"
@@ -27,6 +27,7 @@ constexpr const char* Help =
     "  GOLF_PRINTER   where printing goes: a file or device to append to, or\n"
     "                 \"|command\" to give each print job to a command; when unset\n"
     "                 or empty, PRINTER.TXT in the current folder\n"
+    "  NO_COLOR       when set and not empty, the screen is drawn without colour\n"
     "\n"
     "Exit status:\n"
     "  0        ended with Esc at the main menu, or after --help or --version\n"
@@ -77,6 +78,6 @@ std::optional<int> HandleArguments(int argc, char** argv) {
   }
   if (optind < argc) return UsageError(argv[optind]);
   if (help) return Answer(std::string(Usage) + Help);
-  if (version) return Answer(std::string("golf ") + GolfVersion + "\n");
+  if (version) return Answer(GolfVersionText("golf"));
   return std::nullopt;  // only "--": the program runs
 }

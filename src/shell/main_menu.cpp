@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "print/print_all_records.h"
-#include "purge/filter_data.h"
 #include "records/journal.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
 #include "screens/change_records.h"
 #include "screens/correct_scores.h"
+#include "screens/filter_data.h"
+#include "screens/print_all_records.h"
 #include "screens/shared_state.h"
 #include "screens/view_record.h"
 
@@ -22,22 +22,14 @@ struct MenuChoice {
   void (*Function)(SharedState&);
 };
 
-void PrintList(SharedState& s) {
-  PrintAllRecords(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
-}
-
-void Purge(SharedState& s) {
-  FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
-}
-
 const std::array<MenuChoice, 7> Choices = {{
     {"1", "A", 9, "1 - <A>dd new Golfers to the data files ", AddRecords},
     {"2", "B", 10, "2 - <B>rowse, print/mark/unmark a golfer's records", BrowseRecords},
     {"3", "R", 11, "3 - <R>evise a golfer's records or add scores", ChangeRecords},
     {"4", "C", 12, "4 - <C>orrect scores or course ratings", CorrectScores},
-    {"5", "P", 13, "5 - <P>rint All Records", PrintList},
+    {"5", "P", 13, "5 - <P>rint All Records", PrintAllRecords},
     {"6", "V", 14, "6 - <V>iew, print/mark/unmark a golfer's record", ViewRecord},
-    {"7", "D", 15, "7 - <D>elete a marked golf record", Purge},
+    {"7", "D", 15, "7 - <D>elete a marked golf record", FilterData},
 }};
 
 void DrawMenu(SharedState& s) {

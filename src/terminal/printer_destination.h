@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -9,19 +10,28 @@
 // environment setting GOLF_PRINTER names another file or device, or, beginning with "|", a command
 // that is given each print job on its standard input and runs it when the job ends.
 struct PrinterDestination {
-  std::string Setting;  // the file name, or "|" and the command
-  int Fd = -1;          // open during a print job
-  pid_t Command = -1;   // the running print command, if any
+  std::string Setting;        // the file name, or "|" and the command
+  bool DefaultSpool = false;  // PRINTER.TXT by default: never opened through a symbolic link
+  int Fd = -1;                // open during a print job
+  pid_t Command = -1;         // the running print command, if any
+  int CommandEnd = -1;        // a pidfd of the command, readable once it has ended
+  // How long the printer may take no bytes, or a command go on after its job's input has ended,
+  // before the job fails with "Device timeout".
+  std::chrono::milliseconds Timeout = std::chrono::seconds(30);
 };
 
 PrinterDestination PrinterFromEnvironment();
 
 // Each write goes out at once (no buffering), so nothing printed is lost if the program dies. A
-// destination that cannot be opened or written ends the program with the printer's failure.
+// destination that cannot be opened or written ends the program with the printer's failure; a
+// write that fails leaves no part of its lines in a file. While the printer takes no bytes, a
+// terminating signal ends the program (TerminalGone) as at a key wait.
 void PrinterWrite(PrinterDestination& printer, std::string_view bytes);
 
-// Closes the job: a file is closed, a command gets the end of its input and is waited for.
+// Closes the job: a file is closed, a command gets the end of its input and is waited for (as
+// long as the timeout, and a terminating signal ends the wait).
 void EndPrintJob(PrinterDestination& printer);
 
-// At the program's end: closes an unfinished job without reporting anything.
+// At the program's end: closes an unfinished job without reporting anything; a command still
+// running is ended, with its process group.
 void ClosePrinter(PrinterDestination& printer);

@@ -62,7 +62,7 @@ TEST_F(CommaLocale, InputNumberRoundsTheWholeNumber) {
   ClearScreen(con);
   for (const auto& [typed, number] : {std::pair{"81.5", 82}, {"80.5", 80}, {"72.6", 73}}) {
     MoveCursor(con, 8, 7);
-    TypeLine(device, typed);
+    Queue(device, KeyScript().Line(typed));
     EXPECT_EQ(InputNumber(con, "Course Rating:", false), number) << typed;
   }
   EXPECT_TRUE(device.Keys.empty());  // each taken at once, none refused

@@ -35,7 +35,7 @@ TEST_F(Entries, InputNumberTakesOneRoundedNumber) {
   } cases[] = {{"2.5", 2}, {"3.5", 4}, {"", 0}, {"  -17  ", -17}, {"1E2", 100}, {"32767", 32767}};
   for (const Case& c : cases) {
     MoveCursor(con, 8, 7);
-    TypeLine(device, c.Typed);
+    Queue(device, KeyScript().Line(c.Typed));
     EXPECT_EQ(InputNumber(con, "Count", true), c.Number) << c.Typed;
     EXPECT_EQ(con.Model.CursorRow, 9);
     EXPECT_EQ(con.Model.CursorColumn, 1);
@@ -44,8 +44,7 @@ TEST_F(Entries, InputNumberTakesOneRoundedNumber) {
 }
 
 TEST_F(Entries, OverflowIsReportedBelowTheSkippedRowAndTheNumberAskedAgain) {
-  TypeLine(device, "40000");
-  TypeLine(device, "12");
+  Queue(device, KeyScript().Line("40000").Line("12"));
   EXPECT_EQ(InputNumber(con, "Score:", false), 12);
   EXPECT_EQ(TextAt(con.Model, 8, 7, 17), "Score:40000");
   EXPECT_EQ(Row(9), std::string(30, '#'));  // skipped, unchanged
@@ -58,8 +57,7 @@ TEST_F(Entries, OverflowIsReportedBelowTheSkippedRowAndTheNumberAskedAgain) {
 TEST_F(Entries, TextAfterTheNumberIsRedoFromStart) {
   for (const char* bad : {"12abc", "1,2", "abc", "- 4"}) {
     SetUp();
-    TypeLine(device, bad);
-    TypeLine(device, "7");
+    Queue(device, KeyScript().Line(bad).Line("7"));
     EXPECT_EQ(InputNumber(con, "N:", false), 7) << bad;
     EXPECT_EQ(Row(9), std::string(30, '#')) << bad;
     EXPECT_EQ(Row(10), Padded("Redo from start")) << bad;
@@ -79,7 +77,7 @@ TEST_F(Entries, InputTextTakesOneItem) {
                {"two words", "two words"}};
   for (const Case& c : cases) {
     MoveCursor(con, 8, 7);
-    TypeLine(device, c.Typed);
+    Queue(device, KeyScript().Line(c.Typed));
     EXPECT_EQ(InputText(con, "Choice", false), c.Text) << c.Typed;
   }
 }
@@ -87,38 +85,35 @@ TEST_F(Entries, InputTextTakesOneItem) {
 TEST_F(Entries, InputTextRefusesAnUnquotedCommaAndTextAfterAQuote) {
   for (const char* bad : {"a,b", "\"a\" b"}) {
     SetUp();
-    TypeLine(device, bad);
-    TypeLine(device, "ok");
+    Queue(device, KeyScript().Line(bad).Line("ok"));
     EXPECT_EQ(InputText(con, "T", true), "ok") << bad;
     EXPECT_EQ(Row(10), Padded("Redo from start")) << bad;
   }
 }
 
 TEST_F(Entries, InputLineKeepsTheEntryAsTyped) {
-  TypeLine(device, "  Smith, J.  ");
+  Queue(device, KeyScript().Line("  Smith, J.  "));
   EXPECT_EQ(InputLine(con, " (3)   Last Name: "), "  Smith, J.  ");
   EXPECT_EQ(TextAt(con.Model, 8, 7, 37), " (3)   Last Name:   Smith, J.  ");
 }
 
 TEST_F(Entries, EscEndsAnyEntryAtOnce) {
-  Type(device, "abc");
-  Press(device, keys::Esc);
+  Queue(device, KeyScript().Text("abc").Key(keys::Esc));
   EXPECT_EQ(InputLine(con, "Key: "), "\x1b");
   EXPECT_TRUE(con.EntryWasEsc);
   EXPECT_EQ(TextAt(con.Model, 8, 7, 14), "Key:    ");
 
-  Type(device, "12");
-  Press(device, keys::Esc);
+  Queue(device, KeyScript().Text("12").Key(keys::Esc));
   EXPECT_EQ(InputNumber(con, "N", false), 0);
   EXPECT_TRUE(con.EntryWasEsc);
 
-  TypeLine(device, "5");
+  Queue(device, KeyScript().Line("5"));
   EXPECT_EQ(InputNumber(con, "N", false), 5);
   EXPECT_FALSE(con.EntryWasEsc);
 }
 
 TEST_F(Entries, CtrlCInAnEntryIsABreak) {
-  Type(device, "ab\x03");
+  Queue(device, KeyScript().Text("ab\x03"));
   EXPECT_THROW(InputLine(con, "Key: "), BreakRequested);
 }
 
@@ -126,7 +121,7 @@ TEST(LineEditor, EditingKeys) {
   using namespace keys;
   struct Case {
     const char* Name;
-    std::vector<std::string> Keys;
+    KeyScript Keys;
     const char* Entry;
   } cases[] = {
       {"backspace", {"a", "b", "c", Backspace, "d"}, "abd"},
@@ -144,8 +139,7 @@ TEST(LineEditor, EditingKeys) {
     Console con{device};
     ClearScreen(con);
     MoveCursor(con, 5, 1);
-    for (const std::string& k : c.Keys) Press(device, k);
-    Press(device, Enter);
+    Queue(device, c.Keys + KeyScript{Enter});
     EXPECT_EQ(InputLine(con, ""), c.Entry) << c.Name;
     EXPECT_EQ(TextAt(con.Model, 5, 1, 6),
               std::string(c.Entry) + std::string(6 - strlen(c.Entry), ' '))
@@ -158,11 +152,12 @@ TEST(LineEditor, At255CharactersAFurtherKeyRingsTheBellAndIsIgnored) {
   Console con{device};
   ClearScreen(con);
   MoveCursor(con, 5, 1);
-  Type(device, std::string(255, 'k'));
-  Type(device, "X");
-  Press(device, keys::Home);
-  Type(device, "o");  // overwriting does not lengthen the entry
-  Press(device, keys::Enter);
+  Queue(device, KeyScript()
+                    .Text(std::string(255, 'k'))
+                    .Text("X")
+                    .Key(keys::Home)
+                    .Text("o")  // overwriting does not lengthen the entry
+                    .Key(keys::Enter));
   std::string entry = InputLine(con, "");
   EXPECT_EQ(entry, "o" + std::string(254, 'k'));
   EXPECT_EQ(device.Beeps, 1);
@@ -176,9 +171,7 @@ TEST(LineEditor, AnEntryThatReachesTheBottomScrollsWithTheScreen) {
   Console con{device};
   ClearScreen(con);
   MoveCursor(con, 24, 70);
-  Type(device, "0123456789ABCDE");
-  Press(device, keys::Backspace);
-  Press(device, keys::Enter);
+  Queue(device, KeyScript().Text("0123456789ABCDE").Key(keys::Backspace).Key(keys::Enter));
   EXPECT_EQ(InputLine(con, ""), "0123456789ABCD");
   // One scroll when the entry wrapped, one more for the line end after it.
   EXPECT_EQ(TextAt(con.Model, 22, 70, 80), "0123456789A");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/golf_run.h"
+#include "harness/terminal_screen.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ void OpenForm(Terminal& term, std::string_view choice) {
 // Waits for the prompt, then types the entry and Enter.
 void Answer(Terminal& term, int row, int col, const std::string& prompt, const std::string& entry) {
   ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
-  term.Send(entry);
-  term.Send(Keys::Enter);
+  term.Send(KeyScript().Line(entry));
 }
 
 TEST(AddRecords, AGolferTypedInIsStoredAndCounted) {
@@ -66,26 +66,23 @@ TEST(AddRecords, AGolferTypedInIsStoredAndCounted) {
 }
 
 TEST(AddRecords, TheFieldLengthMessageIsBlackOnGreyAndLeavesBlackOnBlue) {
-  const std::string message = " 30 characters max.  Press any key to continue";
   Terminal term;
   ASSERT_NO_FATAL_FAILURE(OpenForm(term, "a"));
   int bells = term.Bells();
-  term.Send(std::string(31, 'k'));
-  term.Send(Keys::Enter);
-  ASSERT_TRUE(term.WaitForText(23, 20, message)) << term.Screen();
+  term.Send(KeyScript().Line(std::string(31, 'k')));
+  // Black on light grey (r) across the message.
+  ASSERT_TRUE(WaitForScreen(term, 23, R"(
+                    30 characters max.  Press any key to continue               |
+                   rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+)"));
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
-  for (int c = 20; c < 20 + static_cast<int>(message.size()); ++c) {
-    Cell cell = term.CellAt(23, c);
-    EXPECT_EQ(cell.Fg, 0) << "column " << c;
-    EXPECT_EQ(cell.Bg, 7) << "column " << c;
-  }
 
   term.Send(" ");
   ASSERT_TRUE(term.WaitFor([&] { return term.TextAt(23, 20, 3) == "   "; })) << term.Screen();
   ASSERT_TRUE(term.WaitForText(5, 7, " (1)    Key Name: ")) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 25, 31), std::string(31, ' ')) << "the refused entry is cleared";
   for (auto [row, col] : {std::pair{5, 7}, {5, 24}, {5, 60}, {23, 1}, {23, 79}}) {
-    Cell cell = term.CellAt(row, col);
+    TerminalCell cell = term.CellAt(row, col);
     EXPECT_EQ(cell.Fg, 0) << row << "," << col;
     EXPECT_EQ(cell.Bg, 1) << row << "," << col;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "harness/golf_run.h"
 #include "version.h"
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArgumentsCase{"Help", {"--help"}, 0, Usage + "\nKeeps the handicap records", ""},
         ArgumentsCase{"ShortHelp", {"-h"}, 0, Usage, ""},
-        ArgumentsCase{"Version", {"--version"}, 0, std::string("golf ") + GolfVersion + "\n", ""},
+        ArgumentsCase{"Version", {"--version"}, 0, GolfVersionText("golf"), ""},
         ArgumentsCase{"UnknownOption", {"--bogus"}, 2, "", "golf: unknown argument \"--bogus\""},
         ArgumentsCase{"UnknownShortOption", {"-x"}, 2, "", "golf: unknown argument \"-x\""},
         ArgumentsCase{"AnOptionWithAValue", {"--help=yes"}, 2, "", "golf: unknown argument"},
@@ -60,10 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "golf: unknown argument \"extra\"" + Refused}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(ArgumentsE2E, VersionIsExactlyOneLine) {
+// GNU's form: name and version, the copyright, the licence; nothing else.
+TEST(ArgumentsE2E, VersionSaysNameCopyrightAndLicence) {
   std::string folder = MakeTempFolder();
   PipeRun run = RunWithPipes({GolfBinary(), "--version"}, folder);
-  EXPECT_EQ(run.Out, std::string("golf ") + GolfVersion + "\n");
+  EXPECT_TRUE(
+      std::regex_match(run.Out, std::regex("golf [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                           "Copyright \\(C\\) 20[0-9][0-9].* the golf developers\n"
+                                           "No licence has been chosen for golf yet\\.\n")))
+      << run.Out;
+  EXPECT_EQ(run.Out, GolfVersionText("golf"));
+  RemoveFolder(folder);
+}
+
+TEST(ArgumentsE2E, HelpGivesTheSmallestTerminal) {
+  std::string folder = MakeTempFolder();
+  PipeRun run = RunWithPipes({GolfBinary(), "--help"}, folder);
+  EXPECT_NE(run.Out.find("at least 80 x 24."), std::string::npos) << run.Out;
   RemoveFolder(folder);
 }
 
@@ -84,8 +98,8 @@ TEST(ArgumentsE2E, VersionAnswersWhileAnotherCopyHoldsTheFolder) {
   ASSERT_TRUE(WaitForMenuCount(first, 0)) << first.Screen();
   PipeRun second = RunWithPipes({GolfBinary(), "--version"}, first.Folder());
   EXPECT_EQ(second.Status.Code, 0) << second.Err;
-  EXPECT_EQ(second.Out, std::string("golf ") + GolfVersion + "\n");
-  first.Send(Keys::Esc);
+  EXPECT_EQ(second.Out, GolfVersionText("golf"));
+  first.Send(KeyScript{keys::Esc});
   EXPECT_EQ(first.WaitForExit().Code, 0);
 }
 

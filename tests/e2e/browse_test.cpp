@@ -22,7 +22,7 @@ void OpenBrowse(Terminal& term, int count) {
   ASSERT_TRUE(WaitForMenuCount(term, count)) << term.Screen();
   term.Send("b");
   ASSERT_TRUE(term.WaitForText(2, 24, BrowseHeading)) << term.Screen();
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(4, 7, PositionLine(1, count))) << term.Screen();
 }
 
@@ -37,18 +37,18 @@ TEST(Browse, PgDnAndPgUpPageThroughTheClubInKeyOrder) {
   Terminal term(WithGolfDat(ClubFile(3)));
   ASSERT_NO_FATAL_FAILURE(OpenBrowse(term, 3));
   ASSERT_TRUE(WaitForPosition(term, 1, Keys123[0])) << term.Screen();
-  term.Send(Keys::PgDn);
+  term.Send(KeyScript{keys::PgDn});
   ASSERT_TRUE(WaitForPosition(term, 2, Keys123[1])) << term.Screen();
-  term.Send(Keys::PgDn);
+  term.Send(KeyScript{keys::PgDn});
   ASSERT_TRUE(WaitForPosition(term, 3, Keys123[2])) << term.Screen();
-  term.Send(Keys::PgDn);
+  term.Send(KeyScript{keys::PgDn});
   ASSERT_TRUE(WaitForPosition(term, 1, Keys123[0])) << term.Screen();
-  term.Send(Keys::PgUp);
+  term.Send(KeyScript{keys::PgUp});
   ASSERT_TRUE(WaitForPosition(term, 3, Keys123[2])) << term.Screen();
 
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), ClubFile(3));
 }
@@ -62,7 +62,7 @@ TEST(Browse, AMarkIsInTheDataFileWhileTheMessageShows) {
   std::string expected = ClubFile(3);
   expected[2 * 212 + 63] = '*';  // golfer 3 is first in key order
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), expected);
-  term.Send(Keys::Esc);  // dismisses the message only
+  term.Send(KeyScript{keys::Esc});  // dismisses the message only
   ASSERT_TRUE(WaitForPosition(term, 1, Keys123[0])) << term.Screen();
 }
 
@@ -71,15 +71,14 @@ void PrintFirstGolfer(Terminal& term) {
   ASSERT_NO_FATAL_FAILURE(OpenBrowse(term, 3));
   term.Send("p");
   ASSERT_TRUE(term.WaitForText(4, 1, "Enter choice? ")) << term.Screen();
-  term.Send("A");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript().Line("A"));
   ASSERT_TRUE(term.WaitForText(15, 20, "Depress any key to continue after printing is completed"))
       << term.Screen();
   term.Send("x");
   ASSERT_TRUE(WaitForPosition(term, 1, Keys123[0])) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 
@@ -109,8 +108,7 @@ TEST(Browse, AFailingPrintCommandEndsThroughTheFailureReport) {
   ASSERT_NO_FATAL_FAILURE(OpenBrowse(term, 3));
   term.Send("p");
   ASSERT_TRUE(term.WaitForText(4, 1, "Enter choice? ")) << term.Screen();
-  term.Send("p");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript().Line("p"));
   ASSERT_TRUE(term.WaitForTextAnywhere("Device fault")) << term.Screen();
   ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
   term.Send("x");

@@ -29,8 +29,7 @@ void AddGolfer(Terminal& term, const std::string& key) {
            {9, 7, "Score 1 :", "90"},
            {9, 22, "Course Rating:", "72"}}) {
     ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
-    term.Send(entry);
-    term.Send(Keys::Enter);
+    term.Send(KeyScript().Line(entry));
   }
   ASSERT_TRUE(term.WaitForText(23, 17, "Is this correct and ready to put in file?  (Y/N)"))
       << term.Screen();
@@ -116,7 +115,7 @@ TEST(DataSafety, ARewriteCutOffByACrashIsRolledBackAtTheNextStart) {
     ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
     EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), bytes);
     EXPECT_FALSE(fs::exists(folder + "/GOLF.JNL"));
-    term.Send(Keys::Esc);
+    term.Send(KeyScript{keys::Esc});
     EXPECT_EQ(term.WaitForExit().Code, 0);
   }
   RemoveFolder(folder);

@@ -4,25 +4,27 @@
 #include <signal.h>
 
 #include "harness/golf_run.h"
+#include "harness/terminal_screen.h"
 
 namespace {
 
 const std::string MenuTitle = "     G O L F   H A N D I C A P     ";
-const std::string WrongNumber = " Wrong Number ! Press any key to continue ";
 
 TEST(MainMenu, WrongKeysBeepAndShowTheMessageWhichEscOnlyDismisses) {
   Terminal term;
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  const std::pair<const char*, std::string_view> keys[] = {
-      {"x", "x"},       {"8", "8"},           {"Enter", Keys::Enter}, {"blank", " "},
-      {"F1", Keys::F1}, {"PgDn", Keys::PgDn}, {"Up", Keys::Up}};
-  for (const auto& [name, key] : keys) {
+  const std::pair<const char*, KeyScript> wrongKeys[] = {
+      {"x", {"x"}},       {"8", {"8"}},           {"Enter", {keys::Enter}}, {"blank", {" "}},
+      {"F1", {keys::F1}}, {"PgDn", {keys::PgDn}}, {"Up", {keys::Up}}};
+  for (const auto& [name, key] : wrongKeys) {
     SCOPED_TRACE(name);
     int bells = term.Bells();
     term.Send(key);
-    ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
+    ASSERT_TRUE(WaitForScreen(term, 22, R"(
+                    Wrong Number ! Press any key to continue                    |
+)"));
     EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
-    term.Send(Keys::Esc);
+    term.Send(KeyScript{keys::Esc});
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
     EXPECT_TRUE(term.Running());
   }
@@ -44,7 +46,7 @@ TEST(MainMenu, SmallLettersChooseLikeCapitals) {
         1s);
     EXPECT_EQ(term.TextAt(22, 20, 42), std::string(42, ' ')) << term.Screen();
     EXPECT_EQ(term.Bells(), bells);
-    if (left) term.Send(Keys::Esc);
+    if (left) term.Send(KeyScript{keys::Esc});
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
   }
 }
@@ -53,7 +55,7 @@ TEST(MainMenu, EscEndsTheProgramAndLeavesTheTerminalAsItWas) {
   Terminal term(WithGolfDat(ClubFile(2)));
   ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
   EXPECT_TRUE(term.AltScreen());
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);

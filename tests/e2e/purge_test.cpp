@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/golf_run.h"
+#include "harness/terminal_screen.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(Purge, AGolferMarkedInBrowseIsRemovedAndTheMenuCountsOneFewer) {
 
   term.Send("2");
   ASSERT_TRUE(term.WaitForTextAnywhere("Browse through Records")) << term.Screen();
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForTextAnywhere("Record Number: 1 of 5")) << term.Screen();
   ASSERT_TRUE(term.WaitForTextAnywhere(key)) << term.Screen();
   term.Send("m");
@@ -28,16 +29,24 @@ TEST(Purge, AGolferMarkedInBrowseIsRemovedAndTheMenuCountsOneFewer) {
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT"))[(marked - 1) * GolferRecordLength + 63], '*');
   term.Send(" ");
   ASSERT_TRUE(term.WaitForTextAnywhere("Press <ESC> to quit")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenuCount(term, 5)) << term.Screen();
 
   term.Send("7");
   ASSERT_TRUE(term.WaitForText(5, 30, ">>> W A R N I N G <<<")) << term.Screen();
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(23, 27, "Press any key to continue...")) << term.Screen();
-  EXPECT_EQ(term.TextAt(8, 20, 32), "Putting 1 records in DELETED.DTA");
-  EXPECT_EQ(term.TextAt(10, 20, 31), "GOLF.DAT now contains 4 records");
-  EXPECT_EQ(term.TextAt(16, 20, 39), " 4 records have been sorted and indexed");
+  EXPECT_TRUE(ScreenMatches(term, 8, R"(
+    │              Putting 1 records in DELETED.DTA                        │    |
+    │                                                                      │    |
+    │              GOLF.DAT now contains 4 records                         │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │               4 records have been sorted and indexed                 │    |
+)"));
   term.Send(" ");
   ASSERT_TRUE(WaitForMenuCount(term, 4)) << term.Screen();
 
@@ -50,7 +59,7 @@ TEST(Purge, AGolferMarkedInBrowseIsRemovedAndTheMenuCountsOneFewer) {
       << deleted;
   EXPECT_EQ(deleted.find("\r\n"), deleted.size() - 2);
 
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 

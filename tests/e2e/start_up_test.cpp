@@ -92,7 +92,7 @@ TEST(StartUp, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstRuns) {
 
   EXPECT_TRUE(AtMenu(first)) << first.Screen();
   EXPECT_EQ(ReadFileBytes(first.FilePath("GOLF.DAT")), bytes);
-  first.Send(Keys::Esc);
+  first.Send(KeyScript{keys::Esc});
   EXPECT_EQ(first.WaitForExit().Code, 0);
 }
 

@@ -1,11 +1,14 @@
 // The terminal as golf works it: its size, keys that come as several bytes, the cursor, the
 // terminals it refuses, and every way of ending that must give the terminal back.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -45,7 +48,7 @@ void OpenAddForm(Terminal& term) {
 void Answer(Terminal& term, int row, int col, const std::string& prompt, const std::string& entry) {
   ASSERT_TRUE(term.WaitForText(row, col, prompt)) << term.Screen();
   term.Send(entry);
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
 }
 
 void ExpectRestored(const Terminal& term) {
@@ -91,7 +94,7 @@ TEST_P(TerminalTooSmall, TheNoticeNamesBothSizesDropsKeysAndEscLeaves) {
   EXPECT_TRUE(term.WaitForTextAnywhere(there)) << term.Screen();
   EXPECT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
   term.Send("1");  // dropped: no add form behind the notice
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -122,7 +125,7 @@ TEST(TerminalSize, AResizeMidEntryRedrawsWithWhatWasTyped) {
   ASSERT_TRUE(term.WaitFor(formShown)) << term.Screen();
   term.Resize(25, 80);
   term.Send("es");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 23), KeyNamePrompt + "JONES") << term.Screen();
 }
@@ -134,7 +137,7 @@ TEST(TerminalSize, EscAtTheNoticeMidEntryEndsWithNothingWritten) {
   ASSERT_TRUE(term.WaitForText(5, 25, "half")) << term.Screen();
   term.Resize(20, 80);
   ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -159,9 +162,10 @@ TEST_P(AltKeyAtTheMenu, IsAWrongChoiceNotEsc) {
   ASSERT_TRUE(term.WaitForText(22, 20, WrongNumber)) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   EXPECT_TRUE(term.Running());
-  term.Send(Keys::Esc);  // a lone Esc stays Esc: it dismisses the message, then ends golf
+  // A lone Esc stays Esc: it dismisses the message, then ends golf.
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
 
@@ -187,7 +191,7 @@ TEST(TerminalKeys, AltWithAKeyInAnEntryRingsTheBellAndTheFormStays) {
       "e");
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   term.Send("jones");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
 }
@@ -202,7 +206,7 @@ TEST_P(UnknownSequence, IsOneKeyThatRingsTheBellAndTypesNothing) {
   term.Send(GetParam().Keys);
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() == bells + 1; })) << term.Bells();
   term.Send("jones");
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 24), KeyNamePrompt + "JONES ") << term.Screen();
   EXPECT_EQ(term.Bells(), bells + 1);
@@ -229,7 +233,7 @@ TEST_P(UnknownByte, IsRefusedWithTheBellAndTheKeyAfterItArrives) {
   term.Send(GetParam().Typed);  // in one write, as a terminal sends a key's bytes
   ASSERT_TRUE(term.WaitForText(5, 25, "ab")) << term.Screen();
   EXPECT_TRUE(term.WaitFor([&] { return term.Bells() > bells; })) << term.Bells();
-  term.Send(Keys::Enter);
+  term.Send(KeyScript{keys::Enter});
   ASSERT_TRUE(term.WaitForText(5, 55, DatePrompt)) << term.Screen();
   EXPECT_EQ(term.TextAt(5, 7, 21), KeyNamePrompt + "AB ") << term.Screen();
 }
@@ -258,12 +262,12 @@ TEST(TerminalCursor, TheEntryShapeReachesTheTerminalAtOnceAndItsOwnComesBackLast
   term.Send(Ins);
   EXPECT_TRUE(term.WaitFor([&] { return term.CursorShape() == 1 && term.CursorBlink(); }))
       << "block: shape " << term.CursorShape();
-  term.Send(Keys::Esc);  // the entry, the form, the menu
+  term.Send(KeyScript{keys::Esc});  // the entry, the form, the menu
   ASSERT_TRUE(term.WaitForText(4, 20, "      Press <Enter> to add a record      "))
       << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ASSERT_EQ(term.WaitForExit().Code, 0);
 
   // After the alternate screen is left, only the terminal's own shape (xterm's Se), and last.
@@ -367,7 +371,7 @@ TEST_P(WithoutAlternateScreen, EscAtTheMenuLeavesTheScreenCleared) {
   Terminal term(WithEnvironment({std::string("TERM=") + GetParam()}));
   ASSERT_TRUE(term.WaitForText(6, 30, "Or press <Esc> to quit")) << term.Screen();
   ASSERT_TRUE(term.WaitForText(2, 67, ":")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -379,7 +383,7 @@ TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
   options.Cols = 79;
   Terminal term(options);
   ASSERT_TRUE(term.WaitForTextAnywhere("80 x 24")) << term.Screen();
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   ExitStatus status = term.WaitForExit();
   ASSERT_TRUE(status.Exited) << term.Screen();
   EXPECT_EQ(status.Code, 0);
@@ -388,6 +392,34 @@ TEST_P(WithoutAlternateScreen, EscAtTheTooSmallNoticeLeavesNoTraceOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, testing::Values("linux", "vt100"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Colour
+
+// Whether any cell of the screen has a colour of its own.
+bool AnyColour(const Terminal& term) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      TerminalCell cell = term.CellAt(row, col);
+      if (cell.Fg != DefaultColor || cell.Bg != DefaultColor) return true;
+    }
+  }
+  return false;
+}
+
+TEST(TerminalColour, NoColorSetAndNotEmptyDrawsTheMenuWithoutColour) {
+  {
+    Terminal term(WithEnvironment({"NO_COLOR=1"}));
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_FALSE(AnyColour(term)) << term.Screen();
+    term.Send(TerminalKeys::Esc);
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  for (const char* setting : {"NO_COLOR=", "NO_COLOR"}) {
+    Terminal term(WithEnvironment({setting}));
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    EXPECT_TRUE(AnyColour(term)) << setting;
+  }
+}
 
 // Ways of ending
 
@@ -409,6 +441,71 @@ INSTANTIATE_TEST_SUITE_P(Signals, OtherTerminatingSignal,
                          testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGINT,
                                          SIGRTMIN + 1),
                          [](const auto& info) { return "Signal" + std::to_string(info.param); });
+
+// Every signal whose default ends the process or dumps core, each as golf treats it: a
+// terminating one ends it with 128 + n, a crash dies of its signal, SIGPIPE and SIGXFSZ are
+// ignored; the terminal comes back every time.
+enum class SignalEnd { Status, Death, Ignored };
+
+struct SignalCase {
+  int Signal;
+  SignalEnd End;
+};
+
+std::vector<SignalCase> EverySignalThatEndsTheProcess() {
+  std::vector<SignalCase> cases;
+  for (int signal : {SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGIO, SIGPROF,
+                     SIGVTALRM, SIGPWR, SIGXCPU}) {
+    cases.push_back({signal, SignalEnd::Status});
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    cases.push_back({signal, SignalEnd::Status});
+  }
+  for (int signal : {SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS}) {
+    cases.push_back({signal, SignalEnd::Death});
+  }
+  for (int signal : {SIGPIPE, SIGXFSZ}) cases.push_back({signal, SignalEnd::Ignored});
+  return cases;
+}
+
+class EverySignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EverySignal, LeavesTheTerminalRestored) {
+  const SignalCase& c = GetParam();
+  TerminalOptions options;
+  // No core file in the test's folder from the crashes.
+  options.Command = {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\"", GolfBinary()};
+  Terminal term(options);
+  ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+  term.Signal(c.Signal);
+  if (c.End == SignalEnd::Ignored) {
+    term.Pump(300ms);
+    EXPECT_TRUE(term.Running());
+    term.Send(TerminalKeys::Esc);
+  }
+  ExitStatus status = term.WaitForExit();
+  switch (c.End) {
+    case SignalEnd::Status:
+      ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+      EXPECT_EQ(status.Code, 128 + c.Signal);
+      break;
+    case SignalEnd::Death:
+      ASSERT_FALSE(status.Exited) << "exit " << status.Code;
+      EXPECT_EQ(status.Signal, c.Signal);
+      break;
+    case SignalEnd::Ignored:
+      ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+      EXPECT_EQ(status.Code, 0);
+      break;
+  }
+  ExpectRestored(term);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EverySignal, testing::ValuesIn(EverySignalThatEndsTheProcess()), [](const auto& info) {
+      return std::string(sigabbrev_np(info.param.Signal) ? sigabbrev_np(info.param.Signal) : "RT") +
+             std::to_string(info.param.Signal);
+    });
 
 // As under nohup: a terminating signal the caller had ignored stays ignored.
 TEST(TerminalSignals, ASignalIgnoredByTheCallerStaysIgnored) {
@@ -432,9 +529,70 @@ TEST(TerminalSignals, SigpipeLeavesTheProgramRunning) {
   term.Signal(SIGPIPE);
   term.Pump(300ms);
   EXPECT_TRUE(term.Running());
-  term.Send(Keys::Esc);
+  term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
 }
+
+// A printer that hangs: the wait for it gives way to a terminating signal, which ends the
+// program as at a key wait, with the print command and its process group ended.
+struct HangingPrinter {
+  const char* Name;
+  int Signal;
+  bool Fifo;  // a FIFO whose reader takes nothing, else a command that never ends
+};
+
+class PrinterThatHangs : public testing::TestWithParam<HangingPrinter> {};
+
+TEST_P(PrinterThatHangs, GivesWayToATerminatingSignal) {
+  const HangingPrinter& c = GetParam();
+  TerminalOptions options;
+  options.Folder = MakeTempFolder();
+  std::string fifo = options.Folder + "/printer.fifo";
+  int reader = -1;
+  if (c.Fifo) {
+    // Filled before golf starts, so that its first byte waits.
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    std::string block(4096, 'x');
+    while (write(writer, block.data(), block.size()) > 0) {
+    }
+    close(writer);
+    options.Command = {"/usr/bin/env", "GOLF_PRINTER=" + fifo, GolfBinary()};
+  } else {
+    options.Command = {"/usr/bin/env", "GOLF_PRINTER=|echo $$ > cmd.pid; exec sleep 60",
+                       GolfBinary()};
+  }
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
+    term.Send("5");
+    ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
+    term.Send(TerminalKeys::Enter);
+    term.Pump(500ms);
+    ASSERT_TRUE(term.Running());
+    term.Signal(c.Signal);
+    ExitStatus status = term.WaitForExit(5s);
+    ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+    EXPECT_EQ(status.Code, 128 + c.Signal);
+    ExpectRestored(term);
+  }
+  if (!c.Fifo) {
+    pid_t command = std::stoi(ReadFileBytes(options.Folder + "/cmd.pid"));
+    EXPECT_NE(kill(command, 0), 0) << "the print command still runs";
+  }
+  if (reader >= 0) close(reader);
+  RemoveFolder(options.Folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrinterThatHangs,
+                         testing::Values(HangingPrinter{"CommandSigterm", SIGTERM, false},
+                                         HangingPrinter{"CommandSighup", SIGHUP, false},
+                                         HangingPrinter{"FifoSigterm", SIGTERM, true},
+                                         HangingPrinter{"FifoSighup", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TerminalFailure, TheReportsLineStaysOnStandardErrorAfterTheTerminalIsBack) {
   // A print command that fails: printing the list ends through the report.
@@ -446,7 +604,7 @@ TEST(TerminalFailure, TheReportsLineStaysOnStandardErrorAfterTheTerminalIsBack) 
     ASSERT_TRUE(WaitForMenu(term)) << term.Screen();
     term.Send("5");
     ASSERT_TRUE(term.WaitForTextAnywhere("Esc")) << term.Screen();
-    term.Send(Keys::Enter);
+    term.Send(KeyScript{keys::Enter});
     ASSERT_TRUE(term.WaitForTextAnywhere("Hit any key to return to system")) << term.Screen();
     std::string all = term.AllText();
     std::string line = all.substr(0, all.find("\nHit any key"));

@@ -6,6 +6,9 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <stdexcept>
+
+#include "harness/terminal_screen.h"
 
 namespace {
 
@@ -23,10 +26,10 @@ TEST(Harness, ReadsTextCursorAndColoursAsPcNumbers) {
       << term.Screen();
   EXPECT_EQ(term.Row(5), std::string(9, ' ') + "hellogreyblue" + std::string(58, ' '));
 
-  Cell plain = term.CellAt(5, 10);
+  TerminalCell plain = term.CellAt(5, 10);
   EXPECT_EQ(plain.Fg, DefaultColor);
   EXPECT_EQ(plain.Bg, DefaultColor);
-  Cell grey = term.CellAt(5, 15);
+  TerminalCell grey = term.CellAt(5, 15);
   EXPECT_EQ(grey.Fg, 0);
   EXPECT_EQ(grey.Bg, 7);
   EXPECT_EQ(term.CellAt(5, 19).Bg, 1);
@@ -52,13 +55,47 @@ TEST(Harness, SendsKeysAndReportsExitStatus) {
       R"sh(stty raw -echo; printf '\033[?1hready'; dd bs=1 count=7 2>/dev/null | od -An -tx1
            exit 3)sh");
   ASSERT_TRUE(term.WaitForText(1, 1, "ready"));
-  term.Send(Keys::PgDn);
-  term.Send(Keys::Up);  // in keypad mode, as the program asked: ESC O A
+  term.Send(KeyScript{keys::PgDn});
+  term.Send(KeyScript{keys::Up});  // in keypad mode, as the program asked: ESC O A
   EXPECT_TRUE(term.WaitForTextAnywhere(" 1b 5b 36 7e 1b 4f 41")) << term.Screen();
   ExitStatus status = term.WaitForExit();
   EXPECT_TRUE(status.Exited);
   EXPECT_EQ(status.Code, 3);
   EXPECT_FALSE(term.Running());
+}
+
+TEST(Harness, SendsAKeyScriptAsATerminalDoes) {
+  Terminal term = Shell(
+      R"sh(stty raw -echo; printf '\033[?1hready'; dd bs=1 count=14 2>/dev/null | od -An -tx1
+           exit 0)sh");
+  ASSERT_TRUE(term.WaitForText(1, 1, "ready"));
+  // Characters as themselves; Backspace as DEL; the keys without a character in the mode
+  // asked for (ESC O H for Home in keypad mode).
+  term.Send(KeyScript()
+                .Line("a")
+                .Key(keys::Backspace)
+                .Key(keys::Esc)
+                .Key(keys::F1)
+                .Key(keys::Home)
+                .Key(keys::Del));
+  EXPECT_TRUE(term.WaitForTextAnywhere(" 61 0d 7f 1b 1b 4f 50 1b 4f 48 1b 5b 33 7e"))
+      << term.Screen();
+  EXPECT_THROW(term.Send(KeyScript().Snap()), std::invalid_argument);
+  EXPECT_THROW(term.Send(KeyScript{keys::Extended(scan::Center)}), std::invalid_argument);
+}
+
+TEST(Harness, ChecksTheScreenAsALiteralScreen) {
+  Terminal term =
+      Shell(R"(printf '\033[2J\033[2;5H│ hello\033[30;47mgrey\033[0m\033[3;1H'; sleep 5)");
+  const std::string row2 = "    │ hellogrey" + std::string(65, ' ') + "|";
+  EXPECT_TRUE(WaitForScreen(term, 2,
+                            "\n" + row2 + "\n           rrrr\n" + std::string(80, ' ') + "|\n^\n"));
+  // A difference names the row and the column where it starts.
+  const testing::AssertionResult differs =
+      ScreenMatches(term, 2, "    │ help" + std::string(70, ' ') + "|");
+  ASSERT_FALSE(differs);
+  EXPECT_NE(std::string(differs.message()).find("row 2 differs from column 10"), std::string::npos)
+      << differs.message();
 }
 
 TEST(Harness, ReportsTheSignalThatEndedTheProgram) {

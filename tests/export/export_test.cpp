@@ -11,8 +11,10 @@
 
 #include "export/run_export.h"
 #include "records/golfer_record.h"
+#include "support/record_builders.h"
 #include "support/temp_folder.h"
 #include "text/cp437.h"
+#include "version.h"
 
 namespace {
 
@@ -54,11 +56,7 @@ GolferRecord Golfer(const std::string& key, const std::string& date, const std::
 
 void WriteDataFile(const std::string& name, const std::vector<GolferRecord>& records,
                    size_t strayBytes = 0) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
+  std::vector<uint8_t> bytes = DataFileBytes(records);
   bytes.insert(bytes.end(), strayBytes, 'Z');
   WriteBytes(name, bytes);
 }
@@ -292,7 +290,9 @@ TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.Out.rfind("Usage: golf-export --csv | --json | --check [FILE]\n", 0), 0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out.rfind("golf-export ", 0), 0u);
+  EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
+  EXPECT_EQ(version.Out.rfind(std::string("golf-export ") + GolfVersion + "\nCopyright (C) ", 0),
+            0u);
 }
 
 TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {

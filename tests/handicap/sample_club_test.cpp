@@ -10,6 +10,7 @@
 
 #include "handicap/compute_handicap.h"
 #include "records/golfer_record.h"
+#include "support/record_builders.h"
 #include "support/temp_folder.h"
 #include "text/number_format.h"
 
@@ -66,10 +67,7 @@ TEST_F(SampleClubTest, BuildsTheClubWithTheProgramsHandicaps) {
   ASSERT_EQ(bytes.size(), size_t(golfers) * GolferRecordLength);
 
   int marked = 0;
-  for (int n = 0; n < golfers; ++n) {
-    RecordBytes raw;
-    std::copy_n(bytes.begin() + n * GolferRecordLength, GolferRecordLength, raw.begin());
-    const GolferRecord record = DecodeRecord(raw);
+  for (const GolferRecord& record : DataFileRecords(bytes)) {
     SCOPED_TRACE(record.KeyName);
 
     EXPECT_EQ(record.KeyName, UpperCase(record.KeyName));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "support/record_builders.h"
+
 namespace {
 
 std::vector<std::string> Glyphs(std::string_view utf8) {
@@ -133,12 +135,9 @@ GolferRecord ClubGolfer(int n) {
 }
 
 std::string ClubFile(int count) {
-  std::string bytes;
-  for (int n = 1; n <= count; ++n) {
-    RecordBytes record = EncodeRecord(ClubGolfer(n));
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
+  std::vector<GolferRecord> golfers;
+  for (int n = 1; n <= count; ++n) golfers.push_back(ClubGolfer(n));
+  return DataFileText(golfers);
 }
 
 TerminalOptions WithGolfDat(std::string bytes) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -207,21 +208,22 @@ Terminal::~Terminal() {
   if (ownFolder_) RemoveFolder(folder_);
 }
 
-void Terminal::Send(std::string_view keys) {
+void Terminal::Send(std::string_view bytes) {
   // A terminal sends the cursor keys as the program has asked (ESC O A in keypad mode, which
   // ncurses turns on); the emulator knows the mode and answers through its output callback.
-  static const std::pair<std::string_view, VTermKey> cursorKeys[] = {{Keys::Up, VTERM_KEY_UP},
-                                                                     {Keys::Down, VTERM_KEY_DOWN},
-                                                                     {Keys::Right, VTERM_KEY_RIGHT},
-                                                                     {Keys::Left, VTERM_KEY_LEFT}};
+  static const std::pair<std::string_view, VTermKey> cursorKeys[] = {
+      {TerminalKeys::Up, VTERM_KEY_UP},
+      {TerminalKeys::Down, VTERM_KEY_DOWN},
+      {TerminalKeys::Right, VTERM_KEY_RIGHT},
+      {TerminalKeys::Left, VTERM_KEY_LEFT}};
   for (const auto& [text, key] : cursorKeys) {
-    if (keys == text) {
+    if (bytes == text) {
       vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
       return;
     }
   }
-  while (!keys.empty() && master_ >= 0) {
-    ssize_t n = write(master_, keys.data(), keys.size());
+  while (!bytes.empty() && master_ >= 0) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EAGAIN) {
         ReadOnce(10ms);  // the program is busy writing; make room
@@ -230,13 +232,48 @@ void Terminal::Send(std::string_view keys) {
       if (errno == EINTR) continue;
       return;  // the program has gone
     }
-    keys.remove_prefix(static_cast<size_t>(n));
+    bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
-Cell Terminal::CellAt(int row, int col) const {
+void Terminal::Send(const KeyScript& script) {
+  // The keys without a character as the emulator sends them, in the form the terminal's mode
+  // asks for; Enter, Esc and Backspace as an xterm sends them; a character key as itself.
+  static const std::pair<const std::string*, VTermKey> extended[] = {
+      {&keys::Up, VTERM_KEY_UP},
+      {&keys::Down, VTERM_KEY_DOWN},
+      {&keys::Left, VTERM_KEY_LEFT},
+      {&keys::Right, VTERM_KEY_RIGHT},
+      {&keys::Home, VTERM_KEY_HOME},
+      {&keys::End, VTERM_KEY_END},
+      {&keys::PgUp, VTERM_KEY_PAGEUP},
+      {&keys::PgDn, VTERM_KEY_PAGEDOWN},
+      {&keys::Ins, VTERM_KEY_INS},
+      {&keys::Del, VTERM_KEY_DEL},
+      {&keys::F1, VTermKey(VTERM_KEY_FUNCTION(1))}};
+  for (const std::string& key : script.Keys) {
+    if (key.empty()) throw std::invalid_argument("a terminal cannot send an empty key");
+    if (key == keys::Backspace) {
+      Send(TerminalKeys::Backspace);
+      continue;
+    }
+    if (!IsExtendedKey(key)) {
+      Send(std::string_view(key));
+      continue;
+    }
+    const auto found = std::find_if(std::begin(extended), std::end(extended),
+                                    [&](const auto& entry) { return *entry.first == key; });
+    if (found == std::end(extended)) {
+      throw std::invalid_argument("no terminal key for scan code " +
+                                  std::to_string(static_cast<unsigned char>(key[1])));
+    }
+    vterm_keyboard_key(vt_, found->second, VTERM_MOD_NONE);
+  }
+}
+
+TerminalCell Terminal::CellAt(int row, int col) const {
   VTermScreenCell cell{};
-  Cell result;
+  TerminalCell result;
   if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell)) return result;
   if (cell.chars[0] == 0) {
     result.Text.assign(1, ' ');

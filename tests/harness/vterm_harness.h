@@ -6,7 +6,7 @@
 //
 //   Terminal term;                                   // golf, 80 x 25, empty folder
 //   ASSERT_TRUE(term.WaitForText(4, 20, "There are")) << term.Screen();
-//   term.Send(Keys::Esc);
+//   term.Send(KeyScript{keys::Esc});
 //   EXPECT_EQ(term.WaitForExit().Code, 0);
 
 #include <sys/types.h>
@@ -19,14 +19,17 @@
 #include <string_view>
 #include <vector>
 
+#include "support/key_script.h"
+
 struct VTerm;
 struct VTermScreen;
 
 using namespace std::chrono_literals;
 
-// What a terminal sends for the keys the program knows. Send a cursor key on its own: the
-// harness then sends it in the form the terminal's mode asks for.
-namespace Keys {
+// The bytes a terminal sends for some keys, for tests of how the program reads them. Send a cursor
+// key on its own: the harness then sends it in the form the terminal's mode asks for. Tests of
+// what the program does with a key send a KeyScript instead.
+namespace TerminalKeys {
 inline constexpr std::string_view Enter = "\r";
 inline constexpr std::string_view Esc = "\x1b";
 inline constexpr std::string_view Backspace = "\x7f";
@@ -37,14 +40,15 @@ inline constexpr std::string_view Down = "\x1b[B";
 inline constexpr std::string_view Right = "\x1b[C";
 inline constexpr std::string_view Left = "\x1b[D";
 inline constexpr std::string_view F1 = "\x1bOP";
-}  // namespace Keys
+}  // namespace TerminalKeys
 
 // Colours are given as PC text colours (0 black, 1 blue, 4 red, 7 light grey, 8 to 15 the bright
 // ones), translated from the terminal's ANSI palette index.
 inline constexpr int DefaultColor = -1;  // the terminal's own colour: no colour was set
 inline constexpr int OtherColor = -2;    // a colour outside the 16 of the palette
 
-struct Cell {
+// A cell of the terminal's screen, as the emulator holds it.
+struct TerminalCell {
   std::string Text;  // the glyph as UTF-8, a blank for an empty cell
   int Fg = DefaultColor;
   int Bg = DefaultColor;
@@ -72,14 +76,17 @@ struct Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Keys go to the program as typed.
-  void Send(std::string_view keys);
+  // Bytes go to the program as typed.
+  void Send(std::string_view bytes);
+  // Each key of the script as a terminal sends it (an empty key, which only a scripted device
+  // can wait on, is refused).
+  void Send(const KeyScript& script);
 
   // Row r (1-based) as UTF-8, one glyph per column, blanks for empty cells.
   std::string Row(int row) const;
   // length columns of a row from column col.
   std::string TextAt(int row, int col, int length) const;
-  Cell CellAt(int row, int col) const;
+  TerminalCell CellAt(int row, int col) const;
   // Every row, numbered, for failure messages.
   std::string Screen() const;
   // The whole screen as one text, rows separated by line feeds.

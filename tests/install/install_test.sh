@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs the build into scratch folders, once under a prefix and once with DESTDIR in front of
-# it, and checks that exactly the expected files land where GNUInstallDirs puts them and that the
-# installed programs run.
-#   install_test.sh BUILD BINDIR MANDIR DOCDIR VERSION
+# it, and checks that exactly the expected files land where GNUInstallDirs puts them, that the
+# installed programs run, that a stripped install carries no debug information and no .comment,
+# and that uninstalling takes away all of it.
+#   install_test.sh SOURCE BUILD BINDIR MANDIR DOCDIR VERSION
 set -eu
-build=$1 bindir=$2 mandir=$3 docdir=$4 version=$5
+source=$1 build=$2 bindir=$3 mandir=$4 docdir=$5 version=$6
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -12,8 +13,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected=$(printf '%s\n' \
   "$bindir/golf" "$bindir/golf-export" \
-  "$mandir/man1/golf.1" "$mandir/man1/golf-export.1" \
-  "$docdir/README.md" "$docdir/sample/club.txt" "$docdir/sample/GOLF.DAT" | sort)
+  "$mandir/man1/golf.1.gz" "$mandir/man1/golf-export.1.gz" \
+  "$docdir/README.md.gz" "$docdir/changelog.gz" "$docdir/copyright" \
+  "$docdir/examples/club.txt" "$docdir/examples/GOLF.DAT" | sort)
 
 check_tree() {  # root: the folder the prefix stands for
   root=$1
@@ -23,13 +25,15 @@ $found
 expected:
 $expected"
   [ -x "$root/$bindir/golf" ] && [ -x "$root/$bindir/golf-export" ] || fail "programs not executable"
-  out=$("$root/$bindir/golf" --version) || fail "installed golf --version failed"
-  [ "$out" = "golf $version" ] || fail "golf --version said: $out"
-  out=$("$root/$bindir/golf-export" --version) || fail "installed golf-export --version failed"
-  [ "$out" = "golf-export $version" ] || fail "golf-export --version said: $out"
-  # The sample club is a sound data file.
-  "$root/$bindir/golf-export" --check "$root/$docdir/sample/GOLF.DAT" > "$scratch/check" ||
+  for program in golf golf-export; do
+    out=$("$root/$bindir/$program" --version) || fail "installed $program --version failed"
+    [ "$(echo "$out" | head -n 1)" = "$program $version" ] || fail "$program --version said: $out"
+  done
+  # The sample club is a sound data file; the man pages and README come out whole.
+  "$root/$bindir/golf-export" --check "$root/$docdir/examples/GOLF.DAT" > "$scratch/check" ||
     fail "sample club: $(cat "$scratch/check")"
+  gzip -dc "$root/$mandir/man1/golf.1.gz" | cmp -s - "$source/man/golf.1" || fail "golf.1.gz"
+  gzip -dc "$root/$docdir/README.md.gz" | cmp -s - "$source/README.md" || fail "README.md.gz"
 }
 
 cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/log" || { cat "$scratch/log"; fail "install"; }
@@ -39,4 +43,23 @@ DESTDIR="$scratch/dest" cmake --install "$build" --prefix /opt/golf > "$scratch/
   { cat "$scratch/log"; fail "install with DESTDIR"; }
 [ -z "$(ls -A "$scratch/dest" | grep -v '^opt$')" ] || fail "DESTDIR holds more than opt/"
 check_tree "$scratch/dest/opt/golf"
-echo "installed files in place"
+
+# Uninstalling with the same prefix and DESTDIR leaves no file and no golf folder, but keeps a
+# file of someone else's beside them and the shared folders.
+echo other > "$scratch/dest/opt/golf/$bindir/other"
+DESTDIR="$scratch/dest" "$source/scripts/uninstall" "$build" /opt/golf > "$scratch/log" ||
+  { cat "$scratch/log"; fail "uninstall"; }
+left=$(cd "$scratch/dest/opt/golf" && find . -type f | sed 's|^\./||')
+[ "$left" = "$bindir/other" ] || fail "uninstall left: $left"
+[ ! -e "$scratch/dest/opt/golf/$docdir" ] || fail "uninstall left $docdir"
+[ -d "$scratch/dest/opt/golf/$mandir/man1" ] || fail "uninstall took the shared $mandir/man1"
+
+# A stripped install: no debug sections and no compilers' names in the programs.
+DESTDIR="$scratch/strip" cmake --install "$build" --prefix /usr --strip > "$scratch/log" ||
+  { cat "$scratch/log"; fail "install --strip"; }
+for program in golf golf-export; do
+  sections=$(readelf -S -W "$scratch/strip/usr/$bindir/$program")
+  case "$sections" in *" .comment "* | *" .debug_"*) fail "$program keeps .comment or debug" ;; esac
+  "$scratch/strip/usr/$bindir/$program" --version > /dev/null || fail "stripped $program fails"
+done
+echo "installed files in place, uninstalled, stripped"

@@ -106,8 +106,7 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
 struct AnswerTest : PrintRecordTest, testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerTest, PrintsWhatTheAnswerChooses) {
-  TypeLine(Device, GetParam().Typed);
-  Press(Device, "x");  // the key after the name block
+  Queue(Device, KeyScript().Line(GetParam().Typed).Key("x"));  // the key after the name block
   PrintRecord(Con, Kit, FullKeyGolfer());
   EXPECT_EQ(Device.Printed, GetParam().Printed);
   EXPECT_EQ(Device.PrintJobs, 1);
@@ -126,9 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(PrintRecordTest, EscAtTheChoiceCancelsAndLeavesTheScreenEmpty) {
-  Type(Device, "A");
-  Press(Device, keys::Esc);
-  Press(Device, "x");  // not taken: nothing waits after a cancel
+  Queue(Device,
+        KeyScript().Text("A").Key(keys::Esc).Key("x"));  // not taken: nothing waits after a cancel
   PrintRecord(Con, Kit, FullKeyGolfer());
   EXPECT_EQ(Device.Printed, Lead);
   EXPECT_EQ(Device.PrintJobs, 1);
@@ -138,9 +136,10 @@ TEST_F(PrintRecordTest, EscAtTheChoiceCancelsAndLeavesTheScreenEmpty) {
 }
 
 TEST_F(PrintRecordTest, AsksForTheChoiceUnderTheNames) {
-  Press(Device, "");  // the screen as the choice is asked
-  TypeLine(Device, "a");
-  Press(Device, "x");
+  Queue(Device, KeyScript()
+                    .Snap()  // the screen as the choice is asked
+                    .Line("a")
+                    .Key("x"));
   PrintRecord(Con, Kit, FullKeyGolfer());
   const ScreenModel& asked = Device.Shown.at(0);
   EXPECT_EQ(RowText(asked, 1),
@@ -156,9 +155,10 @@ TEST_F(PrintRecordTest, AsksForTheChoiceUnderTheNames) {
 }
 
 TEST_F(PrintRecordTest, TheScoresWaitForAKeyAfterTheNameBlock) {
-  TypeLine(Device, "A");
-  Press(Device, "");  // the screen of the wait
-  Press(Device, "x");
+  Queue(Device, KeyScript()
+                    .Line("A")
+                    .Snap()  // the screen of the wait
+                    .Key("x"));
   PrintRecord(Con, Kit, FullKeyGolfer());
 
   ASSERT_EQ(Device.Shown.size(), 1u);
@@ -188,9 +188,7 @@ TEST_F(PrintRecordTest, TheScoresWaitForAKeyAfterTheNameBlock) {
 }
 
 TEST_F(PrintRecordTest, APartialJobEndsBeforeTheWait) {
-  TypeLine(Device, "p");
-  Press(Device, "");
-  Press(Device, keys::Esc);  // any key goes on, Esc too
+  Queue(Device, KeyScript().Line("p").Snap().Key(keys::Esc));  // any key goes on, Esc too
   PrintRecord(Con, Kit, FullKeyGolfer());
   EXPECT_EQ(Device.PrintedAtWait.at(0), Lead + FullKeyNames);
   EXPECT_EQ(Device.JobsAtWait.at(0), 1);
@@ -204,8 +202,7 @@ TEST_F(PrintRecordTest, WideNumbersPushTheNextTabToANewLine) {
   record.Rounds[19] = Round{0, 32767};
   record.Rounds[1] = Round{-32768, -32768};
   record.TotalScores = 20;
-  TypeLine(Device, "A");
-  Press(Device, "x");
+  Queue(Device, KeyScript().Line("A").Key("x"));
   PrintRecord(Con, Kit, record);
 
   EXPECT_EQ(
@@ -251,9 +248,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 struct WaitPrintedTest : PrintRecordTest, testing::WithParamInterface<KeyCase> {};
 
 TEST_P(WaitPrintedTest, TakesAnyKeyUpperCased) {
-  Press(Device, "");
-  Press(Device, "");
-  Press(Device, GetParam().Key);
+  Queue(Device, KeyScript().Snap().Snap().Key(GetParam().Key));
   WaitPrinted(Con, Kit);
   EXPECT_EQ(Kit.LastKey, GetParam().LastKey);
   // It sleeps until a key may be there, and never wakes for a clock.

@@ -1,4 +1,4 @@
-#include "purge/filter_data.h"
+#include "screens/filter_data.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,6 @@ GolferRecord Marked(GolferRecord record) {
   return WithMark(std::move(record), '*');
 }
 
-std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes raw = EncodeRecord(record);
-    bytes.insert(bytes.end(), raw.begin(), raw.end());
-  }
-  return bytes;
-}
-
 std::string Text(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
@@ -61,10 +52,7 @@ const std::string DunnLine =
 
 class FilterDataTest : public testing::Test {
  protected:
-  bool Run() {
-    return S.Run(
-        [](SharedState& s) { FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer); });
-  }
+  bool Run() { return S.Run(FilterData); }
   // Rows 4 to 23 of a screen.
   Rows WorkRows(const ScreenModel& screen) {
     Rows rows;
@@ -163,7 +151,7 @@ TEST_F(FilterDataTest, APurgeRewritesTheFileInKeyOrderAndRebuildsTheIndex) {
   EXPECT_EQ(S.Con.Model.CursorFirstLine, 11);
   EXPECT_EQ(S.Con.Model.CursorLastLine, 13);
 
-  EXPECT_EQ(S.DataBytes(), FileOf({Baker, Cole}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker, Cole}));
   EXPECT_EQ(Text(FileBytes("DELETED.DTA")), AbleLine + DunnLine);
   EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
   EXPECT_FALSE(fs::exists("GOLF.BAK"));
@@ -194,7 +182,7 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
               S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber, buffer);
   GolferRecord changed = Cole;
   changed.Handicap = 5;
-  EXPECT_EQ(S.DataBytes(), FileOf({Baker, changed}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker, changed}));
 
   RunLock second;
   EXPECT_TRUE(AcquireRunLock(second).has_value());
@@ -297,7 +285,7 @@ TEST_P(PurgeCaseTest, KeepsMovesAndCountsEachRecordOnce) {
   Press(S.Device, keys::Enter);
   ASSERT_FALSE(Run());
 
-  EXPECT_EQ(S.DataBytes(), FileOf(c.Kept));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes(c.Kept));
   ASSERT_TRUE(fs::exists("DELETED.DTA"));
   EXPECT_EQ(Text(FileBytes("DELETED.DTA")), c.Deleted);
   EXPECT_EQ(Message(6), c.Checking);
@@ -318,20 +306,20 @@ TEST_F(FilterDataTest, ASecondPurgeFindsNothingAndKeepsTheFirstOnesLines) {
     ASSERT_TRUE(Run());
   }
   EXPECT_EQ(Message(8), "Putting 0 records in DELETED.DTA");
-  EXPECT_EQ(S.DataBytes(), FileOf({Baker}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker}));
   EXPECT_EQ(Text(FileBytes("DELETED.DTA")), AbleLine);
 }
 
 TEST_F(FilterDataTest, ABackupIsLeftAloneAndALeftoverWorkingFileDiscarded) {
   S.Seed({Marked(Able), Cole, Baker});
   WriteBytes("GOLF.BAK", {'o', 'l', 'd'});
-  WriteBytes("GOLFFILT.DAT", FileOf({Dunn, Dunn, Dunn, Dunn}));
+  WriteBytes("GOLFFILT.DAT", DataFileBytes({Dunn, Dunn, Dunn, Dunn}));
   WriteBytes("DELETED.DTA", {'e', 'a', 'r', 'l', 'i', 'e', 'r', '\r', '\n'});
   Press(S.Device, keys::Enter);
   Press(S.Device, " ");
   ASSERT_TRUE(Run());
 
-  EXPECT_EQ(S.DataBytes(), FileOf({Baker, Cole}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker, Cole}));
   EXPECT_EQ(FileBytes("GOLF.BAK"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
   EXPECT_EQ(Text(FileBytes("DELETED.DTA")), "earlier\r\n" + AbleLine);

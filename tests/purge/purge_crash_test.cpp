@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "purge/filter_data.h"
+#include "screens/filter_data.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
 #include "support/scenario.h"
@@ -26,15 +26,6 @@ GolferRecord Marked(GolferRecord record) {
   return record;
 }
 
-std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes raw = EncodeRecord(record);
-    bytes.insert(bytes.end(), raw.begin(), raw.end());
-  }
-  return bytes;
-}
-
 std::string Text(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
@@ -44,8 +35,8 @@ const GolferRecord Baker = MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 
 const GolferRecord Cole = MakeGolfer("COLE", "03-04-26", "Cole", "Cy", {{79, 70}}, 9);
 const GolferRecord Dunn = MakeGolfer("DUNN", "04-05-26", "Dunn", "Di", {{101, 73}}, 27);
 
-const std::vector<uint8_t> OldFile = FileOf({Cole, Marked(Able), Baker, Marked(Dunn)});
-const std::vector<uint8_t> NewFile = FileOf({Baker, Cole});
+const std::vector<uint8_t> OldFile = DataFileBytes({Cole, Marked(Able), Baker, Marked(Dunn)});
+const std::vector<uint8_t> NewFile = DataFileBytes({Baker, Cole});
 const std::string Earlier = "\"EARLIER\"\r\n";
 const std::string Unplayed = [] {
   std::string items;
@@ -64,7 +55,7 @@ int PurgeInChild(int crashAt) {
   pid_t pid = fork();
   if (pid == 0) {
     ScriptedDevice device;
-    device.Keys = {keys::Enter, " "};
+    Queue(device, {keys::Enter, " "});
     Console con(device);
     SharedState s(con);
     int status = 0;
@@ -72,7 +63,7 @@ int PurgeInChild(int crashAt) {
       OpenDataFile(s.Files, s.Store, "GOLF.DAT");
       BuildIndex(s.Files, s.Store, s.RecordBuffer);
       if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
-      FilterData(con, s.Files, s.Kit, s.Store, s.RecordBuffer);
+      FilterData(s);
     } catch (...) {
       status = 1;
     }
@@ -110,7 +101,7 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 // The program as the operator starts it: the menu's count, then Esc.
 int MenuCountAtStart() {
   ScriptedDevice device;
-  device.Keys = {"", keys::Esc};
+  Queue(device, {"", keys::Esc});
   Console con(device);
   SharedState state(con);
   if (RunProgram(state) != 0 || device.Shown.empty()) return -1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "support/record_builders.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -45,8 +46,8 @@ TEST_F(DataFileTest, AnyCaseOfTheNameOpensTheUpperCaseFile) {
 }
 
 TEST_F(DataFileTest, PartialTrailingRecordIsNotCountedAndTheNextAppendCoversIt) {
-  RecordBytes first = EncodeRecord(Golfer("FIRST", 4));
-  std::vector<uint8_t> bytes(first.begin(), first.end());
+  const GolferRecord first = Golfer("FIRST", 4);
+  std::vector<uint8_t> bytes = DataFileBytes({first});
   bytes.insert(bytes.end(), 100, 0xEE);
   WriteBytes("GOLF.DAT", bytes);
 
@@ -57,11 +58,7 @@ TEST_F(DataFileTest, PartialTrailingRecordIsNotCountedAndTheNextAppendCoversIt) 
   WriteRecord(Files, Store, Store.RecordCount, added);
   CloseAllFiles(Files);
 
-  std::vector<uint8_t> after = FileBytes("GOLF.DAT");
-  ASSERT_EQ(after.size(), 2u * 212);
-  RecordBytes second = EncodeRecord(added);
-  EXPECT_TRUE(std::equal(first.begin(), first.end(), after.begin()));
-  EXPECT_TRUE(std::equal(second.begin(), second.end(), after.begin() + 212));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes({first, added}));
 }
 
 TEST_F(DataFileTest, RecordReadAndWrittenBackLeavesEveryByte) {

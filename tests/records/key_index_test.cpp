@@ -5,6 +5,7 @@
 
 #include "records/data_file.h"
 #include "support/file_faults.h"
+#include "support/record_builders.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -17,12 +18,9 @@ GolferRecord Golfer(const std::string& key) {
 }
 
 void WriteDataFile(const std::vector<std::string>& keys) {
-  std::vector<uint8_t> bytes;
-  for (const std::string& key : keys) {
-    RecordBytes record = EncodeRecord(Golfer(key));
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  WriteBytes("GOLF.DAT", bytes);
+  std::vector<GolferRecord> golfers;
+  for (const std::string& key : keys) golfers.push_back(Golfer(key));
+  WriteBytes("GOLF.DAT", DataFileBytes(golfers));
 }
 
 std::string Key(const std::string& key) {

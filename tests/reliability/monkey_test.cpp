@@ -1,5 +1,6 @@
 // Random keys through the whole program on the scripted devices, from fixed seeds. Each time
-// the main menu is shown, the data and the index must hold together; row 25 must stay blank.
+// the main menu is shown, the data and the index must hold together; row 25 must stay blank;
+// the frame is whole whenever the program waits at the menu or an entry screen.
 // Every screen must be reached, down to its writes: a save, a correction, a mark, a purge.
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include <random>
 
 #include "console/keys.h"
+#include "screen_kit/screen_kit.h"
 #include "screens/shared_state.h"
 #include "shell/main_menu.h"
 #include "support/record_builders.h"
+#include "support/screen_text.h"
 #include "support/scripted_device.h"
 #include "support/temp_folder.h"
 
@@ -61,12 +64,35 @@ std::string RandomKey(std::mt19937& rng) {
   return CtrlCKey;
 }
 
+std::string ScreenRows(const ScreenModel& model);
+
 std::string ModelText(const ScreenModel& model, int row, int column, size_t length) {
   std::string text;
   for (size_t i = 0; i < length && column + int(i) <= ScreenColumns; ++i) {
     text += char(model.At(row, column + int(i)).Char);
   }
   return text;
+}
+
+std::string ScreenRows(const ScreenModel& model) {
+  std::string rows;
+  for (const std::string& row : ScreenText(model)) rows += row + "\n";
+  return rows;
+}
+
+// The entry screens' first lines (row 4), and the purge's warning (row 5).
+bool EntryScreenShown(const ScreenModel& model) {
+  static const std::vector<std::string> openings = {"Press <Enter> to add a record",
+                                                    "Press <Enter> to Browse through Records",
+                                                    "Press <Enter> to change records",
+                                                    "Press <Enter> to correct records",
+                                                    "Press <Enter> to print a list of all records",
+                                                    "Press <ENTER> to view a record"};
+  for (const std::string& text : openings) {
+    const int column = (ScreenColumns - int(text.size())) / 2 + 1;
+    if (ModelText(model, 4, column, text.size()) == text) return true;
+  }
+  return ModelText(model, 5, 30, 21) == ">>> W A R N I N G <<<";
 }
 
 bool MenuShown(const ScreenModel& model) {
@@ -137,6 +163,7 @@ struct MonkeyDevice : ScriptedDevice {
   const SharedState* State = nullptr;
   const ScreenModel* Last = nullptr;
   long MenuChecks = 0;
+  long FrameChecks = 0;
   long BreakCount = 0;
   long PrintedBytes = 0;
   long DataChanges = 0;  // returns to the menu with GOLF.DAT changed since the last
@@ -154,6 +181,10 @@ struct MonkeyDevice : ScriptedDevice {
     Last = &model;
     if (ModelText(model, 25, 1, 80) != std::string(80, ' ')) {
       Broken("row 25: " + ModelText(model, 25, 1, 80));
+    }
+    if (model.CursorVisible == false && (MenuShown(model) || EntryScreenShown(model))) {
+      ++FrameChecks;
+      if (!FrameIsWhole(model)) Broken("a broken frame at:\n" + ScreenRows(model));
     }
     if (State && MenuShown(model)) {
       ++MenuChecks;
@@ -257,6 +288,7 @@ TEST_P(MonkeyTest, TheDataAndTheIndexHoldTogetherAtEveryReturnToTheMenu) {
     CloseAllFiles(state.Files);
   }
   EXPECT_GT(device.MenuChecks, 0);
+  EXPECT_GT(device.FrameChecks, device.MenuChecks);
   EXPECT_GT(device.DataChanges, 0);
   EXPECT_EQ(device.BreakCount, 0) << testing::PrintToString(device.Breaks);
   // Only a count of keys large enough can be asked to reach every screen.

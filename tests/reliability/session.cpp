@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "purge/filter_data.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
 #include "screens/change_records.h"
 #include "screens/correct_scores.h"
+#include "screens/filter_data.h"
 #include "screens/view_record.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
@@ -39,10 +39,6 @@ std::vector<std::string> AddKeys(const std::string& key, const std::vector<std::
   script.Key(" ").Line(key);  // past the entry screen
   for (const std::string& entry : entries) script.Line(entry);
   return script.Key("Y").Keys;  // store it
-}
-
-void Purge(SharedState& s) {
-  FilterData(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
 }
 
 // Esc at the menu: the data file is closed.
@@ -109,7 +105,7 @@ std::vector<SessionStep> StandardSession() {
            .Line("Yes")
            .Line("")  // no course rating
            .Key("S")
-           .Key(" ")  // after the new handicap: the second write
+           .Key(" ")  // after the new handicap, stored with the scores
            .Key(keys::Esc)
            .Keys},
       {"view NICKLAUS J and mark it", ViewRecord,
@@ -131,7 +127,7 @@ std::vector<SessionStep> StandardSession() {
            .Key(" ")
            .Key(keys::Esc)
            .Keys},
-      {"purge", Purge, Script().Key(keys::Enter).Key(" ").Keys, true},
+      {"purge", FilterData, Script().Key(keys::Enter).Key(" ").Keys, true},
       {"add ZAHARIAS B to the purged file", AddRecords,
        AddKeys("zaharias b", {"05-06-26", "Zaharias", "Babe", "1", "77", "72"})},
       {"change HOGAN B in the purged file: a first name, S", ChangeRecords,
@@ -156,21 +152,17 @@ std::vector<SessionStep> FirstRunSession() {
        AddKeys("jones b", {"06-02-26", "Jones", "Bobby", "1", "70", "72"})},
       {"view HAGEN W and mark it", ViewRecord,
        Script().Key(keys::Enter).Line("hagen w").Key("M").Key(" ").Key(keys::Esc).Keys},
-      {"purge", Purge, Script().Key(keys::Enter).Key(" ").Keys, true},
+      {"purge", FilterData, Script().Key(keys::Enter).Key(" ").Keys, true},
       {"end", End, {}},
   };
 }
 
 std::vector<uint8_t> SessionSeed() {
-  std::vector<uint8_t> bytes;
-  // PALMER A's handicap is stale, so that the correction's second write changes it.
-  for (const GolferRecord& golfer :
-       {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 20),
-        MakeGolfer("HOGAN B", "04-13-26", "Hogan", "Ben", {{74, 72}}, 2),
-        MakeGolfer("PLAYER G", "04-14-26", "Player", "Gary", {{76, 72}}, 4)}) {
-    RecordBytes record = EncodeRecord(golfer);
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
+  // PALMER A's handicap is stale, so that the correction's save changes it.
+  std::vector<uint8_t> bytes = DataFileBytes(
+      {MakeGolfer("PALMER A", "04-12-26", "Palmer", "Arnold", {{80, 72}, {77, 71}}, 20),
+       MakeGolfer("HOGAN B", "04-13-26", "Hogan", "Ben", {{74, 72}}, 2),
+       MakeGolfer("PLAYER G", "04-14-26", "Player", "Gary", {{76, 72}}, 4)});
   // A torn append of an earlier run, which the next add covers.
   bytes.insert(bytes.end(), 100, 0x5A);
   return bytes;

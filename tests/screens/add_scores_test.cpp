@@ -13,6 +13,11 @@
 
 namespace {
 
+// As the change screen calls it.
+void AddScoresToChange(SharedState& s) {
+  AddScores(s, "   C H A N G E    R E C O R D S   ");
+}
+
 using Rows = std::vector<std::string>;
 
 const std::vector<Round> ThreePairs = {{90, 72}, {85, 70}, {88, 71}};
@@ -56,7 +61,7 @@ TEST_F(AddScoresTest, AddsAPairInFrontAndShowsTheRecordAgain) {
   Snap();
   Key(keys::Esc);  // at the pause only continues
   Key("n");
-  ASSERT_TRUE(S.Run(AddScores));
+  ASSERT_TRUE(S.Run(AddScoresToChange));
 
   EXPECT_EQ(RowsOf(Shown(0), 21, 23),
             (Rows{
@@ -82,7 +87,7 @@ TEST_F(AddScoresTest, AddsAPairInFrontAndShowsTheRecordAgain) {
   EXPECT_EQ(ScreenText(S.Con.Model),
             (Rows{
                 "                   ╔════════════════════════════════════════╗                   ",
-                "    ┌── 12-23-26 ──╢                                        ╟── 14:05:09 ──┐    ",
+                "    ┌── 12-23-26 ──╢      C H A N G E    R E C O R D S      ╟── 14:05:09 ──┐    ",
                 "    │              ╚════════════════════════════════════════╝              │    ",
                 "    │                                                                      │    ",
                 "    │  (1)    Key Name: JONES                          (2) Date: 02-02-26  │    ",
@@ -117,7 +122,7 @@ TEST_F(AddScoresTest, AFullHistoryDropsTheOldestAndCountsOn) {
   Pair(75, 70);
   Key("x");
   Key("N");
-  ASSERT_TRUE(S.Run(AddScores));
+  ASSERT_TRUE(S.Run(AddScoresToChange));
 
   // 5 and 11 to 19 counted: 14, then 13.44.
   EXPECT_EQ(TextAt(S.Con.Model, 7, 7, 74),
@@ -139,7 +144,7 @@ TEST_F(AddScoresTest, ThreePairsInOneVisitMoveTheOldFirstToFour) {
   Pair(72, 70);
   Key("x");
   Key(keys::Esc);
-  ASSERT_TRUE(S.Run(AddScores));
+  ASSERT_TRUE(S.Run(AddScoresToChange));
 
   std::vector<Round> expected = {{72, 70}, {71, 70}, {70, 70}};
   for (int k = 1; k <= 17; ++k) expected.push_back(Round{int16_t(80 + k), 70});
@@ -166,7 +171,7 @@ TEST_P(AnotherScoreTest, NAndEscEndAnyOtherKeyAsksForAnotherPair) {
   Pair(80, 72);
   Key("x");
   Key(GetParam().Key);
-  EXPECT_EQ(S.Run(AddScores), GetParam().Ends);
+  EXPECT_EQ(S.Run(AddScoresToChange), GetParam().Ends);
 
   EXPECT_EQ(Record().TotalScores, 4);
   if (!GetParam().Ends) {
@@ -198,7 +203,7 @@ TEST_P(EscPromptTest, EndsWithoutThePairBeingTyped) {
   if (GetParam() == 1) Line("77");
   Type(S.Device, "7");
   Key(keys::Esc);
-  ASSERT_TRUE(S.Run(AddScores));
+  ASSERT_TRUE(S.Run(AddScoresToChange));
 
   EXPECT_EQ(Record(), MakeGolfer("JONES", "02-02-26", "Jones", "Tom",
                                  {{80, 72}, {90, 72}, {85, 70}, {88, 71}}, 13));

@@ -25,15 +25,6 @@ const Rows SaveOrChangePrompt = {
     "      Press any other key to make changes.                                      ",
 };
 
-std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes raw = EncodeRecord(record);
-    bytes.insert(bytes.end(), raw.begin(), raw.end());
-  }
-  return bytes;
-}
-
 class ChangeRecordsTest : public testing::Test {
  protected:
   ChangeRecordsTest() { S.Seed({Jones, Smith, Adams}); }
@@ -93,7 +84,7 @@ TEST_F(ChangeRecordsTest, ChangesShowOnTheSheetAtOnce) {
                 "    │ Score  2: 85   Course Rating: 70    Score 12: 0    Course Rating: 0  │    ",
             }));
   EXPECT_EQ(PromptRows(), SaveOrChangePrompt);
-  EXPECT_EQ(S.DataBytes(), FileOf({Jones, Smith, Adams}));  // nothing written yet
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Jones, Smith, Adams}));  // nothing written yet
 }
 
 TEST_F(ChangeRecordsTest, SaveWritesInPlaceAndReKeysTheIndex) {
@@ -106,7 +97,7 @@ TEST_F(ChangeRecordsTest, SaveWritesInPlaceAndReKeysTheIndex) {
   GolferRecord changed = MakeGolfer("ZANE TOM", "12-24-26", "Jones-Smith", "Thomas",
                                     {{90, 72}, {85, 70}, {88, 71}}, 13);
   changed.TotalScores = 25;
-  EXPECT_EQ(S.DataBytes(), FileOf({changed, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({changed, Smith, Adams}));
   // Found under the new key name at once, not under the old; in key order it now comes last.
   GolferRecord found;
   EXPECT_FALSE(FindGolfer(S.State.Files, S.State.Store, "JONES", found));
@@ -133,7 +124,7 @@ TEST_F(ChangeRecordsTest, EscDropsEveryChangeAndTheNextLookUpShowsTheStoredValue
                 "    │  (3)   Last Name: Jones           (4) First Name: Tom                │    ",
                 "    │  (5) Total Scores to date: 3      (6) Current Handicap is:  13       │    ",
             }));
-  EXPECT_EQ(S.DataBytes(), FileOf({Jones, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Jones, Smith, Adams}));
   EXPECT_EQ(S.State.Store.KeyIndex[2].Key, FitField("JONES", 35));
 }
 
@@ -142,7 +133,7 @@ TEST_F(ChangeRecordsTest, SaveOfAnUnchangedRecordWritesItBackAsItWas) {
   Key("S");
   Key(keys::Esc);
   ASSERT_TRUE(Run());
-  EXPECT_EQ(S.DataBytes(), FileOf({Jones, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Jones, Smith, Adams}));
 }
 
 struct LookUpCase {
@@ -229,7 +220,7 @@ TEST_P(NewKeyDuplicateTest, RefusesTheKeyNameAndTheSaveStillConcernsTheRevisedGo
   EXPECT_EQ(RowsOf(Shown(1), 21, 23), SaveOrChangePrompt);
   GolferRecord changed = Jones;
   changed.Date = "12-31-26";
-  EXPECT_EQ(S.DataBytes(), FileOf({changed, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({changed, Smith, Adams}));
   EXPECT_EQ(S.State.Store.KeyIndex[2].Key, FitField("JONES", 35));
 }
 
@@ -260,7 +251,7 @@ TEST_P(BlankKeyNameTest, IsRefusedAndTheKeyNameKept) {
   EXPECT_EQ(TextAt(Shown(0), 22, 1, 26), std::string(26, ' '));
   EXPECT_EQ(TextAt(Shown(0), 5, 25, 54), FitField("JONES", 30));
   EXPECT_EQ(S.Device.Beeps, 1);
-  EXPECT_EQ(S.DataBytes(), FileOf({Jones, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Jones, Smith, Adams}));
   GolferRecord found;
   EXPECT_TRUE(FindGolfer(S.State.Files, S.State.Store, "JONES", found));
 }
@@ -285,7 +276,7 @@ TEST_F(ChangeRecordsTest, ADateOfNineCharactersIsAskedAgain) {
   EXPECT_EQ(Shown(1).CursorColumn, 21);
   GolferRecord changed = Jones;
   changed.Date = std::string(8, ' ');
-  EXPECT_EQ(S.DataBytes(), FileOf({changed, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({changed, Smith, Adams}));
 }
 
 struct TotalCase {
@@ -312,7 +303,7 @@ TEST_P(TotalScoresTest, AnyCountIsStoredAndTheHandicapKept) {
   EXPECT_EQ(TextAt(Shown(0), 7, 66, 69), " 13 ");
   GolferRecord changed = Jones;
   changed.TotalScores = GetParam().Count;
-  EXPECT_EQ(S.DataBytes(), FileOf({changed, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({changed, Smith, Adams}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, TotalScoresTest,
@@ -381,7 +372,7 @@ TEST_P(EscFieldTest, LeavesTheFieldAndReturnsToThePrompt) {
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(RowsOf(Shown(0), 21, 23), SaveOrChangePrompt);
-  EXPECT_EQ(S.DataBytes(), FileOf({Jones, Smith, Adams}));
+  EXPECT_EQ(S.DataBytes(), DataFileBytes({Jones, Smith, Adams}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, EscFieldTest,

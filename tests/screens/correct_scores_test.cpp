@@ -107,7 +107,7 @@ TEST_F(CorrectScoresTest, TheDialogueRunsOnRowTwentyFour) {
   EXPECT_EQ(ScreenText(S.Con.Model),
             (Rows{
                 "                   ╔════════════════════════════════════════╗                   ",
-                "    ┌── 12-23-26 ──╢                                        ╟── 14:05:09 ──┐    ",
+                "    ┌── 12-23-26 ──╢   C O R R E C T   S C O R E  D A T A   ╟── 14:05:09 ──┐    ",
                 "    │              ╚════════════════════════════════════════╝              │    ",
                 "    │                                                                      │    ",
                 "    │  (1)    Key Name: JONES                          (2) Date: 02-02-26  │    ",
@@ -136,7 +136,9 @@ TEST_F(CorrectScoresTest, TheDialogueRunsOnRowTwentyFour) {
   EXPECT_EQ(Stored(), Jones);  // nothing written yet
 }
 
-TEST_F(CorrectScoresTest, TheFirstWriteOfTheSaveKeepsTheHandicapAsItStood) {
+// A stop at the wait after the new handicap (a hang-up, a kill) leaves scores and handicap that
+// agree: the record is stored whole before the wait.
+TEST_F(CorrectScoresTest, TheSaveStoresTheCorrectionsWithTheNewHandicapBeforeItWaits) {
   OpenDialogue();
   Answer({"3", "95", "Yes", ""});
   Key("s");
@@ -145,10 +147,10 @@ TEST_F(CorrectScoresTest, TheFirstWriteOfTheSaveKeepsTheHandicapAsItStood) {
   // Differentials 18, 15, 24, 20, 10: 17.4 gives 17, then 16.32.
   EXPECT_EQ(TextAt(S.Con.Model, 7, 40, 69), " (6) Current Handicap is:  16 ");
   EXPECT_EQ(RowsOf(S.Con.Model, 21, 23), Rows(3, std::string(80, ' ')));
-  EXPECT_EQ(Stored(), With(Jones, 3, {95, 71}));
+  EXPECT_EQ(Stored(), With(Jones, 3, {95, 71}, 16));
 }
 
-TEST_F(CorrectScoresTest, TheSecondWriteStoresTheNewHandicap) {
+TEST_F(CorrectScoresTest, TheKeyAfterTheNewHandicapLeavesTheStoredRecordAsItIs) {
   OpenDialogue();
   Answer({"3", "95", "Yes", ""});
   Key("s");

@@ -30,9 +30,8 @@ struct MainMenuTest : ::testing::Test {
   ~MainMenuTest() override { ResetFileHooks(); }
 
   // Shows the menu once (an empty poll makes the program wait), then the given keys.
-  int Run(std::vector<std::string> keys) {
-    device.Keys.push_back("");
-    for (auto& k : keys) device.Keys.push_back(k);
+  int Run(const KeyScript& keys) {
+    Queue(device, KeyScript().Snap() + keys);
     return RunFresh();
   }
   // The program on fresh shared state, as main starts it.
@@ -141,7 +140,7 @@ TEST_F(MainMenuTest, SmallLettersChooseLikeCapitals) {
 
 TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
   fs::create_directory("GOLF.DAT");
-  device.Keys = {"k", "", "", "q"};  // k was typed before the report: discarded
+  Queue(device, {"k", "", "", "q"});  // k was typed before the report: discarded
   EXPECT_EQ(RunFresh(), 1);
   ASSERT_FALSE(device.Shown.empty());
   const ScreenModel& report = device.Shown.back();
@@ -155,15 +154,15 @@ TEST_F(MainMenuTest, AFailureAtStartUpEndsWithTheReport) {
 TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   // A full disk: the first record written fails.
   failedWriteError = ENOSPC;
-  std::vector<std::string> script = {"1", " "};
+  KeyScript script{"1", " "};
   for (const char* entry : {"PALMER A", "04-12-26", "Palmer", "Arnold", "1", "80", "72"}) {
-    for (const char* c = entry; *c; ++c) script.push_back(std::string(1, *c));
-    script.push_back(keys::Enter);
+    script.Line(entry);
   }
-  script.push_back("y");  // store it
-  script.push_back("");   // nothing typed ahead
-  script.push_back("");   // the report waits for its key
-  script.push_back("q");
+  script
+      .Key("y")  // store it
+      .Snap()    // nothing typed ahead
+      .Snap()    // the report waits for its key
+      .Key("q");
   auto screenText = [](const ScreenModel& screen) {
     std::string all;
     for (int r = 1; r <= 25; ++r) all += RowText(screen, r) + "\n";

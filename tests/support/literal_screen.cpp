@@ -50,7 +50,7 @@ bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(' ') == line.npos;
 }
 
-Picture ReadPicture(int firstRow, std::string_view text, const ColourKey& colours) {
+Picture ReadPicture(int firstRow, int lastRow, std::string_view text, const ColourKey& colours) {
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);
@@ -75,7 +75,9 @@ Picture ReadPicture(int firstRow, std::string_view text, const ColourKey& colour
         return fail(i, "a row needs 80 glyphs before its '|', this one has " +
                            std::to_string(row.Glyphs.size()));
       }
-      if (row.Row > ScreenRows) return fail(i, "the picture runs below row 25");
+      if (row.Row > lastRow) {
+        return fail(i, "the picture runs below row " + std::to_string(lastRow));
+      }
       p.Rows.push_back(row);
       continue;
     }
@@ -103,11 +105,15 @@ Picture ReadPicture(int firstRow, std::string_view text, const ColourKey& colour
   return p;
 }
 
-char LetterFor(const Cell& cell, const ColourKey& colours) {
+char LetterFor(const CellColours& cell, const ColourKey& colours) {
   for (const auto& [letter, pair] : colours) {
-    if (pair == CellColours{cell.Foreground, cell.Background}) return letter;
+    if (pair == cell) return letter;
   }
   return '?';
+}
+
+CellColours ColoursOf(const Cell& cell) {
+  return {cell.Foreground, cell.Background};
 }
 
 std::string Marker(int column) {
@@ -122,14 +128,12 @@ std::optional<CellColours> ColoursOf(char letter, const ColourKey& colours) {
 }
 
 // Each row, colour line and cursor of the picture held against the screen.
-testing::AssertionResult Compared(const ScreenModel& screen, const Picture& p,
+testing::AssertionResult Compared(const ShownScreen& screen, const Picture& p,
                                   const ColourKey& colours) {
   std::ostringstream report;
   for (const PictureRow& expected : p.Rows) {
-    std::u32string actual;
-    for (int c = 1; c <= ScreenColumns; ++c) {
-      actual += Cp437ToUnicode(screen.At(expected.Row, c).Char);
-    }
+    const std::u32string& actual = screen.Glyphs[expected.Row - 1];
+    const std::vector<CellColours>& cells = screen.Colours[expected.Row - 1];
     if (actual != expected.Glyphs) {
       int column = 1;
       while (actual[column - 1] == expected.Glyphs[column - 1]) ++column;
@@ -142,19 +146,19 @@ testing::AssertionResult Compared(const ScreenModel& screen, const Picture& p,
     std::string letters;
     int first = 0;
     for (int c = 1; c <= ScreenColumns; ++c) {
-      const Cell& cell = screen.At(expected.Row, c);
+      const CellColours& cell = cells[c - 1];
       const char want =
           c <= static_cast<int>(expected.Colours.size()) ? expected.Colours[c - 1] : ' ';
       const std::optional<CellColours> pair = ColoursOf(want, colours);
       letters += want == ' ' ? ' ' : LetterFor(cell, colours);
-      if (pair && *pair != CellColours{cell.Foreground, cell.Background} && first == 0) first = c;
+      if (pair && *pair != cell && first == 0) first = c;
     }
     while (!letters.empty() && letters.back() == ' ') letters.pop_back();
     if (first != 0) {
-      const Cell& cell = screen.At(expected.Row, first);
+      const CellColours& cell = cells[first - 1];
       report << "row " << expected.Row << " colours differ from column " << first
-             << " (there foreground " << int(cell.Foreground) << " on background "
-             << int(cell.Background) << "; '?' is a pair the colour key lacks):\n"
+             << " (there foreground " << cell.Foreground << " on background " << cell.Background
+             << "; '?' is a pair the colour key lacks):\n"
              << "  expected  " << expected.Colours << "\n"
              << "  actual    " << letters << "\n"
              << Marker(first) << "\n";
@@ -172,19 +176,46 @@ testing::AssertionResult Compared(const ScreenModel& screen, const Picture& p,
 
 }  // namespace
 
+ShownScreen Shown(const ScreenModel& screen) {
+  ShownScreen shown;
+  for (int r = 1; r <= ScreenRows; ++r) {
+    std::u32string& glyphs = shown.Glyphs.emplace_back();
+    std::vector<CellColours>& cells = shown.Colours.emplace_back();
+    for (int c = 1; c <= ScreenColumns; ++c) {
+      glyphs += Cp437ToUnicode(screen.At(r, c).Char);
+      cells.push_back(ColoursOf(screen.At(r, c)));
+    }
+  }
+  shown.CursorRow = screen.CursorRow;
+  shown.CursorColumn = screen.CursorColumn;
+  return shown;
+}
+
 const ColourKey& ProgramColours() {
   static const ColourKey key = {{'n', {7, 0}}, {'r', {0, 7}}, {'b', {0, 1}}};
   return key;
 }
 
-testing::AssertionResult ScreenMatches(const ScreenModel& screen, int firstRow,
+testing::AssertionResult ScreenMatches(const ShownScreen& screen, int firstRow,
                                        std::string_view picture, const ColourKey& colours) {
-  if (firstRow < 1 || firstRow > ScreenRows) {
+  const int rows = static_cast<int>(screen.Glyphs.size());
+  if (firstRow < 1 || firstRow > rows) {
     return testing::AssertionFailure() << "no screen row " << firstRow;
   }
-  const Picture p = ReadPicture(firstRow, picture, colours);
+  for (const std::u32string& row : screen.Glyphs) {
+    if (row.size() != ScreenColumns) {
+      return testing::AssertionFailure()
+             << "the screen is " << row.size() << " columns wide; a picture is 80";
+    }
+  }
+  const Picture p = ReadPicture(firstRow, rows, picture, colours);
   if (!p.Error.empty()) return testing::AssertionFailure() << p.Error;
   return Compared(screen, p, colours);
+}
+
+testing::AssertionResult ScreenMatches(const ScreenModel& screen, int firstRow,
+                                       std::string_view picture, const ColourKey& colours) {
+  return ScreenMatches(Shown(screen), firstRow, picture, colours);
 }
 
 testing::AssertionResult ScreenMatches(const ScreenModel& screen, std::string_view picture,
@@ -199,7 +230,7 @@ testing::AssertionResult SameScreen(const ScreenModel& actual, const ScreenModel
   char digit = '0';
   for (const auto& row : expected.Cells) {
     for (const Cell& cell : row) {
-      if (LetterFor(cell, key) == '?' && digit <= '9') {
+      if (LetterFor(ColoursOf(cell), key) == '?' && digit <= '9') {
         key[digit++] = {cell.Foreground, cell.Background};
       }
     }
@@ -209,9 +240,11 @@ testing::AssertionResult SameScreen(const ScreenModel& actual, const ScreenModel
     PictureRow row{r, {}, {}};
     for (int c = 1; c <= ScreenColumns; ++c) {
       row.Glyphs += Cp437ToUnicode(expected.At(r, c).Char);
-      if (what == Checked::GlyphsAndColours) row.Colours += LetterFor(expected.At(r, c), key);
+      if (what == Checked::GlyphsAndColours) {
+        row.Colours += LetterFor(ColoursOf(expected.At(r, c)), key);
+      }
     }
     p.Rows.push_back(row);
   }
-  return Compared(actual, p, key);
+  return Compared(Shown(actual), p, key);
 }

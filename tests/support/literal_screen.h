@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen_model.h"
 
@@ -30,8 +32,8 @@
 
 // The colours of a cell.
 struct CellColours {
-  uint8_t Foreground;
-  uint8_t Background;
+  int Foreground;  // a terminal's own colour, where no colour was set, is negative
+  int Background;
   bool operator==(const CellColours&) const = default;
 };
 
@@ -41,12 +43,27 @@ using ColourKey = std::map<char, CellColours>;
 // messages shown in reverse), b black on blue (everything after such a message).
 const ColourKey& ProgramColours();
 
+// A screen as some device shows it (the model, or a terminal the program runs in): a glyph and
+// its colours for each cell, rows from 1, and where the cursor is.
+struct ShownScreen {
+  std::vector<std::u32string> Glyphs;             // [row - 1][column - 1]
+  std::vector<std::vector<CellColours>> Colours;  // the same
+  int CursorRow = 1;
+  int CursorColumn = 1;
+};
+ShownScreen Shown(const ScreenModel& screen);
+
 // Success, or a failure that names each row, colour line and cursor that differ.
 testing::AssertionResult ScreenMatches(const ScreenModel& screen, int firstRow,
                                        std::string_view picture,
                                        const ColourKey& colours = ProgramColours());
 // The whole screen, from row 1.
 testing::AssertionResult ScreenMatches(const ScreenModel& screen, std::string_view picture,
+                                       const ColourKey& colours = ProgramColours());
+
+// Any shown screen; its rows must be 80 cells wide, as the picture's are.
+testing::AssertionResult ScreenMatches(const ShownScreen& screen, int firstRow,
+                                       std::string_view picture,
                                        const ColourKey& colours = ProgramColours());
 
 enum class Checked { Glyphs, GlyphsAndColours };

@@ -1,5 +1,7 @@
 #include "support/record_builders.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 
 GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
@@ -49,12 +51,33 @@ std::vector<uint8_t> RecordImage(const GolferRecord& record) {
   return bytes;
 }
 
+std::vector<uint8_t> DataFileBytes(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  for (const GolferRecord& record : records) {
+    const std::vector<uint8_t> image = RecordImage(record);
+    bytes.insert(bytes.end(), image.begin(), image.end());
+  }
+  return bytes;
+}
+
+std::string DataFileText(const std::vector<GolferRecord>& records) {
+  const std::vector<uint8_t> bytes = DataFileBytes(records);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<GolferRecord> DataFileRecords(const std::vector<uint8_t>& bytes) {
+  std::vector<GolferRecord> records;
+  for (size_t at = 0; at + GolferRecordLength <= bytes.size(); at += GolferRecordLength) {
+    RecordBytes raw;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), GolferRecordLength, raw.begin());
+    records.push_back(DecodeRecord(raw));
+  }
+  return records;
+}
+
 void WriteGolfers(const std::string& name, const std::vector<GolferRecord>& records,
                   const std::string& strayBytes) {
+  const std::string bytes = DataFileText(records) + strayBytes;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  for (const GolferRecord& record : records) {
-    std::vector<uint8_t> bytes = RecordImage(record);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  out << strayBytes;
+  out.write(bytes.data(), std::streamsize(bytes.size()));
 }

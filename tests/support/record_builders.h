@@ -18,6 +18,14 @@ std::vector<GolferRecord> NumberedGolfers(int count);
 // than by the program's encoder, so that a fault in the encoder cannot hide itself.
 std::vector<uint8_t> RecordImage(const GolferRecord& record);
 
+// The bytes of a data file holding these records, one after the other, each as RecordImage.
+std::vector<uint8_t> DataFileBytes(const std::vector<GolferRecord>& records);
+// The same as text, for the harness and the tools, which pass files around as strings.
+std::string DataFileText(const std::vector<GolferRecord>& records);
+// The whole records of a data file's bytes, read with the program's decoder; a torn record at
+// the end is left out.
+std::vector<GolferRecord> DataFileRecords(const std::vector<uint8_t>& bytes);
+
 // Writes the records to a data file, with any stray bytes after them.
 void WriteGolfers(const std::string& name, const std::vector<GolferRecord>& records,
                   const std::string& strayBytes = "");

@@ -40,15 +40,18 @@ void ScriptedDevice::WaitForKey() {
   if (Keys.empty()) throw ScriptExhausted{};
 }
 
+void Queue(ScriptedDevice& device, const KeyScript& script) {
+  device.Keys.insert(device.Keys.end(), script.Keys.begin(), script.Keys.end());
+}
+
 void Type(ScriptedDevice& device, const std::string& text) {
-  for (char c : text) device.Keys.push_back(std::string(1, c));
+  Queue(device, KeyScript().Text(text));
 }
 
 void TypeLine(ScriptedDevice& device, const std::string& text) {
-  Type(device, text);
-  device.Keys.push_back("\r");
+  Queue(device, KeyScript().Line(text));
 }
 
 void Press(ScriptedDevice& device, const std::string& key) {
-  device.Keys.push_back(key);
+  Queue(device, KeyScript().Key(key));
 }

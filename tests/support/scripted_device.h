@@ -8,6 +8,7 @@
 
 #include "console/device.h"
 #include "console/keys.h"
+#include "support/key_script.h"
 
 // A wait for a key with nothing left in the script: the scenario is over.
 struct ScriptExhausted {};
@@ -37,29 +38,11 @@ struct ScriptedDevice : Device {
   void EndPrintJob() override { ++PrintJobs; }
 };
 
-// Key texts for scripts.
-namespace keys {
-inline const std::string Enter = EnterKey;
-inline const std::string Esc = EscKey;
-inline const std::string Backspace = BackspaceKey;
-inline std::string Extended(int scanCode) {
-  return ExtendedKey(static_cast<uint8_t>(scanCode));
-}
-inline const std::string PgUp = ExtendedKey(scan::PgUp);
-inline const std::string PgDn = ExtendedKey(scan::PgDn);
-inline const std::string Up = ExtendedKey(scan::Up);
-inline const std::string Down = ExtendedKey(scan::Down);
-inline const std::string Left = ExtendedKey(scan::Left);
-inline const std::string Right = ExtendedKey(scan::Right);
-inline const std::string Home = ExtendedKey(scan::Home);
-inline const std::string End = ExtendedKey(scan::End);
-inline const std::string Ins = ExtendedKey(scan::Ins);
-inline const std::string Del = ExtendedKey(scan::Del);
-inline const std::string F1 = ExtendedKey(scan::F1);
-}  // namespace keys
+// The script's keys after those already waiting.
+void Queue(ScriptedDevice& device, const KeyScript& script);
 
-// Adds each character of text as one key.
+// The older spellings of Queue, still used by the screen, screen-kit, purge-filter and
+// reliability tests until they move to KeyScript.
 void Type(ScriptedDevice& device, const std::string& text);
-// Adds the text's characters and then Enter.
 void TypeLine(ScriptedDevice& device, const std::string& text);
 void Press(ScriptedDevice& device, const std::string& key);

@@ -1,9 +1,14 @@
 #include "terminal/printer_destination.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,8 +51,10 @@ struct PrinterDestinationTest : ::testing::Test {
   }
 
   // The failure that one print job to the setting gives, or "" when it prints.
-  static std::string FailureOf(const char* setting, const std::string& job = "A LINE\r\n") {
+  static std::string FailureOf(const char* setting, const std::string& job = "A LINE\r\n",
+                               std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     PrinterDestination printer = PrinterFor(setting);
+    printer.Timeout = timeout;
     try {
       PrinterWrite(printer, job);
       EndPrintJob(printer);
@@ -106,6 +113,75 @@ TEST_F(PrinterDestinationTest, ADestinationThatFailsEndsThePrintWithThePrintersF
   // A command that stops reading gives a write error, not the end of the program by SIGPIPE.
   EXPECT_EQ(FailureOf("|exit 0", std::string(1 << 20, 'x')), "Device I/O error");
   EXPECT_EQ(FailureOf("|cat > /dev/null"), "");
+}
+
+// A job larger than the pipe holds: the write fails once the command has gone, and its status,
+// read first, names the failure.
+TEST_F(PrinterDestinationTest, ACommandThatEndsMidJobIsNamedByItsStatus) {
+  const std::string big(1 << 20, 'x');
+  EXPECT_EQ(FailureOf("|false", big), "Device fault");
+  EXPECT_EQ(FailureOf("|exit 2", big), "Device fault");
+  EXPECT_EQ(FailureOf("|no-such-print-command-here", big), "Device unavailable");
+  EXPECT_EQ(FailureOf("|exec 0<&-; exit 126", big), "Device unavailable");
+}
+
+TEST_F(PrinterDestinationTest, APrinterThatTakesNothingTimesOutAndItsCommandIsEnded) {
+  using namespace std::chrono_literals;
+  auto started = std::chrono::steady_clock::now();
+  // A command that never ends after its job.
+  EXPECT_EQ(FailureOf("|echo $$ > cmd.pid; exec sleep 60", "A LINE\r\n", 200ms), "Device timeout");
+  // A command that never reads a job larger than the pipe holds.
+  EXPECT_EQ(FailureOf("|exec sleep 60", std::string(1 << 20, 'x'), 200ms), "Device timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  pid_t command = std::stoi(Read("cmd.pid"));
+  EXPECT_NE(kill(command, 0), 0) << "the print command still runs";
+}
+
+TEST_F(PrinterDestinationTest, AFifoIsOpenedWithoutWaitingForAReader) {
+  using namespace std::chrono_literals;
+  ASSERT_EQ(mkfifo("printer.fifo", 0600), 0);
+  EXPECT_EQ(FailureOf("printer.fifo"), "Device unavailable");  // nobody reads it
+  // A reader that reads nothing: the job waits for it no longer than the timeout.
+  int reader = open("printer.fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(FailureOf("printer.fifo", std::string(1 << 20, 'x'), 200ms), "Device timeout");
+  close(reader);
+}
+
+TEST_F(PrinterDestinationTest, AFileThatMayGrowNoFurtherIsDiskFullWithNoHalfLine) {
+  std::ofstream("PRINTER.TXT", std::ios::binary) << "EARLIER\r\n";
+  struct sigaction ignore {
+  }, before{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &before);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  PrinterDestination printer = PrinterFromEnvironment();
+  std::string failure;
+  try {
+    PrinterWrite(printer, "A LINE TOO LONG FOR WHAT IS LEFT\r\n");
+  } catch (const Failure& f) {
+    failure = f.Message;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &before, nullptr);
+  EXPECT_EQ(failure, "Disk full");
+  EXPECT_EQ(Read("PRINTER.TXT"), "EARLIER\r\n");
+}
+
+TEST_F(PrinterDestinationTest, TheDefaultSpoolFileIsNeverOpenedThroughALink) {
+  std::ofstream("elsewhere.txt", std::ios::binary) << "KEPT\r\n";
+  fs::create_symlink("elsewhere.txt", "PRINTER.TXT");
+  PrinterDestination printer = PrinterFromEnvironment();
+  EXPECT_THROW(PrinterWrite(printer, "A LINE\r\n"), Failure);
+  EXPECT_EQ(Read("elsewhere.txt"), "KEPT\r\n");
+  // A link the user names is theirs to point anywhere.
+  fs::create_symlink("elsewhere.txt", "mine.prn");
+  EXPECT_EQ(FailureOf("mine.prn"), "");
+  EXPECT_EQ(Read("elsewhere.txt"), "KEPT\r\nA LINE\r\n");
 }
 
 }  // namespace

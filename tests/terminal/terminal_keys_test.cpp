@@ -155,9 +155,12 @@ TEST(TerminalKeys, AltWithAFunctionKeyGivesThePcAltScanCode) {
     std::string Text;
   };
   const Case cases[] = {
-      {KEY_F(1), Extended(104)}, {KEY_F(10), Extended(113)}, {KEY_F(12), Extended(140)},
-      {KEY_UP, Extended(152)},   {KEY_LEFT, Extended(155)},  {KEY_NPAGE, Extended(161)},
-      {KEY_DC, Extended(163)},   {KEY_BTAB, Extended(0)},    {KEY_F(13), Extended(0)},
+      {KEY_F(1), Extended(104)},  {KEY_F(10), Extended(113)},    {KEY_F(12), Extended(140)},
+      {KEY_ENTER, Extended(28)},  {KEY_BACKSPACE, Extended(14)}, {KEY_HOME, Extended(151)},
+      {KEY_UP, Extended(152)},    {KEY_PPAGE, Extended(153)},    {KEY_LEFT, Extended(155)},
+      {KEY_RIGHT, Extended(157)}, {KEY_END, Extended(159)},      {KEY_DOWN, Extended(160)},
+      {KEY_NPAGE, Extended(161)}, {KEY_IC, Extended(162)},       {KEY_DC, Extended(163)},
+      {KEY_BTAB, Extended(0)},    {KEY_F(13), Extended(0)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AltKeyTextForKeyCode(c.KeyCode), c.Text) << keyname(c.KeyCode);

@@ -42,4 +42,13 @@ TEST(TerminalType, UnknownTypesAndThoseThatCannotPlaceTheCursorAreRefusedByName)
   }
 }
 
+TEST(TerminalType, ControlBytesInTheTypeAreShownNotSent) {
+  std::optional<std::string> refusal = RefusalFor(
+      "\x1b]0;owned\x07\x9b"
+      "2J\\");
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_NE(refusal->find("(TERM=\\x1b]0;owned\\x07\\x9b2J\\x5c)"), std::string::npos) << *refusal;
+  for (unsigned char byte : *refusal) EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << int(byte);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "print/print_all_records.h"
+#include "screens/print_all_records.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,6 @@ std::string Paper(const Lines& lines) {
 const std::string Equals(70, '=');
 const std::string Header = " LAST NAME    FIRST NAME    DATE          HANDICAP      TOTAL SCORES";
 
-void PrintList(SharedState& s) {
-  PrintAllRecords(s.Con, s.Files, s.Kit, s.Store, s.RecordBuffer);
-}
-
 // Keys in another order than the last names, and stored in neither.
 const std::vector<GolferRecord> Club = {
     MakeGolfer("BRAVO", "02-02-26", "Adams", "Bo", {{90, 72}, {88, 72}}, 5),
@@ -43,14 +39,15 @@ const std::string ClubList = Paper({
 });
 
 struct PrintAllRecordsTest : testing::Test {
-  bool Run() { return S.Run(PrintList); }
+  bool Run() { return S.Run(PrintAllRecords); }
   Scenario S;
 };
 
 TEST_F(PrintAllRecordsTest, PrintsOneLinePerGolferInKeyOrder) {
   S.Seed(Club);
-  Press(S.Device, "");  // the entry screen
-  Press(S.Device, keys::Enter);
+  Queue(S.Device, KeyScript()
+                      .Snap()  // the entry screen
+                      .Key(keys::Enter));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(S.Device.Printed, ClubList);
@@ -71,7 +68,7 @@ TEST_F(PrintAllRecordsTest, LongLastNamesShiftTheLaterZones) {
       MakeGolfer("C", "01-01-26", "Abcdefghijklmno", "Fifteen", {{90, 72}}, 17),
       MakeGolfer("D", "01-01-26", "", "Nameless", {{90, 72}}, 17),
   });
-  Press(S.Device, keys::Enter);
+  Queue(S.Device, {keys::Enter});
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(S.Device.Printed, Paper({
@@ -88,7 +85,7 @@ TEST_F(PrintAllRecordsTest, LongLastNamesShiftTheLaterZones) {
 }
 
 TEST_F(PrintAllRecordsTest, AnEmptyFileGivesTheClosingLineAlone) {
-  Press(S.Device, keys::Enter);
+  Queue(S.Device, {keys::Enter});
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.Device.Printed, Paper({Equals}));
   EXPECT_EQ(S.Device.PrintJobs, 1);
@@ -96,7 +93,7 @@ TEST_F(PrintAllRecordsTest, AnEmptyFileGivesTheClosingLineAlone) {
 
 TEST_F(PrintAllRecordsTest, EscAtTheEntryScreenPrintsNothing) {
   S.Seed(Club);
-  Press(S.Device, keys::Esc);
+  Queue(S.Device, {keys::Esc});
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.Device.Printed, "");
   EXPECT_EQ(S.Device.PrintJobs, 0);
@@ -104,18 +101,18 @@ TEST_F(PrintAllRecordsTest, EscAtTheEntryScreenPrintsNothing) {
 
 TEST_F(PrintAllRecordsTest, EscBeforeTheFirstRecordGivesTheClosingLineAlone) {
   S.Seed(Club);
-  Press(S.Device, keys::Enter);
-  Press(S.Device, keys::Esc);
+  Queue(S.Device, KeyScript().Key(keys::Enter).Key(keys::Esc));
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.Device.Printed, Paper({Equals}));
 }
 
 TEST_F(PrintAllRecordsTest, EscDuringTheListClosesItAtTheNextRecord) {
   S.Seed(Club);
-  Press(S.Device, keys::Enter);
-  Press(S.Device, "");   // no key at the first record
-  Press(S.Device, "x");  // taken and dropped at the second
-  Press(S.Device, keys::Esc);
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Snap()    // no key at the first record
+                      .Key("x")  // taken and dropped at the second
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.Device.Printed, Paper({
                                   Header,
@@ -129,9 +126,9 @@ TEST_F(PrintAllRecordsTest, EscDuringTheListClosesItAtTheNextRecord) {
 
 TEST_F(PrintAllRecordsTest, ASecondListPrintsTheHeaderAgain) {
   S.Seed(Club);
-  Press(S.Device, keys::Enter);
+  Queue(S.Device, {keys::Enter});
   ASSERT_TRUE(Run());
-  Press(S.Device, keys::Enter);
+  Queue(S.Device, {keys::Enter});
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.Device.Printed, ClubList + ClubList);
   EXPECT_EQ(S.Device.PrintJobs, 2);

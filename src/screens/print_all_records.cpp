@@ -1,0 +1,16 @@
+#include "screens/print_all_records.h"
+
+#include "print/print_all_records.h"
+
+void PrintAllRecords(SharedState& s) {
+  Console& con = s.Con;
+  ClearScreen(con);
+  ClearWorkArea(con);
+  DrawTitleFrame(con);
+  CenterText(con, 2, "P R I N T  E N T I R E  L I S T");
+  CenterText(con, 4, "Press <Enter> to print a list of all records");
+  CenterText(con, 5, "Press <Esc> to return to Main Menu");
+  WaitKey(con, s.Kit);
+  if (s.Kit.LastKey == EscKey) return;
+  PrintEntireList(con, s.Files, s.Store, s.RecordBuffer);
+}
