@@ -273,9 +273,9 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
   }
 
   int error = WriteAll(file.Fd, buffer, count, offset, false);
-  if (error == 0) error = SyncData(files, file.Fd);
+  if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
   // The record is stored only if the name still leads to the file it went to.
-  if (error == 0) error = CheckName(file);
+  if (error == 0 && file.SyncEachWrite) error = CheckName(file);
   if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) {
     if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
@@ -350,12 +350,62 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>&
   if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   int error =
       WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(line.data()), line.size(), 0, true);
-  if (error == 0) error = SyncData(files, file.Fd);
+  if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
   if (error != 0) {
     // No half line is left behind.
     if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);
     Fail(TransferErrorMessage(error), place + ", which could not be put back");
   }
+}
+
+void SetSyncEachWrite(FileTable& files, int fileNumber, bool each) {
+  FindOpen(files, fileNumber, "SetSyncEachWrite").SyncEachWrite = each;
+}
+
+void SyncFile(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "SyncFile");
+  const std::string place = Place("SyncFile", file.Name);
+  int error = SyncData(files, file.Fd);
+  if (error == 0) error = CheckName(file);
+  if (error == NameLost) Fail("File removed or replaced", place);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+}
+
+int FileLinks(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileLinks");
+  struct stat info {};
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileLinks", file.Name));
+  }
+  return S_ISREG(info.st_mode) ? int(info.st_nlink) : 1;
+}
+
+int64_t FileSize(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileSize");
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), Place("FileSize", file.Name));
+  return size;
+}
+
+void CutBackFile(const std::string& name, int64_t length) {
+  const std::string place = Place("CutBackFile", name);
+  int fd = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return;
+    Fail(NameErrorMessage(errno, name), place);
+  }
+  off_t size = SizeOf(fd);
+  int error = size < 0 ? errno : 0;
+  if (error == 0 && size > length) {
+    while (SysTruncate(fd, off_t(length)) != 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (error == 0) error = DataSync(fd);
+  }
+  SysClose(fd);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
 void CloseFile(FileTable& files, int fileNumber) {

@@ -16,6 +16,8 @@ struct OpenFile {
   // A record file's size as this program left it, checked before each write: a file changed by
   // another program meanwhile is not written over. -1 for a text file.
   int64_t KnownSize = -1;
+  // False while a batch of writes is made that SyncFile then brings to the disk at once.
+  bool SyncEachWrite = true;
 };
 
 // The files open under their file numbers (1 to 3 in this program, 4 the journal).
@@ -50,6 +52,19 @@ void EndPartialLine(FileTable& files, int fileNumber);
 using FieldItem = std::variant<std::string, int16_t>;
 // One line: texts in double quotes, numbers without blanks, "," between, CR LF at the end.
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items);
+
+// Writes to the file are synced one by one (the rule) or, with each false, left to SyncFile: for a
+// file that means nothing until it is complete (the purge's new data file and its lines).
+void SetSyncEachWrite(FileTable& files, int fileNumber, bool each);
+// Brings what was written to the disk and checks that the file still has its name.
+void SyncFile(FileTable& files, int fileNumber);
+// The number of names the open file has (1 for a device).
+int FileLinks(FileTable& files, int fileNumber);
+// The file's size in bytes (0 for a device).
+int64_t FileSize(FileTable& files, int fileNumber);
+// Cuts the named file back to length bytes and syncs it, when it is longer; a missing file, or
+// one not longer, is left alone. Never through a symbolic link.
+void CutBackFile(const std::string& name, int64_t length);
 
 void CloseFile(FileTable& files, int fileNumber);
 void CloseAllFiles(FileTable& files);
