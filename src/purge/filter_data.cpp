@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 #include "purge/purge_journal.h"
 #include "purge/record_to_text.h"
 #include "purge/reindex_file.h"
@@ -87,7 +86,7 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
   // Half a line left by a purge cut short must not run into the first line of this one.
   EndPartialLine(files, DeletedFileNumber);
   const int64_t deletedLength = FileSize(files, DeletedFileNumber);
-  bool renamed = false;
+  bool renaming = false;
   try {
     WritePurgeJournal(files, deletedLength);
     OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
@@ -108,8 +107,8 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
     CloseFile(files, DeletedFileNumber);
     // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
     // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
+    renaming = true;
     ReplaceFile(files, FilteredName, DataName);
-    renamed = true;
   } catch (const Failure&) {
     // Cleaning up on the way to the failure report: nothing here fails again. The old lock
     // stays taken until the program ends.
@@ -122,7 +121,7 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
     // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
     // stands, and the next start settles the journal.
     try {
-      if (!renamed && FileExists(FilteredName)) UndoPurge(deletedLength);
+      if (!renaming || FileExists(FilteredName)) UndoPurge(deletedLength);
     } catch (const Failure&) {
     }
     throw;
