@@ -245,6 +245,59 @@ TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
   EXPECT_GE(failures, 12);
 }
 
+// A purge on a nearly full disk fails at call n; a crash then comes at each call of the clean-up
+// in turn. The next start leaves the folder as the purge found it.
+TEST(PurgeFailure, ACrashWhileAFailedPurgeCleansUpLeavesWhatTheNextStartFinishes) {
+  TempFolder folder;
+  SeedPurge();
+  ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
+  const long calls = PurgeCalls;
+  int crashes = 0;
+  for (long n = 1; n <= calls; ++n) {
+    for (long m = 1;; ++m) {
+      SCOPED_TRACE("failed at call " + std::to_string(n) + ", crashed " + std::to_string(m) +
+                   " calls later");
+      SeedPurge();
+      fs::remove("GOLFFILT.JNL");
+      pid_t pid = fork();
+      if (pid == 0) {
+        ScriptedDevice device;
+        Queue(device, {keys::Enter, " "});
+        Console con(device);
+        SharedState s(con);
+        FileHooks.PowerLossMode = PowerLoss::DropUnsynced;
+        try {
+          OpenDataFile(s.Files, s.Store, "GOLF.DAT");
+          BuildIndex(s.Files, s.Store, s.RecordBuffer);
+          FileHooks.FailAtCall = FileHooks.Calls + n;
+          FileHooks.FailError = ENOSPC;
+          FileHooks.CrashAtCall = FileHooks.Calls + n + m;
+          FilterData(s);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+      ASSERT_TRUE(data == OldFile || data == NewFile);
+      MenuCountAtStart();
+      if (data == OldFile) {
+        EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier});
+      } else {
+        EXPECT_EQ(DeletedLines(), (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
+      }
+      EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+      if (WEXITSTATUS(status) != CrashExitStatus) break;
+      ++crashes;
+    }
+  }
+  EXPECT_GE(crashes, 20);
+}
+
 TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   TempFolder folder;
   SeedPurge();

@@ -1,6 +1,8 @@
 #include "records/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -236,6 +238,52 @@ TEST_F(RecoveryTest, AJournalIsRolledBackOnlyIntoTheFileItsWriteWentTo) {
       EXPECT_EQ(FileBytes("GOLF.JNL.STALE"), c.Journal) << c.What;
       fs::remove("GOLF.JNL.STALE");
     }
+  }
+}
+
+// A start cut off at any file call of its rollback, under a power cut too, leaves what the next
+// start rolls back in full.
+TEST(RecoveryCrashTest, EveryFileCallOfTheRollbackThenAStartAgain) {
+  TempFolder folder;
+  const RecordBytes old = Image(2);
+  RecordBytes cut = Image(8);
+  std::copy(old.begin() + 106, old.end(), cut.begin() + 106);
+  std::vector<uint8_t> torn = DataOf({1, 2, 3});
+  std::copy(cut.begin(), cut.end(), torn.begin() + 212);
+  for (PowerLoss mode : {PowerLoss::Off, PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
+    int crashes = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("crash at call " + std::to_string(n) + " of the rollback");
+      WriteBytes("GOLF.DAT", torn);
+      WriteBytes("GOLF.JNL", NewJournal());
+      pid_t pid = fork();
+      if (pid == 0) {
+        FileTable files;
+        ResetFileHooks();
+        FileHooks.PowerLossMode = mode;
+        FileHooks.TearCrashWrite = mode == PowerLoss::TearLastWrite;
+        FileHooks.CrashAtCall = n;
+        try {
+          RecoverJournal(files);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      const bool finished = WEXITSTATUS(status) == 0;
+      ASSERT_TRUE(finished || WEXITSTATUS(status) == CrashExitStatus) << WEXITSTATUS(status);
+      FileTable files;
+      EXPECT_EQ(RecoverJournal(files), std::nullopt);
+      EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 2, 3}));
+      EXPECT_FALSE(fs::exists("GOLF.JNL"));
+      EXPECT_FALSE(fs::exists("GOLF.JNL.STALE"));
+      if (finished) break;
+      ++crashes;
+    }
+    EXPECT_GE(crashes, 8);
   }
 }
 
