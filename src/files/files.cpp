@@ -251,13 +251,11 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
   if (error != 0) Fail(TransferErrorMessage(error), Place("GetRecord", file.Name));
 }
 
-void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
-               int length) {
-  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
-  if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
-  size_t count = size_t(std::clamp(length, 0, file.RecordLength));
-  off_t offset = off_t(recordNumber - 1) * file.RecordLength;
+namespace {
 
+// Writes count bytes at offset of a record file with the failure rules of PutRecord.
+void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
+              int32_t recordNumber) {
   const std::string place = Place("PutRecord", file.Name);
 
   // What the write may change, so that a failure can leave the file as it was.
@@ -273,7 +271,7 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
   }
 
   int error = WriteAll(file.Fd, buffer, count, offset, false);
-  if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
+  if (error == 0 && file.SyncEachWrite) error = DataSync(file.Fd);
   // The record is stored only if the name still leads to the file it went to.
   if (error == 0 && file.SyncEachWrite) error = CheckName(file);
   if (error == NameLost) Fail("File removed or replaced", place);
@@ -283,6 +281,25 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
          place + ", which could not be put back at record " + std::to_string(recordNumber));
   }
   if (file.KnownSize >= 0) file.KnownSize = std::max<int64_t>(oldSize, offset + off_t(count));
+}
+
+}  // namespace
+
+void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
+               int length) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
+  if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
+  size_t count = size_t(std::clamp(length, 0, file.RecordLength));
+  PutBytes(file, buffer, count, off_t(recordNumber - 1) * file.RecordLength, recordNumber);
+}
+
+void PutRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
+                const uint8_t* buffer) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
+  if (firstRecord < 1) Fail("Bad record number", Place("PutRecord", file.Name));
+  if (count <= 0) return;
+  PutBytes(file, buffer, size_t(count) * size_t(file.RecordLength),
+           off_t(firstRecord - 1) * file.RecordLength, firstRecord);
 }
 
 void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation) {
@@ -332,24 +349,32 @@ void EndPartialLine(FileTable& files, int fileNumber) {
 }
 
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
+  WriteFieldLines(files, fileNumber, {items});
+}
+
+void WriteFieldLines(FileTable& files, int fileNumber,
+                     const std::vector<std::vector<FieldItem>>& lines) {
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
-  std::string line;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) line += ',';
-    if (const auto* text = std::get_if<std::string>(&items[i])) {
-      line += '"' + *text + '"';
-    } else {
-      line += std::to_string(std::get<int16_t>(items[i]));
+  std::string text;
+  for (const std::vector<FieldItem>& items : lines) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) text += ',';
+      if (const auto* field = std::get_if<std::string>(&items[i])) {
+        text += '"' + *field + '"';
+      } else {
+        text += std::to_string(std::get<int16_t>(items[i]));
+      }
     }
+    text += "\r\n";
   }
-  line += "\r\n";
+  if (text.empty()) return;
 
   const std::string place = Place("WriteFields", file.Name);
   off_t oldSize = SizeOf(file.Fd);
   if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   int error =
-      WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(line.data()), line.size(), 0, true);
+      WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, true);
   if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
   if (error != 0) {
     // No half line is left behind.
@@ -465,6 +490,14 @@ void DeleteFile(const std::string& name) {
          Place("DeleteFile", name));
   }
   if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DeleteFile", name));
+}
+
+void RemoveFileUnsynced(const std::string& name) {
+  if (SysUnlink(name.c_str()) != 0 && errno != ENOENT) {
+    int error = errno;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DeleteFile", name));
+  }
 }
 
 void DiscardFile(FileTable&, const std::string& name) {

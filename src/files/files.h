@@ -39,6 +39,9 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
 // A failed write is undone; the failure says so when the undo fails too.
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length);
+// Writes count consecutive records from firstRecord on in one transfer, as PutRecord would.
+void PutRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
+                const uint8_t* buffer);
 int32_t FileLength(FileTable& files, int fileNumber);
 // Fails with "NAME was changed by another program" when the record file's size is not the one
 // this program left it at.
@@ -52,6 +55,9 @@ void EndPartialLine(FileTable& files, int fileNumber);
 using FieldItem = std::variant<std::string, int16_t>;
 // One line: texts in double quotes, numbers without blanks, "," between, CR LF at the end.
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items);
+// Several lines in one transfer, as WriteFields would write them one by one.
+void WriteFieldLines(FileTable& files, int fileNumber,
+                     const std::vector<std::vector<FieldItem>>& lines);
 
 // Writes to the file are synced one by one (the rule) or, with each false, left to SyncFile: for a
 // file that means nothing until it is complete (the purge's new data file and its lines).
@@ -74,6 +80,9 @@ bool FileExists(const std::string& name);
 bool FileReplaced(FileTable& files, int fileNumber);
 void RenameFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& name);
+// Removes the name without waiting for its folder to reach the disk: for a file whose return
+// after a power cut does no harm. A missing file is no failure.
+void RemoveFileUnsynced(const std::string& name);
 // Removes a file left behind under this name; nothing happens when there is none.
 void DiscardFile(FileTable& files, const std::string& name);
 // Renames from over to in one step, so that to names the old file or the new one at every

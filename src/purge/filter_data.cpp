@@ -1,6 +1,8 @@
 #include "purge/filter_data.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "purge/purge_journal.h"
 #include "purge/record_to_text.h"
@@ -38,8 +40,10 @@ void ShowKept(Console& con, int16_t kept) {
 }
 
 // Copies the kept records in key order into the new file and appends the marked ones to
-// DELETED.DTA. The writes are synced together afterwards: until the rename neither file counts.
+// DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
+// afterwards: until the rename neither file counts.
 void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
+  constexpr size_t Batch = 64;
   int16_t kept = 0;
   int16_t purged = 0;
   MoveCursor(con, 8, 20);
@@ -47,22 +51,46 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
   PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
 
   const int16_t count = store.RecordCount;
+  std::vector<uint8_t> data(size_t(std::max<int16_t>(count, 0)) * GolferRecordLength);
+  GetRecords(files, DataFileNumber, 1, count, data.data());
+  std::vector<uint8_t> keptBytes;
+  int32_t firstUnwritten = 1;
+  std::vector<std::vector<FieldItem>> lines;
+  auto flush = [&](bool all) {
+    if (keptBytes.size() >= Batch * GolferRecordLength || (all && !keptBytes.empty())) {
+      int32_t records = int32_t(keptBytes.size() / GolferRecordLength);
+      PutRecords(files, FilteredFileNumber, firstUnwritten, records, keptBytes.data());
+      firstUnwritten += records;
+      keptBytes.clear();
+    }
+    if (lines.size() >= Batch || (all && !lines.empty())) {
+      WriteFieldLines(files, DeletedFileNumber, lines);
+      lines.clear();
+    }
+  };
   for (int16_t p = 1; p <= count; ++p) {
     ShowChecking(con, p);
-    // Read by the position's own record number, not found again by key: with two records
+    // Taken by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
-    ReadRecord(files, store.KeyIndex[p].RecordNumber, RecordBuffer);
+    RecordBytes bytes;
+    const int16_t number = store.KeyIndex[p].RecordNumber;
+    if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
+    std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
+                bytes.begin());
+    RecordBuffer = DecodeRecord(bytes);
     if (!IsMarked(RecordBuffer)) {
-      RecordBytes bytes = EncodeRecord(RecordBuffer);
+      RecordBytes encoded = EncodeRecord(RecordBuffer);
+      keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
       ++kept;
-      PutRecord(files, FilteredFileNumber, kept, bytes.data(), GolferRecordLength);
     } else {
-      WriteFields(files, DeletedFileNumber, DeletedLine(RecordBuffer, store, p));
+      lines.push_back(DeletedLine(RecordBuffer, store, p));
       ++purged;
       ShowPurged(con, purged);
     }
+    flush(false);
     ShowScreen(con);
   }
+  flush(true);
   ShowKept(con, kept);
 }
 

@@ -54,7 +54,8 @@ void WritePurgeJournal(FileTable& files, int64_t deletedLength) {
 }
 
 void RemovePurgeJournal() {
-  DeleteFile(PurgeJournalName);
+  // Brought back by a power cut, it finds GOLFFILT.DAT gone and is removed at the next start.
+  RemoveFileUnsynced(PurgeJournalName);
 }
 
 void UndoPurge(int64_t deletedLength) {
