@@ -1,9 +1,16 @@
-// The key index at its full size: a look-up among 1000 golfers, and the add of the 1000th.
+// The key index at its full size: a look-up among 1000 golfers, and the add of the 1000th; the
+// purge of 1000 golfers beside the least a durable purge must do.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "console/console.h"
 #include "harness/golf_run.h"
+#include "purge/filter_data.h"
+#include "purge/record_to_text.h"
 #include "records/data_file.h"
 
 namespace {
@@ -74,6 +81,87 @@ void BM_BuildIndex(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildIndex)->Arg(1000);
+
+// A screen that shows nothing: the purge's progress costs only the model's updates.
+struct NoDevice : Device {
+  void Present(const ScreenModel&) override {}
+  std::string PollKey() override { return ""; }
+  void WaitForKeyOrTick() override {}
+  void WaitForKey() override {}
+  void Beep() override {}
+  std::tm LocalTime() override { return {}; }
+  void PrinterWrite(std::string_view) override {}
+  void EndPrintJob() override {}
+};
+
+// A club of count golfers, every other one marked for deletion.
+std::string HalfMarkedClub(int count) {
+  std::string bytes = ClubFile(count);
+  for (int n = 0; n < count; n += 2) bytes[size_t(n) * GolferRecordLength + 63] = '*';
+  return bytes;
+}
+
+// The purge as the operator runs it: the kept golfers into a new GOLF.DAT, the marked ones to
+// DELETED.DTA, the rename, and the index built again.
+void BM_Purge(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Club club(0);
+  const std::string bytes = HalfMarkedClub(count);
+  NoDevice device;
+  Console con(device);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseAllFiles(club.files);
+    WriteFileBytes("GOLF.DAT", bytes);
+    std::remove("DELETED.DTA");
+    OpenDataFile(club.files, club.store, "GOLF.DAT");
+    BuildIndex(club.files, club.store, club.record);
+    state.ResumeTiming();
+    PurgeMarkedRecords(con, club.files, club.store, club.record);
+  }
+}
+BENCHMARK(BM_Purge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least a durable purge of the same club must do: the kept records written and synced once,
+// the purged lines appended and synced once, one rename, the folder synced.
+void BM_DurablePurgeFloor(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Club club(0);
+  const std::string bytes = HalfMarkedClub(count);
+  std::string kept;
+  std::string lines;
+  for (int n = 0; n < count; ++n) {
+    RecordBytes record;
+    std::copy_n(bytes.begin() + size_t(n) * GolferRecordLength, GolferRecordLength, record.begin());
+    GolferRecord golfer = DecodeRecord(record);
+    if (!IsMarked(golfer)) {
+      kept.append(reinterpret_cast<const char*>(record.data()), record.size());
+    } else {
+      lines += "\"" + golfer.KeyName + "\",...\r\n";  // about a purged line's length
+      lines.append(120, '0');
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseAllFiles(club.files);
+    WriteFileBytes("GOLF.DAT", bytes);
+    std::remove("DELETED.DTA");
+    state.ResumeTiming();
+    int filtered = open("GOLFFILT.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int deleted = open("DELETED.DTA", O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (write(filtered, kept.data(), kept.size()) != ssize_t(kept.size())) std::abort();
+    if (write(deleted, lines.data(), lines.size()) != ssize_t(lines.size())) std::abort();
+    fdatasync(filtered);
+    fdatasync(deleted);
+    close(filtered);
+    close(deleted);
+    rename("GOLFFILT.DAT", "GOLF.DAT");
+    int folder = open(".", O_RDONLY | O_DIRECTORY);
+    fsync(folder);
+    close(folder);
+  }
+}
+BENCHMARK(BM_DurablePurgeFloor)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -138,6 +138,12 @@ off_t SizeOf(int fd) {
   return S_ISREG(info.st_mode) ? info.st_size : 0;
 }
 
+std::string ChangedElsewhere(const OpenFile& file) {
+  size_t slash = file.Name.rfind('/');
+  return file.Name.substr(slash == std::string::npos ? 0 : slash + 1) +
+         " was changed by another program";
+}
+
 // Puts back the bytes a failed write may have changed and cuts off what it added; false when
 // that failed too.
 bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before) {
@@ -214,7 +220,8 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
     close(fd);
     Fail("Path/File access error", Place(operation, name));
   }
-  files.Open[fileNumber] = OpenFile{fd, name, recordLength};
+  int64_t knownSize = recordLength > 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
+  files.Open[fileNumber] = OpenFile{fd, name, recordLength, knownSize};
 }
 
 }  // namespace
@@ -244,18 +251,17 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
   if (error != 0) Fail(TransferErrorMessage(error), Place("GetRecord", file.Name));
 }
 
-void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
-               int length) {
-  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
-  if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
-  size_t count = size_t(std::clamp(length, 0, file.RecordLength));
-  off_t offset = off_t(recordNumber - 1) * file.RecordLength;
+namespace {
 
+// Writes count bytes at offset of a record file with the failure rules of PutRecord.
+void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
+              int32_t recordNumber) {
   const std::string place = Place("PutRecord", file.Name);
 
   // What the write may change, so that a failure can leave the file as it was.
   off_t oldSize = SizeOf(file.Fd);
   if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
+  if (file.KnownSize >= 0 && oldSize != file.KnownSize) Fail(ChangedElsewhere(file), place);
   std::vector<uint8_t> before;
   if (oldSize > offset) {
     before.resize(size_t(std::min<off_t>(oldSize - offset, off_t(count))));
@@ -265,14 +271,43 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
   }
 
   int error = WriteAll(file.Fd, buffer, count, offset, false);
-  if (error == 0) error = SyncData(files, file.Fd);
+  if (error == 0 && file.SyncEachWrite) error = DataSync(file.Fd);
   // The record is stored only if the name still leads to the file it went to.
-  if (error == 0) error = CheckName(file);
+  if (error == 0 && file.SyncEachWrite) error = CheckName(file);
   if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) {
     if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
     Fail(TransferErrorMessage(error),
          place + ", which could not be put back at record " + std::to_string(recordNumber));
+  }
+  if (file.KnownSize >= 0) file.KnownSize = std::max<int64_t>(oldSize, offset + off_t(count));
+}
+
+}  // namespace
+
+void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
+               int length) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
+  if (recordNumber < 1) Fail("Bad record number", Place("PutRecord", file.Name));
+  size_t count = size_t(std::clamp(length, 0, file.RecordLength));
+  PutBytes(file, buffer, count, off_t(recordNumber - 1) * file.RecordLength, recordNumber);
+}
+
+void PutRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
+                const uint8_t* buffer) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "PutRecord");
+  if (firstRecord < 1) Fail("Bad record number", Place("PutRecord", file.Name));
+  if (count <= 0) return;
+  PutBytes(file, buffer, size_t(count) * size_t(file.RecordLength),
+           off_t(firstRecord - 1) * file.RecordLength, firstRecord);
+}
+
+void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation) {
+  OpenFile& file = FindRecordFile(files, fileNumber, operation);
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), Place(operation, file.Name));
+  if (file.KnownSize >= 0 && size != file.KnownSize) {
+    Fail(ChangedElsewhere(file), Place(operation, file.Name));
   }
 }
 
@@ -314,30 +349,88 @@ void EndPartialLine(FileTable& files, int fileNumber) {
 }
 
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
+  WriteFieldLines(files, fileNumber, {items});
+}
+
+void WriteFieldLines(FileTable& files, int fileNumber,
+                     const std::vector<std::vector<FieldItem>>& lines) {
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
-  std::string line;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) line += ',';
-    if (const auto* text = std::get_if<std::string>(&items[i])) {
-      line += '"' + *text + '"';
-    } else {
-      line += std::to_string(std::get<int16_t>(items[i]));
+  std::string text;
+  for (const std::vector<FieldItem>& items : lines) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) text += ',';
+      if (const auto* field = std::get_if<std::string>(&items[i])) {
+        text += '"' + *field + '"';
+      } else {
+        text += std::to_string(std::get<int16_t>(items[i]));
+      }
     }
+    text += "\r\n";
   }
-  line += "\r\n";
+  if (text.empty()) return;
 
   const std::string place = Place("WriteFields", file.Name);
   off_t oldSize = SizeOf(file.Fd);
   if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   int error =
-      WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(line.data()), line.size(), 0, true);
-  if (error == 0) error = SyncData(files, file.Fd);
+      WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, true);
+  if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
   if (error != 0) {
     // No half line is left behind.
     if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);
     Fail(TransferErrorMessage(error), place + ", which could not be put back");
   }
+}
+
+void SetSyncEachWrite(FileTable& files, int fileNumber, bool each) {
+  FindOpen(files, fileNumber, "SetSyncEachWrite").SyncEachWrite = each;
+}
+
+void SyncFile(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "SyncFile");
+  const std::string place = Place("SyncFile", file.Name);
+  int error = SyncData(files, file.Fd);
+  if (error == 0) error = CheckName(file);
+  if (error == NameLost) Fail("File removed or replaced", place);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+}
+
+int FileLinks(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileLinks");
+  struct stat info {};
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileLinks", file.Name));
+  }
+  return S_ISREG(info.st_mode) ? int(info.st_nlink) : 1;
+}
+
+int64_t FileSize(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileSize");
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), Place("FileSize", file.Name));
+  return size;
+}
+
+void CutBackFile(const std::string& name, int64_t length) {
+  const std::string place = Place("CutBackFile", name);
+  int fd = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return;
+    Fail(NameErrorMessage(errno, name), place);
+  }
+  off_t size = SizeOf(fd);
+  int error = size < 0 ? errno : 0;
+  if (error == 0 && size > length) {
+    while (SysTruncate(fd, off_t(length)) != 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (error == 0) error = DataSync(fd);
+  }
+  SysClose(fd);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
 void CloseFile(FileTable& files, int fileNumber) {
@@ -397,6 +490,14 @@ void DeleteFile(const std::string& name) {
          Place("DeleteFile", name));
   }
   if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DeleteFile", name));
+}
+
+void RemoveFileUnsynced(const std::string& name) {
+  if (SysUnlink(name.c_str()) != 0 && errno != ENOENT) {
+    int error = errno;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DeleteFile", name));
+  }
 }
 
 void DiscardFile(FileTable&, const std::string& name) {

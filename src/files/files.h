@@ -13,6 +13,11 @@ struct OpenFile {
   int Fd = -1;
   std::string Name;
   int RecordLength = 0;  // 0 for a text file opened for appending
+  // A record file's size as this program left it, checked before each write: a file changed by
+  // another program meanwhile is not written over. -1 for a text file.
+  int64_t KnownSize = -1;
+  // False while a batch of writes is made that SyncFile then brings to the disk at once.
+  bool SyncEachWrite = true;
 };
 
 // The files open under their file numbers (1 to 3 in this program, 4 the journal).
@@ -34,7 +39,13 @@ void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t c
 // A failed write is undone; the failure says so when the undo fails too.
 void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uint8_t* buffer,
                int length);
+// Writes count consecutive records from firstRecord on in one transfer, as PutRecord would.
+void PutRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
+                const uint8_t* buffer);
 int32_t FileLength(FileTable& files, int fileNumber);
+// Fails with "NAME was changed by another program" when the record file's size is not the one
+// this program left it at.
+void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation);
 
 // Text files written from their end; a missing file is created.
 void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber);
@@ -44,6 +55,22 @@ void EndPartialLine(FileTable& files, int fileNumber);
 using FieldItem = std::variant<std::string, int16_t>;
 // One line: texts in double quotes, numbers without blanks, "," between, CR LF at the end.
 void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items);
+// Several lines in one transfer, as WriteFields would write them one by one.
+void WriteFieldLines(FileTable& files, int fileNumber,
+                     const std::vector<std::vector<FieldItem>>& lines);
+
+// Writes to the file are synced one by one (the rule) or, with each false, left to SyncFile: for a
+// file that means nothing until it is complete (the purge's new data file and its lines).
+void SetSyncEachWrite(FileTable& files, int fileNumber, bool each);
+// Brings what was written to the disk and checks that the file still has its name.
+void SyncFile(FileTable& files, int fileNumber);
+// The number of names the open file has (1 for a device).
+int FileLinks(FileTable& files, int fileNumber);
+// The file's size in bytes (0 for a device).
+int64_t FileSize(FileTable& files, int fileNumber);
+// Cuts the named file back to length bytes and syncs it, when it is longer; a missing file, or
+// one not longer, is left alone. Never through a symbolic link.
+void CutBackFile(const std::string& name, int64_t length);
 
 void CloseFile(FileTable& files, int fileNumber);
 void CloseAllFiles(FileTable& files);
@@ -53,6 +80,9 @@ bool FileExists(const std::string& name);
 bool FileReplaced(FileTable& files, int fileNumber);
 void RenameFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& name);
+// Removes the name without waiting for its folder to reach the disk: for a file whose return
+// after a power cut does no harm. A missing file is no failure.
+void RemoveFileUnsynced(const std::string& name);
 // Removes a file left behind under this name; nothing happens when there is none.
 void DiscardFile(FileTable& files, const std::string& name);
 // Renames from over to in one step, so that to names the old file or the new one at every

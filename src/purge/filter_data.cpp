@@ -1,7 +1,10 @@
 #include "purge/filter_data.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "purge/purge_journal.h"
 #include "purge/record_to_text.h"
 #include "purge/reindex_file.h"
 #include "records/data_file.h"
@@ -12,8 +15,6 @@ namespace {
 
 constexpr int FilteredFileNumber = 2;
 constexpr int DeletedFileNumber = 3;
-const std::string FilteredName = "GOLFFILT.DAT";
-const std::string DeletedName = "DELETED.DTA";
 const std::string DataName = "GOLF.DAT";
 
 void ShowChecking(Console& con, int16_t position) {
@@ -39,33 +40,120 @@ void ShowKept(Console& con, int16_t kept) {
 }
 
 // Copies the kept records in key order into the new file and appends the marked ones to
-// DELETED.DTA. Every write is synced before the next, so both files are whole on the disk
-// when the loop ends.
+// DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
+// afterwards: until the rename neither file counts.
 void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
-  int16_t KeptCount = 1;
-  int16_t PurgedCount = 1;
+  constexpr size_t Batch = 64;
+  int16_t kept = 0;
+  int16_t purged = 0;
   MoveCursor(con, 8, 20);
   PrintText(con, Channel::Screen, "Putting 0 records in ", Ending::Stay);
   PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
 
   const int16_t count = store.RecordCount;
+  std::vector<uint8_t> data(size_t(std::max<int16_t>(count, 0)) * GolferRecordLength);
+  GetRecords(files, DataFileNumber, 1, count, data.data());
+  std::vector<uint8_t> keptBytes;
+  int32_t firstUnwritten = 1;
+  std::vector<std::vector<FieldItem>> lines;
+  auto flush = [&](bool all) {
+    if (keptBytes.size() >= Batch * GolferRecordLength || (all && !keptBytes.empty())) {
+      int32_t records = int32_t(keptBytes.size() / GolferRecordLength);
+      PutRecords(files, FilteredFileNumber, firstUnwritten, records, keptBytes.data());
+      firstUnwritten += records;
+      keptBytes.clear();
+    }
+    if (lines.size() >= Batch || (all && !lines.empty())) {
+      WriteFieldLines(files, DeletedFileNumber, lines);
+      lines.clear();
+    }
+  };
   for (int16_t p = 1; p <= count; ++p) {
     ShowChecking(con, p);
-    // Read by the position's own record number, not found again by key: with two records
+    // Taken by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
-    ReadRecord(files, store.KeyIndex[p].RecordNumber, RecordBuffer);
+    RecordBytes bytes;
+    const int16_t number = store.KeyIndex[p].RecordNumber;
+    if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
+    std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
+                bytes.begin());
+    RecordBuffer = DecodeRecord(bytes);
     if (!IsMarked(RecordBuffer)) {
-      RecordBytes bytes = EncodeRecord(RecordBuffer);
-      PutRecord(files, FilteredFileNumber, KeptCount, bytes.data(), GolferRecordLength);
-      ++KeptCount;
+      RecordBytes encoded = EncodeRecord(RecordBuffer);
+      keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
+      ++kept;
     } else {
-      WriteFields(files, DeletedFileNumber, DeletedLine(RecordBuffer, store, p));
-      ++PurgedCount;
-      ShowPurged(con, int16_t(PurgedCount - 1));
+      lines.push_back(DeletedLine(RecordBuffer, store, p));
+      ++purged;
+      ShowPurged(con, purged);
     }
+    flush(false);
     ShowScreen(con);
   }
-  ShowKept(con, int16_t(KeptCount - 1));
+  flush(true);
+  ShowKept(con, kept);
+}
+
+// Refuses a DELETED.DTA of more than one name: another name's file would change with it.
+void CheckDeletedLinks(FileTable& files) {
+  int links = FileLinks(files, DeletedFileNumber);
+  if (links > 1) {
+    Fail(DeletedName + " has " + std::to_string(links) +
+             " links; golf appends only to a file of one name",
+         "in FilterData " + DeletedName);
+  }
+}
+
+// Everything up to the rename; a failure leaves the folder as the purge found it.
+void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
+                      GolferRecord& RecordBuffer) {
+  // What an interrupted purge left is not part of this one.
+  DiscardFile(files, FilteredName);
+  OpenAppendFile(files, DeletedName, DeletedFileNumber);
+  CheckDeletedLinks(files);
+  // Half a line left by a purge cut short must not run into the first line of this one.
+  EndPartialLine(files, DeletedFileNumber);
+  const int64_t deletedLength = FileSize(files, DeletedFileNumber);
+  bool renaming = false;
+  try {
+    WritePurgeJournal(files, deletedLength);
+    OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
+    SetSyncEachWrite(files, FilteredFileNumber, false);
+    SetSyncEachWrite(files, DeletedFileNumber, false);
+    CopyRecords(con, files, store, RecordBuffer);
+    // Both whole on the disk before the new file takes the name.
+    SyncFile(files, FilteredFileNumber);
+    SyncFile(files, DeletedFileNumber);
+    // The run lock goes over to the new file before it takes the name, so that a copy of golf
+    // started meanwhile finds the one or the other locked.
+    if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(FilteredFileNumber).Fd)) {
+      Fail(*refusal, "in FilterData " + std::string(FilteredName));
+    }
+    // One by one, so that a late device error is reported.
+    CloseFile(files, DataFileNumber);
+    CloseFile(files, FilteredFileNumber);
+    CloseFile(files, DeletedFileNumber);
+    // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
+    // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
+    renaming = true;
+    ReplaceFile(files, FilteredName, DataName);
+  } catch (const Failure&) {
+    // Cleaning up on the way to the failure report: nothing here fails again. The old lock
+    // stays taken until the program ends.
+    for (int number : {FilteredFileNumber, DeletedFileNumber}) {
+      try {
+        CloseFile(files, number);
+      } catch (const Failure&) {
+      }
+    }
+    // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
+    // stands, and the next start settles the journal.
+    try {
+      if (!renaming || FileExists(FilteredName)) UndoPurge(deletedLength);
+    } catch (const Failure&) {
+    }
+    throw;
+  }
 }
 
 }  // namespace
@@ -74,28 +162,10 @@ void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
                         GolferRecord& RecordBuffer) {
   ClearWorkArea(con);
   SetCursorVisible(con, false);
-  // What an interrupted purge left is not part of this one.
-  DiscardFile(files, FilteredName);
-  OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
-  OpenAppendFile(files, DeletedName, DeletedFileNumber);
-  // Half a line left by a purge cut short must not run into the first line of this one.
-  EndPartialLine(files, DeletedFileNumber);
-  CopyRecords(con, files, store, RecordBuffer);
-  // The run lock goes over to the new file before it takes the name, so that a copy of golf
-  // started meanwhile finds the one or the other locked.
-  if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(FilteredFileNumber).Fd)) {
-    Fail(*refusal, "in FilterData " + std::string(FilteredName));
-  }
-  // One by one, so that a late device error is reported.
-  CloseFile(files, DataFileNumber);
-  CloseFile(files, FilteredFileNumber);
-  CloseFile(files, DeletedFileNumber);
-
-  // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
-  // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
-  ReplaceFile(files, FilteredName, DataName);
+  FilterAndReplace(con, files, store, RecordBuffer);
   ReleasePreviousLock(ProgramLock);
   try {
+    RemovePurgeJournal();
     ReindexFile(con, files, store, RecordBuffer);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.

@@ -8,11 +8,15 @@
 
 namespace {
 
-constexpr uint8_t Magic[8] = {'G', 'O', 'L', 'F', 'J', 'N', 'L', '1'};
+constexpr uint8_t OldMagic[8] = {'G', 'O', 'L', 'F', 'J', 'N', 'L', '1'};
+constexpr uint8_t Magic[8] = {'G', 'O', 'L', 'F', 'J', 'N', 'L', '2'};
 constexpr size_t NumberOffset = 8;
 constexpr size_t ImageOffset = 12;
-constexpr size_t CheckOffset = ImageOffset + GolferRecordLength;
-static_assert(CheckOffset + 4 == JournalLength);
+constexpr size_t NewImageOffset = ImageOffset + GolferRecordLength;
+static_assert(NewImageOffset + 4 == OldJournalLength);
+static_assert(NewImageOffset + GolferRecordLength + 4 == JournalLength);
+// The unit a disk writes whole; a cut write leaves each one old, new, or cut within it.
+constexpr int64_t SectorLength = 512;
 
 uint32_t Crc32(const uint8_t* bytes, size_t count) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -65,32 +69,68 @@ void WriteJournal(FileTable& files, const std::string& journal, const JournalEnt
   }
   JournalBytes bytes = EncodeJournal(entry);
   // Synced before it returns; the file's name was synced in its folder when it was created.
-  PutRecord(files, JournalFileNumber, 1, bytes.data(), JournalLength);
+  PutRecord(files, JournalFileNumber, 1, bytes.data(), int(bytes.size()));
   CloseFile(files, JournalFileNumber);
 }
 
 }  // namespace
 
 JournalBytes EncodeJournal(const JournalEntry& entry) {
-  JournalBytes bytes{};
-  std::copy(std::begin(Magic), std::end(Magic), bytes.begin());
+  const bool old = !entry.NewImage.has_value();
+  JournalBytes bytes(old ? OldJournalLength : JournalLength);
+  std::copy(std::begin(old ? OldMagic : Magic), std::end(old ? OldMagic : Magic), bytes.begin());
   PutWord(&bytes[NumberOffset], uint32_t(entry.RecordNumber));
   std::copy(entry.OldImage.begin(), entry.OldImage.end(), bytes.begin() + ImageOffset);
-  PutWord(&bytes[CheckOffset], Crc32(bytes.data(), CheckOffset));
+  if (!old) {
+    std::copy(entry.NewImage->begin(), entry.NewImage->end(), bytes.begin() + NewImageOffset);
+  }
+  size_t check = bytes.size() - 4;
+  PutWord(&bytes[check], Crc32(bytes.data(), check));
   return bytes;
 }
 
 std::optional<JournalEntry> ReadJournal(const uint8_t* bytes, size_t length) {
-  if (length != JournalLength) return std::nullopt;
-  if (!std::equal(std::begin(Magic), std::end(Magic), bytes)) return std::nullopt;
-  if (GetWord(bytes + CheckOffset) != Crc32(bytes, CheckOffset)) return std::nullopt;
+  bool old =
+      length == OldJournalLength && std::equal(std::begin(OldMagic), std::end(OldMagic), bytes);
+  bool current = length == JournalLength && std::equal(std::begin(Magic), std::end(Magic), bytes);
+  if (!old && !current) return std::nullopt;
+  size_t check = length - 4;
+  if (GetWord(bytes + check) != Crc32(bytes, check)) return std::nullopt;
   JournalEntry entry;
   entry.RecordNumber = int32_t(GetWord(bytes + NumberOffset));
   if (entry.RecordNumber < 1 || entry.RecordNumber > std::numeric_limits<int16_t>::max()) {
     return std::nullopt;
   }
   std::copy_n(bytes + ImageOffset, GolferRecordLength, entry.OldImage.begin());
+  if (current) {
+    entry.NewImage.emplace();
+    std::copy_n(bytes + NewImageOffset, GolferRecordLength, entry.NewImage->begin());
+  }
   return entry;
+}
+
+bool WrittenByJournalledWrite(const JournalEntry& entry, const RecordBytes& record,
+                              int64_t recordOffset) {
+  // A journal of the earlier format cannot tell; it is trusted as the version that wrote it did.
+  if (!entry.NewImage) return true;
+  const RecordBytes& before = entry.OldImage;
+  const RecordBytes& after = *entry.NewImage;
+  // True when [from, to) is one image up to some point and the other (or the same) after it.
+  auto cutBetween = [&](size_t from, size_t to, const RecordBytes& first,
+                        const RecordBytes& second) {
+    size_t i = from;
+    while (i < to && record[i] == first[i]) ++i;
+    while (i < to && record[i] == second[i]) ++i;
+    return i == to;
+  };
+  size_t from = 0;
+  while (from < record.size()) {
+    int64_t sectorEnd = (recordOffset + int64_t(from)) / SectorLength * SectorLength + SectorLength;
+    size_t to = std::min(record.size(), size_t(sectorEnd - recordOffset));
+    if (!cutBetween(from, to, after, before) && !cutBetween(from, to, before, after)) return false;
+    from = to;
+  }
+  return true;
 }
 
 std::string JournalNameFor(const std::string& dataFileName) {
@@ -98,9 +138,16 @@ std::string JournalNameFor(const std::string& dataFileName) {
   return (slash == std::string::npos ? "" : dataFileName.substr(0, slash + 1)) + "GOLF.JNL";
 }
 
-void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& bytes) {
-  JournalEntry entry{recordNumber, {}};
+void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& bytes,
+                   const std::optional<std::string>& expectedKey) {
+  JournalEntry entry{recordNumber, {}, bytes};
   GetRecord(files, DataFileNumber, recordNumber, entry.OldImage.data(), GolferRecordLength);
+  if (expectedKey &&
+      (expectedKey->size() > entry.OldImage.size() ||
+       std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) {
+    Fail("GOLF.DAT was changed by another program",
+         "in WriteRecord " + files.Open.at(DataFileNumber).Name);
+  }
   // The same bytes again cannot be torn into anything else.
   if (entry.OldImage == bytes) {
     PutRecord(files, DataFileNumber, recordNumber, bytes.data(), GolferRecordLength);
@@ -139,27 +186,48 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
   }
 }
 
-void RecoverJournal(FileTable& files) {
+std::optional<std::string> RecoverJournal(FileTable& files) {
   const std::string journal = "GOLF.JNL";
-  if (!FileExists(journal)) return;
+  if (!FileExists(journal)) return std::nullopt;
   OpenRecordFile(files, journal, JournalFileNumber, JournalLength);
   std::optional<JournalEntry> entry;
-  if (FileLength(files, JournalFileNumber) == JournalLength) {
-    JournalBytes bytes{};
-    GetRecord(files, JournalFileNumber, 1, bytes.data(), JournalLength);
+  int32_t length = FileLength(files, JournalFileNumber);
+  if (length == JournalLength || length == OldJournalLength) {
+    JournalBytes bytes(static_cast<size_t>(length));
+    GetRecord(files, JournalFileNumber, 1, bytes.data(), length);
     entry = ReadJournal(bytes.data(), bytes.size());
   }
   CloseFile(files, JournalFileNumber);
 
+  bool belongs = true;
   if (entry) {
     OpenRecordFile(files, "GOLF.DAT", DataFileNumber, GolferRecordLength);
     // A record beyond the file's whole records cannot have been this file's.
-    if (entry->RecordNumber <= FileLength(files, DataFileNumber) / GolferRecordLength) {
-      PutRecord(files, DataFileNumber, entry->RecordNumber, entry->OldImage.data(),
-                GolferRecordLength);
+    belongs = entry->RecordNumber <= FileLength(files, DataFileNumber) / GolferRecordLength;
+    if (belongs) {
+      RecordBytes now{};
+      GetRecord(files, DataFileNumber, entry->RecordNumber, now.data(), GolferRecordLength);
+      int64_t offset = int64_t(entry->RecordNumber - 1) * GolferRecordLength;
+      belongs = WrittenByJournalledWrite(*entry, now, offset);
+      // The same bytes again are not written: a start cut off meanwhile changes nothing.
+      if (belongs && now != entry->OldImage) {
+        PutRecord(files, DataFileNumber, entry->RecordNumber, entry->OldImage.data(),
+                  GolferRecordLength);
+      }
     }
     CloseFile(files, DataFileNumber);
+    // An entry of the earlier format that names a record beyond the file is removed, as that
+    // version did.
+    if (!entry->NewImage) belongs = true;
+  }
+  if (!belongs) {
+    // Kept for whoever wants to look; GOLF.DAT is left as it is.
+    ReplaceFile(files, journal, StaleJournalName);
+    return "GOLF.JNL does not belong to GOLF.DAT as it is now (the file was replaced or changed "
+           "since the journal was written); GOLF.DAT was left as it is and the journal kept as " +
+           std::string(StaleJournalName) + ".";
   }
   // Only once the old record is on the disk: a start cut off before this does it again.
   DeleteFile(journal);
+  return std::nullopt;
 }

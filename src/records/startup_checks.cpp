@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "files/file_calls.h"
 #include "records/data_file.h"
@@ -79,18 +80,62 @@ bool HeldElsewhere(int error) {
   return error == EAGAIN || error == EACCES;
 }
 
-// The type of a lock that keeps the write lock away: F_WRLCK from another copy of golf, F_RDLCK
-// from a program that only reads, F_UNLCK when it has gone meanwhile.
-short BlockingLock(int fd) {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  if (SysLock(fd, F_OFD_GETLK, &whole) != 0) return F_WRLCK;
-  return whole.l_type;
+// A file system that cannot lock at all; any other failure to lock refuses the start.
+bool CannotLock(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP;
+}
+
+// The lock that keeps the write lock away: its type (F_UNLCK when it has gone meanwhile) and the
+// process that holds it, where the system can tell (an open-description lock has none).
+struct Holder {
+  short Type = F_UNLCK;
+  pid_t Process = 0;
+};
+
+Holder BlockingLock(int fd) {
+  Holder holder{F_WRLCK, 0};
+  for (int command : {F_OFD_GETLK, F_GETLK}) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (SysLock(fd, command, &whole) != 0) continue;
+    if (whole.l_type == F_UNLCK) return Holder{F_UNLCK, 0};
+    holder.Type = whole.l_type;
+    if (whole.l_pid > 0) {
+      holder.Process = whole.l_pid;
+      break;
+    }
+  }
+  return holder;
 }
 
 std::string InUse() {
   return "GOLF.DAT in this folder is in use by another copy of golf.";
+}
+
+// The program's name as the system keeps it, with anything but printable ASCII shown as '?'.
+std::string ProcessName(pid_t process) {
+  std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+  std::string name;
+  if (!std::getline(comm, name)) return "";
+  for (char& c : name) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return name;
+}
+
+std::string InUseBy(const Holder& holder) {
+  const char* kind = holder.Type == F_RDLCK ? "a read lock" : "a lock";
+  if (holder.Process > 0) {
+    std::string name = ProcessName(holder.Process);
+    return "GOLF.DAT in this folder is in use by another program: process " +
+           std::to_string(holder.Process) + (name.empty() ? "" : " (" + name + ")") + " holds " +
+           kind + " on it.";
+  }
+  // golf's own lock is a write lock of an open description, which names no process.
+  if (holder.Type == F_WRLCK) return InUse();
+  return std::string("GOLF.DAT in this folder is in use by another program, which holds ") + kind +
+         " on it.";
 }
 
 void Close(int& fd) {
@@ -127,13 +172,19 @@ std::optional<std::string> AcquireRunLock(RunLock& lock) {
       return misfit;
     }
     if (int error = LockWhole(fd)) {
-      short blocking = HeldElsewhere(error) ? BlockingLock(fd) : F_UNLCK;
+      // Anyone who may read the file can hold a read lock on it; golf never writes past one.
+      Holder holder = HeldElsewhere(error) ? BlockingLock(fd) : Holder{};
       SysClose(fd);
-      if (blocking == F_WRLCK) return InUse();
-      if (blocking == F_UNLCK && HeldElsewhere(error)) continue;
-      // A file system without locks, or a read lock (never golf's: anyone who may read the file
-      // can take one) that must not keep the secretary out: the program runs without the lock.
-      return std::nullopt;
+      if (CannotLock(error)) {
+        // Said again at the end of the run, where it is not lost behind the screen.
+        lock.Unlocked = true;
+        return std::nullopt;
+      }
+      if (!HeldElsewhere(error)) {
+        return std::string("golf cannot lock GOLF.DAT: ") + std::strerror(error) + "." + Unchanged;
+      }
+      if (holder.Type == F_UNLCK) continue;  // gone meanwhile
+      return InUseBy(holder);
     }
     struct stat named {};
     if (SysLstat(name, &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
@@ -143,6 +194,12 @@ std::optional<std::string> AcquireRunLock(RunLock& lock) {
     SysClose(fd);
   }
   return InUse();
+}
+
+std::optional<std::string> UnlockedNotice(const RunLock& lock) {
+  if (!lock.Unlocked) return std::nullopt;
+  return "GOLF.DAT was not locked: its file system cannot lock files, so nothing kept a second "
+         "copy of golf away from it during this run.";
 }
 
 void ReleaseRunLock(RunLock& lock) {

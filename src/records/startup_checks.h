@@ -15,14 +15,20 @@ std::optional<std::string> CheckDataFile(const std::string& path);
 // open description of GOLF.DAT, which only someone who may write the data can take, held until
 // the process ends. No lock file is made; GOLF.DAT is created empty when missing.
 struct RunLock {
-  int Fd = -1;        // GOLF.DAT, locked; -1 on a file system that cannot lock
-  int Previous = -1;  // the data file the lock was moved from, held until it has lost its name
+  int Fd = -1;            // GOLF.DAT, locked; -1 on a file system that cannot lock
+  int Previous = -1;      // the data file the lock was moved from, held until it has lost its name
+  bool Unlocked = false;  // the file system cannot lock at all: the run goes on without it
 };
 
 // The lock of this run, taken by main.
 extern RunLock ProgramLock;
 
+// Refuses to start while anyone else holds a lock of any kind on GOLF.DAT, naming the holder
+// where the system can tell; only a file system that cannot lock (ENOLCK, EOPNOTSUPP) lets the
+// run go on without the lock, and then UnlockedNotice says so.
 std::optional<std::string> AcquireRunLock(RunLock& lock);
+// What standard error says at the end of a run made without the lock; nothing for a locked run.
+std::optional<std::string> UnlockedNotice(const RunLock& lock);
 void ReleaseRunLock(RunLock& lock);
 
 // For a data file replaced by a rename (the purge): locks the new file, open for writing as fd,

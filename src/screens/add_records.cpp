@@ -117,7 +117,7 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
 
   // Written (and synced) before the count and the index take it in.
   const int16_t number = static_cast<int16_t>(s.Store.RecordCount + 1);
-  WriteRecord(s.Files, number, record);
+  WriteRecord(s.Files, s.Store, number, record);
   s.Store.RecordCount = number;
   s.Store.KeyIndex[number] = IndexEntry{number, IndexKeyOf(record)};
   SortIndex(s.Store);

@@ -101,7 +101,7 @@ void ChangeField(SharedState& s) {
 
 // Writes the record in place; a changed key name re-keys its index entry and re-sorts.
 void Save(SharedState& s, int16_t position, int16_t recordNumber) {
-  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
   IndexEntry& entry = s.Store.KeyIndex[position];
   if (TrimTrailingBlanks(s.RecordBuffer.KeyName) != TrimTrailingBlanks(entry.Key)) {
     entry.Key = IndexKeyOf(s.RecordBuffer);

@@ -110,7 +110,7 @@ void Save(SharedState& s, int16_t recordNumber) {
   Console& con = s.Con;
   LoadPairs(s.Lists, s.RecordBuffer);
   ComputeHandicap(s.Lists, s.RecordBuffer);
-  WriteRecord(s.Files, recordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, s.Store, recordNumber, s.RecordBuffer);
   BlankSheetNumbers(con);
   ShowRecordSheet(con, s.RecordBuffer);
   WaitKey(con, s.Kit);

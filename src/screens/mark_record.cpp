@@ -11,7 +11,8 @@ void SetMark(SharedState& s, uint8_t mark, std::string_view done, std::string_vi
   ClearRows(con, 21, 23, 1);
   s.RecordBuffer.Mark = mark;
   // Written even when the mark was already so: the file then surely holds what the screen says.
-  WriteRecord(s.Files, s.Store.KeyIndex[s.Store.FoundPosition].RecordNumber, s.RecordBuffer);
+  WriteRecord(s.Files, s.Store, s.Store.KeyIndex[s.Store.FoundPosition].RecordNumber,
+              s.RecordBuffer);
   ShowRecordSheet(con, s.RecordBuffer);
   CenterText(con, 22, done);
   CenterText(con, 23, next);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "files/files.h"
+#include "records/journal.h"
 #include "records/startup_checks.h"
 #include "screens/shared_state.h"
 #include "shell/arguments.h"
@@ -36,6 +38,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
   }
+  {
+    // A journal that does not belong to GOLF.DAT is said here, before the screen covers it; a
+    // failure is left to the start-up inside the screen, which reports it.
+    FileTable files;
+    try {
+      if (auto notice = RecoverJournal(files)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
+    } catch (const Failure&) {
+    }
+    CloseAllFiles(files);
+  }
   int status = 1;
   std::string reportedFailure;
   try {
@@ -51,6 +63,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "golf: %s\n", refusal.Message.c_str());
     return 1;
   }
+  if (auto notice = UnlockedNotice(ProgramLock))
+    std::fprintf(stderr, "golf: %s\n", notice->c_str());
   // The report vanished with the alternate screen: its line stays on standard error.
   if (!reportedFailure.empty()) {
     std::fprintf(stderr, "golf: %s\n", reportedFailure.c_str());

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "purge/purge_journal.h"
 #include "records/journal.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
@@ -56,6 +57,8 @@ void StartUp(SharedState& s) {
   ClearScreen(con);
   // A rewrite cut off by a crash is undone before anything reads the data.
   RecoverJournal(s.Files);
+  // So is a purge cut off before its rename: DELETED.DTA is cut back to before it.
+  RecoverPurge(s.Files);
   OpenDataFile(s.Files, s.Store, "GOLF.DAT");
   if (s.Store.RecordCount != 0) BuildIndex(s.Files, s.Store, s.RecordBuffer);
 }

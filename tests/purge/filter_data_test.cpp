@@ -178,8 +178,8 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
   ASSERT_TRUE(FindGolfer(S.State.Files, S.State.Store, "COLE", buffer));
   EXPECT_EQ(buffer, Cole);
   buffer.Handicap = 5;
-  WriteRecord(S.State.Files, S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber,
-              buffer);
+  WriteRecord(S.State.Files, S.State.Store,
+              S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber, buffer);
   GolferRecord changed = Cole;
   changed.Handicap = 5;
   EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker, changed}));

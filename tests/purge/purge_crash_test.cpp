@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "records/startup_checks.h"
 #include "screens/filter_data.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
@@ -51,9 +54,10 @@ const std::vector<uint8_t> Backup = {'o', 'l', 'd'};
 
 // Starts the program's data as start-up does and purges in a child process, which the hook ends
 // at file call crashAt of the purge (0: never). The child's wait status.
-int PurgeInChild(int crashAt) {
+int PurgeInChild(int crashAt, PowerLoss mode = PowerLoss::Off) {
   pid_t pid = fork();
   if (pid == 0) {
+    FileHooks.PowerLossMode = mode;
     ScriptedDevice device;
     Queue(device, {keys::Enter, " "});
     Console con(device);
@@ -94,10 +98,6 @@ std::vector<std::string> DeletedLines() {
   return lines;
 }
 
-bool Holds(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // The program as the operator starts it: the menu's count, then Esc.
 int MenuCountAtStart() {
   ScriptedDevice device;
@@ -111,19 +111,22 @@ int MenuCountAtStart() {
   return std::stoi(row.substr(lead.size()));
 }
 
-TEST(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
+class PurgeCrash : public testing::TestWithParam<PowerLoss> {};
+
+TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
   TempFolder folder;
   int crashes = 0;
   bool sawOld = false;
   bool sawNew = false;
   for (int n = 1;; ++n) {
     SCOPED_TRACE("ended at file call " + std::to_string(n));
+    fs::remove("GOLFFILT.JNL");
     WriteBytes("GOLF.DAT", OldFile);
     WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
     WriteBytes("GOLF.BAK", Backup);
     fs::remove("GOLFFILT.DAT");
 
-    int status = PurgeInChild(n);
+    int status = PurgeInChild(n, GetParam());
     const bool finished = EndedBy(status, 0);
     ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
 
@@ -131,26 +134,27 @@ TEST(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
     ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";
     sawOld |= data == OldFile;
     sawNew |= data == NewFile;
-    std::vector<std::string> lines = DeletedLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], Earlier);
-    for (size_t i = 1; i < lines.size(); ++i) {
-      EXPECT_TRUE(lines[i] == AbleLine || lines[i] == DunnLine) << lines[i];
-    }
-    if (data == NewFile) {
-      EXPECT_TRUE(Holds(lines, AbleLine));
-      EXPECT_TRUE(Holds(lines, DunnLine));
-    }
     EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
 
+    // As the next start leaves it: after a purge cut before its rename, the folder as the purge
+    // found it (a power cut may have left part of an unsynced line until then).
     EXPECT_EQ(MenuCountAtStart(), data == OldFile ? 4 : 2);
-    // A purge started again finishes the work, whatever the crash left.
+    std::vector<std::string> lines = DeletedLines();
+    if (data == OldFile) {
+      EXPECT_EQ(lines, std::vector<std::string>{Earlier});
+    } else {
+      EXPECT_EQ(lines, (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
+    }
+    EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+    EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+    // A purge started again finishes the work, whatever the crash left, and appends no golfer
+    // twice.
     ASSERT_TRUE(EndedBy(PurgeInChild(0), 0));
     EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
     lines = DeletedLines();
-    EXPECT_TRUE(Holds(lines, AbleLine));
-    EXPECT_TRUE(Holds(lines, DunnLine));
+    EXPECT_EQ(lines, (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
     EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+    EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
     EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
 
     if (finished) break;
@@ -160,6 +164,167 @@ TEST(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
   EXPECT_TRUE(sawOld);
   EXPECT_TRUE(sawNew);
   EXPECT_GE(crashes, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PurgeCrash,
+                         testing::Values(PowerLoss::Off, PowerLoss::DropUnsynced,
+                                         PowerLoss::TearLastWrite),
+                         [](const testing::TestParamInfo<PowerLoss>& info) {
+                           switch (info.param) {
+                             case PowerLoss::Off:
+                               return "Killed";
+                             case PowerLoss::DropUnsynced:
+                               return "PowerCut";
+                             default:
+                               return "PowerCutTearingTheLastWrite";
+                           }
+                         });
+
+long PurgeCalls = 0;  // the file calls of the latest PurgeHere
+
+// The purge on this process's data, with the run lock of this run; the failure it ends in.
+std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error) {
+  ScriptedDevice device;
+  Queue(device, {keys::Enter, " "});
+  Console con(device);
+  SharedState s(con);
+  std::optional<Failure> failure;
+  try {
+    OpenDataFile(s.Files, s.Store, "GOLF.DAT");
+    BuildIndex(s.Files, s.Store, s.RecordBuffer);
+    FileHooks.FailAtCall = failAt == 0 ? 0 : FileHooks.Calls + failAt;
+    FileHooks.FailKind = kind;
+    FileHooks.FailError = error;
+    PurgeCalls = -FileHooks.Calls;
+    FilterData(s);
+  } catch (const Failure& f) {
+    failure = f;
+  }
+  PurgeCalls += FileHooks.Calls;
+  ResetFileHooks();
+  CloseAllFiles(s.Files);
+  return failure;
+}
+
+void SeedPurge() {
+  WriteBytes("GOLF.DAT", OldFile);
+  WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
+}
+
+TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
+  TempFolder folder;
+  SeedPurge();
+  ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
+  const long calls = PurgeCalls;
+  int failures = 0;
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("failed at file call " + std::to_string(n));
+    SeedPurge();
+    std::optional<Failure> failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
+    // A disk that stays full: each try fails again, and none leaves anything behind.
+    for (int again = 0; failure && again < 2 && FileBytes("GOLF.DAT") == OldFile; ++again) {
+      failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
+      ASSERT_TRUE(failure.has_value());
+    }
+    // Only the close of a file opened for reading may fail unseen: it loses nothing.
+    if (!failure) {
+      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+      continue;
+    }
+    ++failures;
+    if (FileBytes("GOLF.DAT") == OldFile) {
+      EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier}) << failure->Place;
+      EXPECT_FALSE(fs::exists("GOLFFILT.DAT")) << failure->Place;
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
+    } else {
+      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+      EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
+      EXPECT_EQ(DeletedLines(), (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
+    }
+  }
+  EXPECT_GE(failures, 12);
+}
+
+// A purge on a nearly full disk fails at call n; a crash then comes at each call of the clean-up
+// in turn. The next start leaves the folder as the purge found it.
+TEST(PurgeFailure, ACrashWhileAFailedPurgeCleansUpLeavesWhatTheNextStartFinishes) {
+  TempFolder folder;
+  SeedPurge();
+  ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
+  const long calls = PurgeCalls;
+  int crashes = 0;
+  for (long n = 1; n <= calls; ++n) {
+    for (long m = 1;; ++m) {
+      SCOPED_TRACE("failed at call " + std::to_string(n) + ", crashed " + std::to_string(m) +
+                   " calls later");
+      SeedPurge();
+      fs::remove("GOLFFILT.JNL");
+      pid_t pid = fork();
+      if (pid == 0) {
+        ScriptedDevice device;
+        Queue(device, {keys::Enter, " "});
+        Console con(device);
+        SharedState s(con);
+        FileHooks.PowerLossMode = PowerLoss::DropUnsynced;
+        try {
+          OpenDataFile(s.Files, s.Store, "GOLF.DAT");
+          BuildIndex(s.Files, s.Store, s.RecordBuffer);
+          FileHooks.FailAtCall = FileHooks.Calls + n;
+          FileHooks.FailError = ENOSPC;
+          FileHooks.CrashAtCall = FileHooks.Calls + n + m;
+          FilterData(s);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+      ASSERT_TRUE(data == OldFile || data == NewFile);
+      MenuCountAtStart();
+      if (data == OldFile) {
+        EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier});
+      } else {
+        EXPECT_EQ(DeletedLines(), (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
+      }
+      EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+      if (WEXITSTATUS(status) != CrashExitStatus) break;
+      ++crashes;
+    }
+  }
+  EXPECT_GE(crashes, 20);
+}
+
+TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
+  TempFolder folder;
+  SeedPurge();
+  ASSERT_EQ(AcquireRunLock(ProgramLock), std::nullopt);
+  std::optional<Failure> failure = PurgeHere(FileCallKind::Rename, 1, EIO);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->Place, "in ReplaceFile GOLFFILT.DAT GOLF.DAT");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), OldFile);
+  EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier});
+  EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+  RunLock second;
+  EXPECT_EQ(AcquireRunLock(second).value_or("(started)"),
+            "GOLF.DAT in this folder is in use by another copy of golf.");
+  ReleaseRunLock(second);
+  ReleaseRunLock(ProgramLock);
+}
+
+TEST(PurgeFailure, AHardLinkedDeletedFileIsRefusedAndLeftAlone) {
+  TempFolder folder;
+  SeedPurge();
+  fs::create_hard_link("DELETED.DTA", "OTHER.TXT");
+  std::optional<Failure> failure = PurgeHere(FileCallKind::Any, 0, 0);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->Message, "DELETED.DTA has 2 links; golf appends only to a file of one name");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), OldFile);
+  EXPECT_EQ(Text(FileBytes("OTHER.TXT")), Earlier);
+  EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(DataFileTest, AnyCaseOfTheNameOpensTheUpperCaseFile) {
   EXPECT_FALSE(std::filesystem::exists("Golf.DAT"));
 
   // After a purge the file is reopened under that name and must be the same one.
-  WriteRecord(Files, 3, Golfer("NEW", 1));
+  WriteRecord(Files, Store, 3, Golfer("NEW", 1));
   CloseAllFiles(Files);
   EXPECT_EQ(std::filesystem::file_size("GOLF.DAT"), 3u * 212);
 }
@@ -55,7 +55,7 @@ TEST_F(DataFileTest, PartialTrailingRecordIsNotCountedAndTheNextAppendCoversIt) 
   ASSERT_EQ(Store.RecordCount, 1);
   GolferRecord added = Golfer("SECOND", 9);
   Store.RecordCount += 1;
-  WriteRecord(Files, Store.RecordCount, added);
+  WriteRecord(Files, Store, Store.RecordCount, added);
   CloseAllFiles(Files);
 
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes({first, added}));
@@ -71,7 +71,7 @@ TEST_F(DataFileTest, RecordReadAndWrittenBackLeavesEveryByte) {
   GolferRecord record;
   for (int16_t n = 1; n <= Store.RecordCount; ++n) {
     ReadRecord(Files, n, record);
-    WriteRecord(Files, n, record);
+    WriteRecord(Files, Store, n, record);
   }
   CloseAllFiles(Files);
   EXPECT_EQ(FileBytes("GOLF.DAT"), bytes);
@@ -79,8 +79,8 @@ TEST_F(DataFileTest, RecordReadAndWrittenBackLeavesEveryByte) {
 
 TEST_F(DataFileTest, RecordIsWrittenInPlaceUnderItsNumber) {
   OpenDataFile(Files, Store, "GOLF.DAT");
-  for (int16_t n = 1; n <= 3; ++n) WriteRecord(Files, n, Golfer("G" + std::to_string(n), n));
-  WriteRecord(Files, 2, Golfer("CHANGED", -7));
+  for (int16_t n = 1; n <= 3; ++n) WriteRecord(Files, Store, n, Golfer("G" + std::to_string(n), n));
+  WriteRecord(Files, Store, 2, Golfer("CHANGED", -7));
 
   GolferRecord record;
   ReadRecord(Files, 2, record);
@@ -88,6 +88,72 @@ TEST_F(DataFileTest, RecordIsWrittenInPlaceUnderItsNumber) {
   ReadRecord(Files, 3, record);
   EXPECT_EQ(record, Golfer("G3", 3));
   EXPECT_EQ(FileLength(Files, DataFileNumber), 3 * 212);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> FileOfGolfers(const std::vector<std::string>& keys, size_t tail = 0) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    RecordBytes record = EncodeRecord(Golfer(keys[i], int16_t(i)));
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  bytes.resize(bytes.size() + tail, 0x55);
+  return bytes;
+}
+
+// A file changed behind golf's back (a backup copied over it, which keeps its inode, or a cut)
+// is refused at the next write, and nothing is written to it.
+TEST_F(DataFileTest, AFileChangedByAnotherProgramIsNotWrittenOver) {
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Behind;  // what the other program leaves
+    int16_t Written;              // the record golf then writes
+  };
+  const std::vector<std::string> club = {"ADAMS", "BAKER", "CLARK"};
+  for (const Case& c : std::vector<Case>{
+           {"a backup of the same size, rewrite", FileOfGolfers({"ADAMS", "MOORE", "CLARK"}), 2},
+           {"a backup of the same size, last record", FileOfGolfers({"X", "Y", "Z"}), 3},
+           {"a longer backup, append", FileOfGolfers({"ADAMS", "BAKER", "CLARK", "DAVIS"}), 4},
+           {"a longer backup, rewrite", FileOfGolfers({"ADAMS", "BAKER", "CLARK", "DAVIS"}), 1},
+           {"truncated, append", FileOfGolfers({"ADAMS"}), 4},
+           {"a partial tail added, append", FileOfGolfers(club, 100), 4}}) {
+    WriteBytes("GOLF.DAT", FileOfGolfers(club, 20));
+    OpenDataFile(Files, Store, "GOLF.DAT");
+    GolferRecord last;
+    BuildIndex(Files, Store, last);
+    WriteBytes("GOLF.DAT", c.Behind);  // same inode
+    try {
+      WriteRecord(Files, Store, c.Written, Golfer("NEW", 9));
+      ADD_FAILURE() << c.What << ": written";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message, "GOLF.DAT was changed by another program") << c.What;
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), c.Behind) << c.What;
+    EXPECT_FALSE(std::filesystem::exists("GOLF.JNL")) << c.What;
+    CloseAllFiles(Files);
+  }
+}
+
+TEST_F(DataFileTest, GolfsOwnWritesKeepItsBeliefAboutTheFile) {
+  // A partial tail left by a cut append is written over by the next add, then changes go on.
+  WriteBytes("GOLF.DAT", FileOfGolfers({"ADAMS", "BAKER"}, 30));
+  OpenDataFile(Files, Store, "GOLF.DAT");
+  GolferRecord last;
+  BuildIndex(Files, Store, last);
+  WriteRecord(Files, Store, 3, Golfer("CLARK", 2));
+  Store.RecordCount = 3;
+  Store.KeyIndex[3] = IndexEntry{3, FitField("CLARK", 30) + "     "};
+  WriteRecord(Files, Store, 3, Golfer("CLARK", 5));
+  WriteRecord(Files, Store, 1, Golfer("ADAMS", 7));
+  std::vector<uint8_t> expected;
+  for (const GolferRecord& g : {Golfer("ADAMS", 7), Golfer("BAKER", 1), Golfer("CLARK", 5)}) {
+    RecordBytes record = EncodeRecord(g);
+    expected.insert(expected.end(), record.begin(), record.end());
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), expected);
 }
 
 }  // namespace

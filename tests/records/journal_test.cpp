@@ -1,6 +1,8 @@
 #include "records/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -111,14 +113,14 @@ TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
   GolferStore store;
   OpenDataFile(Files, store, "GOLF.DAT");
   GolferRecord changed = DecodeRecord(Image(8));
-  WriteRecord(Files, 2, changed);
+  WriteRecord(Files, store, 2, changed);
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 8, 3}));
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
 
   // A journal that cannot be written stops the rewrite before it starts.
   FailNextCall(FileCallKind::Write, ENOSPC);
   try {
-    WriteRecord(Files, 1, changed);
+    WriteRecord(Files, store, 1, changed);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message, "Disk full");
@@ -135,7 +137,7 @@ TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne
   WriteBytes("NEW.DAT", DataOf({4, 5, 6}));
   fs::rename("NEW.DAT", "GOLF.DAT");
   try {
-    WriteRecord(Files, 2, DecodeRecord(Image(8)));
+    WriteRecord(Files, store, 2, DecodeRecord(Image(8)));
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message, "File removed or replaced");
@@ -146,6 +148,143 @@ TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
   RecoverJournal(Files);
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({4, 5, 6}));
+}
+
+// The journal of the rewrite of record 2 of DataOf({1, 2, 3}) with Image(8).
+std::vector<uint8_t> NewJournal(int32_t recordNumber = 2) {
+  JournalBytes bytes = EncodeJournal(JournalEntry{recordNumber, Image(2), Image(8)});
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(JournalTest, TheNewFormatCarriesBothImagesAndTheOldOneIsStillRead) {
+  std::vector<uint8_t> current = NewJournal();
+  ASSERT_EQ(current.size(), size_t(JournalLength));
+  std::optional<JournalEntry> entry = ReadJournal(current.data(), current.size());
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->OldImage, Image(2));
+  ASSERT_TRUE(entry->NewImage.has_value());
+  EXPECT_EQ(*entry->NewImage, Image(8));
+  current[300] ^= 1;  // in the new image
+  EXPECT_FALSE(ReadJournal(current.data(), current.size()).has_value());
+  std::vector<uint8_t> old = JournalOf(2, 2);
+  ASSERT_EQ(old.size(), size_t(OldJournalLength));
+  entry = ReadJournal(old.data(), old.size());
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_FALSE(entry->NewImage.has_value());
+}
+
+// What a cut write can leave of a record: old, new, or each sector of it old, new, or cut once
+// between the two.
+TEST(JournalTest, OnlyWhatTheJournalledWriteCanLeaveIsItsOwn) {
+  const RecordBytes old = Image(2);
+  const RecordBytes made = Image(8);
+  JournalEntry entry{2, old, made};
+  RecordBytes newThenOld = made;
+  std::copy(old.begin() + 100, old.end(), newThenOld.begin() + 100);
+  RecordBytes oldThenNew = old;
+  std::copy(made.begin() + 50, made.end(), oldThenNew.begin() + 50);
+  RecordBytes stranger = old;
+  stranger[150] ^= 0xFF;
+  RecordBytes twoCuts = made;
+  std::copy(old.begin() + 60, old.begin() + 120, twoCuts.begin() + 60);
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, Image(2), 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, Image(8), 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, newThenOld, 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, oldThenNew, 212));
+  EXPECT_FALSE(WrittenByJournalledWrite(entry, stranger, 212));
+  EXPECT_FALSE(WrittenByJournalledWrite(entry, Image(9), 212));
+  // Within one sector a write is cut once; across a boundary each sector goes its own way.
+  EXPECT_FALSE(WrittenByJournalledWrite(entry, twoCuts, 212));
+  EXPECT_TRUE(WrittenByJournalledWrite(entry, twoCuts, 512 - 90));
+  // The earlier format cannot tell, and is trusted as before.
+  EXPECT_TRUE(WrittenByJournalledWrite(JournalEntry{2, Image(2)}, Image(9), 212));
+}
+
+TEST_F(RecoveryTest, AJournalIsRolledBackOnlyIntoTheFileItsWriteWentTo) {
+  const RecordBytes old = Image(2);
+  RecordBytes cut = Image(8);
+  std::copy(old.begin() + 106, old.end(), cut.begin() + 106);
+  std::vector<uint8_t> cutFile = DataOf({1, 2, 3});
+  std::copy(cut.begin(), cut.end(), cutFile.begin() + 212);
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Data;
+    std::vector<uint8_t> Journal;
+    bool RolledBack;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"its own file, the new record written", DataOf({1, 8, 3}), NewJournal(), true},
+           {"its own file, the write cut", cutFile, NewJournal(), true},
+           {"its own file, the old record still there", DataOf({1, 2, 3}), NewJournal(), true},
+           {"a backup put back", DataOf({1, 5, 3}), NewJournal(), false},
+           {"a backup too short for the record", DataOf({1}), NewJournal(), false},
+           {"the earlier format, as before", DataOf({1, 5, 3}), JournalOf(2, 2), true}}) {
+    WriteBytes("GOLF.DAT", c.Data);
+    WriteBytes("GOLF.JNL", c.Journal);
+    std::optional<std::string> notice = RecoverJournal(Files);
+    EXPECT_TRUE(Files.Open.empty()) << c.What;
+    EXPECT_FALSE(fs::exists("GOLF.JNL")) << c.What;
+    if (c.RolledBack) {
+      EXPECT_EQ(notice, std::nullopt) << c.What;
+      EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 2, 3})) << c.What;
+      EXPECT_FALSE(fs::exists("GOLF.JNL.STALE")) << c.What;
+    } else {
+      EXPECT_EQ(notice.value_or(""),
+                "GOLF.JNL does not belong to GOLF.DAT as it is now (the file was replaced or "
+                "changed since the journal was written); GOLF.DAT was left as it is and the "
+                "journal kept as GOLF.JNL.STALE.")
+          << c.What;
+      EXPECT_EQ(FileBytes("GOLF.DAT"), c.Data) << c.What;
+      EXPECT_EQ(FileBytes("GOLF.JNL.STALE"), c.Journal) << c.What;
+      fs::remove("GOLF.JNL.STALE");
+    }
+  }
+}
+
+// A start cut off at any file call of its rollback, under a power cut too, leaves what the next
+// start rolls back in full.
+TEST(RecoveryCrashTest, EveryFileCallOfTheRollbackThenAStartAgain) {
+  TempFolder folder;
+  const RecordBytes old = Image(2);
+  RecordBytes cut = Image(8);
+  std::copy(old.begin() + 106, old.end(), cut.begin() + 106);
+  std::vector<uint8_t> torn = DataOf({1, 2, 3});
+  std::copy(cut.begin(), cut.end(), torn.begin() + 212);
+  for (PowerLoss mode : {PowerLoss::Off, PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
+    int crashes = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("crash at call " + std::to_string(n) + " of the rollback");
+      WriteBytes("GOLF.DAT", torn);
+      WriteBytes("GOLF.JNL", NewJournal());
+      pid_t pid = fork();
+      if (pid == 0) {
+        FileTable files;
+        ResetFileHooks();
+        FileHooks.PowerLossMode = mode;
+        FileHooks.TearCrashWrite = mode == PowerLoss::TearLastWrite;
+        FileHooks.CrashAtCall = n;
+        try {
+          RecoverJournal(files);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      const bool finished = WEXITSTATUS(status) == 0;
+      ASSERT_TRUE(finished || WEXITSTATUS(status) == CrashExitStatus) << WEXITSTATUS(status);
+      FileTable files;
+      EXPECT_EQ(RecoverJournal(files), std::nullopt);
+      EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 2, 3}));
+      EXPECT_FALSE(fs::exists("GOLF.JNL"));
+      EXPECT_FALSE(fs::exists("GOLF.JNL.STALE"));
+      if (finished) break;
+      ++crashes;
+    }
+    EXPECT_GE(crashes, 8);
+  }
 }
 
 }  // namespace

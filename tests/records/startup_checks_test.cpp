@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "support/file_faults.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +24,14 @@ size_t FilesInFolder() {
 }
 
 const std::string InUse = "GOLF.DAT in this folder is in use by another copy of golf.";
+
+// This program's name as /proc keeps it (at most 15 characters).
+std::string ProcessName() {
+  std::ifstream comm("/proc/self/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
 
 TEST(RunLockTest, SecondHolderOfTheSameDataIsRefused) {
   TempFolder folder;
@@ -39,23 +52,116 @@ TEST(RunLockTest, SecondHolderOfTheSameDataIsRefused) {
   ReleaseRunLock(second);
 }
 
-TEST(RunLockTest, AProgramThatOnlyReadsCannotKeepGolfOut) {
+// A second process that holds a lock of the given kind on GOLF.DAT until it is destroyed.
+struct ForeignLock {
+  pid_t Child = -1;
+  int Release = -1;  // closed to let the child go
+
+  ForeignLock(int command, short type, int openFlags) {
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    Child = fork();
+    if (Child == 0) {
+      close(ready[0]);
+      close(release[1]);
+      int fd = open("GOLF.DAT", openFlags);
+      struct flock whole {};
+      whole.l_type = type;
+      whole.l_whence = SEEK_SET;
+      char ok = fd >= 0 && fcntl(fd, command, &whole) == 0 ? 'y' : 'n';
+      if (write(ready[1], &ok, 1) != 1) _exit(1);
+      char end;
+      while (read(release[0], &end, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    Release = release[1];
+    char ok = 'n';
+    if (read(ready[0], &ok, 1) != 1 || ok != 'y') ADD_FAILURE() << "the child took no lock";
+    close(ready[0]);
+  }
+  ~ForeignLock() {
+    close(Release);
+    int status = 0;
+    if (Child > 0) waitpid(Child, &status, 0);
+  }
+};
+
+TEST(RunLockTest, AnyLockHeldByAnotherProgramKeepsGolfOut) {
   TempFolder folder;
   WriteBytes("GOLF.DAT", {1, 2, 3});
-  // A read lock is all that someone who may only read the file can hold.
-  int reader = open("GOLF.DAT", O_RDONLY);
-  struct flock whole {};
-  whole.l_type = F_RDLCK;
-  whole.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &whole), 0);
-  whole.l_type = F_WRLCK;
-  EXPECT_NE(fcntl(reader, F_OFD_SETLK, &whole), 0);
-
+  // A read lock is all that someone who may only read the file can hold; golf never runs past
+  // it, since a second copy of golf would then get in as well.
+  std::string name = ProcessName();
+  struct Case {
+    const char* What;
+    int Command;
+    short Type;
+    int Flags;
+    bool NamesProcess;
+    std::string Refusal;  // the part before a process's number
+  };
+  const std::string ByProgram = "GOLF.DAT in this folder is in use by another program";
+  for (const Case& c : std::vector<Case>{
+           {"open-description read lock", F_OFD_SETLK, F_RDLCK, O_RDONLY, false,
+            ByProgram + ", which holds a read lock on it."},
+           {"open-description write lock", F_OFD_SETLK, F_WRLCK, O_RDWR, false, InUse},
+           {"process read lock", F_SETLK, F_RDLCK, O_RDONLY, true, ByProgram + ": process "},
+           {"process write lock", F_SETLK, F_WRLCK, O_RDWR, true, ByProgram + ": process "}}) {
+    ForeignLock holder(c.Command, c.Type, c.Flags);
+    std::string expected = c.Refusal;
+    if (c.NamesProcess) {
+      expected += std::to_string(holder.Child) + " (" + name + ") holds " +
+                  (c.Type == F_RDLCK ? "a read lock" : "a lock") + " on it.";
+    }
+    // A second copy and a third are refused alike.
+    for (int copy = 2; copy <= 3; ++copy) {
+      RunLock lock;
+      EXPECT_EQ(AcquireRunLock(lock).value_or("(started)"), expected) << c.What;
+      EXPECT_EQ(lock.Fd, -1) << c.What;
+      EXPECT_FALSE(lock.Unlocked) << c.What;
+      ReleaseRunLock(lock);
+    }
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{1, 2, 3}));
+  // With the other program gone, golf takes its lock.
   RunLock lock;
   EXPECT_EQ(AcquireRunLock(lock), std::nullopt);
-  EXPECT_EQ(lock.Fd, -1);  // runs, as on a file system without locks
-  close(reader);
-  EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_GE(lock.Fd, 0);
+  EXPECT_EQ(UnlockedNotice(lock), std::nullopt);
+  ReleaseRunLock(lock);
+}
+
+TEST(RunLockTest, OnlyAFileSystemThatCannotLockRunsWithoutTheLockAndSaysSo) {
+  TempFolder folder;
+  struct Case {
+    int Error;
+    bool Runs;
+  };
+  for (const Case& c :
+       std::vector<Case>{{ENOLCK, true}, {EOPNOTSUPP, true}, {EINVAL, false}, {EBADF, false}}) {
+    FailNextCall(FileCallKind::Lock, c.Error);
+    RunLock lock;
+    std::optional<std::string> refusal = AcquireRunLock(lock);
+    ResetFileHooks();
+    EXPECT_EQ(lock.Fd, -1) << c.Error;
+    if (c.Runs) {
+      EXPECT_EQ(refusal, std::nullopt) << c.Error;
+      EXPECT_TRUE(lock.Unlocked);
+      EXPECT_EQ(UnlockedNotice(lock).value_or(""),
+                "GOLF.DAT was not locked: its file system cannot lock files, so nothing kept a "
+                "second copy of golf away from it during this run.");
+    } else {
+      EXPECT_EQ(refusal.value_or(""), std::string("golf cannot lock GOLF.DAT: ") +
+                                          std::strerror(c.Error) +
+                                          ". The file has not been changed.");
+      EXPECT_FALSE(lock.Unlocked);
+    }
+    ReleaseRunLock(lock);
+  }
 }
 
 TEST(RunLockTest, TheLockGoesWithTheDataToAFileThatReplacesIt) {

@@ -140,6 +140,21 @@ std::vector<SessionStep> StandardSession() {
            .Key("S")
            .Key(keys::Esc)
            .Keys},
+      // The file's last record, changed at both ends: a rewrite in place, under the journal,
+      // like any other.
+      {"change ZAHARIAS B, the last record: a first name and a total, S", ChangeRecords,
+       Script()
+           .Key(keys::Enter)
+           .Line("zaharias b")
+           .Key("x")
+           .Line("4")
+           .Line("Mildred")
+           .Key("x")
+           .Line("5")
+           .Line("3")
+           .Key("S")
+           .Key(keys::Esc)
+           .Keys},
       {"end", End, {}},
   };
 }

@@ -265,7 +265,7 @@ int CloseHook(int fd) {
 }
 
 int RenameHook(const char* from, const char* to, bool noReplace) {
-  if (int error = Intercept()) return Refuse(error);
+  if (int error = Intercept(FileCallKind::Rename)) return Refuse(error);
   PendingName name{PendingName::Kind::Renamed, FolderKey(to), to, from, ""};
   struct stat info {};
   if (Tracking() && !noReplace && lstat(to, &info) == 0) name.Kept = KeepLink(to);

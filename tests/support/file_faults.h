@@ -11,7 +11,7 @@ enum class PowerLoss {
 };
 
 // The calls FailAtCall may be narrowed to.
-enum class FileCallKind { Any, Write, Sync, Lock };
+enum class FileCallKind { Any, Write, Sync, Lock, Rename };
 
 struct FileTestHooks {
   long Calls = 0;               // file calls made so far
