@@ -68,8 +68,7 @@ class FilterDataTest : public testing::Test {
 TEST_F(FilterDataTest, TheWarningWaitsPastEveryKeyButEnterAndEsc) {
   S.Seed({Marked(Able), Baker});
   const std::vector<uint8_t> before = S.DataBytes();
-  for (const std::string& key : {std::string("x"), std::string("7"), keys::PgDn, std::string(" ")})
-    Press(S.Device, key);
+  Queue(S.Device, {"x", "7", keys::PgDn, " "});
   ASSERT_FALSE(Run());  // still waiting after the four keys
 
   EXPECT_EQ(TextAt(S.Con.Model, 2, 30, 50), "F I L T E R   D A T A");
@@ -97,7 +96,7 @@ TEST_F(FilterDataTest, TheWarningWaitsPastEveryKeyButEnterAndEsc) {
                 "                                                                                ",
             }));
 
-  Press(S.Device, keys::Esc);
+  Queue(S.Device, {keys::Esc});
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.DataBytes(), before);
   EXPECT_FALSE(fs::exists("DELETED.DTA"));
@@ -107,10 +106,11 @@ TEST_F(FilterDataTest, TheWarningWaitsPastEveryKeyButEnterAndEsc) {
 
 TEST_F(FilterDataTest, APurgeRewritesTheFileInKeyOrderAndRebuildsTheIndex) {
   S.Seed({Cole, Marked(Able), Baker, Marked(Dunn)});
-  Press(S.Device, "q");  // waited past
-  Press(S.Device, keys::Enter);
-  Press(S.Device, "");  // the last key wait shows its screen
-  Press(S.Device, " ");
+  Queue(S.Device, KeyScript()
+                      .Key("q")  // waited past
+                      .Key(keys::Enter)
+                      .Snap()  // the last key wait shows its screen
+                      .Key(" "));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(WorkRows(S.Device.Shown.back()),
@@ -169,8 +169,7 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
   // The program's own lock, which the purge carries over to the new file.
   ASSERT_FALSE(AcquireRunLock(ProgramLock).has_value());
   S.Seed({Marked(Able), Baker, Cole});
-  Press(S.Device, keys::Enter);
-  Press(S.Device, " ");
+  Queue(S.Device, {keys::Enter, " "});
   ASSERT_TRUE(Run());
 
   // File 1 is the new GOLF.DAT: a change written through the index lands in it.
@@ -282,7 +281,7 @@ class PurgeCaseTest : public FilterDataTest, public testing::WithParamInterface<
 TEST_P(PurgeCaseTest, KeepsMovesAndCountsEachRecordOnce) {
   const PurgeCase& c = GetParam();
   S.Seed(c.Seed);
-  Press(S.Device, keys::Enter);
+  Queue(S.Device, {keys::Enter});
   ASSERT_FALSE(Run());
 
   EXPECT_EQ(S.DataBytes(), DataFileBytes(c.Kept));
@@ -301,8 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PurgeCaseTest, testing::ValuesIn(PurgeCases),
 TEST_F(FilterDataTest, ASecondPurgeFindsNothingAndKeepsTheFirstOnesLines) {
   S.Seed({Baker, Marked(Able)});
   for (int purge = 0; purge < 2; ++purge) {
-    Press(S.Device, keys::Enter);
-    Press(S.Device, " ");
+    Queue(S.Device, {keys::Enter, " "});
     ASSERT_TRUE(Run());
   }
   EXPECT_EQ(Message(8), "Putting 0 records in DELETED.DTA");
@@ -315,8 +313,7 @@ TEST_F(FilterDataTest, ABackupIsLeftAloneAndALeftoverWorkingFileDiscarded) {
   WriteBytes("GOLF.BAK", {'o', 'l', 'd'});
   WriteBytes("GOLFFILT.DAT", DataFileBytes({Dunn, Dunn, Dunn, Dunn}));
   WriteBytes("DELETED.DTA", {'e', 'a', 'r', 'l', 'i', 'e', 'r', '\r', '\n'});
-  Press(S.Device, keys::Enter);
-  Press(S.Device, " ");
+  Queue(S.Device, {keys::Enter, " "});
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker, Cole}));
@@ -337,8 +334,7 @@ TEST_F(FilterDataTest, ALineCutShortIsEndedBeforeTheNextLines) {
     SCOPED_TRACE(before);
     S.Seed({Marked(Able), Baker});
     WriteBytes("DELETED.DTA", std::vector<uint8_t>(before.begin(), before.end()));
-    Press(S.Device, keys::Enter);
-    Press(S.Device, " ");
+    Queue(S.Device, {keys::Enter, " "});
     ASSERT_TRUE(Run());
     const bool ended = before.back() == '\n';
     EXPECT_EQ(Text(FileBytes("DELETED.DTA")), before + (ended ? "" : "\r\n") + AbleLine);
