@@ -20,25 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The keys of one step, as the operator types them.
-struct Script {
-  std::vector<std::string> Keys;
-  Script& Key(const std::string& key) {
-    Keys.push_back(key);
-    return *this;
-  }
-  Script& Line(const std::string& text) {
-    for (char c : text) Keys.emplace_back(1, c);
-    Keys.push_back(keys::Enter);
-    return *this;
-  }
-};
-
-std::vector<std::string> AddKeys(const std::string& key, const std::vector<std::string>& entries) {
-  Script script;
+KeyScript AddKeys(const std::string& key, const std::vector<std::string>& entries) {
+  KeyScript script;
   script.Key(" ").Line(key);  // past the entry screen
   for (const std::string& entry : entries) script.Line(entry);
-  return script.Key("Y").Keys;  // store it
+  return script.Key("Y");  // store it
 }
 
 // Esc at the menu: the data file is closed.
@@ -62,7 +48,7 @@ std::vector<SessionStep> StandardSession() {
       // Changes at both ends of a record (names near its start, counts and scores near its
       // end), so that a torn write of it is neither the old record nor the new.
       {"change PLAYER G: a new date, key name and total, S", ChangeRecords,
-       Script()
+       KeyScript()
            .Key(keys::Enter)
            .Line("player g")
            .Key("x")
@@ -75,12 +61,11 @@ std::vector<SessionStep> StandardSession() {
            .Line("5")
            .Line("9")
            .Key("s")
-           .Key(keys::Esc)
-           .Keys},
+           .Key(keys::Esc)},
       {"add SNEAD S", AddRecords,
        AddKeys("snead s", {"05-03-26", "Snead", "Sam", "1", "75", "70"})},
       {"change HOGAN B: a first name and a score added, S", ChangeRecords,
-       Script()
+       KeyScript()
            .Key(keys::Enter)
            .Line("hogan b")
            .Key("x")
@@ -93,10 +78,9 @@ std::vector<SessionStep> StandardSession() {
            .Key(" ")  // past the new score
            .Key("n")  // no other score
            .Key("S")
-           .Key(keys::Esc)
-           .Keys},
+           .Key(keys::Esc)},
       {"correct PALMER A: a score, S, the new handicap", CorrectScores,
-       Script()
+       KeyScript()
            .Key(keys::Enter)
            .Line("palmer a")
            .Key("x")
@@ -106,13 +90,12 @@ std::vector<SessionStep> StandardSession() {
            .Line("")  // no course rating
            .Key("S")
            .Key(" ")  // after the new handicap, stored with the scores
-           .Key(keys::Esc)
-           .Keys},
+           .Key(keys::Esc)},
       {"view NICKLAUS J and mark it", ViewRecord,
-       Script().Key(keys::Enter).Line("nicklaus j").Key("m").Key(" ").Key(keys::Esc).Keys},
+       KeyScript().Key(keys::Enter).Line("nicklaus j").Key("m").Key(" ").Key(keys::Esc)},
       // In key order: HOGAN B, NICKLAUS J, PALMER A, PLAYER GARY, SNEAD S.
       {"browse: unmark NICKLAUS J, mark PALMER A and SNEAD S", BrowseRecords,
-       Script()
+       KeyScript()
            .Key(keys::Enter)
            .Key(keys::PgDn)
            .Key("U")
@@ -125,25 +108,23 @@ std::vector<SessionStep> StandardSession() {
            .Key(keys::PgUp)  // round to the last
            .Key("m")
            .Key(" ")
-           .Key(keys::Esc)
-           .Keys},
-      {"purge", FilterData, Script().Key(keys::Enter).Key(" ").Keys, true},
+           .Key(keys::Esc)},
+      {"purge", FilterData, KeyScript().Key(keys::Enter).Key(" "), true},
       {"add ZAHARIAS B to the purged file", AddRecords,
        AddKeys("zaharias b", {"05-06-26", "Zaharias", "Babe", "1", "77", "72"})},
       {"change HOGAN B in the purged file: a first name, S", ChangeRecords,
-       Script()
+       KeyScript()
            .Key(keys::Enter)
            .Line("hogan b")
            .Key("x")
            .Line("4")
            .Line("Benjamin")
            .Key("S")
-           .Key(keys::Esc)
-           .Keys},
+           .Key(keys::Esc)},
       // The file's last record, changed at both ends: a rewrite in place, under the journal,
       // like any other.
       {"change ZAHARIAS B, the last record: a first name and a total, S", ChangeRecords,
-       Script()
+       KeyScript()
            .Key(keys::Enter)
            .Line("zaharias b")
            .Key("x")
@@ -153,8 +134,7 @@ std::vector<SessionStep> StandardSession() {
            .Line("5")
            .Line("3")
            .Key("S")
-           .Key(keys::Esc)
-           .Keys},
+           .Key(keys::Esc)},
       {"end", End, {}},
   };
 }
@@ -166,8 +146,8 @@ std::vector<SessionStep> FirstRunSession() {
       {"add JONES B", AddRecords,
        AddKeys("jones b", {"06-02-26", "Jones", "Bobby", "1", "70", "72"})},
       {"view HAGEN W and mark it", ViewRecord,
-       Script().Key(keys::Enter).Line("hagen w").Key("M").Key(" ").Key(keys::Esc).Keys},
-      {"purge", FilterData, Script().Key(keys::Enter).Key(" ").Keys, true},
+       KeyScript().Key(keys::Enter).Line("hagen w").Key("M").Key(" ").Key(keys::Esc)},
+      {"purge", FilterData, KeyScript().Key(keys::Enter).Key(" "), true},
       {"end", End, {}},
   };
 }
@@ -226,7 +206,7 @@ std::optional<ShownFailure> RunSession(const std::vector<SessionStep>& steps, Se
   device.AtKeyWait = [&] {
     mark();
     if (script.empty()) return;
-    device.Keys.push_back(script.front());
+    Queue(device, {script.front()});
     script.pop_front();
   };
   try {
@@ -234,7 +214,7 @@ std::optional<ShownFailure> RunSession(const std::vector<SessionStep>& steps, Se
     for (const SessionStep& s : steps) {
       mark();  // the calls up to here are the previous step's
       ++step;
-      script.assign(s.Keys.begin(), s.Keys.end());
+      script.assign(s.Keys.Keys.begin(), s.Keys.Keys.end());
       s.Screen(state);
       if (!script.empty()) throw std::runtime_error(s.What + ": the screen ended before its keys");
     }
@@ -243,7 +223,7 @@ std::optional<ShownFailure> RunSession(const std::vector<SessionStep>& steps, Se
     device.AtKeyWait = [&] {
       shown.Screen = AllRows(con.Model);
       shown.FilesClosedAtWait = state.Files.Open.empty();
-      device.Keys.push_back("q");
+      Queue(device, {"q"});
       device.AtKeyWait = nullptr;
     };
     shown.Status = FailureReport(con, state.Files, failure);

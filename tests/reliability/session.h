@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "screens/shared_state.h"
+#include "support/key_script.h"
 #include "text/failure.h"
 
 struct SessionStep {
   std::string What;
   std::function<void(SharedState&)> Screen;
-  std::vector<std::string> Keys;
+  KeyScript Keys;      // as the operator types them
   bool Purge = false;  // the step that replaces GOLF.DAT by a filtered copy
 };
 
