@@ -218,9 +218,9 @@ struct MonkeyDevice : ScriptedDevice {
     const bool small = Rng() % 2 == 0;
     for (char c : key) {
       if (KeysLeft-- <= 0) return;
-      Keys.emplace_back(1, small && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+      Queue(*this, {std::string(1, small && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c)});
     }
-    if (KeysLeft-- > 0) Keys.push_back(EnterKey);
+    if (KeysLeft-- > 0) Queue(*this, {keys::Enter});
   }
   void Give() {
     NoteMilestones();
@@ -233,13 +233,13 @@ struct MonkeyDevice : ScriptedDevice {
     }
     if (roll < 8 && KeysLeft >= 2) {
       // A choice typed as an entry: the field menus and positions ask for one.
-      Keys.push_back(std::string(1, char('1' + std::uniform_int_distribution<int>(0, 6)(Rng))));
-      Keys.push_back(EnterKey);
+      Queue(*this, KeyScript().Line(
+                       std::string(1, char('1' + std::uniform_int_distribution<int>(0, 6)(Rng)))));
       KeysLeft -= 2;
       return;
     }
     int ahead = roll < 18 ? 3 : 1;
-    for (int i = 0; i < ahead && KeysLeft > 0; ++i, --KeysLeft) Keys.push_back(RandomKey(Rng));
+    for (int i = 0; i < ahead && KeysLeft > 0; ++i, --KeysLeft) Queue(*this, {RandomKey(Rng)});
   }
   void WaitForKeyOrTick() override { Give(); }
   void WaitForKey() override { Give(); }
