@@ -32,8 +32,7 @@ TEST(DeletedImport, AGolferPurgedByGolfComesBackAndTheRecordSheetShowsHim) {
   GolferRecord dunn = MakeGolfer("DUNN DI", "04-05-26", "Dunn", "Di", {{101, 73}}, 27);
   dunn.Mark = '*';
   s.Seed({MakeGolfer("ABLE AL", "01-02-26", "Able", "Al", {{90, 72}}, 17), baker, dunn});
-  Press(s.Device, keys::Enter);
-  Press(s.Device, " ");
+  Queue(s.Device, {keys::Enter, " "});
   ASSERT_TRUE(s.Run(FilterData));
   ASSERT_EQ(s.State.Store.RecordCount, 1);
 
@@ -50,9 +49,7 @@ TEST(DeletedImport, AGolferPurgedByGolfComesBackAndTheRecordSheetShowsHim) {
   OpenDataFile(s.State.Files, s.State.Store, "GOLF.DAT");
   BuildIndex(s.State.Files, s.State.Store, s.State.RecordBuffer);
   s.Device.Shown.clear();
-  Press(s.Device, keys::Enter);
-  TypeLine(s.Device, "baker bo");
-  Press(s.Device, "");
+  Queue(s.Device, KeyScript().Key(keys::Enter).Line("baker bo").Snap());
   ASSERT_FALSE(s.Run(ViewRecord));
   Rows screen = ScreenText(s.Device.Shown.back());
   EXPECT_EQ(Rows(screen.begin() + 4, screen.begin() + 10),
