@@ -134,7 +134,7 @@ TEST_P(CsvImportTest, GivesTheRecordsOrEveryRefusal) {
     if (found != std::string::npos) at = found + line.size();
   }
   if (c.Status == 0) {
-    EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(c.Records));
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(c.Records));
   } else {
     EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
   }
@@ -154,7 +154,7 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
   std::vector<GolferRecord> before = Before;
   before[1].Reserved[0] = 0x5A;
   before[1].Reserved[63] = 0x01;
-  WriteBytes("GOLF.DAT", FileOf(before));
+  WriteBytes("GOLF.DAT", DataFileBytes(before));
   WriteText("club.csv",
             "KeyName,LastName,Score1,CourseRating1\nbaker,Baker,80,72\ncole,Cole,75,70\n");
 
@@ -164,7 +164,7 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
                              "2); --replace puts this one in its place\n"),
             std::string::npos)
       << refused.Err;
-  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(before));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(before));
 
   ImportRun dry = Import({"--dry-run", "--replace", "club.csv"});
   EXPECT_EQ(dry.Status, 0) << dry.Err;
@@ -174,7 +174,7 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
   EXPECT_EQ(dry.Err,
             "golf-import: dry run: 1 golfer would be added, 1 replaced; GOLF.DAT would hold 3; "
             "nothing was written\n");
-  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(before));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(before));
 
   ImportRun done = Import({"--replace", "club.csv"});
   EXPECT_EQ(done.Status, 0) << done.Err;
@@ -182,13 +182,13 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
   GolferRecord baker = Typed("BAKER", "", "Baker", "", {{80, 72}}, 8);
   baker.Reserved = before[1].Reserved;
   EXPECT_EQ(FileBytes("GOLF.DAT"),
-            FileOf({before[0], baker, Typed("COLE", "", "Cole", "", {{75, 70}}, 5)}));
+            DataFileBytes({before[0], baker, Typed("COLE", "", "Cole", "", {{75, 70}}, 5)}));
   EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
 }
 
 TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
   TempFolder folder;
-  WriteBytes("GOLF.DAT", FileOf(NumberedGolfers(999)));
+  WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(999)));
   WriteText("club.csv", "KeyName\nNEW1\nNEW2\n");
   ImportRun run = Import({"club.csv"});
   EXPECT_EQ(run.Status, 1);
@@ -196,7 +196,7 @@ TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
                          "can hold\n"),
             std::string::npos)
       << run.Err;
-  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(NumberedGolfers(999)));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(999)));
 }
 
 TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {

@@ -91,7 +91,7 @@ TEST(DeletedImport, TheLastLineOfAGolferCountsAndAmbiguousLinesAreRefusedByNumbe
   EXPECT_NE(able.Err.find("golf-import: DELETED.DTA:4: note: left out: the line has no line end"),
             std::string::npos);
   GolferRecord expected = MakeGolfer("ABLE", "02", "Able", "Al", {{75, 72}}, 3);
-  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf({expected}));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes({expected}));
 
   ImportRun again = Import({"--deleted", "--key", "ABLE", "--key", "NOBODY"});
   EXPECT_EQ(again.Status, 1);

@@ -57,18 +57,19 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
     for (long n = 1;; ++n) {
       SCOPED_TRACE("mode " + std::to_string(int(mode)) + ", ended at file call " +
                    std::to_string(n));
-      WriteBytes("GOLF.DAT", FileOf(OldClub));
+      WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
       int status = ImportInChild(n, mode);
       const bool finished = EndedBy(status, 0);
       ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
 
       const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
-      ASSERT_TRUE(data == FileOf(OldClub) || data == FileOf(NewClub)) << data.size() << " bytes";
-      sawOld |= data == FileOf(OldClub);
-      sawNew |= data == FileOf(NewClub);
+      ASSERT_TRUE(data == DataFileBytes(OldClub) || data == DataFileBytes(NewClub))
+          << data.size() << " bytes";
+      sawOld |= data == DataFileBytes(OldClub);
+      sawNew |= data == DataFileBytes(NewClub);
       // Whatever the crash left (a GOLFIMP.DAT too), the import run again finishes the work.
       ASSERT_TRUE(EndedBy(ImportInChild(0, PowerLoss::Off), 0));
-      EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(NewClub));
+      EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
       EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
       if (finished) break;
       ++crashes;

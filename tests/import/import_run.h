@@ -6,6 +6,7 @@
 
 #include "import/run_import.h"
 #include "records/golfer_record.h"
+#include "support/record_builders.h"
 #include "support/temp_folder.h"
 
 // golf-import run in this process on the current folder, standard input given as text.
@@ -28,15 +29,6 @@ inline ImportRun Import(std::vector<std::string> args, const std::string& input 
   run.Out = out.str();
   run.Err = err.str();
   return run;
-}
-
-inline std::vector<uint8_t> FileOf(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  for (const GolferRecord& record : records) {
-    RecordBytes raw = EncodeRecord(record);
-    bytes.insert(bytes.end(), raw.begin(), raw.end());
-  }
-  return bytes;
 }
 
 inline void WriteText(const std::string& name, const std::string& text) {

@@ -48,7 +48,7 @@ std::vector<GolferRecord> Club() {
 
 TEST(RoundTrip, JsonGivesTheSameFileByteForByte) {
   TempFolder folder;
-  WriteBytes("club.dat", FileOf(Club()));
+  WriteBytes("club.dat", DataFileBytes(Club()));
   const std::string json = Export("--json", "club.dat");
   EXPECT_NE(json.find("\"Reserved\": \"00254a6f"), std::string::npos);
   ImportRun run = Import({"-"}, json);
@@ -59,18 +59,18 @@ TEST(RoundTrip, JsonGivesTheSameFileByteForByte) {
 
 TEST(RoundTrip, CsvGivesTheSameRecordsWithoutTheirReservedBytes) {
   TempFolder folder;
-  WriteBytes("club.dat", FileOf(Club()));
+  WriteBytes("club.dat", DataFileBytes(Club()));
   WriteText("club.csv", Export("--csv", "club.dat"));
   ImportRun run = Import({"club.csv"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   std::vector<GolferRecord> expected = Club();
   for (GolferRecord& record : expected) record.Reserved = {};
-  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(expected));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
 }
 
 TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
   TempFolder folder;
-  WriteBytes("GOLF.DAT", FileOf(Club()));
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
   WriteText("club.csv", "KeyName\nNEW\n");
   RunLock golf;  // the lock golf takes at start-up and holds for its whole run
   ASSERT_EQ(AcquireRunLock(golf), std::nullopt);
@@ -81,7 +81,7 @@ TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
   EXPECT_EQ(run.Err,
             "golf-import: GOLF.DAT in this folder is in use by another copy of golf. Nothing was "
             "imported; run golf-import again once golf has ended.\n");
-  EXPECT_EQ(FileBytes("GOLF.DAT"), FileOf(Club()));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
   // A dry run only reads, so it answers meanwhile.
   EXPECT_EQ(Import({"--dry-run", "club.csv"}).Status, 0);
 
