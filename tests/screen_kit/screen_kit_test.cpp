@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "support/key_script.h"
 #include "support/literal_screen.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -132,7 +133,7 @@ xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 
 TEST_F(ScreenKit, WaitKeyWithAKeyWaitingShowsDateAndTimeOnceAndUpperCases) {
   DrawTitleFrame(con);
-  Press(device, "a");
+  Queue(device, KeyScript{"a"});
   WaitKey(con, kit);
   EXPECT_EQ(kit.LastKey, "A");
   EXPECT_TRUE(ScreenMatches(con.Model, 2, R"(
@@ -143,14 +144,14 @@ TEST_F(ScreenKit, WaitKeyWithAKeyWaitingShowsDateAndTimeOnceAndUpperCases) {
   EXPECT_TRUE(device.Shown.empty());  // it never had to wait
   EXPECT_TRUE(con.Model.CursorVisible);
 
-  Press(device, keys::PgDn);
+  Queue(device, KeyScript{keys::PgDn});
   WaitKey(con, kit);
   EXPECT_EQ(kit.LastKey, std::string("\0Q", 2));
 }
 
 TEST_F(ScreenKit, WaitKeyHidesTheCursorWhileItWaits) {
   // The first wait finds nothing: the screen is shown, then the key arrives.
-  device.Keys = {"", "x"};
+  Queue(device, KeyScript().Snap().Key("x"));
   WaitKey(con, kit);
   ASSERT_EQ(device.Shown.size(), 1u);
   EXPECT_FALSE(device.Shown[0].CursorVisible);
@@ -167,10 +168,10 @@ TEST_F(ScreenKit, CheckFieldLengthAcceptsTheMaximumSilently) {
 TEST_F(ScreenKit, CheckFieldLengthRefusesALongerTextAndLeavesBlackOnBlue) {
   DrawTitleFrame(con);
   MoveCursor(con, 5, 7);
-  TypeLine(device, std::string(31, 'k'));
+  Queue(device, KeyScript().Line(std::string(31, 'k')));
   const std::string entry = InputLine(con, " (1)    Key Name: ");
   // Show the message, then read the key that dismisses it.
-  device.Keys = {"", "z"};
+  Queue(device, KeyScript().Snap().Key("z"));
   CheckFieldLength(con, kit, 5, 7, entry, 30);
   EXPECT_TRUE(kit.EntryTooLong);
   EXPECT_EQ(device.Beeps, 1);
@@ -214,15 +215,15 @@ TEST_P(RefusedEntry, LeavesNoTrace) {
   const RefusedEntryCase& c = GetParam();
   DrawTitleFrame(con);
   CenterText(con, 2, "       A D D    R E C O R D S       ");
-  Press(device, keys::Enter);
+  Queue(device, KeyScript{keys::Enter});
   WaitKey(con, kit);  // the date and time stand on row 2 before the entry as after it
   const ScreenModel before = con.Model;
   SetColors(con, 0, 1, 0);  // as after an earlier refusal: the frame keeps its own colours
 
   MoveCursor(con, c.Row, c.Column);
-  TypeLine(device, c.Typed);
+  Queue(device, KeyScript().Line(c.Typed));
   const std::string entry = InputLine(con, c.Prompt);
-  device.Keys = {"z"};
+  Queue(device, KeyScript{"z"});
   CheckFieldLength(con, kit, c.Row, c.Column, entry, c.Maximum);
   ASSERT_TRUE(kit.EntryTooLong);
 
@@ -281,7 +282,7 @@ text text text text text t Press any key to continue t text text text text text 
       MoveCursor(con, row, 1);
       PrintText(con, Channel::Screen, Repeat("text ", 16), Ending::Stay);
     }
-    Press(device, "q");
+    Queue(device, KeyScript{"q"});
     c.Show(con, kit);
     EXPECT_TRUE(ScreenMatches(con.Model, 22, c.Rows));
     EXPECT_EQ(kit.LastKey, "Q");
@@ -293,7 +294,7 @@ TEST_F(ScreenKit, ScoreCountErrorClearsItsRowsAndAThreeDigitCount) {
   DrawTitleFrame(con);
   MoveCursor(con, 8, 7);
   PrintText(con, Channel::Screen, "How many scores to Enter?: 100", Ending::NewLine);
-  device.Keys = {"", " "};
+  Queue(device, KeyScript().Snap().Key(" "));
   ShowScoreCountError(con, kit);
   ASSERT_EQ(device.Shown.size(), 1u);
   EXPECT_TRUE(ScreenMatches(device.Shown[0], 22, R"(

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
 #include "support/literal_screen.h"
 #include "support/scenario.h"
 #include "support/scripted_device.h"
@@ -22,23 +23,23 @@ const std::vector<Round> WorkedExample = {{92, 72}, {77, 72}, {84, 72}, {102, 72
                                           {80, 72}, {87, 72}, {82, 72}, {97, 72},
                                           {79, 72}, {86, 72}, {81, 72}, {83, 72}};
 
+// The four header entries, each a line.
+KeyScript Header(const std::string& key = "NICKLAUS JACK", const std::string& date = "04-08-86",
+                 const std::string& last = "Nicklaus", const std::string& first = "Jack") {
+  return KeyScript().Line(key).Line(date).Line(last).Line(first);
+}
+
+// Each pair as two lines, the score and then the course rating.
+KeyScript Pairs(const std::vector<Round>& pairs) {
+  KeyScript script;
+  for (const Round& pair : pairs) {
+    script.Line(std::to_string(pair.Score)).Line(std::to_string(pair.CourseRating));
+  }
+  return script;
+}
+
 class AddRecordsTest : public testing::Test {
  protected:
-  void Line(const std::string& text) { TypeLine(S.Device, text); }
-  void Key(const std::string& key) { Press(S.Device, key); }
-  void Header(const std::string& key = "NICKLAUS JACK", const std::string& date = "04-08-86",
-              const std::string& last = "Nicklaus", const std::string& first = "Jack") {
-    Line(key);
-    Line(date);
-    Line(last);
-    Line(first);
-  }
-  void Pairs(const std::vector<Round>& pairs) {
-    for (const Round& pair : pairs) {
-      Line(std::to_string(pair.Score));
-      Line(std::to_string(pair.CourseRating));
-    }
-  }
   bool Run() { return S.Run(AddRecords); }
 
   testing::AssertionResult ShowsEntryScreen() { return ScreenMatches(S.Con.Model, 4, EntryScreen); }
@@ -62,11 +63,8 @@ TEST_F(AddRecordsTest, AddsTheGolferAtTheEndOfTheFileAndSortsItsKeyIn) {
   marked.Reserved.fill(0xAB);
   S.Seed({MakeGolfer("AAA", "01-01-26", "Able", "Al"), marked});  // the buffer holds ZZZ
 
-  Key(keys::Enter);
-  Header();
-  Line("12");
-  Pairs(WorkedExample);
-  Key("y");
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Then(Header()).Line("12").Then(Pairs(WorkedExample)).Key("y"));
   ASSERT_TRUE(Run());
 
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 2, R"(
@@ -109,11 +107,12 @@ TEST_F(AddRecordsTest, AddsTheGolferAtTheEndOfTheFileAndSortsItsKeyIn) {
 }
 
 TEST_F(AddRecordsTest, UpperCasesTheKeyButNotTheDateOrNames) {
-  Key(" ");  // any key opens the form
-  Header("nicklaus jack", "apr 8", "nicklaus", "jack");
-  Line("1");
-  Pairs({{90, 72}});
-  Key("y");
+  Queue(S.Device, KeyScript()
+                      .Key(" ")  // any key opens the form
+                      .Then(Header("nicklaus jack", "apr 8", "nicklaus", "jack"))
+                      .Line("1")
+                      .Then(Pairs({{90, 72}}))
+                      .Key("y"));
   ASSERT_TRUE(Run());
 
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 5, R"(
@@ -143,27 +142,29 @@ class FieldLengthTest : public AddRecordsTest, public testing::WithParamInterfac
  protected:
   // The header with the given field's entry replaced by entries (each a line), the keys
   // between them; the fields after it only when rest is true.
-  void HeaderWith(const std::vector<std::string>& entries, const std::vector<std::string>& keys,
-                  bool rest) {
+  KeyScript HeaderWith(const std::vector<std::string>& entries,
+                       const std::vector<std::string>& keys, bool rest) {
     const std::vector<std::string> valid = {"NICKLAUS JACK", "04-08-86", "Nicklaus", "Jack"};
+    KeyScript script;
     for (int f = 0; f < 4; ++f) {
-      if (f > GetParam().Field && !rest) return;
+      if (f > GetParam().Field && !rest) break;
       if (f != GetParam().Field) {
-        Line(valid[f]);
+        script.Line(valid[f]);
         continue;
       }
       for (size_t i = 0; i < entries.size(); ++i) {
-        Line(entries[i]);
-        if (i < keys.size()) Key(keys[i]);
+        script.Line(entries[i]);
+        if (i < keys.size()) script.Key(keys[i]);
       }
     }
+    return script;
   }
 };
 
 TEST_P(FieldLengthTest, RefusesOneCharacterMoreThanTheField) {
   const FieldCase& c = GetParam();
-  Key(keys::Enter);
-  HeaderWith({std::string(c.Limit + 1, 'W')}, {}, false);
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Then(HeaderWith({std::string(c.Limit + 1, 'W')}, {}, false)));
   ASSERT_FALSE(Run());  // waiting at the message
 
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 23, c.Message));
@@ -173,11 +174,12 @@ TEST_P(FieldLengthTest, RefusesOneCharacterMoreThanTheField) {
 TEST_P(FieldLengthTest, AsksAgainAndTakesAFullWidthEntry) {
   const FieldCase& c = GetParam();
   const std::string exact(c.Limit, 'W');
-  Key(keys::Enter);
-  HeaderWith({std::string(c.Limit + 1, 'W'), exact}, {"x"}, true);
-  Line("1");
-  Pairs({{90, 72}});
-  Key("y");
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Then(HeaderWith({std::string(c.Limit + 1, 'W'), exact}, {"x"}, true))
+                      .Line("1")
+                      .Then(Pairs({{90, 72}}))
+                      .Key("y"));
   ASSERT_TRUE(Run());
 
   const GolferRecord stored = Stored(1);
@@ -251,10 +253,10 @@ class LongEntryTest : public AddRecordsTest, public testing::WithParamInterface<
 
 TEST_P(LongEntryTest, LeavesNoDebrisWhenAskedAgain) {
   const std::vector<std::string> valid = {"NICKLAUS JACK", "04-08-86", "Nicklaus"};
-  Key(keys::Enter);
-  for (int f = 0; f < GetParam().Field; ++f) Line(valid[f]);
-  Line(GetParam().Typed);
-  Key("x");             // dismisses the message
+  KeyScript script{keys::Enter};
+  for (int f = 0; f < GetParam().Field; ++f) script.Line(valid[f]);
+  Queue(S.Device, script.Line(GetParam().Typed).Key("x"));  // the x dismisses the message
+
   ASSERT_FALSE(Run());  // waiting at the field asked again
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 4, GetParam().Screen));
 }
@@ -297,8 +299,7 @@ bbbbnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 class EmptyKeyTest : public AddRecordsTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(EmptyKeyTest, GoesBackToTheEntryScreenWithoutAMessage) {
-  Key(keys::Enter);
-  Line(GetParam());
+  Queue(S.Device, KeyScript().Key(keys::Enter).Line(GetParam()));
   ASSERT_FALSE(Run());  // waiting at the entry screen
 
   EXPECT_TRUE(ShowsEntryScreen());
@@ -329,8 +330,7 @@ TEST_P(DuplicateTest, RefusesAKeyNameAlreadyStored) {
   const std::vector<GolferRecord> club = {
       MakeGolfer("NICKLAUS JACK", "01-01-26", "Nicklaus", "Jack")};
   S.Seed(club);
-  Key(keys::Enter);
-  Line(GetParam().Typed);
+  Queue(S.Device, KeyScript().Key(keys::Enter).Line(GetParam().Typed));
   ASSERT_FALSE(Run());  // waiting at the message
 
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 22, GetParam().Message));
@@ -338,9 +338,8 @@ TEST_P(DuplicateTest, RefusesAKeyNameAlreadyStored) {
 
   Scenario again;
   again.Seed(club);
-  Press(again.Device, keys::Enter);
-  TypeLine(again.Device, GetParam().Typed);
-  Press(again.Device, keys::Esc);  // dismisses the message; the entry screen follows
+  // Esc dismisses the message; the entry screen follows.
+  Queue(again.Device, KeyScript().Key(keys::Enter).Line(GetParam().Typed).Key(keys::Esc));
   ASSERT_FALSE(again.Run(AddRecords));
   EXPECT_TRUE(again.Device.Keys.empty());
   EXPECT_TRUE(ScreenMatches(again.Con.Model, 4, EntryScreen));
@@ -362,11 +361,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, DuplicateTest,
 class CountTest : public AddRecordsTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(CountTest, RefusesACountOutsideOneToTwentyAndAsksAgainOnABlankedRow) {
-  Key(keys::Enter);
-  Header();
-  Line(GetParam());
-  Key("");              // a wait at the message, so that its screen is kept
-  Key("x");             // dismisses it
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Then(Header())
+                      .Line(GetParam())
+                      .Snap()      // a wait at the message, so that its screen is kept
+                      .Key("x"));  // dismisses it
+
   ASSERT_FALSE(Run());  // waiting at the count asked again
   ASSERT_EQ(S.Device.Shown.size(), 2u);
   EXPECT_TRUE(ScreenMatches(S.Device.Shown[0], 22, R"(
@@ -385,13 +386,12 @@ TEST_P(CountTest, RefusesACountOutsideOneToTwentyAndAsksAgainOnABlankedRow) {
 )"));
 
   Scenario again;
-  Press(again.Device, keys::Enter);
-  TypeLine(again.Device, "NICKLAUS JACK");
+  KeyScript script = KeyScript().Key(keys::Enter).Line("NICKLAUS JACK");
   for (const char* line : {"04-08-86", "Nicklaus", "Jack", GetParam().c_str(), "1", "90", "72"}) {
-    if (std::string(line) == "1") Press(again.Device, "x");  // dismisses the message
-    TypeLine(again.Device, line);
+    if (std::string(line) == "1") script.Key("x");  // dismisses the message
+    script.Line(line);
   }
-  Press(again.Device, "y");
+  Queue(again.Device, script.Key("y"));
   ASSERT_TRUE(again.Run(AddRecords));
   EXPECT_EQ(again.DataBytes().size(), 212u);
 }
@@ -402,11 +402,8 @@ TEST_F(AddRecordsTest, OneScoreLeavesZerosInTheOtherPairs) {
   // Pairs of an earlier screen are still in the working lists.
   S.State.Lists.ScoreList.fill(55);
   S.State.Lists.RatingList.fill(66);
-  Key(keys::Enter);
-  Header();
-  Line("1");
-  Pairs({{90, 72}});
-  Key("y");
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Then(Header()).Line("1").Then(Pairs({{90, 72}})).Key("y"));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(StoredBytes(1), RecordImage(MakeGolfer("NICKLAUS JACK", "04-08-86", "Nicklaus", "Jack",
@@ -420,11 +417,8 @@ TEST_F(AddRecordsTest, OneScoreLeavesZerosInTheOtherPairs) {
 TEST_F(AddRecordsTest, TwentyScoresFillTheRightHalfFromColumn44) {
   std::vector<Round> pairs;
   for (int k = 1; k <= 20; ++k) pairs.push_back(Round{int16_t(80 + k), 70});
-  Key(keys::Enter);
-  Header();
-  Line("20");
-  Pairs(pairs);
-  Key("y");
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Then(Header()).Line("20").Then(Pairs(pairs)).Key("y"));
   ASSERT_TRUE(Run());
 
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 8, R"(
@@ -448,11 +442,12 @@ TEST_F(AddRecordsTest, TwentyScoresFillTheRightHalfFromColumn44) {
 class DiscardTest : public AddRecordsTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(DiscardTest, NoAtTheConfirmationStoresNothing) {
-  Key(keys::Enter);
-  Header();
-  Line("1");
-  Pairs({{90, 72}});
-  Key(GetParam());
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Then(Header())
+                      .Line("1")
+                      .Then(Pairs({{90, 72}}))
+                      .Key(GetParam()));
   ASSERT_FALSE(Run());  // waiting at the entry screen
   EXPECT_TRUE(ShowsEntryScreen());
   EXPECT_TRUE(S.DataBytes().empty());
@@ -462,39 +457,20 @@ TEST_P(DiscardTest, NoAtTheConfirmationStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(Keys, DiscardTest, testing::Values("n", "N"));
 
 TEST_F(AddRecordsTest, EscAtTheConfirmationStores) {
-  Key(keys::Enter);
-  Header();
-  Line("1");
-  Pairs({{90, 72}});
-  Key(keys::Esc);
+  Queue(
+      S.Device,
+      KeyScript().Key(keys::Enter).Then(Header()).Line("1").Then(Pairs({{90, 72}})).Key(keys::Esc));
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.DataBytes().size(), 212u);
   EXPECT_EQ(S.State.Store.RecordCount, 1);
 }
 
 TEST_F(AddRecordsTest, EscAtTheEntryScreenReturnsAtOnce) {
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript{keys::Esc});
   ASSERT_TRUE(Run());
   EXPECT_TRUE(ShowsEntryScreen());
   EXPECT_TRUE(S.DataBytes().empty());
 }
-
-// Keys for a script: a line typed and ended with Enter, or one key.
-using KeyScript = std::vector<std::string>;
-KeyScript operator+(KeyScript a, const KeyScript& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-KeyScript L(const std::string& text) {
-  KeyScript script;
-  for (char c : text) script.push_back(std::string(1, c));
-  script.push_back(keys::Enter);
-  return script;
-}
-KeyScript K(const std::string& key) {
-  return {key};
-}
-const KeyScript HeaderKeys = L("NICKLAUS JACK") + L("04-08-86") + L("Nicklaus") + L("Jack");
 
 struct MessageEscCase {
   std::string Name;
@@ -509,9 +485,7 @@ void PrintTo(const MessageEscCase& c, std::ostream* os) {
 class MessageEscTest : public AddRecordsTest, public testing::WithParamInterface<MessageEscCase> {};
 
 TEST_P(MessageEscTest, EscAtTheLatestMessageEndsTheAddAfterScoreOne) {
-  for (const std::string& key : GetParam().Script) Key(key);
-  Pairs({{90, 72}, {85, 70}});
-  Key("y");
+  Queue(S.Device, GetParam().Script + Pairs({{90, 72}, {85, 70}}) + KeyScript{"y"});
   ASSERT_TRUE(Run());
 
   if (GetParam().Ends) {
@@ -528,22 +502,33 @@ TEST_P(MessageEscTest, EscAtTheLatestMessageEndsTheAddAfterScoreOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, MessageEscTest,
-    testing::Values(MessageEscCase{"FieldMessage",
-                                   K(keys::Enter) + L(std::string(31, 'K')) + K(keys::Esc) +
-                                       HeaderKeys + L("2"),
-                                   true},
-                    MessageEscCase{"CountMessage",
-                                   K(keys::Enter) + HeaderKeys + L("0") + K(keys::Esc) + L("2"),
-                                   true},
-                    MessageEscCase{"LaterMessageDismissedWithAnotherKey",
-                                   K(keys::Enter) + L(std::string(31, 'K')) + K(keys::Esc) +
-                                       HeaderKeys + L("21") + K("x") + L("2"),
-                                   false}),
+    testing::Values(
+        MessageEscCase{"FieldMessage",
+                       KeyScript()
+                           .Key(keys::Enter)
+                           .Line(std::string(31, 'K'))
+                           .Key(keys::Esc)
+                           .Then(Header())
+                           .Line("2"),
+                       true},
+        MessageEscCase{
+            "CountMessage",
+            KeyScript().Key(keys::Enter).Then(Header()).Line("0").Key(keys::Esc).Line("2"), true},
+        MessageEscCase{"LaterMessageDismissedWithAnotherKey",
+                       KeyScript()
+                           .Key(keys::Enter)
+                           .Line(std::string(31, 'K'))
+                           .Key(keys::Esc)
+                           .Then(Header())
+                           .Line("21")
+                           .Key("x")
+                           .Line("2"),
+                       false}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(AddRecordsTest, RefusesAThousandAndFirstGolfer) {
   S.Seed(NumberedGolfers(1000));
-  Key("x");
+  Queue(S.Device, KeyScript{"x"});
   ASSERT_TRUE(Run());  // back to the menu after one key
 
   EXPECT_TRUE(ScreenMatches(S.Con.Model, 22, R"(
@@ -561,11 +546,9 @@ class EscEntryTest : public AddRecordsTest, public testing::WithParamInterface<i
 TEST_P(EscEntryTest, AbandonsTheForm) {
   const std::vector<std::string> lines = {
       "NICKLAUS JACK", "04-08-86", "Nicklaus", "Jack", "1", "90", "72"};
-  Key(keys::Enter);
-  for (int i = 0; i < GetParam(); ++i) Line(lines[i]);
-  Type(S.Device, "AB");
-  Key(keys::Esc);
-  Key(keys::Esc);  // leaves the entry screen
+  KeyScript script{keys::Enter};
+  for (int i = 0; i < GetParam(); ++i) script.Line(lines[i]);
+  Queue(S.Device, script.Text("AB").Key(keys::Esc).Key(keys::Esc));  // the second Esc leaves
   ASSERT_TRUE(Run());
 
   EXPECT_TRUE(ShowsEntryScreen());

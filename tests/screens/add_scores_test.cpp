@@ -7,6 +7,7 @@
 
 #include "screens/change_records.h"
 #include "screens/record_sheet.h"
+#include "support/key_script.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -29,6 +30,11 @@ std::vector<Round> TwentyPairs() {
   return pairs;
 }
 
+// A new score and its course rating, each a line.
+KeyScript Pair(int score, int rating) {
+  return KeyScript().Line(std::to_string(score)).Line(std::to_string(rating));
+}
+
 class AddScoresTest : public testing::Test {
  protected:
   // The record under revision, its sheet drawn, as the change screen hands it over.
@@ -36,14 +42,7 @@ class AddScoresTest : public testing::Test {
     S.State.RecordBuffer = record;
     ShowRecordSheet(S.Con, record);
   }
-  void Line(const std::string& text) { TypeLine(S.Device, text); }
-  void Key(const std::string& key) { Press(S.Device, key); }
-  void Snap() { Key(""); }  // the screen of this moment is kept
   const ScreenModel& Shown(size_t n) { return S.Device.Shown.at(n); }
-  void Pair(int score, int rating) {
-    Line(std::to_string(score));
-    Line(std::to_string(rating));
-  }
   Rows RowsOf(const ScreenModel& screen, int first, int last) {
     Rows rows;
     for (int r = first; r <= last; ++r) rows.push_back(RowText(screen, r));
@@ -56,11 +55,12 @@ class AddScoresTest : public testing::Test {
 
 TEST_F(AddScoresTest, AddsAPairInFrontAndShowsTheRecordAgain) {
   Start(MakeGolfer("JONES", "02-02-26", "Jones", "Tom", ThreePairs, 99));
-  Snap();
-  Pair(80, 72);
-  Snap();
-  Key(keys::Esc);  // at the pause only continues
-  Key("n");
+  Queue(S.Device, KeyScript()
+                      .Snap()  // each Snap keeps the screen of that moment
+                      .Then(Pair(80, 72))
+                      .Snap()
+                      .Key(keys::Esc)  // at the pause only continues
+                      .Key("n"));
   ASSERT_TRUE(S.Run(AddScoresToChange));
 
   EXPECT_EQ(RowsOf(Shown(0), 21, 23),
@@ -119,9 +119,7 @@ TEST_F(AddScoresTest, AddsAPairInFrontAndShowsTheRecordAgain) {
 
 TEST_F(AddScoresTest, AFullHistoryDropsTheOldestAndCountsOn) {
   Start(MakeGolfer("JONES", "02-02-26", "Jones", "Tom", TwentyPairs(), 15));
-  Pair(75, 70);
-  Key("x");
-  Key("N");
+  Queue(S.Device, Pair(75, 70).Key("x").Key("N"));
   ASSERT_TRUE(S.Run(AddScoresToChange));
 
   // 5 and 11 to 19 counted: 14, then 13.44.
@@ -135,15 +133,15 @@ TEST_F(AddScoresTest, AFullHistoryDropsTheOldestAndCountsOn) {
 
 TEST_F(AddScoresTest, ThreePairsInOneVisitMoveTheOldFirstToFour) {
   Start(MakeGolfer("JONES", "02-02-26", "Jones", "Tom", TwentyPairs(), 15));
-  Pair(70, 70);
-  Key("x");
-  Key("y");
-  Pair(71, 70);
-  Key("x");
-  Key(keys::Enter);
-  Pair(72, 70);
-  Key("x");
-  Key(keys::Esc);
+  Queue(S.Device, Pair(70, 70)
+                      .Key("x")
+                      .Key("y")
+                      .Then(Pair(71, 70))
+                      .Key("x")
+                      .Key(keys::Enter)
+                      .Then(Pair(72, 70))
+                      .Key("x")
+                      .Key(keys::Esc));
   ASSERT_TRUE(S.Run(AddScoresToChange));
 
   std::vector<Round> expected = {{72, 70}, {71, 70}, {70, 70}};
@@ -168,9 +166,7 @@ class AnotherScoreTest : public AddScoresTest, public testing::WithParamInterfac
 
 TEST_P(AnotherScoreTest, NAndEscEndAnyOtherKeyAsksForAnotherPair) {
   Start(MakeGolfer("JONES", "02-02-26", "Jones", "Tom", ThreePairs, 13));
-  Pair(80, 72);
-  Key("x");
-  Key(GetParam().Key);
+  Queue(S.Device, Pair(80, 72).Key("x").Key(GetParam().Key));
   EXPECT_EQ(S.Run(AddScoresToChange), GetParam().Ends);
 
   EXPECT_EQ(Record().TotalScores, 4);
@@ -197,12 +193,9 @@ class EscPromptTest : public AddScoresTest, public testing::WithParamInterface<i
 // An Esc entry adds no pair; the pairs added before it in the visit stay.
 TEST_P(EscPromptTest, EndsWithoutThePairBeingTyped) {
   Start(MakeGolfer("JONES", "02-02-26", "Jones", "Tom", ThreePairs, 13));
-  Pair(80, 72);
-  Key("x");
-  Key("y");
-  if (GetParam() == 1) Line("77");
-  Type(S.Device, "7");
-  Key(keys::Esc);
+  KeyScript script = Pair(80, 72).Key("x").Key("y");
+  if (GetParam() == 1) script.Line("77");
+  Queue(S.Device, script.Text("7").Key(keys::Esc));
   ASSERT_TRUE(S.Run(AddScoresToChange));
 
   EXPECT_EQ(Record(), MakeGolfer("JONES", "02-02-26", "Jones", "Tom",
@@ -218,15 +211,16 @@ class AfterAddingTest : public AddScoresTest, public testing::WithParamInterface
 TEST_P(AfterAddingTest, TheChangeScreenSavesOrDropsThePairs) {
   const GolferRecord jones = MakeGolfer("JONES", "02-02-26", "Jones", "Tom", ThreePairs, 99);
   S.Seed({jones});
-  Key(keys::Enter);
-  Line("jones");
-  Key("x");
-  Line("6");
-  Pair(80, 72);
-  Key("x");
-  Key("n");
-  Key(GetParam() ? "s" : keys::Esc);
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line("jones")
+                      .Key("x")
+                      .Line("6")
+                      .Then(Pair(80, 72))
+                      .Key("x")
+                      .Key("n")
+                      .Key(GetParam() ? "s" : keys::Esc)
+                      .Key(keys::Esc));
   ASSERT_TRUE(S.Run(ChangeRecords));
 
   const GolferRecord expected = GetParam()

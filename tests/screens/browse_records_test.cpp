@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -27,9 +28,6 @@ std::vector<GolferRecord> Club() {
 }
 
 struct BrowseRecordsTest : testing::Test {
-  void Key(const std::string& key) { Press(S.Device, key); }
-  // The screen at this point of the script is kept in Device.Shown.
-  void Snap() { Press(S.Device, ""); }
   bool Run() { return S.Run(BrowseRecords); }
   std::string PositionLine(const ScreenModel& screen) { return TextAt(screen, 4, 7, 31); }
   std::string ShownKey(const ScreenModel& screen) { return TextAt(screen, 5, 25, 54); }
@@ -39,8 +37,7 @@ struct BrowseRecordsTest : testing::Test {
 
 TEST_F(BrowseRecordsTest, StartsAtTheFirstKeyWithThePositionLine) {
   S.Seed(Club());
-  Snap();
-  Key(keys::Enter);
+  Queue(S.Device, KeyScript().Snap().Key(keys::Enter));
   ASSERT_FALSE(Run());  // waiting in the browse
 
   const ScreenModel& entry = S.Device.Shown.at(0);
@@ -83,10 +80,9 @@ TEST_F(BrowseRecordsTest, StartsAtTheFirstKeyWithThePositionLine) {
 
 TEST_F(BrowseRecordsTest, EscAtTheEntryScreenAndInTheBrowseReturn) {
   S.Seed(Club());
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript().Key(keys::Esc));
   EXPECT_TRUE(Run());
-  Key(keys::Enter);
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript().Key(keys::Enter).Key(keys::Esc));
   EXPECT_TRUE(Run());
 }
 
@@ -107,12 +103,10 @@ struct PagingTest : BrowseRecordsTest, testing::WithParamInterface<PagingCase> {
 TEST_P(PagingTest, PgDnAndPgUpWrapAroundAtBothEnds) {
   const PagingCase& c = GetParam();
   S.Seed(c.Golfers);
-  Key(keys::Enter);
-  Snap();
-  for (const std::string& key : c.Keys) {
-    Key(key);
-    Snap();
-  }
+  // Each Snap keeps the screen of that moment in Device.Shown.
+  KeyScript script = KeyScript().Key(keys::Enter).Snap();
+  for (const std::string& key : c.Keys) script.Key(key).Snap();
+  Queue(S.Device, script);
   ASSERT_FALSE(Run());
 
   ASSERT_EQ(S.Device.Shown.size(), c.Positions.size());
@@ -151,9 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(BrowseRecordsTest, AnEmptyFileShowsNoSheetAndPMAndUDoNothing) {
-  Key(keys::Enter);
-  for (const char* key : {"p", "m", "u", "P", "M", "U"}) Key(key);
-  Snap();
+  Queue(S.Device, KeyScript{keys::Enter, "p", "m", "u", "P", "M", "U"}.Snap());
   ASSERT_FALSE(Run());
 
   Rows screen = ScreenText(S.Device.Shown.at(0));
@@ -175,12 +167,13 @@ TEST_F(BrowseRecordsTest, AKeyNotFoundAtItsPositionIsNeitherPrintedNorWritten) {
   const std::vector<uint8_t> before = S.DataBytes();
   // An index out of order: the look-up of position 1 cannot find its own key.
   S.State.Store.KeyIndex[1].Key = FitField("ZULU", 35);
-  Key(keys::Enter);
-  Key(keys::PgDn);  // BRAVO is found, and FoundPosition left at 2
-  Key(keys::PgUp);
-  Snap();
-  for (const char* key : {"M", "U", "P"}) Key(key);
-  Snap();
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Key(keys::PgDn)  // BRAVO is found, and FoundPosition left at 2
+                      .Key(keys::PgUp)
+                      .Snap()
+                      .Then(KeyScript{"M", "U", "P"})
+                      .Snap());
   ASSERT_FALSE(Run());
 
   for (const ScreenModel& screen : S.Device.Shown) {
@@ -222,12 +215,13 @@ TEST_P(MarkTest, WritesTheMarkByteOfTheRecordShownAndNothingElse) {
   club[1].Mark = c.Before;  // CHARLIE, record 2, position 3
   S.Seed(club);
   const std::vector<uint8_t> before = S.DataBytes();
-  Key(keys::Enter);
-  Key(keys::PgUp);
-  Key(c.Key);
-  Snap();          // the message
-  Key(keys::Esc);  // dismisses it; the browse goes on
-  Snap();
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Key(keys::PgUp)
+                      .Key(c.Key)
+                      .Snap()          // the message
+                      .Key(keys::Esc)  // dismisses it; the browse goes on
+                      .Snap());
   ASSERT_FALSE(Run());
 
   std::vector<uint8_t> expected = before;
@@ -256,28 +250,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, MarkTest,
 TEST_F(BrowseRecordsTest, MThenUOnTheSameRecord) {
   S.Seed(Club());
   const std::vector<uint8_t> before = S.DataBytes();
-  Key(keys::Enter);
-  Key("m");
-  Key("x");
+  Queue(S.Device, KeyScript().Key(keys::Enter).Key("m").Key("x"));
   ASSERT_FALSE(Run());
   std::vector<uint8_t> marked = before;
   marked[2 * 212 + 63] = '*';  // ALPHA, record 3
   EXPECT_EQ(S.DataBytes(), marked);
-  Key(keys::Enter);
-  Key("u");
-  Key("x");
+  Queue(S.Device, KeyScript().Key(keys::Enter).Key("u").Key("x"));
   ASSERT_FALSE(Run());
   EXPECT_EQ(S.DataBytes(), before);
 }
 
 TEST_F(BrowseRecordsTest, PPrintsTheRecordShownAndDrawsItAgain) {
   S.Seed(Club());
-  Key(keys::Enter);
-  Key(keys::PgDn);
-  Key("p");
-  TypeLine(S.Device, "p");
-  Key("x");  // after the name block
-  Snap();
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Key(keys::PgDn)
+                      .Key("p")
+                      .Line("p")
+                      .Key("x")  // after the name block
+                      .Snap());
   ASSERT_FALSE(Run());
 
   const std::string& printed = S.Device.Printed;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -25,36 +26,35 @@ const Rows SaveOrChangePrompt = {
     "      Press any other key to make changes.                                      ",
 };
 
+// Enter at the entry screen, then the key name to look up.
+KeyScript Open(const std::string& key = "jones") {
+  return KeyScript().Key(keys::Enter).Line(key);
+}
+
+// Any key but S and Esc at the save-or-change prompt, then the field choice.
+KeyScript Choose(const std::string& field) {
+  return KeyScript().Key("x").Line(field);
+}
+
+KeyScript SeveralChanges() {
+  return Choose("2")
+      .Line("12-24-26")
+      .Then(Choose("3"))
+      .Line("Jones-Smith")
+      .Then(Choose("4"))
+      .Line("Thomas")
+      .Then(Choose("5"))
+      .Line("25")
+      .Then(Choose("1"))
+      .Line("zane tom");
+}
+
 class ChangeRecordsTest : public testing::Test {
  protected:
   ChangeRecordsTest() { S.Seed({Jones, Smith, Adams}); }
 
-  void Line(const std::string& text) { TypeLine(S.Device, text); }
-  void Key(const std::string& key) { Press(S.Device, key); }
-  // The screen of this moment is kept: Shown(0) is the first one kept.
-  void Snap() { Key(""); }
+  // The screens kept at each Snap: Shown(0) is the first one kept.
   const ScreenModel& Shown(size_t n) { return S.Device.Shown.at(n); }
-  void Open(const std::string& key = "jones") {
-    Key(keys::Enter);
-    Line(key);
-  }
-  // Any key but S and Esc at the save-or-change prompt, then the field choice.
-  void Choose(const std::string& field) {
-    Key("x");
-    Line(field);
-  }
-  void SeveralChanges() {
-    Choose("2");
-    Line("12-24-26");
-    Choose("3");
-    Line("Jones-Smith");
-    Choose("4");
-    Line("Thomas");
-    Choose("5");
-    Line("25");
-    Choose("1");
-    Line("zane tom");
-  }
   bool Run() { return S.Run(ChangeRecords); }
 
   Rows RowsOf(const ScreenModel& screen, int first, int last) {
@@ -68,8 +68,7 @@ class ChangeRecordsTest : public testing::Test {
 };
 
 TEST_F(ChangeRecordsTest, ChangesShowOnTheSheetAtOnce) {
-  Open();
-  SeveralChanges();
+  Queue(S.Device, Open().Then(SeveralChanges()));
   ASSERT_FALSE(Run());  // waiting at the save-or-change prompt
 
   EXPECT_EQ(TextAt(S.Con.Model, 2, 24, 57), "   C H A N G E    R E C O R D S   ");
@@ -88,10 +87,8 @@ TEST_F(ChangeRecordsTest, ChangesShowOnTheSheetAtOnce) {
 }
 
 TEST_F(ChangeRecordsTest, SaveWritesInPlaceAndReKeysTheIndex) {
-  Open();
-  SeveralChanges();
-  Key("s");
-  Key(keys::Esc);  // leaves the entry screen
+  Queue(S.Device,
+        Open().Then(SeveralChanges()).Key("s").Key(keys::Esc));  // leaves the entry screen
   ASSERT_TRUE(Run());
 
   GolferRecord changed = MakeGolfer("ZANE TOM", "12-24-26", "Jones-Smith", "Thomas",
@@ -112,10 +109,7 @@ TEST_F(ChangeRecordsTest, SaveWritesInPlaceAndReKeysTheIndex) {
 }
 
 TEST_F(ChangeRecordsTest, EscDropsEveryChangeAndTheNextLookUpShowsTheStoredValues) {
-  Open();
-  SeveralChanges();
-  Key(keys::Esc);
-  Open();
+  Queue(S.Device, Open().Then(SeveralChanges()).Key(keys::Esc).Then(Open()));
   ASSERT_FALSE(Run());  // waiting at the save-or-change prompt
 
   EXPECT_EQ(RowsOf(S.Con.Model, 5, 7),
@@ -129,9 +123,7 @@ TEST_F(ChangeRecordsTest, EscDropsEveryChangeAndTheNextLookUpShowsTheStoredValue
 }
 
 TEST_F(ChangeRecordsTest, SaveOfAnUnchangedRecordWritesItBackAsItWas) {
-  Open();
-  Key("S");
-  Key(keys::Esc);
+  Queue(S.Device, Open().Key("S").Key(keys::Esc));
   ASSERT_TRUE(Run());
   EXPECT_EQ(S.DataBytes(), DataFileBytes({Jones, Smith, Adams}));
 }
@@ -150,9 +142,7 @@ class ChangeLookUpTest : public ChangeRecordsTest,
                          public testing::WithParamInterface<LookUpCase> {};
 
 TEST_P(ChangeLookUpTest, ShowsItsMessageThenTheEntryScreen) {
-  Open(GetParam().Typed);
-  Snap();
-  Key("x");  // dismisses the message
+  Queue(S.Device, Open(GetParam().Typed).Snap().Key("x"));  // dismisses the message
   ASSERT_FALSE(Run());
 
   EXPECT_EQ(TextAt(Shown(0), 22, 27, 53), GetParam().Message);
@@ -168,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ChangeLookUpTest,
                          [](const auto& info) { return info.param.Name; });
 
 TEST_F(ChangeRecordsTest, EscAtTheEntryScreenReturnsToTheMenu) {
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript().Key(keys::Esc));
   ASSERT_TRUE(Run());
   EXPECT_EQ(TextAt(S.Con.Model, 5, 24, 57), "Press <Esc> to return to Main Menu");
 }
@@ -187,16 +177,16 @@ class NewKeyDuplicateTest : public ChangeRecordsTest,
                             public testing::WithParamInterface<DuplicateCase> {};
 
 TEST_P(NewKeyDuplicateTest, RefusesTheKeyNameAndTheSaveStillConcernsTheRevisedGolfer) {
-  Open();
-  Choose("1");
-  Line(GetParam().Typed);
-  Snap();
-  Key("x");  // dismisses the message
-  Snap();
-  Choose("2");
-  Line("12-31-26");
-  Key("s");
-  Key(keys::Esc);
+  Queue(S.Device, Open()
+                      .Then(Choose("1"))
+                      .Line(GetParam().Typed)
+                      .Snap()
+                      .Key("x")  // dismisses the message
+                      .Snap()
+                      .Then(Choose("2"))
+                      .Line("12-31-26")
+                      .Key("s")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   const ScreenModel& message = Shown(0);
@@ -237,13 +227,8 @@ class BlankKeyNameTest : public ChangeRecordsTest,
 
 // A key name of blanks could never be typed at a look-up again: it is refused.
 TEST_P(BlankKeyNameTest, IsRefusedAndTheKeyNameKept) {
-  Open();
-  Choose("1");
-  Line(GetParam());
-  Snap();
-  Key("x");
-  Key("s");
-  Key(keys::Esc);
+  Queue(S.Device,
+        Open().Then(Choose("1")).Line(GetParam()).Snap().Key("x").Key("s").Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(TextAt(Shown(0), 22, 27, 53), " You MUST enter a Key Name ");
@@ -259,15 +244,15 @@ TEST_P(BlankKeyNameTest, IsRefusedAndTheKeyNameKept) {
 INSTANTIATE_TEST_SUITE_P(Entries, BlankKeyNameTest, testing::Values("", "   "));
 
 TEST_F(ChangeRecordsTest, ADateOfNineCharactersIsAskedAgain) {
-  Open();
-  Choose("2");
-  Line("12-24-2026");
-  Snap();
-  Key("x");  // dismisses the field-length message
-  Snap();
-  Line("");  // an empty date is stored as blanks
-  Key("s");
-  Key(keys::Esc);
+  Queue(S.Device, Open()
+                      .Then(Choose("2"))
+                      .Line("12-24-2026")
+                      .Snap()
+                      .Key("x")  // dismisses the field-length message
+                      .Snap()
+                      .Line("")  // an empty date is stored as blanks
+                      .Key("s")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(TextAt(Shown(0), 23, 20, 64), " 8 characters max.  Press any key to continue");
@@ -291,12 +276,12 @@ void PrintTo(const TotalCase& c, std::ostream* os) {
 class TotalScoresTest : public ChangeRecordsTest, public testing::WithParamInterface<TotalCase> {};
 
 TEST_P(TotalScoresTest, AnyCountIsStoredAndTheHandicapKept) {
-  Open();
-  Choose("5");
-  Line(std::to_string(GetParam().Count));
-  Snap();
-  Key("s");
-  Key(keys::Esc);
+  Queue(S.Device, Open()
+                      .Then(Choose("5"))
+                      .Line(std::to_string(GetParam().Count))
+                      .Snap()
+                      .Key("s")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(TextAt(Shown(0), 7, 33, 32 + int(GetParam().Shown.size())), GetParam().Shown);
@@ -311,14 +296,14 @@ INSTANTIATE_TEST_SUITE_P(Counts, TotalScoresTest,
                                          TotalCase{25, " 25 "}));
 
 TEST_F(ChangeRecordsTest, AShorterTotalLeavesNoDigitOfTheLongerOne) {
-  Open();
-  Choose("5");
-  Line("150");
-  Choose("5");
-  Line("5");
-  Snap();
-  Key(keys::Esc);
-  Key(keys::Esc);
+  Queue(S.Device, Open()
+                      .Then(Choose("5"))
+                      .Line("150")
+                      .Then(Choose("5"))
+                      .Line("5")
+                      .Snap()
+                      .Key(keys::Esc)
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(TextAt(Shown(0), 7, 7, 39), " (5) Total Scores to date: 5     ");
@@ -329,10 +314,7 @@ class FieldMenuChoiceTest : public ChangeRecordsTest,
                             public testing::WithParamInterface<std::string> {};
 
 TEST_P(FieldMenuChoiceTest, AnythingButOneToSixShowsThePromptAgain) {
-  Open();
-  Key("x");
-  Snap();
-  Line(GetParam());
+  Queue(S.Device, Open().Key("x").Snap().Line(GetParam()));
   ASSERT_FALSE(Run());  // waiting at the save-or-change prompt
 
   EXPECT_EQ(RowsOf(Shown(0), 21, 23),
@@ -362,13 +344,13 @@ class EscFieldTest : public ChangeRecordsTest, public testing::WithParamInterfac
 
 // An Esc entry at a field prompt leaves the field as it was; the revision goes on.
 TEST_P(EscFieldTest, LeavesTheFieldAndReturnsToThePrompt) {
-  Open();
-  Choose(GetParam().Choice);
-  Type(S.Device, "12");
-  Key(keys::Esc);
-  Snap();
-  Key("s");
-  Key(keys::Esc);
+  Queue(S.Device, Open()
+                      .Then(Choose(GetParam().Choice))
+                      .Text("12")
+                      .Key(keys::Esc)
+                      .Snap()
+                      .Key("s")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(RowsOf(Shown(0), 21, 23), SaveOrChangePrompt);

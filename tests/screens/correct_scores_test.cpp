@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -31,24 +32,25 @@ GolferRecord With(GolferRecord record, int position, Round pair, int16_t handica
   return record;
 }
 
+// To the first dialogue: the look-up, then any key but S and Esc.
+KeyScript OpenDialogue() {
+  return KeyScript().Key(keys::Enter).Line("jones").Key("x");
+}
+
+// Each answer as a line.
+KeyScript Answer(const Lines& lines) {
+  KeyScript script;
+  for (const std::string& line : lines) script.Line(line);
+  return script;
+}
+
 class CorrectScoresTest : public testing::Test {
  protected:
   // JONES is record 2, index position 1.
   CorrectScoresTest() { S.Seed({Smith, Jones}); }
 
-  void Line(const std::string& text) { TypeLine(S.Device, text); }
-  void Key(const std::string& key) { Press(S.Device, key); }
-  void Snap() { Key(""); }  // the screen of this moment is kept
+  // The screens kept at each Snap, the first as Shown(0).
   const ScreenModel& Shown(size_t n) { return S.Device.Shown.at(n); }
-  // To the first dialogue: the look-up, then any key but S and Esc.
-  void OpenDialogue() {
-    Key(keys::Enter);
-    Line("jones");
-    Key("x");
-  }
-  void Answer(const Lines& lines) {
-    for (const std::string& line : lines) Line(line);
-  }
   bool Run() { return S.Run(CorrectScores); }
   Rows RowsOf(const ScreenModel& screen, int first, int last) {
     Rows rows;
@@ -67,10 +69,7 @@ class CorrectScoresTest : public testing::Test {
 };
 
 TEST_F(CorrectScoresTest, TheDialogueRunsOnRowTwentyFour) {
-  OpenDialogue();
-  Answer({"3", "95", "Yes", "5", "71"});
-  Snap();
-  Line("Yes");
+  Queue(S.Device, OpenDialogue().Then(Answer({"3", "95", "Yes", "5", "71"})).Snap().Line("Yes"));
   ASSERT_FALSE(Run());  // waiting at the save-or-correct prompt
 
   EXPECT_EQ(RowsOf(Shown(0), 1, 24),
@@ -139,9 +138,7 @@ TEST_F(CorrectScoresTest, TheDialogueRunsOnRowTwentyFour) {
 // A stop at the wait after the new handicap (a hang-up, a kill) leaves scores and handicap that
 // agree: the record is stored whole before the wait.
 TEST_F(CorrectScoresTest, TheSaveStoresTheCorrectionsWithTheNewHandicapBeforeItWaits) {
-  OpenDialogue();
-  Answer({"3", "95", "Yes", ""});
-  Key("s");
+  Queue(S.Device, OpenDialogue().Then(Answer({"3", "95", "Yes", ""})).Key("s"));
   ASSERT_FALSE(Run());  // waiting after the new handicap is shown
 
   // Differentials 18, 15, 24, 20, 10: 17.4 gives 17, then 16.32.
@@ -151,11 +148,11 @@ TEST_F(CorrectScoresTest, TheSaveStoresTheCorrectionsWithTheNewHandicapBeforeItW
 }
 
 TEST_F(CorrectScoresTest, TheKeyAfterTheNewHandicapLeavesTheStoredRecordAsItIs) {
-  OpenDialogue();
-  Answer({"3", "95", "Yes", ""});
-  Key("s");
-  Key("x");  // after the new handicap
-  Key(keys::Esc);
+  Queue(S.Device, OpenDialogue()
+                      .Then(Answer({"3", "95", "Yes", ""}))
+                      .Key("s")
+                      .Key("x")  // after the new handicap
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(Stored(), With(Jones, 3, {95, 71}, 16));
@@ -166,9 +163,7 @@ TEST_F(CorrectScoresTest, TheKeyAfterTheNewHandicapLeavesTheStoredRecordAsItIs) 
 // A mistyped 900 gave a handicap of 795; corrected to 80 it is 8, and no digit of 795 stays.
 TEST_F(CorrectScoresTest, TheNewHandicapLeavesNoDigitOfALongerOne) {
   S.Seed({Smith, MakeGolfer("JONES", "02-02-26", "Jones", "Tom", {{900, 72}}, 795)});
-  OpenDialogue();
-  Answer({"1", "80", "Yes", ""});
-  Key("s");
+  Queue(S.Device, OpenDialogue().Then(Answer({"1", "80", "Yes", ""})).Key("s"));
   ASSERT_FALSE(Run());  // waiting after the new handicap is shown
 
   EXPECT_EQ(TextAt(S.Con.Model, 7, 7, 72),
@@ -176,11 +171,11 @@ TEST_F(CorrectScoresTest, TheNewHandicapLeavesNoDigitOfALongerOne) {
 }
 
 TEST_F(CorrectScoresTest, EscAtThePromptDropsTheCorrections) {
-  OpenDialogue();
-  Answer({"3", "95", "Yes", "5", "71", "Yes"});
-  Key(keys::Esc);
-  Key(keys::Enter);
-  Line("jones");
+  Queue(S.Device, OpenDialogue()
+                      .Then(Answer({"3", "95", "Yes", "5", "71", "Yes"}))
+                      .Key(keys::Esc)
+                      .Key(keys::Enter)
+                      .Line("jones"));
   ASSERT_FALSE(Run());  // waiting at the save-or-correct prompt
 
   EXPECT_EQ(Stored(), Jones);
@@ -201,10 +196,8 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
 class AnswerTest : public CorrectScoresTest, public testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerTest, OnlyNoAsksForTheValueAgain) {
-  OpenDialogue();
-  Line("3");
-  Answer(GetParam().Dialogue);
-  Line("");             // no course rating
+  Queue(S.Device,
+        OpenDialogue().Line("3").Then(Answer(GetParam().Dialogue)).Line(""));  // no course rating
   ASSERT_FALSE(Run());  // waiting at the save-or-correct prompt
 
   EXPECT_TRUE(S.Device.Keys.empty());
@@ -223,8 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
                          [](const auto& info) { return info.param.Name; });
 
 TEST_F(CorrectScoresTest, EmptyEntriesAtBothPromptsChangeNothing) {
-  OpenDialogue();
-  Answer({"", ""});
+  Queue(S.Device, OpenDialogue().Then(Answer({"", ""})));
   ASSERT_FALSE(Run());  // waiting at the save-or-correct prompt
 
   EXPECT_EQ(Record(), Jones);
@@ -246,8 +238,8 @@ void PrintTo(const PositionCase& c, std::ostream* os) {
 class PositionTest : public CorrectScoresTest, public testing::WithParamInterface<PositionCase> {};
 
 TEST_P(PositionTest, RoundsToTheNearestHalvesToEven) {
-  OpenDialogue();
-  Answer({GetParam().Typed, "55", "Yes", GetParam().Typed, "44", "Yes"});
+  Queue(S.Device, OpenDialogue().Then(
+                      Answer({GetParam().Typed, "55", "Yes", GetParam().Typed, "44", "Yes"})));
   ASSERT_FALSE(Run());
 
   GolferRecord expected = Jones;
@@ -263,11 +255,11 @@ INSTANTIATE_TEST_SUITE_P(Positions, PositionTest,
                          [](const auto& info) { return info.param.Name; });
 
 TEST_F(CorrectScoresTest, PositionsAboveTwentyChangeOnlyTheWorkingLists) {
-  OpenDialogue();
-  Answer({"25", "95", "Yes", "30", "71", "Yes"});
-  Key("s");
-  Key("x");
-  Key(keys::Esc);
+  Queue(S.Device, OpenDialogue()
+                      .Then(Answer({"25", "95", "Yes", "30", "71", "Yes"}))
+                      .Key("s")
+                      .Key("x")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(S.State.Lists.ScoreList[25], 95);
@@ -290,10 +282,8 @@ class OutsideTest : public CorrectScoresTest, public testing::WithParamInterface
 // A number that names no position of the lists corrects nothing; the dialogue goes on as for an
 // empty entry.
 TEST_P(OutsideTest, IsNoCorrection) {
-  OpenDialogue();
-  Line(GetParam().ScorePosition);
-  Snap();
-  Line(GetParam().RatingPosition);
+  Queue(S.Device,
+        OpenDialogue().Line(GetParam().ScorePosition).Snap().Line(GetParam().RatingPosition));
   ASSERT_FALSE(Run());  // waiting at the save-or-correct prompt
 
   EXPECT_EQ(TextAt(Shown(0), 24, 1, 52), "Enter number of the course rating to be corrected:? ");
@@ -318,11 +308,12 @@ TEST_F(CorrectScoresTest, ACountAboveTwentyIsSavedAsTwenty) {
   GolferRecord many = MakeGolfer("JONES", "02-02-26", "Jones", "Tom", pairs, 99);
   many.TotalScores = 23;
   S.Seed({Smith, many});
-  Key(keys::Enter);
-  Line("jones");
-  Key("S");  // at once, with no correction
-  Key("x");
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line("jones")
+                      .Key("S")  // at once, with no correction
+                      .Key("x")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   // Differentials 11 to 30: 11 to 20 counted, 15.5 gives 16, then 15.36.
@@ -346,14 +337,14 @@ class EscDialogueTest : public CorrectScoresTest, public testing::WithParamInter
 
 // Esc at any prompt ends the dialogue; what was confirmed before it stays for the save.
 TEST_P(EscDialogueTest, EndsTheDialogueKeepingWhatWasConfirmed) {
-  OpenDialogue();
-  Answer(GetParam().Before);
-  Type(S.Device, "6");
-  Key(keys::Esc);
-  Snap();
-  Key("s");
-  Key("x");
-  Key(keys::Esc);
+  Queue(S.Device, OpenDialogue()
+                      .Then(Answer(GetParam().Before))
+                      .Text("6")
+                      .Key(keys::Esc)
+                      .Snap()
+                      .Key("s")
+                      .Key("x")
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
 
   EXPECT_EQ(RowsOf(Shown(0), 21, 23), SaveOrCorrectPrompt);

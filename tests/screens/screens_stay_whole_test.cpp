@@ -13,6 +13,7 @@
 #include "screens/correct_scores.h"
 #include "screens/filter_data.h"
 #include "screens/view_record.h"
+#include "support/key_script.h"
 #include "support/literal_screen.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
@@ -26,23 +27,22 @@ const GolferRecord Jones = MakeGolfer("JONES", "02-02-26", "Jones", "Tom", {{90,
 
 class WholeScreenTest : public testing::Test {
  protected:
-  void Line(const std::string& text) { TypeLine(S.Device, text); }
-  void Key(const std::string& key) { Press(S.Device, key); }
-  void Snap() { Key(""); }
+  // The screens kept at each Snap, the first as Shown(0).
   const ScreenModel& Shown(size_t n) { return S.Device.Shown.at(n); }
   Scenario S;
 };
 
 TEST_F(WholeScreenTest, ChangeAfterARedoFromStartShowsTheSheetOnAWholeFrame) {
   S.Seed({Baker});
-  Key(keys::Enter);
-  Line("baker linda");
-  Key("x");
-  Line("5");
-  Line("abc");  // "Redo from start" on rows 23 and 24: the screen scrolls
-  Line("8");
-  Snap();
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line("baker linda")
+                      .Key("x")
+                      .Line("5")
+                      .Line("abc")  // "Redo from start" on rows 23 and 24: the screen scrolls
+                      .Line("8")
+                      .Snap()
+                      .Key(keys::Esc));
   ASSERT_FALSE(S.Run(ChangeRecords));  // waiting at the entry screen
   EXPECT_TRUE(ScreenMatches(Shown(0), R"(
                    ╔════════════════════════════════════════╗                   |
@@ -101,15 +101,16 @@ TEST_F(WholeScreenTest, ChangeAfterARedoFromStartShowsTheSheetOnAWholeFrame) {
 }
 
 TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCount) {
-  Key(keys::Enter);
-  Line("newkey");
-  Line("");
-  Line("");
-  Line("");
-  Line("12abc");
-  Line("40000");
-  Line("2");
-  Snap();  // at the first score
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line("newkey")
+                      .Line("")
+                      .Line("")
+                      .Line("")
+                      .Line("12abc")
+                      .Line("40000")
+                      .Line("2")
+                      .Snap());  // at the first score
   ASSERT_FALSE(S.Run(AddRecords));
   EXPECT_TRUE(ScreenMatches(Shown(0), R"(
                    ╔════════════════════════════════════════╗                   |
@@ -151,10 +152,11 @@ class LongKeyNameTest : public WholeScreenTest, public testing::WithParamInterfa
 
 TEST_P(LongKeyNameTest, PutsBackWhatTheEntryCovered) {
   S.Seed({Jones});
-  Key(keys::Enter);
-  Line(std::string(100, 'x'));
-  Snap();  // at "Key Name not found"
-  Key(" ");
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line(std::string(100, 'x'))
+                      .Snap()  // at "Key Name not found"
+                      .Key(" "));
   ASSERT_FALSE(S.Run(GetParam().Screen));  // waiting at the entry screen
   const std::string box = "    │" + std::string(70, ' ') + "│    |\n";
   std::string picture = "                   ╔" + Repeat("═", 40) + "╗                   |\n";
@@ -190,10 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WholeScreenTest, BrowseAfterACancelledPrintShowsTheRecordOnItsFrame) {
   S.Seed({Jones});
-  Key(keys::Enter);
-  Key("p");
-  Key(keys::Esc);  // cancels the print
-  Snap();
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Key("p")
+                      .Key(keys::Esc)  // cancels the print
+                      .Snap());
   ASSERT_FALSE(S.Run(BrowseRecords));
   EXPECT_TRUE(ScreenMatches(Shown(0), R"(
                    ╔════════════════════════════════════════╗                   |
@@ -226,10 +229,8 @@ TEST_F(WholeScreenTest, BrowseAfterACancelledPrintShowsTheRecordOnItsFrame) {
 
 TEST_F(WholeScreenTest, ViewAfterACancelledPrintShowsItsEntryScreenOnAWholeFrame) {
   S.Seed({Jones});
-  Key(keys::Enter);
-  Line("jones");
-  Key("p");
-  Line("\" \"");                    // a blank: cancels the print
+  // The last entry is a blank: it cancels the print.
+  Queue(S.Device, KeyScript().Key(keys::Enter).Line("jones").Key("p").Line("\" \""));
   ASSERT_FALSE(S.Run(ViewRecord));  // waiting at the entry screen
   EXPECT_TRUE(ScreenMatches(S.Con.Model, R"(
                    ╔════════════════════════════════════════╗                   |
@@ -262,11 +263,8 @@ TEST_F(WholeScreenTest, ViewAfterACancelledPrintShowsItsEntryScreenOnAWholeFrame
 
 TEST_F(WholeScreenTest, ViewAfterAPrintShowsOnlyItsOwnTitle) {
   S.Seed({Jones});
-  Key(keys::Enter);
-  Line("jones");
-  Key("p");
-  Line("a");
-  Key("x");                         // after printing
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Line("jones").Key("p").Line("a").Key("x"));  // after printing
   ASSERT_FALSE(S.Run(ViewRecord));  // waiting at the entry screen
   EXPECT_TRUE(ScreenMatches(S.Con.Model, R"(
                    ╔════════════════════════════════════════╗                   |
@@ -335,10 +333,7 @@ TEST_F(WholeScreenTest, BrowseClearsWhatAWideRatingDrewPastTheBox) {
   GolferRecord wide = MakeGolfer("ABLE", "01-01-26", "Able", "Al", {{90, 72}}, 18);
   wide.Rounds[10] = Round{0, -32768};  // pair 11, the right half of row 9
   S.Seed({wide, Jones});
-  Key(keys::Enter);
-  Snap();
-  Key(keys::PgDn);
-  Snap();
+  Queue(S.Device, KeyScript().Key(keys::Enter).Snap().Key(keys::PgDn).Snap());
   ASSERT_FALSE(S.Run(BrowseRecords));
   EXPECT_TRUE(ScreenMatches(Shown(0), R"(
                    ╔════════════════════════════════════════╗                   |

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -21,9 +22,6 @@ const std::vector<GolferRecord> Club = {
 
 struct ViewRecordTest : testing::Test {
   void SetUp() override { S.Seed(Club); }
-  void Key(const std::string& key) { Press(S.Device, key); }
-  void Line(const std::string& text) { TypeLine(S.Device, text); }
-  void Snap() { Press(S.Device, ""); }
   bool Run() { return S.Run(ViewRecord); }
   bool AtEntryScreen(const ScreenModel& screen) {
     return TextAt(screen, 4, 26, 55) == "Press <ENTER> to view a record";
@@ -33,12 +31,8 @@ struct ViewRecordTest : testing::Test {
 };
 
 TEST_F(ViewRecordTest, FindsAKeyTypedInLowerCase) {
-  Snap();
-  Key(keys::Enter);
-  Type(S.Device, "palmer arnold");
-  Snap();
-  Key(keys::Enter);
-  Snap();
+  Queue(S.Device,
+        KeyScript().Snap().Key(keys::Enter).Text("palmer arnold").Snap().Key(keys::Enter).Snap());
   ASSERT_FALSE(Run());
 
   const ScreenModel& entry = S.Device.Shown.at(0);
@@ -70,11 +64,12 @@ TEST_F(ViewRecordTest, FindsAKeyTypedInLowerCase) {
 }
 
 TEST_F(ViewRecordTest, AnyOtherKeyGoesBackToTheViewsEntryScreen) {
-  Key(keys::Enter);
-  Line("NICKLAUS JACK");
-  Key(keys::Esc);  // not the main menu: the entry screen again
-  Snap();
-  Key(keys::Esc);
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line("NICKLAUS JACK")
+                      .Key(keys::Esc)  // not the main menu: the entry screen again
+                      .Snap()
+                      .Key(keys::Esc));
   ASSERT_TRUE(Run());
   ASSERT_EQ(S.Device.Shown.size(), 1u);
   EXPECT_TRUE(AtEntryScreen(S.Device.Shown[0]));
@@ -93,11 +88,7 @@ void PrintTo(const MissCase& c, std::ostream* os) {
 struct MissTest : ViewRecordTest, testing::WithParamInterface<MissCase> {};
 
 TEST_P(MissTest, ShowsTheMessageThenTheEntryScreen) {
-  Key(keys::Enter);
-  Line(GetParam().Typed);
-  Snap();
-  Key("x");
-  Snap();
+  Queue(S.Device, KeyScript().Key(keys::Enter).Line(GetParam().Typed).Snap().Key("x").Snap());
   ASSERT_FALSE(Run());
 
   const ScreenModel& message = S.Device.Shown.at(0);
@@ -120,10 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(ViewRecordTest, EscInTheEntryGoesBackToTheEntryScreenWithoutAMessage) {
-  Key(keys::Enter);
-  Type(S.Device, "NICK");
-  Key(keys::Esc);
-  Snap();
+  Queue(S.Device, KeyScript().Key(keys::Enter).Text("NICK").Key(keys::Esc).Snap());
   ASSERT_FALSE(Run());
   EXPECT_TRUE(AtEntryScreen(S.Device.Shown.at(0)));
   EXPECT_EQ(S.Device.Beeps, 0);
@@ -131,12 +119,8 @@ TEST_F(ViewRecordTest, EscInTheEntryGoesBackToTheEntryScreenWithoutAMessage) {
 
 TEST_F(ViewRecordTest, MMarksTheRecordViewed) {
   const std::vector<uint8_t> before = S.DataBytes();
-  Key(keys::Enter);
-  Line("PALMER ARNOLD");
-  Key("m");
-  Snap();
-  Key("x");
-  Snap();
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Line("PALMER ARNOLD").Key("m").Snap().Key("x").Snap());
   ASSERT_FALSE(Run());
 
   std::vector<uint8_t> expected = before;
@@ -147,12 +131,8 @@ TEST_F(ViewRecordTest, MMarksTheRecordViewed) {
 }
 
 TEST_F(ViewRecordTest, PPrintsTheRecordViewed) {
-  Key(keys::Enter);
-  Line("nicklaus jack");
-  Key("P");
-  Line("");
-  Key("x");
-  Snap();
+  Queue(S.Device,
+        KeyScript().Key(keys::Enter).Line("nicklaus jack").Key("P").Line("").Key("x").Snap());
   ASSERT_FALSE(Run());
 
   const std::string& printed = S.Device.Printed;
