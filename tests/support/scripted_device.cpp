@@ -43,15 +43,3 @@ void ScriptedDevice::WaitForKey() {
 void Queue(ScriptedDevice& device, const KeyScript& script) {
   device.Keys.insert(device.Keys.end(), script.Keys.begin(), script.Keys.end());
 }
-
-void Type(ScriptedDevice& device, const std::string& text) {
-  Queue(device, KeyScript().Text(text));
-}
-
-void TypeLine(ScriptedDevice& device, const std::string& text) {
-  Queue(device, KeyScript().Line(text));
-}
-
-void Press(ScriptedDevice& device, const std::string& key) {
-  Queue(device, KeyScript().Key(key));
-}

@@ -40,9 +40,3 @@ struct ScriptedDevice : Device {
 
 // The script's keys after those already waiting.
 void Queue(ScriptedDevice& device, const KeyScript& script);
-
-// The older spellings of Queue, still used by the purge-filter and import tests until they move
-// to KeyScript.
-void Type(ScriptedDevice& device, const std::string& text);
-void TypeLine(ScriptedDevice& device, const std::string& text);
-void Press(ScriptedDevice& device, const std::string& key);
