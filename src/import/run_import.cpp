@@ -210,6 +210,16 @@ size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
+// Output that could not be written (a full disk, a closed pipe) must not pass for success.
+int Finish(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (!out) {
+    err << "golf-import: cannot write the output\n";
+    return 2;
+  }
+  return status;
+}
+
 int Refused(std::ostream& err, size_t refusals, size_t held) {
   err << "golf-import: " << refusals << (refusals == 1 ? " refusal" : " refusals")
       << "; nothing was written (GOLF.DAT holds " << held << ")\n";
@@ -241,7 +251,7 @@ int ImportGolfers(const Request& request, std::istream& in, std::ostream& out, s
     err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << added
         << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
         << "; nothing was written\n";
-    return 0;
+    return Finish(out, err, 0);
   }
   if (merge.Added == 0 && merge.Replaced == 0) {
     err << "golf-import: " << Golfers(0) << added << "0 replaced; GOLF.DAT unchanged, holds "
@@ -325,13 +335,11 @@ int RunImport(int argc, char** argv, std::istream& in, std::ostream& out, std::o
   }
   if (help) {
     out << Usage << Help;
-    out.flush();
-    return out ? 0 : 2;
+    return Finish(out, err, 0);
   }
   if (version) {
     out << GolfVersionText("golf-import");
-    out.flush();
-    return out ? 0 : 2;
+    return Finish(out, err, 0);
   }
   if (argc - optind > 1) {
     return UsageError(

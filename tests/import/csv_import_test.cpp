@@ -229,4 +229,19 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
   EXPECT_EQ(help.Out.rfind("Usage: golf-import [--dry-run] [--replace] FILE\n", 0), 0u);
 }
 
+// A dry run's answer is its output: one that cannot be written must not pass for done.
+TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
+  TempFolder folder;
+  WriteText("roster.csv", "LastName,FirstName\nAble,Ann\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--dry-run", "roster.csv"}, {"--help"}, {"--version"}}) {
+    ImportRun run = Import(args, "", true);
+    EXPECT_EQ(run.Status, 2) << args[0];
+    const std::string last = "golf-import: cannot write the output\n";
+    ASSERT_GE(run.Err.size(), last.size()) << args[0];
+    EXPECT_EQ(run.Err.substr(run.Err.size() - last.size()), last) << args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+}
+
 }  // namespace
