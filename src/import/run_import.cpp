@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -141,6 +142,51 @@ std::string Golfers(int n) {
 }
 
 // Every line the run has to say, in the order of the input.
+// A message as the terminal may be sent it: the input's control bytes (an Esc would start a
+// terminal sequence, a line end would split the message), the C1 controls and bytes that are not
+// UTF-8 are written as \xNN.
+std::string Shown(const std::string& text) {
+  std::string out;
+  auto escape = [&out](unsigned char byte) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    out += escaped;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7F) {
+        escape(lead);
+      } else {
+        out += static_cast<char>(lead);
+      }
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    bool sound = length > 0 && lead < 0xF5 && i + length <= text.size();
+    for (size_t k = 1; sound && k < length; ++k)
+      sound = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    // Overlong three- and four-byte forms are caught by their second byte; C1 is U+0080-U+009F.
+    if (sound && length == 3 && lead == 0xE0)
+      sound = static_cast<unsigned char>(text[i + 1]) >= 0xA0;
+    if (sound && length == 4 && lead == 0xF0)
+      sound = static_cast<unsigned char>(text[i + 1]) >= 0x90;
+    if (sound && length == 2 && lead == 0xC2)
+      sound = static_cast<unsigned char>(text[i + 1]) >= 0xA0;
+    if (!sound) {
+      // A C1 control is two bytes, both shown; anything else that is not UTF-8, byte by byte.
+      const size_t bytes = (length == 2 && lead == 0xC2 && i + 1 < text.size()) ? 2 : 1;
+      for (size_t k = 0; k < bytes; ++k) escape(static_cast<unsigned char>(text[i + k]));
+      i += bytes;
+      continue;
+    }
+    out.append(text, i, length);
+    i += length;
+  }
+  return out;
+}
+
 struct Report {
   struct Entry {
     long Line;
@@ -164,10 +210,10 @@ struct Report {
     });
     for (const Entry& entry : Entries) {
       if (entry.ToOut) {
-        out << entry.Text << "\n";
+        out << Shown(entry.Text) << "\n";
       } else {
         out.flush();
-        err << entry.Text << "\n";
+        err << Shown(entry.Text) << "\n";
       }
     }
     out.flush();
