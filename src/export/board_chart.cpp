@@ -26,7 +26,9 @@ std::string RoundsInWords(const HandicapRounds& rounds) {
     words += k == 0 ? ". " : ", ";
   }
   if (counted == rounds.Held) {
-    words += rounds.Held == 1 ? "It counts" : "All " + std::to_string(counted) + " count";
+    words += rounds.Held == 1   ? "It counts"
+             : rounds.Held == 2 ? "Both count"
+                                : "All " + std::to_string(counted) + " count";
   } else {
     words += "The " + std::to_string(counted) + " lowest count";
   }
