@@ -218,7 +218,7 @@ void ComputeStoredHandicap(Build& b) {
 
 std::string Describe(const Finding& finding) {
   std::string out = finding.File;
-  if (finding.Line > 0) out += ":" + std::to_string(finding.Line);
+  if (finding.Line > 0) out += ':' + std::to_string(finding.Line);
   out += ": ";
   if (!finding.Column.empty()) out += finding.Column + ": ";
   return out + finding.Message;
@@ -349,7 +349,7 @@ void RefuseRepeatedKeys(ImportSource& source) {
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
     if (added) continue;
     source.Refusals.push_back({source.Name, golfer.Line, "KeyName",
-                               "\"" + Cp437ToUtf8(golfer.Key) + "\" is given twice; line " +
+                               '"' + Cp437ToUtf8(golfer.Key) + "\" is given twice; line " +
                                    std::to_string(it->second) + " has it already"});
     golfer.Refused = true;
   }

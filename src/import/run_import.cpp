@@ -197,7 +197,7 @@ struct Report {
 
   void Finding(const ::Finding& f, bool note) {
     std::string text = "golf-import: " + f.File;
-    if (f.Line > 0) text += ":" + std::to_string(f.Line);
+    if (f.Line > 0) text += ':' + std::to_string(f.Line);
     text += note ? ": note: " : ": ";
     if (!f.Column.empty()) text += f.Column + ": ";
     Entries.push_back({f.Line, false, text + f.Message});
