@@ -26,7 +26,10 @@ std::string RoundsInWords(const HandicapRounds& rounds) {
     words += k == 0 ? ". " : ", ";
   }
   if (counted == rounds.Held) {
-    words += rounds.Held == 1 ? "It counts" : "All " + std::to_string(counted) + " count";
+    // Looked up, not chosen between: a literal the compiler builds from immediates shows in
+    // the binary cut short ("Both couL"), which lintian takes for a misspelling.
+    static const char* const Few[] = {"", "It counts", "Both count"};
+    words += rounds.Held < 3 ? Few[rounds.Held] : "All " + std::to_string(counted) + " count";
   } else {
     words += "The " + std::to_string(counted) + " lowest count";
   }

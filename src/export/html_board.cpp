@@ -83,7 +83,7 @@ void WriteRow(std::ostream& out, const BoardGolfer& golfer) {
   if (rounds.Held == 0) {
     out << "<td class=\"none\">no rounds</td>";
   } else {
-    out << "<td>" << RoundsChart(rounds, "r" + std::to_string(golfer.RecordNumber)) << "</td>";
+    out << "<td>" << RoundsChart(rounds, 'r' + std::to_string(golfer.RecordNumber)) << "</td>";
   }
   out << "</tr>\n";
 }

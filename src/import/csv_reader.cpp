@@ -164,6 +164,7 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
     const CsvRow& row = table.Rows[r];
     GolferFields fields;
     fields.Line = row.Line;
+    fields.FromCsv = true;
     bool extra = false;
     for (size_t c = 0; c < row.Fields.size(); ++c) {
       const CsvField& field = row.Fields[c];

@@ -18,7 +18,9 @@ const char* const ItemNames[TextItems] = {"key name", "date", "last name", "firs
 constexpr size_t Widths[TextItems] = {30, 8, 15, 10, 1};
 
 std::string Shown(const std::string& bytes) {
-  return "\"" + Cp437ToUtf8(bytes) + "\"";
+  std::string shown = "\"";
+  shown += Cp437ToUtf8(bytes);
+  return shown + "\"";
 }
 
 // Whether the line may be one of the golfers asked for, read from its start alone: a line that

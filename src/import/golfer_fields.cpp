@@ -82,9 +82,11 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
     return std::nullopt;
   }
   std::string text = value->Text;
-  // golf-export leads a text a spreadsheet would run as a formula by an apostrophe.
-  if (text.size() >= 2 && text[0] == '\'' &&
-      std::string_view("=+-@\t\r").find(text[1]) != std::string_view::npos) {
+  // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
+  // typed in front of it) by one more apostrophe; its JSON takes texts as they are.
+  const size_t first = text.find_first_not_of('\'');
+  if (b.Fields.FromCsv && first != std::string::npos && first > 0 &&
+      std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
     text.erase(0, 1);
   }
   std::string problem;
@@ -216,7 +218,7 @@ void ComputeStoredHandicap(Build& b) {
 
 std::string Describe(const Finding& finding) {
   std::string out = finding.File;
-  if (finding.Line > 0) out += ":" + std::to_string(finding.Line);
+  if (finding.Line > 0) out += ':' + std::to_string(finding.Line);
   out += ": ";
   if (!finding.Column.empty()) out += finding.Column + ": ";
   return out + finding.Message;
@@ -347,7 +349,7 @@ void RefuseRepeatedKeys(ImportSource& source) {
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
     if (added) continue;
     source.Refusals.push_back({source.Name, golfer.Line, "KeyName",
-                               "\"" + Cp437ToUtf8(golfer.Key) + "\" is given twice; line " +
+                               '"' + Cp437ToUtf8(golfer.Key) + "\" is given twice; line " +
                                    std::to_string(it->second) + " has it already"});
     golfer.Refused = true;
   }

@@ -31,6 +31,7 @@ struct FieldValue {
 // (and beyond 20, to be refused).
 struct GolferFields {
   long Line = 0;
+  bool FromCsv = false;  // golf-export's CSV leads a text a spreadsheet would run by an apostrophe
   std::map<std::string, FieldValue> Values;
 };
 

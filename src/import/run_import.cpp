@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -141,6 +142,51 @@ std::string Golfers(int n) {
 }
 
 // Every line the run has to say, in the order of the input.
+// A message as the terminal may be sent it: the input's control bytes (an Esc would start a
+// terminal sequence, a line end would split the message), the C1 controls and bytes that are not
+// UTF-8 are written as \xNN.
+std::string Shown(const std::string& text) {
+  std::string out;
+  auto escape = [&out](unsigned char byte) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    out += escaped;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7F) {
+        escape(lead);
+      } else {
+        out += static_cast<char>(lead);
+      }
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    bool sound = length > 0 && lead < 0xF5 && i + length <= text.size();
+    for (size_t k = 1; sound && k < length; ++k)
+      sound = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    // Overlong three- and four-byte forms are caught by their second byte; C1 is U+0080-U+009F.
+    if (sound && length == 3 && lead == 0xE0)
+      sound = static_cast<unsigned char>(text[i + 1]) >= 0xA0;
+    if (sound && length == 4 && lead == 0xF0)
+      sound = static_cast<unsigned char>(text[i + 1]) >= 0x90;
+    if (sound && length == 2 && lead == 0xC2)
+      sound = static_cast<unsigned char>(text[i + 1]) >= 0xA0;
+    if (!sound) {
+      // A C1 control is two bytes, both shown; anything else that is not UTF-8, byte by byte.
+      const size_t bytes = (length == 2 && lead == 0xC2 && i + 1 < text.size()) ? 2 : 1;
+      for (size_t k = 0; k < bytes; ++k) escape(static_cast<unsigned char>(text[i + k]));
+      i += bytes;
+      continue;
+    }
+    out.append(text, i, length);
+    i += length;
+  }
+  return out;
+}
+
 struct Report {
   struct Entry {
     long Line;
@@ -151,7 +197,7 @@ struct Report {
 
   void Finding(const ::Finding& f, bool note) {
     std::string text = "golf-import: " + f.File;
-    if (f.Line > 0) text += ":" + std::to_string(f.Line);
+    if (f.Line > 0) text += ':' + std::to_string(f.Line);
     text += note ? ": note: " : ": ";
     if (!f.Column.empty()) text += f.Column + ": ";
     Entries.push_back({f.Line, false, text + f.Message});
@@ -164,10 +210,10 @@ struct Report {
     });
     for (const Entry& entry : Entries) {
       if (entry.ToOut) {
-        out << entry.Text << "\n";
+        out << Shown(entry.Text) << "\n";
       } else {
         out.flush();
-        err << entry.Text << "\n";
+        err << Shown(entry.Text) << "\n";
       }
     }
     out.flush();
@@ -210,6 +256,16 @@ size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
+// Output that could not be written (a full disk, a closed pipe) must not pass for success.
+int Finish(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (!out) {
+    err << "golf-import: cannot write the output\n";
+    return 2;
+  }
+  return status;
+}
+
 int Refused(std::ostream& err, size_t refusals, size_t held) {
   err << "golf-import: " << refusals << (refusals == 1 ? " refusal" : " refusals")
       << "; nothing was written (GOLF.DAT holds " << held << ")\n";
@@ -241,7 +297,7 @@ int ImportGolfers(const Request& request, std::istream& in, std::ostream& out, s
     err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << added
         << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
         << "; nothing was written\n";
-    return 0;
+    return Finish(out, err, 0);
   }
   if (merge.Added == 0 && merge.Replaced == 0) {
     err << "golf-import: " << Golfers(0) << added << "0 replaced; GOLF.DAT unchanged, holds "
@@ -325,13 +381,11 @@ int RunImport(int argc, char** argv, std::istream& in, std::ostream& out, std::o
   }
   if (help) {
     out << Usage << Help;
-    out.flush();
-    return out ? 0 : 2;
+    return Finish(out, err, 0);
   }
   if (version) {
     out << GolfVersionText("golf-import");
-    out.flush();
-    return out ? 0 : 2;
+    return Finish(out, err, 0);
   }
   if (argc - optind > 1) {
     return UsageError(

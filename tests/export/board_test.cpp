@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/board_chart.h"
 #include "export/html_board.h"
 #include "export_fixtures.h"
 
@@ -125,6 +126,24 @@ TEST(BoardTest, AThousandGolfersOfTheWidestRowsStayUnderTwoMegabytes) {
   std::ostringstream page;
   WriteBoard(page, BoardSettings{"Handicap list", false, "2026-12-25"}, golfers);
   EXPECT_LT(page.str().size(), 2'000'000u);
+}
+
+// The words a screen reader says for a chart read as English for every count of rounds.
+TEST(BoardTest, TheChartInWordsSaysHowManyCount) {
+  struct Case {
+    std::vector<int> Differentials;  // most recent first
+    std::string Ending;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{18}, "18 counted. It counts towards the handicap."},
+           {{18, 9}, "9 counted, 18 counted. Both count towards the handicap."},
+           {{1, 2, 3}, "3 counted, 2 counted, 1 counted. All 3 count towards the handicap."},
+       }) {
+    const std::string words = RoundsInWords(WorkOutRounds(
+        Golfer("A", "", "", "", ' ', int16_t(c.Differentials.size()), 0, Rounds(c.Differentials))));
+    ASSERT_GE(words.size(), c.Ending.size()) << words;
+    EXPECT_EQ(words.substr(words.size() - c.Ending.size()), c.Ending) << words;
+  }
 }
 
 }  // namespace

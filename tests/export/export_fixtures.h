@@ -59,9 +59,11 @@ inline void WriteDataFile(const std::string& name, const std::vector<GolferRecor
   WriteBytes(name, bytes);
 }
 
-// Runs one of the readers beside these tests (read_board.py, read_json.py) on the text, in the
-// current folder, and gives its output lines; a reader that fails gives "reader failed" last.
+// Runs one of the readers beside these tests (read_board.py, read_json.py) on the text, in a
+// scratch folder of its own, and gives its output lines; a reader that fails gives "reader failed"
+// last.
 inline std::vector<std::string> ReadBack(const std::string& reader, const std::string& text) {
+  TempFolder scratch;
   {
     std::ofstream page("read_back.in", std::ios::binary | std::ios::trunc);
     page << text;

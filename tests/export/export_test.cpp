@@ -405,6 +405,10 @@ TEST(ExportTest, CsvFieldsLedByFormulaCharactersGetTheApostrophe) {
            {"a=b", "a=b"},
            {"\"=\"", "\"\"\"=\"\"\""},
            {" =1", "\" =1\""},
+           {"'=1", "''=1"},
+           {"''-1", "'''-1"},
+           {"'x", "'x"},
+           {"'", "'"},
            {"", ""},
        }) {
     EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text;

@@ -111,6 +111,19 @@ std::vector<CsvCase> Cases() {
         "from",
         "golf-import: club.csv:5: a double quote opened here is never closed",
         "golf-import: 10 refusals; nothing was written (GOLF.DAT holds 0)"}},
+      {"ControlBytesOfTheInputAreShownInARefusalNeverSentToTheTerminal",
+       "KeyName,LastName,TotalScores,Note\x1B[1m\r\n"
+       "ABLE,\"Esc\x1B[2J\nx\",\"\x1B]0;t\x07\xC2\x9B\",\r\n"
+       "BAKER,B,\xFF,\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:1: note: columns not read: Note\\x1B[1m",
+        "golf-import: club.csv:2: LastName: \"Esc\\x1B[2J\\x0Ax\" holds U+001B, which golf "
+        "cannot store (code page 437 lacks it)",
+        "golf-import: club.csv:3: TotalScores: \"\\x1B]0;t\\x07\\xC2\\x9B\" is not a whole number "
+        "from 0 to 32767",
+        "golf-import: club.csv:4: TotalScores: \"\\xFF\" is not a whole number from 0 to 32767",
+        "golf-import: 3 refusals; nothing was written (GOLF.DAT holds 0)"}},
       {"TextThatIsNotUtf8",
        "KeyName,LastName\r\nMUELLER,M\xFCller\r\n",
        1,
@@ -132,6 +145,11 @@ TEST_P(CsvImportTest, GivesTheRecordsOrEveryRefusal) {
     size_t found = run.Err.find(line + "\n", at);
     EXPECT_NE(found, std::string::npos) << "missing: " << line << "\nin:\n" << run.Err;
     if (found != std::string::npos) at = found + line.size();
+  }
+  // What the input holds reaches the terminal only as text: no control byte but the line ends.
+  for (char c : run.Err) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F)) << "control byte " << int(byte);
   }
   if (c.Status == 0) {
     EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(c.Records));
@@ -227,6 +245,21 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
   ImportRun help = Import({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(help.Out.rfind("Usage: golf-import [--dry-run] [--replace] FILE\n", 0), 0u);
+}
+
+// A dry run's answer is its output: one that cannot be written must not pass for done.
+TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
+  TempFolder folder;
+  WriteText("roster.csv", "LastName,FirstName\nAble,Ann\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--dry-run", "roster.csv"}, {"--help"}, {"--version"}}) {
+    ImportRun run = Import(args, "", true);
+    EXPECT_EQ(run.Status, 2) << args[0];
+    const std::string last = "golf-import: cannot write the output\n";
+    ASSERT_GE(run.Err.size(), last.size()) << args[0];
+    EXPECT_EQ(run.Err.substr(run.Err.size() - last.size()), last) << args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
 }
 
 }  // namespace

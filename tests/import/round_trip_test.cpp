@@ -27,8 +27,9 @@ std::string Export(const std::string& option, const std::string& path) {
 }
 
 // Golfers as golf stores them, with what could trip a round trip: code-page letters, a comma
-// and quotes, a key led by a blank, texts a spreadsheet would run as formulas, a mark, a count
-// past 20, negative numbers, no scores, reserved bytes.
+// and quotes, a key led by a blank, texts a spreadsheet would run as formulas and such texts
+// typed with an apostrophe in front, a mark, a count past 20, negative numbers, no scores,
+// reserved bytes.
 std::vector<GolferRecord> Club() {
   std::vector<Round> twenty;
   for (int k = 0; k < 20; ++k) twenty.push_back({int16_t(80 + k), int16_t(70 + k % 3)});
@@ -38,6 +39,7 @@ std::vector<GolferRecord> Club() {
       MakeGolfer(" LEADING", "=1+2", "-Minus", "@at", {{-5, 72}}, -74),
       MakeGolfer("TWENTY", "", "Núñez", "", twenty, 13),
       MakeGolfer("NOBODY", "", "", "", {}, 0),
+      MakeGolfer("'QUOTED", "'-1", "''=x", "'@y", {}, 0),
   };
   club[0].Mark = '*';
   club[2].TotalScores = 35;
@@ -53,7 +55,7 @@ TEST(RoundTrip, JsonGivesTheSameFileByteForByte) {
   EXPECT_NE(json.find("\"Reserved\": \"00254a6f"), std::string::npos);
   ImportRun run = Import({"-"}, json);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Err, "golf-import: 4 golfers added, 0 replaced; GOLF.DAT now holds 4\n");
+  EXPECT_EQ(run.Err, "golf-import: 5 golfers added, 0 replaced; GOLF.DAT now holds 5\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), FileBytes("club.dat"));
 }
 
@@ -87,7 +89,7 @@ TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
 
   ReleaseRunLock(golf);
   EXPECT_EQ(Import({"club.csv"}).Status, 0);
-  EXPECT_EQ(FileBytes("GOLF.DAT").size(), 5u * GolferRecordLength);
+  EXPECT_EQ(FileBytes("GOLF.DAT").size(), (Club().size() + 1) * GolferRecordLength);
 }
 
 }  // namespace
