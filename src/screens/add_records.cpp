@@ -1,5 +1,6 @@
 #include "screens/add_records.h"
 
+#include <algorithm>
 #include <string>
 
 #include "handicap/compute_handicap.h"
@@ -71,18 +72,19 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
 
   int16_t count = 0;
   const int scrolls = con.ScrollCount;
+  // The row below the lowest line any count entry reached, over all the tries.
+  int below = 9;
   for (;;) {
     MoveCursor(con, 8, 7);
     count = InputNumber(con, "How many scores to Enter?: ", false);
+    below = std::max(below, con.Model.CursorRow);
     if (con.EntryWasEsc) return FormEnd::EntryScreen;
     if (count >= 1 && count <= RoundCount) break;
     ShowScoreCountError(con, s.Kit);
   }
   // A "Redo from start" runs on the rows below the count, where the pairs go, and over the
   // box's side: those rows are put back before the pairs are asked for.
-  if (con.ScrollCount == scrolls && con.Model.CursorRow > 9) {
-    PutBackRows(con, 9, con.Model.CursorRow - 1);
-  }
+  if (con.ScrollCount == scrolls && below > 9) PutBackRows(con, 9, below - 1);
   MoveCursor(con, 8, 7);
   PrintText(con, Channel::Screen, std::string(68, '-'), Ending::NewLine);
 

@@ -141,6 +141,49 @@ TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCount) {
 )"));
 }
 
+// A count out of range comes after the rejected ones: their rows are put back all the same.
+TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCountBeforeOneOutOfRange) {
+  Key(keys::Enter);
+  Line("newkey");
+  Line("");
+  Line("");
+  Line("");
+  Line("12abc");
+  Line("40000");
+  Line("25");
+  Key("x");  // dismisses the count message
+  Line("2");
+  Snap();  // at the first score
+  ASSERT_FALSE(S.Run(AddRecords));
+  EXPECT_TRUE(ScreenMatches(Shown(0), R"(
+                   ╔════════════════════════════════════════╗                   |
+    ┌── 12-23-26 ──╢         A D D    R E C O R D S         ╟── 14:05:09 ──┐    |
+    │              ╚════════════════════════════════════════╝              │    |
+    │                                                                      │    |
+    │  (1)    Key Name: NEWKEY                         (2) Date:           │    |
+    │  (3)   Last Name:                 (4) First Name:                    │    |
+    │                                                                      │    |
+    │ -------------------------------------------------------------------- │    |
+    │ Score 1 :                                                            │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    │                                                                      │    |
+    └──────────────────────────────────────────────────────────────────────┘    |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+)"));
+}
+
 struct LookUpCase {
   const char* Name;
   void (*Screen)(SharedState&);
