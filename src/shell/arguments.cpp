@@ -36,7 +36,7 @@ constexpr const char* Help =
     "  128 + n  ended by signal n (SIGTERM, SIGHUP, SIGINT); 130 after Ctrl+C\n"
     "           in an entry\n"
     "\n"
-    "See golf(1) and golf-export(1).\n";
+    "See golf(1), golf-export(1) and golf-import(1).\n";
 
 int UsageError(const std::string& argument) {
   std::fprintf(stderr, "golf: unknown argument \"%s\"\n%s", argument.c_str(), Usage);

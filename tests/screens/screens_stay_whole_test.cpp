@@ -143,17 +143,18 @@ TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCount) {
 
 // A count out of range comes after the rejected ones: their rows are put back all the same.
 TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCountBeforeOneOutOfRange) {
-  Key(keys::Enter);
-  Line("newkey");
-  Line("");
-  Line("");
-  Line("");
-  Line("12abc");
-  Line("40000");
-  Line("25");
-  Key("x");  // dismisses the count message
-  Line("2");
-  Snap();  // at the first score
+  Queue(S.Device, KeyScript()
+                      .Key(keys::Enter)
+                      .Line("newkey")
+                      .Line("")
+                      .Line("")
+                      .Line("")
+                      .Line("12abc")
+                      .Line("40000")
+                      .Line("25")
+                      .Key("x")  // dismisses the count message
+                      .Line("2")
+                      .Snap());  // at the first score
   ASSERT_FALSE(S.Run(AddRecords));
   EXPECT_TRUE(ScreenMatches(Shown(0), R"(
                    ╔════════════════════════════════════════╗                   |
