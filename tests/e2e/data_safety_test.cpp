@@ -1,5 +1,6 @@
 // The data file through the built program: what is refused at start-up, a file-size limit, a
-// data file that goes away while golf runs, and a rewrite cut off by a crash.
+// data file that goes away while golf runs, a rewrite cut off by a crash, and a journal that
+// does not belong to the data file.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -95,29 +96,89 @@ TEST(DataSafety, AFileThatIsNotAnOrdinaryFileOfThisFolderIsRefusedBeforeTheTermi
   }
 }
 
+RecordBytes RecordOf(const std::string& file, int number) {
+  RecordBytes record;
+  std::copy_n(file.begin() + (number - 1) * 212, 212, record.begin());
+  return record;
+}
+
 TEST(DataSafety, ARewriteCutOffByACrashIsRolledBackAtTheNextStart) {
   const std::string bytes = ClubFile(3);
+  const RecordBytes old = RecordOf(bytes, 2);
+  const RecordBytes other = RecordOf(ClubFile(9), 9);
   // Record 2 half written over with another golfer when the crash came.
   std::string torn = bytes;
-  std::string other = ClubFile(9).substr(8 * 212, 212);
   std::copy_n(other.begin(), 100, torn.begin() + 212);
-  RecordBytes old;
-  std::copy_n(bytes.begin() + 212, 212, old.begin());
-  JournalBytes journal = EncodeJournal(JournalEntry{2, old});
+  std::string finished = bytes;
+  std::copy(other.begin(), other.end(), finished.begin() + 212);
+  struct Case {
+    const char* What;
+    std::string OnDisk;
+    JournalEntry Entry;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"cut within the record", torn, JournalEntry{2, old, other}},
+           {"written whole, the journal not yet removed", finished, JournalEntry{2, old, other}},
+           // Written by the earlier version, which kept the old image alone.
+           {"earlier format", torn, JournalEntry{2, old}}}) {
+    JournalBytes journal = EncodeJournal(c.Entry);
+    std::string folder = MakeTempFolder();
+    WriteFileBytes(folder + "/GOLF.DAT", c.OnDisk);
+    WriteFileBytes(folder + "/GOLF.JNL", std::string(journal.begin(), journal.end()));
+    TerminalOptions options;
+    options.Folder = folder;
+    {
+      Terminal term(options);
+      ASSERT_TRUE(WaitForMenuCount(term, 3)) << c.What << term.Screen();
+      EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), bytes) << c.What;
+      EXPECT_FALSE(fs::exists(folder + "/GOLF.JNL")) << c.What;
+      EXPECT_FALSE(fs::exists(folder + "/GOLF.JNL.STALE")) << c.What;
+      term.Send(KeyScript{keys::Esc});
+      EXPECT_EQ(term.WaitForExit().Code, 0) << c.What;
+    }
+    RemoveFolder(folder);
+  }
+}
+
+TEST(DataSafety, AJournalLeftFromAnotherFileIsKeptAsideAndGolfDatLeftAsItIs) {
+  // A rewrite of record 2 was cut off, then last week's backup was put back over GOLF.DAT: its
+  // record 2 is neither the journal's old image nor its new one.
+  const std::string backup = ClubFile(3);
+  const RecordBytes old = RecordOf(ClubFile(9), 8);
+  const RecordBytes written = RecordOf(ClubFile(9), 9);
+  JournalBytes journal = EncodeJournal(JournalEntry{2, old, written});
+  const std::string journalBytes(journal.begin(), journal.end());
 
   std::string folder = MakeTempFolder();
-  WriteFileBytes(folder + "/GOLF.DAT", torn);
-  WriteFileBytes(folder + "/GOLF.JNL", std::string(journal.begin(), journal.end()));
+  WriteFileBytes(folder + "/GOLF.DAT", backup);
+  WriteFileBytes(folder + "/GOLF.JNL", journalBytes);
   TerminalOptions options;
   options.Folder = folder;
+  options.Command = {"/bin/sh", "-c", "exec " + GolfBinary() + " 2> STDERR.TXT"};
   {
     Terminal term(options);
     ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
-    EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), bytes);
+    // Said before the screen is taken, so that it is there to read once golf has ended.
+    EXPECT_EQ(ReadFileBytes(folder + "/STDERR.TXT"),
+              "golf: GOLF.JNL does not belong to GOLF.DAT as it is now (the file was replaced or "
+              "changed since the journal was written); GOLF.DAT was left as it is and the "
+              "journal kept as GOLF.JNL.STALE.\n");
+    EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), backup);
     EXPECT_FALSE(fs::exists(folder + "/GOLF.JNL"));
+    EXPECT_EQ(ReadFileBytes(folder + "/GOLF.JNL.STALE"), journalBytes);
     term.Send(KeyScript{keys::Esc});
     EXPECT_EQ(term.WaitForExit().Code, 0);
   }
+  // The next start finds nothing to say.
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
+    EXPECT_EQ(ReadFileBytes(folder + "/STDERR.TXT"), "");
+    term.Send(KeyScript{keys::Esc});
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), backup);
+  EXPECT_EQ(ReadFileBytes(folder + "/GOLF.JNL.STALE"), journalBytes);
   RemoveFolder(folder);
 }
 

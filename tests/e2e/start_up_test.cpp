@@ -1,7 +1,11 @@
 // Starting golf on a folder: the first frame, the record count and the refusals.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -94,6 +98,93 @@ TEST(StartUp, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstRuns) {
   EXPECT_EQ(ReadFileBytes(first.FilePath("GOLF.DAT")), bytes);
   first.Send(KeyScript{keys::Esc});
   EXPECT_EQ(first.WaitForExit().Code, 0);
+}
+
+// Another program holding a lock on GOLF.DAT: sleep(1), which holds it as long as it runs. The
+// lock is taken before the exec and kept across it; the constructor returns once sleep runs, so
+// that the system names it.
+struct LockHolder {
+  pid_t Child = -1;
+  LockHolder(const std::string& path, int command, short type) {
+    int exec[2];
+    if (pipe2(exec, O_CLOEXEC) != 0) return;
+    Child = fork();
+    if (Child == 0) {
+      int fd = open(path.c_str(), type == F_RDLCK ? O_RDONLY : O_RDWR);
+      struct flock whole {};
+      whole.l_type = type;
+      whole.l_whence = SEEK_SET;
+      if (fd < 0 || fcntl(fd, command, &whole) != 0) {
+        (void)!write(exec[1], "n", 1);
+        _exit(1);
+      }
+      execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+      (void)!write(exec[1], "n", 1);
+      _exit(1);
+    }
+    close(exec[1]);
+    char failed = 0;
+    // The pipe closes at the exec; a byte means no lock was taken.
+    if (Child < 0 || read(exec[0], &failed, 1) != 0) ADD_FAILURE() << "no lock was taken";
+    close(exec[0]);
+  }
+  ~LockHolder() {
+    if (Child <= 0) return;
+    kill(Child, SIGKILL);
+    waitpid(Child, nullptr, 0);
+  }
+};
+
+TEST(StartUp, AReadLockHeldByAnotherProgramKeepsGolfOutWithAMessageOnStandardError) {
+  // Anyone who may read GOLF.DAT can hold a read lock on it; golf never runs past one.
+  struct Case {
+    const char* What;
+    int Command;
+    short Type;
+    bool NamesProcess;
+  };
+  const std::string byProgram = "golf: GOLF.DAT in this folder is in use by another program";
+  for (const Case& c :
+       std::vector<Case>{{"open-description read lock", F_OFD_SETLK, F_RDLCK, false},
+                         {"process read lock", F_SETLK, F_RDLCK, true},
+                         {"process write lock", F_SETLK, F_WRLCK, true}}) {
+    const std::string bytes = ClubFile(3);
+    std::string folder = MakeTempFolder();
+    WriteFileBytes(folder + "/GOLF.DAT", bytes);
+    {
+      LockHolder holder(folder + "/GOLF.DAT", c.Command, c.Type);
+      const char* kind = c.Type == F_RDLCK ? "a read lock" : "a lock";
+      std::string expected = c.NamesProcess
+                                 ? byProgram + ": process " + std::to_string(holder.Child) +
+                                       " (sleep) holds " + kind + " on it.\n"
+                                 : byProgram + ", which holds " + kind + " on it.\n";
+      // In a terminal of its own, standard error apart: the message is all it writes, and the
+      // terminal is never taken.
+      TerminalOptions options;
+      options.Folder = folder;
+      options.Command = {"/bin/sh", "-c", "exec " + GolfBinary() + " 2> STDERR.TXT"};
+      for (int copy = 1; copy <= 2; ++copy) {
+        Terminal term(options);
+        ExitStatus status = term.WaitForExit();
+        EXPECT_TRUE(status.Exited) << c.What << term.Screen();
+        EXPECT_EQ(status.Code, 1) << c.What;
+        EXPECT_EQ(ReadFileBytes(folder + "/STDERR.TXT"), expected) << c.What;
+        EXPECT_EQ(term.Output(), "") << c.What;
+        EXPECT_FALSE(term.AltScreen()) << c.What;
+      }
+      EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), bytes) << c.What;
+    }
+    // With the other program gone, golf starts.
+    TerminalOptions options;
+    options.Folder = folder;
+    {
+      Terminal term(options);
+      EXPECT_TRUE(WaitForMenuCount(term, 3)) << c.What << term.Screen();
+      term.Send(KeyScript{keys::Esc});
+      EXPECT_EQ(term.WaitForExit().Code, 0) << c.What;
+    }
+    RemoveFolder(folder);
+  }
 }
 
 TEST(StartUp, AFileBeyondTheIndexIsRefusedAndLeftAsItWas) {
