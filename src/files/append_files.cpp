@@ -1,0 +1,73 @@
+// Text files written from their end: comma-separated lines, each whole or not there at all.
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "files/file_calls.h"
+#include "files/file_layer.h"
+
+using namespace file_layer;
+
+void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber) {
+  OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile");
+}
+
+void EndPartialLine(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "EndPartialLine");
+  const std::string place = Place("EndPartialLine", file.Name);
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), place);
+  if (size == 0) return;
+  // The file is open for appending only: its last byte is read through a name of its own.
+  int reader = SysOpen(file.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0) Fail(NameErrorMessage(errno, file.Name), place);
+  uint8_t last = 0;
+  int readError = ReadAll(reader, &last, 1, size - 1);
+  SysClose(reader);
+  if (readError != 0) Fail(TransferErrorMessage(readError), place);
+  if (last == '\n') return;
+  const uint8_t end[] = {'\r', '\n'};
+  int error = WriteAll(file.Fd, end, sizeof end, 0, true);
+  if (error == 0) error = SyncData(files, file.Fd);
+  if (error != 0) {
+    if (Restore(file.Fd, size, 0, {})) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error), place + ", which could not be put back");
+  }
+}
+
+void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
+  WriteFieldLines(files, fileNumber, {items});
+}
+
+void WriteFieldLines(FileTable& files, int fileNumber,
+                     const std::vector<std::vector<FieldItem>>& lines) {
+  OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
+  if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
+  std::string text;
+  for (const std::vector<FieldItem>& items : lines) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) text += ',';
+      if (const auto* field = std::get_if<std::string>(&items[i])) {
+        text += '"' + *field + '"';
+      } else {
+        text += std::to_string(std::get<int16_t>(items[i]));
+      }
+    }
+    text += "\r\n";
+  }
+  if (text.empty()) return;
+
+  const std::string place = Place("WriteFields", file.Name);
+  off_t oldSize = SizeOf(file.Fd);
+  if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
+  int error =
+      WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, true);
+  if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
+  if (error != 0) {
+    // No half line is left behind.
+    if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);
+    Fail(TransferErrorMessage(error), place + ", which could not be put back");
+  }
+}

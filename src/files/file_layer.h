@@ -1,0 +1,57 @@
+#pragma once
+
+// The helpers that the parts of the file layer share: messages, transfers, the open-file table
+// and the folder sync. Private to src/files; everyone else uses files/files.h.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+
+namespace file_layer {
+
+// CheckName's answer for a name that no longer leads to the open file.
+constexpr int NameLost = -1;
+
+// file_errors.cpp
+std::string Place(const char* operation, const std::string& name);
+// A missing name is "File not found" only when its folder is there.
+std::string NameErrorMessage(int error, const std::string& path);
+// Reads and writes fail for the disk's reasons; anything unexpected is the device's.
+std::string TransferErrorMessage(int error);
+
+// file_transfers.cpp
+// Writes all bytes at offset (or at the end for an appending file); the errno of the first
+// failure, or 0.
+int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool append);
+// Reads what there is of count bytes at offset; the rest is zero.
+int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset);
+int DataSync(int fd);
+// The sync that ends every write.
+int SyncData(FileTable&, int fd);
+// The size of a file (0 for a device or pipe), or -1 with errno.
+off_t SizeOf(int fd);
+// Puts back the bytes a failed write may have changed and cuts off what it added; false when
+// that failed too.
+bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before);
+
+// open_files.cpp
+OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation);
+OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation);
+// 0 while the file's name still leads to the open file, NameLost once the file has been removed
+// or another put in its place, or the errno of a failed look.
+int CheckName(const OpenFile& file);
+void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
+                  int flags, const char* operation);
+
+// file_names.cpp
+std::string FolderOf(const std::string& path);
+// A created, renamed or removed name lasts only once its folder is on the disk too. The errno of
+// a failure, or 0.
+int SyncFolder(const std::string& path);
+
+}  // namespace file_layer

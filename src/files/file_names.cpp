@@ -1,0 +1,123 @@
+// Names: looking, renaming, removing and cutting back files by name, and the folder sync that
+// makes a changed name last.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/file_calls.h"
+#include "files/file_layer.h"
+
+namespace file_layer {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+int SyncFolder(const std::string& path) {
+  int fd = SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (SysSync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // A file system that cannot sync a folder keeps its names as best it can.
+    if (errno != EINVAL) error = errno;
+    break;
+  }
+  close(fd);  // closing a folder loses nothing
+  return error;
+}
+
+}  // namespace file_layer
+
+using namespace file_layer;
+
+void CutBackFile(const std::string& name, int64_t length) {
+  const std::string place = Place("CutBackFile", name);
+  int fd = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return;
+    Fail(NameErrorMessage(errno, name), place);
+  }
+  off_t size = SizeOf(fd);
+  int error = size < 0 ? errno : 0;
+  if (error == 0 && size > length) {
+    while (SysTruncate(fd, off_t(length)) != 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (error == 0) error = DataSync(fd);
+  }
+  SysClose(fd);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+}
+
+bool FileExists(const std::string& name) {
+  struct stat info {};
+  if (SysLstat(name.c_str(), &info) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  Fail(TransferErrorMessage(errno), Place("FileExists", name));
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  std::string place = "in RenameFile " + from + " " + to;
+  // A rename never replaces a file that is already there.
+  if (SysRename(from.c_str(), to.c_str(), true) != 0) {
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+      // A file system without the no-replace rename: look first, then rename.
+      struct stat info {};
+      if (SysLstat(to.c_str(), &info) == 0) Fail("File already exists", place);
+      if (SysRename(from.c_str(), to.c_str(), false) != 0)
+        error = errno;
+      else
+        error = 0;
+    }
+    if (error != 0) Fail(NameErrorMessage(error, from), place);
+  }
+  int error = SyncFolder(to);
+  if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+}
+
+void DeleteFile(const std::string& name) {
+  if (SysUnlink(name.c_str()) != 0) {
+    int error = errno;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DeleteFile", name));
+  }
+  if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DeleteFile", name));
+}
+
+void RemoveFileUnsynced(const std::string& name) {
+  if (SysUnlink(name.c_str()) != 0 && errno != ENOENT) {
+    int error = errno;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DeleteFile", name));
+  }
+}
+
+void DiscardFile(FileTable&, const std::string& name) {
+  if (SysUnlink(name.c_str()) != 0) {
+    int error = errno;
+    if (error == ENOENT) return;
+    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
+         Place("DiscardFile", name));
+  }
+  if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DiscardFile", name));
+}
+
+void ReplaceFile(FileTable&, const std::string& from, const std::string& to) {
+  std::string place = "in ReplaceFile " + from + " " + to;
+  if (SysRename(from.c_str(), to.c_str(), false) != 0) Fail(NameErrorMessage(errno, from), place);
+  // Until the folder is on the disk, a power cut could still bring the old name back.
+  int error = SyncFolder(to);
+  if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
+  if (error != 0) Fail(TransferErrorMessage(error), place + ", after the rename");
+}

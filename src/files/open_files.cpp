@@ -1,0 +1,144 @@
+// The table of open files: opening under a number, finding, syncing, asking and closing.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/file_calls.h"
+#include "files/file_layer.h"
+
+namespace file_layer {
+
+namespace {
+
+// Never through a symbolic link, and a missing file is created new (never one that someone
+// else put there meanwhile); -1 with errno on failure.
+int OpenOrCreate(const std::string& name, int flags) {
+  // Non-blocking, so that a FIFO under the name fails at once instead of waiting for a reader.
+  flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = SysOpen(name.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = SysOpen(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return fd;
+    }
+    if (int error = SyncFolder(name)) {
+      close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
+  auto it = files.Open.find(fileNumber);
+  if (it == files.Open.end()) Fail("Bad file number", Place(operation, std::to_string(fileNumber)));
+  return it->second;
+}
+
+OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation) {
+  OpenFile& file = FindOpen(files, fileNumber, operation);
+  if (file.RecordLength <= 0) Fail("Bad file mode", Place(operation, file.Name));
+  return file;
+}
+
+int CheckName(const OpenFile& file) {
+  struct stat open {};
+  struct stat named {};
+  if (SysFstat(file.Fd, &open) != 0) return errno;
+  if (!S_ISREG(open.st_mode)) return 0;  // a device is what its name says
+  if (SysLstat(file.Name.c_str(), &named) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? NameLost : errno;
+  }
+  if (open.st_nlink < 1 || named.st_dev != open.st_dev || named.st_ino != open.st_ino) {
+    return NameLost;
+  }
+  return 0;
+}
+
+void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
+                  int flags, const char* operation) {
+  if (files.Open.count(fileNumber) != 0) Fail("File already open", Place(operation, name));
+  int fd = OpenOrCreate(name, flags);
+  if (fd < 0) {
+    int error = errno;
+    // With O_CREAT a missing name can only mean a missing folder.
+    Fail(error == ENOENT ? "Path not found" : FileErrorMessage(error), Place(operation, name));
+  }
+  struct stat info {};
+  if (SysFstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    Fail(TransferErrorMessage(error), Place(operation, name));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    close(fd);
+    Fail("Path/File access error", Place(operation, name));
+  }
+  int64_t knownSize = recordLength > 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
+  files.Open[fileNumber] = OpenFile{fd, name, recordLength, knownSize};
+}
+
+}  // namespace file_layer
+
+using namespace file_layer;
+
+void SetSyncEachWrite(FileTable& files, int fileNumber, bool each) {
+  FindOpen(files, fileNumber, "SetSyncEachWrite").SyncEachWrite = each;
+}
+
+void SyncFile(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "SyncFile");
+  const std::string place = Place("SyncFile", file.Name);
+  int error = SyncData(files, file.Fd);
+  if (error == 0) error = CheckName(file);
+  if (error == NameLost) Fail("File removed or replaced", place);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+}
+
+int FileLinks(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileLinks");
+  struct stat info {};
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileLinks", file.Name));
+  }
+  return S_ISREG(info.st_mode) ? int(info.st_nlink) : 1;
+}
+
+int64_t FileSize(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileSize");
+  off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), Place("FileSize", file.Name));
+  return size;
+}
+
+void CloseFile(FileTable& files, int fileNumber) {
+  auto it = files.Open.find(fileNumber);
+  if (it == files.Open.end()) return;
+  OpenFile file = it->second;
+  files.Open.erase(it);
+  // Every write has been synced already; a close can still report a late device error.
+  if (SysClose(file.Fd) != 0 && errno != EINTR) {
+    Fail(TransferErrorMessage(errno), Place("CloseFile", file.Name));
+  }
+}
+
+void CloseAllFiles(FileTable& files) {
+  // Used on the way out after a failure too, so nothing here fails again.
+  for (auto& [number, file] : files.Open) SysClose(file.Fd);
+  files.Open.clear();
+}
+
+bool FileReplaced(FileTable& files, int fileNumber) {
+  auto it = files.Open.find(fileNumber);
+  return it != files.Open.end() && CheckName(it->second) == NameLost;
+}
