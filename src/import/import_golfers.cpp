@@ -1,0 +1,170 @@
+// The run of golf-import once its arguments are understood: the input read, the golfers merged
+// with GOLF.DAT, and the new file written under the lock, all or nothing.
+
+#include "import/import_golfers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "import/csv_reader.h"
+#include "import/data_swap.h"
+#include "import/deleted_reader.h"
+#include "import/import_report.h"
+#include "import/json_reader.h"
+#include "import/merge.h"
+#include "text/failure.h"
+
+namespace {
+
+// A club's file is small; this keeps a wrong file (a disk image) from filling the memory.
+constexpr size_t LargestInput = 64u << 20;
+
+// The whole input; nothing, with the reason, when it cannot be read.
+std::optional<std::string> ReadInput(const std::string& path, std::istream& in, std::string& text) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::string("cannot read standard input");
+    if (text.size() > LargestInput) return std::string("standard input is too large for a club");
+    return std::nullopt;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return path + " is a folder, not a file";
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  char chunk[65536];
+  while (true) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      close(fd);
+      return "cannot read " + path + ": " + std::strerror(error);
+    }
+    if (n == 0) break;
+    text.append(chunk, size_t(n));
+    if (text.size() > LargestInput) {
+      close(fd);
+      return path + " is too large for a club's golfers";
+    }
+  }
+  close(fd);
+  return std::nullopt;
+}
+
+bool LooksLikeJson(const std::string& text) {
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  at = text.find_first_not_of(" \t\r\n", at);
+  return at != std::string::npos && text[at] == '[';
+}
+
+ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
+  ImportSource source;
+  source.Name = request.Path == "-" ? "(standard input)" : request.Path;
+  if (request.Deleted) {
+    ReadDeletedGolfers(text, request.Keys, source);
+  } else if (LooksLikeJson(text)) {
+    ReadJsonGolfers(text, source);
+  } else {
+    ReadCsvGolfers(text, source);
+  }
+  return source;
+}
+
+std::string Golfers(int n) {
+  return std::to_string(n) + (n == 1 ? " golfer" : " golfers");
+}
+
+size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
+  return source.Refusals.size() + merge.Refusals.size();
+}
+
+int Refused(std::ostream& err, size_t refusals, size_t held) {
+  err << "golf-import: " << refusals << (refusals == 1 ? " refusal" : " refusals")
+      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  return 1;
+}
+
+}  // namespace
+
+int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
+  std::string text;
+  if (auto problem = ReadInput(request.Path, in, text)) {
+    err << "golf-import: " << *problem << "\n";
+    return 2;
+  }
+  ImportSource source = ReadSource(request, text);
+
+  DataRead data = LookAtDataFile();
+  if (data.Problem != DataProblem::None) {
+    err << "golf-import: " << data.Message << "\n";
+    return data.Problem == DataProblem::TooMany ? 1 : 2;
+  }
+  MergeResult merge = MergeGolfers(data.Records, source, request.Replace);
+  const char* added = request.Deleted ? " restored, " : " added, ";
+  ImportReport report;
+  Describe(report, source, merge, data, request.DryRun, request.Deleted);
+  report.Print(out, err);
+  if (RefusalCount(source, merge) > 0) {
+    return Refused(err, RefusalCount(source, merge), data.Records.size());
+  }
+  if (request.DryRun) {
+    err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << added
+        << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
+        << "; nothing was written\n";
+    return Finish(out, err, 0);
+  }
+  if (merge.Added == 0 && merge.Replaced == 0) {
+    err << "golf-import: " << Golfers(0) << added << "0 replaced; GOLF.DAT unchanged, holds "
+        << data.Records.size() << "\n";
+    return 0;
+  }
+
+  // Again under the lock: golf may have changed the file since it was looked at.
+  LockedData locked;
+  DataRead current = LockDataFile(locked);
+  if (current.Problem != DataProblem::None) {
+    ReleaseDataFile(locked);
+    if (current.Problem == DataProblem::InUse) {
+      err << "golf-import: " << current.Message
+          << " Nothing was imported; run golf-import again once golf has ended.\n";
+      return 1;
+    }
+    err << "golf-import: " << current.Message << "\n";
+    return current.Problem == DataProblem::TooMany ? 1 : 2;
+  }
+  if (current.Records != data.Records) {
+    merge = MergeGolfers(current.Records, source, request.Replace);
+    if (!merge.Refusals.empty()) {
+      ImportReport again;
+      for (const Finding& f : merge.Refusals) again.Finding(f, false);
+      again.Print(out, err);
+      ReleaseDataFile(locked);
+      return Refused(err, merge.Refusals.size(), current.Records.size());
+    }
+  }
+  try {
+    ReplaceDataFile(locked, merge.Records);
+  } catch (const Failure& failure) {
+    ReleaseDataFile(locked);
+    const bool done = failure.Place.find("after the rename") != std::string::npos;
+    err << "golf-import: " << failure.Message << " " << failure.Place
+        << (done ? "; the new GOLF.DAT is in place" : "; GOLF.DAT has not been changed") << "\n";
+    return 2;
+  }
+  ReleaseDataFile(locked);
+  err << "golf-import: " << Golfers(merge.Added) << added << merge.Replaced
+      << " replaced; GOLF.DAT now holds " << merge.Records.size() << "\n";
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// What the arguments of golf-import ask for.
+struct ImportRequest {
+  bool DryRun = false;
+  bool Replace = false;
+  bool Deleted = false;
+  std::vector<std::string> Keys;
+  std::string Path;
+};
+
+// The import itself: reads the input, checks every golfer against GOLF.DAT and, with no refusal,
+// writes the new GOLF.DAT under the lock. Returns the exit status as RunImport does.
+int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& out,
+                  std::ostream& err);
