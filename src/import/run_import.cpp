@@ -308,6 +308,7 @@ int ImportGolfers(const Request& request, std::istream& in, std::ostream& out, s
   // Again under the lock: golf may have changed the file since it was looked at.
   LockedData locked;
   DataRead current = LockDataFile(locked);
+  if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
   if (current.Problem != DataProblem::None) {
     ReleaseDataFile(locked);
     if (current.Problem == DataProblem::InUse) {
