@@ -312,8 +312,11 @@ int ImportGolfers(const Request& request, std::istream& in, std::ostream& out, s
   if (current.Problem != DataProblem::None) {
     ReleaseDataFile(locked);
     if (current.Problem == DataProblem::InUse) {
+      // A reader's lock is not golf's: the user waits for whatever holds it.
+      const bool golf = current.Message.find("copy of golf") != std::string::npos;
       err << "golf-import: " << current.Message
-          << " Nothing was imported; run golf-import again once golf has ended.\n";
+          << " Nothing was imported; run golf-import again once "
+          << (golf ? "golf" : "that program") << " has ended.\n";
       return 1;
     }
     err << "golf-import: " << current.Message << "\n";
