@@ -90,7 +90,7 @@ DataRead LockDataFile(LockedData& data) {
     return read;
   }
   try {
-    RecoverJournal(data.Files);
+    read.JournalNotice = RecoverJournal(data.Files);
     GolferStore store;
     OpenDataFile(data.Files, store, DataName);
     const int32_t length = FileLength(data.Files, DataFileNumber);

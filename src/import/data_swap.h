@@ -17,6 +17,8 @@ struct DataRead {
   size_t TailBytes = 0;  // bytes of a partial record after the last whole one
   DataProblem Problem = DataProblem::None;
   std::string Message;
+  // What the recovery of a journal golf left has to say (one kept aside as not GOLF.DAT's).
+  std::optional<std::string> JournalNotice;
 };
 
 // Looks at GOLF.DAT without locking or changing it; a missing file holds no golfer.

@@ -134,11 +134,15 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   // Again under the lock: golf may have changed the file since it was looked at.
   LockedData locked;
   DataRead current = LockDataFile(locked);
+  if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
   if (current.Problem != DataProblem::None) {
     ReleaseDataFile(locked);
     if (current.Problem == DataProblem::InUse) {
+      // A reader's lock is not golf's: the user waits for whatever holds it.
+      const bool golf = current.Message.find("copy of golf") != std::string::npos;
       err << "golf-import: " << current.Message
-          << " Nothing was imported; run golf-import again once golf has ended.\n";
+          << " Nothing was imported; run golf-import again once "
+          << (golf ? "golf" : "that program") << " has ended.\n";
       return 1;
     }
     err << "golf-import: " << current.Message << "\n";

@@ -12,6 +12,7 @@
 
 #include "files/files.h"
 #include "import_run.h"
+#include "records/journal.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 
@@ -77,6 +78,49 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
     EXPECT_GE(crashes, 5);
+  }
+}
+
+// What golf's start-up does with a GOLF.JNL its crash left, the import does first: put back into
+// the record it guards, or, when that record is no longer what the write left (a backup copied
+// over GOLF.DAT meanwhile), kept as GOLF.JNL.STALE with GOLF.DAT left alone, and said.
+TEST(ImportAfterACrashOfGolf, AJournalIsPutBackOnlyIntoItsOwnFileAndAStaleOneIsSaid) {
+  GolferRecord marked = OldClub[0];
+  marked.Mark = '*';
+  GolferRecord restored = OldClub[0];
+  restored.Date = "12-12-25";
+  const JournalBytes journal =
+      EncodeJournal(JournalEntry{1, EncodeRecord(OldClub[0]), EncodeRecord(marked)});
+  struct Case {
+    const char* What;
+    GolferRecord OnDisk;
+    bool RolledBack;
+  };
+  for (const Case& c : {Case{"the mark written, the journal left", marked, true},
+                        Case{"a backup copied over GOLF.DAT", restored, false}}) {
+    TempFolder folder;
+    WriteBytes("GOLF.DAT", DataFileBytes({c.OnDisk, OldClub[1]}));
+    WriteBytes("GOLF.JNL", journal);
+    WriteText("club.csv", Csv);
+    ImportRun run = Import({"--replace", "club.csv"});
+    EXPECT_EQ(run.Status, 0) << c.What << "\n" << run.Err;
+    EXPECT_FALSE(std::filesystem::exists("GOLF.JNL")) << c.What;
+    std::vector<GolferRecord> expected = NewClub;
+    if (c.RolledBack) {
+      EXPECT_FALSE(std::filesystem::exists("GOLF.JNL.STALE")) << c.What;
+      EXPECT_EQ(run.Err.find("GOLF.JNL"), std::string::npos) << c.What << "\n" << run.Err;
+    } else {
+      expected[0] = restored;
+      EXPECT_EQ(FileBytes("GOLF.JNL.STALE"), journal) << c.What;
+      EXPECT_NE(run.Err.find("golf-import: GOLF.JNL does not belong to GOLF.DAT as it is now (the "
+                             "file was replaced or changed since the journal was written); "
+                             "GOLF.DAT was left as it is and the journal kept as "
+                             "GOLF.JNL.STALE.\n"),
+                std::string::npos)
+          << c.What << "\n"
+          << run.Err;
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected)) << c.What;
   }
 }
 

@@ -1,7 +1,9 @@
 // golf-export and back: its JSON gives the same GOLF.DAT byte for byte, its CSV the same records
 // without the reserved bytes; and golf's write lock keeps an import out while golf runs.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -90,6 +92,29 @@ TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
   ReleaseRunLock(golf);
   EXPECT_EQ(Import({"club.csv"}).Status, 0);
   EXPECT_EQ(FileBytes("GOLF.DAT").size(), (Club().size() + 1) * GolferRecordLength);
+}
+
+// Any reader may hold a read lock on GOLF.DAT; the refusal then sends the user to that program,
+// not to a golf that is not running.
+TEST(RoundTrip, AnImportIsRefusedWhileAnotherProgramHoldsAReadLock) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  WriteText("club.csv", "KeyName\nNEW\n");
+  int reader = open("GOLF.DAT", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  struct flock shared {};
+  shared.l_type = F_RDLCK;
+  shared.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &shared), 0);
+
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "golf-import: GOLF.DAT in this folder is in use by another program, which holds a "
+            "read lock on it. Nothing was imported; run golf-import again once that program has "
+            "ended.\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  close(reader);
 }
 
 }  // namespace
