@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "files/files.h"
 #include "import/csv_reader.h"
 #include "import/data_swap.h"
 #include "import/deleted_reader.h"
@@ -99,6 +100,14 @@ int Refused(std::ostream& err, size_t refusals, size_t held) {
 
 int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& out,
                   std::ostream& err) {
+  // A purge cut before its rename leaves its journal and its new file, and lines in DELETED.DTA
+  // for golfers still in GOLF.DAT; golf's next start cuts those lines off again.
+  if (request.Deleted && FileExists("GOLFFILT.JNL") && FileExists("GOLFFILT.DAT")) {
+    err << "golf-import: a purge was cut short in this folder (GOLFFILT.JNL and GOLFFILT.DAT are "
+           "left), so DELETED.DTA may hold golfers still in GOLF.DAT. Start golf once, which puts "
+           "the folder back, then run golf-import again. Nothing was imported.\n";
+    return 1;
+  }
   std::string text;
   if (auto problem = ReadInput(request.Path, in, text)) {
     err << "golf-import: " << *problem << "\n";

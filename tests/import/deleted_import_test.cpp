@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,30 @@ TEST(DeletedImport, TheLastLineOfAGolferCountsAndAmbiguousLinesAreRefusedByNumbe
             std::string::npos);
   EXPECT_NE(again.Err.find("golf-import: DELETED.DTA: no golfer \"NOBODY\" in it"),
             std::string::npos);
+}
+
+// A purge cut before its rename has put lines in DELETED.DTA for golfers still in GOLF.DAT:
+// nothing comes back from it until golf's next start has cut them off.
+TEST(DeletedImport, NothingIsRestoredWhileAPurgeCutShortIsLeft) {
+  TempFolder folder;
+  const std::vector<uint8_t> before =
+      DataFileBytes({MakeGolfer("ABLE", "01", "Able", "Al", {{90, 72}}, 17)});
+  WriteBytes("GOLF.DAT", before);
+  WriteText("DELETED.DTA",
+            "\"BAKER\",\"02\",\"Baker\",\"Bo\",\"*\",3,75,72" + Unplayed(19) + "\r\n");
+  WriteText("GOLFFILT.JNL", "left by the purge");
+  WriteText("GOLFFILT.DAT", "");
+
+  for (const char* dry : {"--dry-run", "--replace"}) {
+    ImportRun run = Import({"--deleted", dry});
+    EXPECT_EQ(run.Status, 1) << dry;
+    EXPECT_NE(run.Err.find("a purge was cut short in this folder"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+
+  std::filesystem::remove("GOLFFILT.DAT");  // the purge's rename was done: its lines are real
+  ImportRun done = Import({"--deleted"});
+  EXPECT_EQ(done.Status, 0) << done.Err;
 }
 
 TEST(DeletedImport, ALineIsReadOnlyWhereItCanBeReadOneWay) {
