@@ -30,7 +30,7 @@ void EndPartialLine(FileTable& files, int fileNumber) {
   if (last == '\n') return;
   const uint8_t end[] = {'\r', '\n'};
   int error = WriteAll(file.Fd, end, sizeof end, 0, true);
-  if (error == 0) error = SyncData(files, file.Fd);
+  if (error == 0) error = DataSync(file.Fd);
   if (error != 0) {
     if (Restore(file.Fd, size, 0, {})) Fail(TransferErrorMessage(error), place);
     Fail(TransferErrorMessage(error), place + ", which could not be put back");
@@ -64,7 +64,7 @@ void WriteFieldLines(FileTable& files, int fileNumber,
   if (oldSize < 0) Fail(TransferErrorMessage(errno), place);
   int error =
       WriteAll(file.Fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0, true);
-  if (error == 0 && file.SyncEachWrite) error = SyncData(files, file.Fd);
+  if (error == 0 && file.SyncEachWrite) error = DataSync(file.Fd);
   if (error != 0) {
     // No half line is left behind.
     if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);

@@ -30,9 +30,8 @@ std::string TransferErrorMessage(int error);
 int WriteAll(int fd, const uint8_t* bytes, size_t count, off_t offset, bool append);
 // Reads what there is of count bytes at offset; the rest is zero.
 int ReadAll(int fd, uint8_t* bytes, size_t count, off_t offset);
+// The sync that ends every write: 0 for a device or pipe, which cannot sync.
 int DataSync(int fd);
-// The sync that ends every write.
-int SyncData(FileTable&, int fd);
 // The size of a file (0 for a device or pipe), or -1 with errno.
 off_t SizeOf(int fd);
 // Puts back the bytes a failed write may have changed and cuts off what it added; false when

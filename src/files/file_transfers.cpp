@@ -51,10 +51,6 @@ int DataSync(int fd) {
   return 0;
 }
 
-int SyncData(FileTable&, int fd) {
-  return DataSync(fd);
-}
-
 off_t SizeOf(int fd) {
   struct stat info {};
   if (SysFstat(fd, &info) != 0) return -1;

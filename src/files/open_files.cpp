@@ -99,7 +99,7 @@ void SetSyncEachWrite(FileTable& files, int fileNumber, bool each) {
 void SyncFile(FileTable& files, int fileNumber) {
   OpenFile& file = FindOpen(files, fileNumber, "SyncFile");
   const std::string place = Place("SyncFile", file.Name);
-  int error = SyncData(files, file.Fd);
+  int error = DataSync(file.Fd);
   if (error == 0) error = CheckName(file);
   if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) Fail(TransferErrorMessage(error), place);
