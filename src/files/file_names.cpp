@@ -37,6 +37,15 @@ int SyncFolder(const std::string& path) {
 
 using namespace file_layer;
 
+namespace {
+
+// unlink(2) of a folder fails with EISDIR, which names no file error of its own.
+std::string UnlinkErrorMessage(int error, const std::string& name) {
+  return error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name);
+}
+
+}  // namespace
+
 void CutBackFile(const std::string& name, int64_t length) {
   const std::string place = Place("CutBackFile", name);
   int fd = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -89,8 +98,7 @@ void RenameFile(const std::string& from, const std::string& to) {
 void DeleteFile(const std::string& name) {
   if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
-    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
-         Place("DeleteFile", name));
+    Fail(UnlinkErrorMessage(error, name), Place("DeleteFile", name));
   }
   if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DeleteFile", name));
 }
@@ -98,8 +106,7 @@ void DeleteFile(const std::string& name) {
 void RemoveFileUnsynced(const std::string& name) {
   if (SysUnlink(name.c_str()) != 0 && errno != ENOENT) {
     int error = errno;
-    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
-         Place("DeleteFile", name));
+    Fail(UnlinkErrorMessage(error, name), Place("DeleteFile", name));
   }
 }
 
@@ -107,8 +114,7 @@ void DiscardFile(FileTable&, const std::string& name) {
   if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
     if (error == ENOENT) return;
-    Fail(error == EISDIR ? "Path/File access error" : NameErrorMessage(error, name),
-         Place("DiscardFile", name));
+    Fail(UnlinkErrorMessage(error, name), Place("DiscardFile", name));
   }
   if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DiscardFile", name));
 }
