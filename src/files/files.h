@@ -8,7 +8,7 @@
 
 #include "text/failure.h"
 
-// One open file of the console services.
+// One open file of the file layer.
 struct OpenFile {
   int Fd = -1;
   std::string Name;
@@ -89,5 +89,5 @@ void DiscardFile(FileTable& files, const std::string& name);
 // moment, and syncs the folder so that the change lasts.
 void ReplaceFile(FileTable& files, const std::string& from, const std::string& to);
 
-// The console's message for an errno of a file operation ("Disk full", "Permission denied", ...).
+// The program's message for an errno of a file operation ("Disk full", "Permission denied", ...).
 std::string FileErrorMessage(int error);
