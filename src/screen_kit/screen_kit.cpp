@@ -185,10 +185,11 @@ void DrawDoubleBox(Console& con, int top, int left, int bottom, int right) {
   DrawBox(con, DoublePieces, top, left, bottom, right);
 }
 
-void RepairFrame(Console& con) {
-  if (FrameIsWhole(con.Model)) return;
+bool RepairFrame(Console& con) {
+  if (FrameIsWhole(con.Model)) return false;
   ClearScreen(con);
   DrawTitleFrame(con);
+  return true;
 }
 
 void DrawTitleFrame(Console& con) {

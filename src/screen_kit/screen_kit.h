@@ -25,8 +25,9 @@ bool ShowOpening(Console& con, KitState& kit, std::string_view heading, std::str
 void ShowTitle(Console& con, std::string_view title);
 // True when every glyph of the title frame stands where DrawTitleFrame puts it.
 bool FrameIsWhole(const ScreenModel& model);
-// A frame that is not whole is drawn again on a cleared screen; a whole one is left alone.
-void RepairFrame(Console& con);
+// A frame that is not whole is drawn again on a cleared screen; a whole one is left alone. True
+// when it was drawn again, so that the caller puts back its title and what stood in the frame.
+bool RepairFrame(Console& con);
 // Rows first to last (4 to 24) put back as a cleared screen with its frame shows them, columns
 // 1 to 79: the frame's sides and bottom edge, blanks elsewhere.
 void PutBackRows(Console& con, int first, int last);

@@ -62,11 +62,7 @@ void BrowseRecords(SharedState& s) {
     } else if (shown && key == "P") {
       PrintRecord(s.Con, s.Kit, s.RecordBuffer);
       // A cancelled print leaves the screen empty: the record comes back on its frame.
-      if (!FrameIsWhole(s.Con.Model)) {
-        ClearScreen(s.Con);
-        DrawTitleFrame(s.Con);
-        ShowTitle(s.Con, Title);
-      }
+      if (RepairFrame(s.Con)) ShowTitle(s.Con, Title);
     } else if (shown && (key == "M" || key == "U")) {
       // Only a record found at this position may be written back: FoundPosition is its own.
       MarkRecord(s);

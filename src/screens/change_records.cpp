@@ -117,9 +117,7 @@ void Revise(SharedState& s, int16_t position) {
   for (;;) {
     // A "Redo from start" or a long entry on the message rows scrolls the screen: the sheet
     // then comes back on a whole frame under its title.
-    if (!FrameIsWhole(con.Model)) {
-      ClearScreen(con);
-      DrawTitleFrame(con);
+    if (RepairFrame(con)) {
       ShowTitle(con, Title);
       ShowRecordSheet(con, s.RecordBuffer);
     }
