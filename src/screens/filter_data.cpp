@@ -1,6 +1,6 @@
 #include "screens/filter_data.h"
 
-#include "purge/filter_data.h"
+#include "purge/purge_marked_records.h"
 
 namespace {
 

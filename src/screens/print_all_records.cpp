@@ -1,6 +1,6 @@
 #include "screens/print_all_records.h"
 
-#include "print/print_all_records.h"
+#include "print/print_entire_list.h"
 
 void PrintAllRecords(SharedState& s) {
   Console& con = s.Con;

@@ -1,4 +1,4 @@
-#include "purge/filter_data.h"
+#include "purge/purge_marked_records.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "print/print_all_records.h"
+#include "print/print_entire_list.h"
 
 #include <string>
 
