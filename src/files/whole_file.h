@@ -21,9 +21,9 @@ enum class ReadProblem {
 };
 
 struct ReadRules {
-  size_t Largest = 0;         // the most bytes taken; one more is TooLarge
-  bool RegularOnly = false;   // refuse anything but a regular file (NotRegular)
-  bool FollowLinks = true;    // false: a symbolic link under the name is not followed
+  size_t Largest = 0;        // the most bytes taken; one more is TooLarge
+  bool RegularOnly = false;  // refuse anything but a regular file (NotRegular)
+  bool FollowLinks = true;   // false: a symbolic link under the name is not followed
 };
 
 struct WholeFile {

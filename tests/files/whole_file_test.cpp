@@ -42,14 +42,15 @@ TEST(WholeFile, EachProblemHasItsKindAndItsWords) {
   const ReadRules any{100, false, true};
   for (const Case& c : std::vector<Case>{
            {"club.csv", any, ReadProblem::None, ""},
-           {"missing", any, ReadProblem::Missing,
-            "cannot open missing: No such file or directory"},
+           {"missing", any, ReadProblem::Missing, "cannot open missing: No such file or directory"},
            {"folder", any, ReadProblem::Folder, "folder is a folder, not a file"},
            {"folder", {100, true, true}, ReadProblem::NotRegular, "folder is not a regular file"},
            // Opened without waiting for a writer.
            {"fifo", {100, true, true}, ReadProblem::NotRegular, "fifo is not a regular file"},
            {"fifo", any, ReadProblem::None, ""},
-           {"link", {100, false, false}, ReadProblem::CannotOpen,
+           {"link",
+            {100, false, false},
+            ReadProblem::CannotOpen,
             "cannot open link: Too many levels of symbolic links"},
            {"link", any, ReadProblem::None, ""},
        }) {
