@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "command_line/command_line.h"
 #include "files/files.h"
 #include "files/whole_file.h"
 #include "import/csv_reader.h"
@@ -15,6 +16,7 @@
 #include "import/import_report.h"
 #include "import/json_reader.h"
 #include "import/merge.h"
+#include "import/run_import.h"
 #include "text/failure.h"
 
 namespace {
@@ -157,7 +159,7 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
     err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << AddedWord(request)
         << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
         << "; nothing was written\n";
-    return Finish(out, err, 0);
+    return FinishOutput(ImportCommandLine(), out, err, 0);
   }
   if (merge.Added == 0 && merge.Replaced == 0) {
     err << "golf-import: " << Golfers(0) << AddedWord(request)

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "purge/purge_journal.h"
-#include "purge/record_to_text.h"
 #include "purge/reindex_file.h"
 #include "records/data_file.h"
+#include "records/deleted_line.h"
 #include "records/replace_data_file.h"
 #include "records/startup_checks.h"
 #include "screen_kit/screen_kit.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int FilteredFileNumber = 2;
 constexpr int DeletedFileNumber = 3;
-const std::string DataName = "GOLF.DAT";
 
 void ShowChecking(Console& con, int16_t position) {
   MoveCursor(con, 6, 20);
@@ -44,7 +43,7 @@ void ShowKept(Console& con, int16_t kept) {
 // and a line of DELETED.DTA for each marked one.
 struct Filtered {
   std::vector<uint8_t> Kept;
-  std::vector<std::vector<FieldItem>> Lines;
+  std::vector<std::string> Lines;
 };
 
 // Reads the data file once and sorts its records into kept and purged, showing the progress.
@@ -75,7 +74,7 @@ Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store,
       filtered.Kept.insert(filtered.Kept.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      filtered.Lines.push_back(DeletedLine(RecordBuffer, store, p));
+      filtered.Lines.push_back(DeletedLineOf(RecordBuffer, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }
@@ -97,9 +96,9 @@ void CheckDeletedLinks(FileTable& files) {
 
 // The purged golfers' lines, synced before the new file may take the name: every purged golfer
 // is then in GOLF.DAT or already in DELETED.DTA.
-void AppendDeletedLines(FileTable& files, const std::vector<std::vector<FieldItem>>& lines) {
+void AppendDeletedLines(FileTable& files, const std::vector<std::string>& lines) {
   SetSyncEachWrite(files, DeletedFileNumber, false);
-  WriteFieldLines(files, DeletedFileNumber, lines);
+  WriteFields(files, DeletedFileNumber, lines);
   SyncFile(files, DeletedFileNumber);
   CloseFile(files, DeletedFileNumber);
 }
