@@ -16,8 +16,9 @@ struct Round {
   bool operator==(const Round&) const = default;
 };
 
-// A golfer as held in memory. Texts are kept at full field width, blank-filled, exactly as the
-// bytes of the file.
+// A golfer as held in memory. Texts are kept at full field width, exactly as the bytes of the
+// file: a record read holds what the file holds, a new one zero bytes until its fields are
+// set (the screens fill a text typed in with blanks).
 struct GolferRecord {
   std::string KeyName = std::string(30, '\0');    // 30
   std::string Date = std::string(8, '\0');        // 8
