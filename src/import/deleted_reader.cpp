@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "handicap/compute_handicap.h"
+#include "handicap/handicap_of_rounds.h"
 #include "import/golfer_fields.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
@@ -151,17 +151,14 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
     record.LastName = FitField(read.Texts[2], 15);
     record.FirstName = FitField(read.Texts[3], 10);
     record.Mark = ' ';
-    WorkLists lists;
     int held = 0;
     for (int k = 1; k <= RoundCount; ++k) {
       Round round{read.Numbers[size_t(2 * k - 1)], read.Numbers[size_t(2 * k)]};
       record.Rounds[size_t(k - 1)] = round;
-      lists.ScoreList[size_t(k)] = round.Score;
-      lists.RatingList[size_t(k)] = round.CourseRating;
       if (round.Score != 0 || round.CourseRating != 0) held = k;
     }
     record.TotalScores = static_cast<int16_t>(held);
-    ComputeHandicap(lists, record);
+    record.Handicap = HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
     std::string count = "scores to date set to " + std::to_string(held) +
                         ", the rounds the line holds (DELETED.DTA keeps no count)";
     if (record.Handicap != read.Numbers[0]) {

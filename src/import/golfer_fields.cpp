@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "handicap/compute_handicap.h"
+#include "handicap/handicap_of_rounds.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -194,15 +194,8 @@ int ReadRounds(Build& b) {
 
 void ComputeStoredHandicap(Build& b) {
   GolferRecord& record = b.Golfer.Record;
-  WorkLists lists;
-  for (int k = 1; k <= RoundCount; ++k) {
-    lists.ScoreList[k] = record.Rounds[k - 1].Score;
-    lists.RatingList[k] = record.Rounds[k - 1].CourseRating;
-  }
-  // The calculation stores a count above 20 as 20; the count to date is kept as given.
-  GolferRecord copy = record;
-  ComputeHandicap(lists, copy);
-  record.Handicap = copy.Handicap;
+  // The calculation would store a count above 20 as 20; the count to date is kept as given.
+  record.Handicap = HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
 
   const FieldValue* given = Find(b.Fields, "handicap");
   if (IsEmpty(given)) return;
