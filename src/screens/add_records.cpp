@@ -46,7 +46,7 @@ std::optional<int16_t> EnterPairNumber(SharedState& s, int row, int column, std:
 // The key name and the three texts of the sheet's head into the record; false when the form
 // ends: an Esc entry, a key name of blanks, or one already in the file (told).
 bool EnterNames(SharedState& s, GolferRecord& record) {
-  const std::optional<std::string> key = EnterText(s, 5, 7, KeyNameLabel, 30, true);
+  const std::optional<std::string> key = EnterText(s, 5, 7, KeyNameLabel, KeyNameWidth, true);
   if (!key) return false;
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
   if (TrimTrailingBlanks(*key).empty()) return false;
@@ -54,20 +54,21 @@ bool EnterNames(SharedState& s, GolferRecord& record) {
     ShowDuplicate(s, *key, DuplicateColors::AsTheyAre);
     return false;
   }
-  record.KeyName = FitField(*key, 30);
+  record.KeyName = FitField(*key, KeyNameWidth);
   MoveCursor(s.Con, 5, 7);
   PrintText(s.Con, Channel::Screen, KeyNameLabel, Ending::Stay);
   PrintText(s.Con, Channel::Screen, record.KeyName, Ending::NewLine);
 
-  const std::optional<std::string> date = EnterText(s, 5, 55, DateLabel, 8, false);
+  const std::optional<std::string> date = EnterText(s, 5, 55, DateLabel, DateWidth, false);
   if (!date) return false;
-  record.Date = FitField(*date, 8);
-  const std::optional<std::string> last = EnterText(s, 6, 7, LastNameLabel, 15, false);
+  record.Date = FitField(*date, DateWidth);
+  const std::optional<std::string> last = EnterText(s, 6, 7, LastNameLabel, LastNameWidth, false);
   if (!last) return false;
-  record.LastName = FitField(*last, 15);
-  const std::optional<std::string> first = EnterText(s, 6, 40, FirstNameLabel, 10, false);
+  record.LastName = FitField(*last, LastNameWidth);
+  const std::optional<std::string> first =
+      EnterText(s, 6, 40, FirstNameLabel, FirstNameWidth, false);
   if (!first) return false;
-  record.FirstName = FitField(*first, 10);
+  record.FirstName = FitField(*first, FirstNameWidth);
   return true;
 }
 

@@ -39,7 +39,7 @@ bool IsDuplicateKey(SharedState& s, const std::string& key) {
 }
 
 void ChangeKeyName(SharedState& s) {
-  const std::optional<std::string> entry = EnterField(s, 23, "(1) New Key Name: ", 30);
+  const std::optional<std::string> entry = EnterField(s, 23, "(1) New Key Name: ", KeyNameWidth);
   if (!entry) return;
   const std::string key = UpperCase(*entry);
   // A key name of blanks could never be typed again at a look-up; the record keeps its own.
@@ -53,7 +53,7 @@ void ChangeKeyName(SharedState& s) {
     ShowDuplicate(s, key, DuplicateColors::Highlighted);
     return;
   }
-  s.RecordBuffer.KeyName = FitField(key, 30);
+  s.RecordBuffer.KeyName = FitField(key, KeyNameWidth);
   ShowRecordSheet(s.Con, s.RecordBuffer);
 }
 
@@ -84,11 +84,11 @@ void ChangeField(SharedState& s) {
   if (choice == "1") {
     ChangeKeyName(s);
   } else if (choice == "2") {
-    ChangeText(s, "(2) New Date: ", 8, record.Date);
+    ChangeText(s, "(2) New Date: ", DateWidth, record.Date);
   } else if (choice == "3") {
-    ChangeText(s, "(3) New Last Name: ", 15, record.LastName);
+    ChangeText(s, "(3) New Last Name: ", LastNameWidth, record.LastName);
   } else if (choice == "4") {
-    ChangeText(s, "(4) New First Name: ", 10, record.FirstName);
+    ChangeText(s, "(4) New First Name: ", FirstNameWidth, record.FirstName);
   } else if (choice == "5") {
     ChangeTotalScores(s);
   } else if (choice == "6") {
