@@ -21,14 +21,8 @@ struct Round {
   bool operator==(const Round&) const = default;
 };
 
-<<<<<<< HEAD
-// A golfer as held in memory. Texts are kept at full field width, exactly as the bytes of the
-// file: a record read holds what the file holds, a new one zero bytes until its fields are
-// set (the screens fill a text typed in with blanks).
-=======
 // A golfer as held in memory. Texts are kept at full field width exactly as the bytes of the
 // file: blank-filled as golf stores them, zero bytes in a record never given its texts.
->>>>>>> main
 struct GolferRecord {
   std::string KeyName = std::string(KeyNameWidth, '\0');
   std::string Date = std::string(DateWidth, '\0');
