@@ -9,9 +9,7 @@
 
 namespace {
 
-const char* const DataName = "GOLF.DAT";
 const char* const NewName = "GOLFIMP.DAT";
-constexpr int NewFileNumber = 2;
 
 // GOLF.DAT of at most the records the index holds, and a partial one after them.
 constexpr size_t LargestData = size_t(IndexCapacity + 1) * GolferRecordLength - 1;
@@ -29,7 +27,7 @@ void Decode(const std::string& bytes, DataRead& read) {
 bool TooMany(DataRead& read, long long records) {
   if (records <= IndexCapacity) return false;
   read.Problem = DataProblem::TooMany;
-  read.Message = std::string(DataName) + " holds " + std::to_string(records) +
+  read.Message = std::string(DataFileName) + " holds " + std::to_string(records) +
                  " records; golf can keep at most " + std::to_string(IndexCapacity);
   return true;
 }
@@ -38,12 +36,12 @@ bool TooMany(DataRead& read, long long records) {
 
 DataRead LookAtDataFile() {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataName)) {
+  if (auto misfit = CheckDataFile(DataFileName)) {
     read.Problem = DataProblem::Unreadable;
     read.Message = *misfit;
     return read;
   }
-  WholeFile file = ReadWholeFile(DataName, {LargestData, false, false});
+  WholeFile file = ReadWholeFile(DataFileName, {LargestData, false, false});
   switch (file.Problem) {
     case ReadProblem::None:
       Decode(file.Bytes, read);
@@ -57,7 +55,7 @@ DataRead LookAtDataFile() {
       break;
     default:
       read.Problem = DataProblem::Unreadable;
-      read.Message = ReadProblemText(DataName, file);
+      read.Message = ReadProblemText(DataFileName, file);
       break;
   }
   return read;
@@ -65,7 +63,7 @@ DataRead LookAtDataFile() {
 
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataName)) {
+  if (auto misfit = CheckDataFile(DataFileName)) {
     read.Problem = DataProblem::Unreadable;
     read.Message = *misfit;
     return read;
@@ -81,7 +79,7 @@ DataRead LockDataFile(LockedData& data) {
   try {
     read.JournalNotice = RecoverJournal(data.Files);
     GolferStore store;
-    OpenDataFile(data.Files, store, DataName);
+    OpenDataFile(data.Files, store, DataFileName);
     const int32_t length = FileLength(data.Files, DataFileNumber);
     if (TooMany(read, length / GolferRecordLength)) return read;
     std::string bytes(static_cast<size_t>(length), '\0');
@@ -99,7 +97,7 @@ DataRead LockDataFile(LockedData& data) {
 }
 
 ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records) {
-  DataReplacement replacement{NewName, NewFileNumber, {}, "in golf-import", {}};
+  DataReplacement replacement{NewName, {}, "in golf-import", {}};
   for (const GolferRecord& record : records) {
     RecordBytes one = EncodeRecord(record);
     replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());

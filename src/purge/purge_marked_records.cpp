@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int FilteredFileNumber = 2;
-constexpr int DeletedFileNumber = 3;
-
 void ShowChecking(Console& con, int16_t position) {
   MoveCursor(con, 6, 20);
   PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
@@ -33,7 +30,7 @@ void ShowPurged(Console& con, int16_t purged) {
 
 void ShowKept(Console& con, int16_t kept) {
   MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, "GOLF.DAT", Ending::Stay);
+  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
   PrintText(con, Channel::Screen, " now contains", Ending::Stay);
   PrintNumber(con, Channel::Screen, kept, Ending::Stay);
   PrintText(con, Channel::Screen, "records", Ending::NewLine);
@@ -47,8 +44,7 @@ struct Filtered {
 };
 
 // Reads the data file once and sorts its records into kept and purged, showing the progress.
-Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store,
-                     GolferRecord& RecordBuffer) {
+Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   int16_t kept = 0;
   int16_t purged = 0;
   MoveCursor(con, 8, 20);
@@ -65,16 +61,17 @@ Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store,
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
     const int16_t number = store.KeyIndex[p].RecordNumber;
-    if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
+    if (number < 1 || number > count)
+      Fail("Bad record number", std::string("in GetRecord ") + DataFileName);
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
-    RecordBuffer = DecodeRecord(bytes);
-    if (!IsMarked(RecordBuffer)) {
-      RecordBytes encoded = EncodeRecord(RecordBuffer);
+    record = DecodeRecord(bytes);
+    if (!IsMarked(record)) {
+      RecordBytes encoded = EncodeRecord(record);
       filtered.Kept.insert(filtered.Kept.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      filtered.Lines.push_back(DeletedLineOf(RecordBuffer, store.KeyIndex[p].Key));
+      filtered.Lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }
@@ -111,8 +108,7 @@ void UndoFailedPurge(FileTable& files, int64_t deletedLength) {
 }
 
 // Everything up to the rename; a failure before it leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
-                      GolferRecord& RecordBuffer) {
+void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
   CheckDeletedLinks(files);
   // Half a line left by a purge cut short must not run into the first line of this one.
@@ -123,16 +119,15 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
     // GOLFFILT.DAT is made only once the journal is whole, and DELETED.DTA appended to only once
     // GOLFFILT.DAT is there: while it is, the next start undoes the purge.
     WritePurgeJournal(files, deletedLength);
-    filtered = CopyRecords(con, files, store, RecordBuffer);
+    filtered = CopyRecords(con, files, store, record);
   } catch (const Failure&) {
     UndoFailedPurge(files, deletedLength);
     throw;
   }
   // One rename puts the new file in the old one's place. GOLF.BAK is not used.
-  ReplaceResult result =
-      ReplaceDataFile(files, ProgramLock,
-                      {FilteredName, FilteredFileNumber, std::move(filtered.Kept), "in FilterData",
-                       [&] { AppendDeletedLines(files, filtered.Lines); }});
+  ReplaceResult result = ReplaceDataFile(files, ProgramLock,
+                                         {FilteredName, std::move(filtered.Kept), "in FilterData",
+                                          [&] { AppendDeletedLines(files, filtered.Lines); }});
   if (result.Outcome == ReplaceOutcome::NotReplaced) UndoFailedPurge(files, deletedLength);
   // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
   // stands, and the next start settles the journal.
@@ -141,14 +136,13 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
-                        GolferRecord& RecordBuffer) {
+void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   ClearWorkArea(con);
   SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, RecordBuffer);
+  FilterAndReplace(con, files, store, record);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, RecordBuffer);
+    ReindexFile(con, files, store, record);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";

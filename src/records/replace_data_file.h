@@ -13,8 +13,8 @@
 // file or the new one, whole: the one place where the purge and the import make that swap.
 
 struct DataReplacement {
-  std::string NewName;  // the new file is written under this name, then renamed to GOLF.DAT
-  int FileNumber = 0;   // its number in the file table while it is written
+  // Written under this name as NewDataFileNumber, then renamed to GOLF.DAT.
+  std::string NewName;
   // The whole new file, its records one after another.
   std::vector<uint8_t> Bytes;
   // Named in a failure's place with the new file's name: "in FilterData", "in golf-import".

@@ -41,7 +41,7 @@ Swap ReplaceAfresh(long failAt, std::function<void()> beforeRename = {}) {
   FileHooks.FailError = EIO;
   const std::vector<uint8_t> bytes = DataFileBytes(New);
   swap.Result = ReplaceDataFile(swap.Files, swap.Lock,
-                                {"GOLFNEW.DAT", 2, bytes, "in Testing", std::move(beforeRename)});
+                                {"GOLFNEW.DAT", bytes, "in Testing", std::move(beforeRename)});
   swap.Calls = FileHooks.Calls;
   ResetFileHooks();
   return swap;
