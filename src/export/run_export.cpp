@@ -9,6 +9,7 @@
 #include "export/export_formats.h"
 #include "export/export_source.h"
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   } else if (boardOptions && std::string_view(chosen->Option) != "html") {
     request.Problem = "--title and --by go with --html";
   }
-  request.Job.Path = given.Operands.empty() ? "GOLF.DAT" : given.Operands[0];
+  request.Job.Path = given.Operands.empty() ? DataFileName : given.Operands[0];
   // The data file is read by name as a regular file; a pipe could not be checked or read again.
   if (request.Problem.empty() && request.Job.Path == "-") {
     request.Problem = "\"-\" is no data file: standard input is not read (a file named - is ./-)";

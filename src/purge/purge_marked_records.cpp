@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int FilteredFileNumber = 2;
-constexpr int DeletedFileNumber = 3;
-const std::string DataName = "GOLF.DAT";
-
 void ShowChecking(Console& con, int16_t position) {
   MoveCursor(con, 6, 20);
   PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
@@ -33,7 +29,7 @@ void ShowPurged(Console& con, int16_t purged) {
 
 void ShowKept(Console& con, int16_t kept) {
   MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, "GOLF.DAT", Ending::Stay);
+  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
   PrintText(con, Channel::Screen, " now contains", Ending::Stay);
   PrintNumber(con, Channel::Screen, kept, Ending::Stay);
   PrintText(con, Channel::Screen, "records", Ending::NewLine);
@@ -42,7 +38,7 @@ void ShowKept(Console& con, int16_t kept) {
 // Copies the kept records in key order into the new file and appends the marked ones to
 // DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
 // afterwards: until the rename neither file counts.
-void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
+void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   constexpr size_t Batch = 64;
   int16_t kept = 0;
   int16_t purged = 0;
@@ -59,7 +55,7 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
   auto flush = [&](bool all) {
     if (keptBytes.size() >= Batch * GolferRecordLength || (all && !keptBytes.empty())) {
       int32_t records = int32_t(keptBytes.size() / GolferRecordLength);
-      PutRecords(files, FilteredFileNumber, firstUnwritten, records, keptBytes.data());
+      PutRecords(files, NewDataFileNumber, firstUnwritten, records, keptBytes.data());
       firstUnwritten += records;
       keptBytes.clear();
     }
@@ -74,16 +70,17 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
     const int16_t number = store.KeyIndex[p].RecordNumber;
-    if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
+    if (number < 1 || number > count)
+      Fail("Bad record number", std::string("in GetRecord ") + DataFileName);
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
-    RecordBuffer = DecodeRecord(bytes);
-    if (!IsMarked(RecordBuffer)) {
-      RecordBytes encoded = EncodeRecord(RecordBuffer);
+    record = DecodeRecord(bytes);
+    if (!IsMarked(record)) {
+      RecordBytes encoded = EncodeRecord(record);
       keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      lines.push_back(DeletedLineOf(RecordBuffer, store.KeyIndex[p].Key));
+      lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }
@@ -105,8 +102,7 @@ void CheckDeletedLinks(FileTable& files) {
 }
 
 // Everything up to the rename; a failure leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
-                      GolferRecord& RecordBuffer) {
+void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   // What an interrupted purge left is not part of this one.
   DiscardFile(files, FilteredName);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
@@ -117,30 +113,30 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
   bool renaming = false;
   try {
     WritePurgeJournal(files, deletedLength);
-    OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
-    SetSyncEachWrite(files, FilteredFileNumber, false);
+    OpenRecordFile(files, FilteredName, NewDataFileNumber, GolferRecordLength);
+    SetSyncEachWrite(files, NewDataFileNumber, false);
     SetSyncEachWrite(files, DeletedFileNumber, false);
-    CopyRecords(con, files, store, RecordBuffer);
+    CopyRecords(con, files, store, record);
     // Both whole on the disk before the new file takes the name.
-    SyncFile(files, FilteredFileNumber);
+    SyncFile(files, NewDataFileNumber);
     SyncFile(files, DeletedFileNumber);
     // The run lock goes over to the new file before it takes the name, so that a copy of golf
     // started meanwhile finds the one or the other locked.
-    if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(FilteredFileNumber).Fd)) {
+    if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(NewDataFileNumber).Fd)) {
       Fail(*refusal, "in FilterData " + std::string(FilteredName));
     }
     // One by one, so that a late device error is reported.
     CloseFile(files, DataFileNumber);
-    CloseFile(files, FilteredFileNumber);
+    CloseFile(files, NewDataFileNumber);
     CloseFile(files, DeletedFileNumber);
     // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
     // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
     renaming = true;
-    ReplaceFile(files, FilteredName, DataName);
+    ReplaceFile(files, FilteredName, DataFileName);
   } catch (const Failure&) {
     // Cleaning up on the way to the failure report: nothing here fails again. The old lock
     // stays taken until the program ends.
-    for (int number : {FilteredFileNumber, DeletedFileNumber}) {
+    for (int number : {NewDataFileNumber, DeletedFileNumber}) {
       try {
         CloseFile(files, number);
       } catch (const Failure&) {
@@ -158,15 +154,14 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
-                        GolferRecord& RecordBuffer) {
+void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   ClearWorkArea(con);
   SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, RecordBuffer);
+  FilterAndReplace(con, files, store, record);
   ReleasePreviousLock(ProgramLock);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, RecordBuffer);
+    ReindexFile(con, files, store, record);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";
