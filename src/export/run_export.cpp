@@ -40,7 +40,7 @@ std::string Today() {
 }
 
 std::string UsageLine() {
-  std::string line = "Usage: golf-export";
+  std::string line = "Usage: golf-export [-C DIR]";
   const char* between = " ";
   for (const ExportFormat& format : ExportFormats()) {
     line += between;
@@ -58,6 +58,7 @@ std::string HelpText() {
       "\n";
   for (const ExportFormat& format : ExportFormats()) text += format.Help;
   text +=
+      "  -C DIR         work in DIR, as if started there: FILE is taken from it\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
       "\n"
