@@ -96,8 +96,9 @@ DataRead LockDataFile(LockedData& data) {
   return read;
 }
 
-ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records) {
-  DataReplacement replacement{NewName, {}, "in golf-import", {}};
+ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
+                                  std::function<void()> beforeRename) {
+  DataReplacement replacement{NewName, {}, "in golf-import", std::move(beforeRename)};
   for (const GolferRecord& record : records) {
     RecordBytes one = EncodeRecord(record);
     replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());
