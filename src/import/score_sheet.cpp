@@ -18,7 +18,8 @@ enum Column { Key, Last, First, Score, Rating, Date, Columns };
 std::string Compared(const std::string& name) {
   std::string out;
   for (char c : name) {
-    if (c == ' ' || c == '\t' || (c > ' ' && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c))))
+    if (c == ' ' || c == '\t' ||
+        (c > ' ' && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c))))
       continue;
     out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
@@ -113,10 +114,9 @@ struct RowReader {
     NumberRead read = ReadCellNumber(value->Text, -32768, 32767);
     if (!read.Number) {
       Refuse(row, &*value, column,
-             Quoted(TrimmedCell(value->Text)) +
-                 (read.Problem == NumberProblem::OutOfRange
-                      ? " is not a whole number from -32768 to 32767"
-                      : " is not a number"));
+             Quoted(TrimmedCell(value->Text)) + (read.Problem == NumberProblem::OutOfRange
+                                                     ? " is not a whole number from -32768 to 32767"
+                                                     : " is not a number"));
       return std::nullopt;
     }
     if (read.Number->Rounded && Rounded++ == 0) FirstRounded = value->Line;
@@ -171,12 +171,13 @@ bool HasColumns(ScoreSheet& sheet, const std::array<bool, Columns>& given, long 
   const size_t before = sheet.Refusals.size();
   if (!given[Key] && !(given[Last] && given[First])) {
     sheet.Refusals.push_back(
-        {sheet.Name, line, "", "no KeyName column, nor LastName and FirstName to make key names from"});
+        {sheet.Name, line, "",
+         "no KeyName column, nor LastName and FirstName to make key names from"});
   }
   if (!given[Score]) sheet.Refusals.push_back({sheet.Name, line, "", "no Score column"});
   if (!given[Rating] && !rules.Rating) {
-    sheet.Refusals.push_back({sheet.Name, line, "",
-                              "no CourseRating column: give one, or --rating N for every row"});
+    sheet.Refusals.push_back(
+        {sheet.Name, line, "", "no CourseRating column: give one, or --rating N for every row"});
   }
   return sheet.Refusals.size() == before;
 }
@@ -202,8 +203,8 @@ void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
   for (const CsvField& field : header.Fields) {
     const Column c = ColumnOf(field.Text);
     if (c != Columns && given[c]) {
-      sheet.Refusals.push_back({sheet.Name, header.Line, TrimmedCell(field.Text),
-                                "a second column for the same thing"});
+      sheet.Refusals.push_back(
+          {sheet.Name, header.Line, TrimmedCell(field.Text), "a second column for the same thing"});
     }
     if (c != Columns) given[c] = true;
     if (c == Columns && !IsBlankCell(field.Text)) {

@@ -23,8 +23,7 @@ namespace {
 constexpr size_t LargestSheet = 64u << 20;
 constexpr size_t LargestLog = 64u << 20;
 
-std::optional<std::string> ReadSheet(const std::string& path, std::istream& in,
-                                     std::string& text) {
+std::optional<std::string> ReadSheet(const std::string& path, std::istream& in, std::string& text) {
   const bool standardInput = path == "-";
   WholeFile input = standardInput ? ReadWholeStream(in, LargestSheet)
                                   : ReadWholeFile(path, {LargestSheet, false, true});
@@ -64,12 +63,13 @@ Now LocalNow() {
 int DataRefused(std::ostream& err, const DataRead& data) {
   const bool inUse =
       data.Problem == DataProblem::InUseByGolf || data.Problem == DataProblem::InUseByOther;
-  err << "golf-import: " << data.Message;
+  err << "golf-import: " << data.Message << (data.Message.ends_with(".") ? "" : ".")
+      << " Nothing was posted";
   if (inUse) {
-    err << " Nothing was posted; run golf-import again once "
-        << (data.Problem == DataProblem::InUseByGolf ? "golf" : "that program") << " has ended.";
+    err << "; run golf-import again once "
+        << (data.Problem == DataProblem::InUseByGolf ? "golf" : "that program") << " has ended";
   }
-  err << "\n";
+  err << ".\n";
   return inUse || data.Problem == DataProblem::TooMany ? 1 : 2;
 }
 
@@ -152,7 +152,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
                   std::ostream& err) {
   std::string text;
   if (auto problem = ReadSheet(request.Path, in, text)) {
-    err << "golf-import: " << *problem << "\n";
+    err << "golf-import: " << *problem << "; nothing was posted\n";
     return ExitUsage;
   }
   const std::string name = request.Path == "-" ? "(standard input)" : request.Path;
@@ -189,8 +189,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     try {
       for (const std::string& line : log.NewLines) AppendLog(locked.Files, line);
     } catch (const Failure& failure) {
-      err << "golf-import: " << failure.Message << " " << failure.Place
-          << "; nothing was posted\n";
+      err << "golf-import: " << failure.Message << " " << failure.Place << "; nothing was posted\n";
       return ExitUsage;
     }
   }
@@ -217,18 +216,17 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   }
   auto golferLines = [&](bool dryRun) {
     for (const PostedGolfer& golfer : posting.Golfers) {
-      report.Entries.push_back({golfer.Line, true,
-                                name + ":" + std::to_string(golfer.Line) + ": " +
-                                    PostingLineFor(golfer, dryRun)});
+      report.Entries.push_back(
+          {golfer.Line, true,
+           name + ":" + std::to_string(golfer.Line) + ": " + PostingLineFor(golfer, dryRun)});
     }
   };
   if (refusals > 0) {
     report.Print(out, err);
     return Refused(err, refusals, data.Records.size());
   }
-  const std::string posted =
-    Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
-    Counted(posting.Rounds, "round", "rounds");
+  const std::string posted = Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
+                             Counted(posting.Rounds, "round", "rounds");
   if (request.DryRun) {
     golferLines(true);
     report.Print(out, err);
@@ -244,7 +242,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   pending.Before = currentDigest;
   pending.After = RecordsDigest(posting.Records);
   pending.FileName = name;
-  for (const PostedGolfer& golfer : posting.Golfers) pending.Golfers.push_back(PostedRounds(golfer));
+  for (const PostedGolfer& golfer : posting.Golfers)
+    pending.Golfers.push_back(PostedRounds(golfer));
   bool pendingWritten = false;
   ReplaceResult result;
   try {
@@ -268,7 +267,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
         << (result.Outcome == ReplaceOutcome::NotReplaced
                 ? "; GOLF.DAT has not been changed, nothing was posted"
                 : "; the new GOLF.DAT is in place, and the next run of golf-import --scores "
-                  "settles its entry in " + std::string(PostingLogName))
+                  "settles its entry in " +
+                      std::string(PostingLogName))
         << "\n";
     return ExitUsage;
   }
@@ -285,7 +285,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
         << PostingLogName << "\n";
     return ExitUsage;
   }
-  err << "golf-import: " << posted << " posted from " << name << " and logged in "
-      << PostingLogName << "; GOLF.DAT holds " << posting.Records.size() << "\n";
+  err << "golf-import: " << posted << " posted from " << name << " and logged in " << PostingLogName
+      << "; GOLF.DAT holds " << posting.Records.size() << "\n";
   return FinishOutput(ImportCommandLine(), out, err, ExitDone);
 }
