@@ -17,6 +17,7 @@ constexpr size_t LargestData = size_t(IndexCapacity + 1) * GolferRecordLength - 
 void Decode(const std::string& bytes, DataRead& read) {
   size_t whole = bytes.size() / GolferRecordLength;
   read.TailBytes = bytes.size() % GolferRecordLength;
+  read.Records.reserve(whole);
   for (size_t i = 0; i < whole; ++i) {
     RecordBytes one;
     std::copy_n(bytes.begin() + long(i * GolferRecordLength), GolferRecordLength, one.begin());
@@ -99,6 +100,7 @@ DataRead LockDataFile(LockedData& data) {
 ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
                                   std::function<void()> beforeRename) {
   DataReplacement replacement{NewName, {}, "in golf-import", std::move(beforeRename)};
+  replacement.Bytes.reserve(records.size() * GolferRecordLength);
   for (const GolferRecord& record : records) {
     RecordBytes one = EncodeRecord(record);
     replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());

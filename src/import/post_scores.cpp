@@ -1,6 +1,8 @@
 #include "import/post_scores.h"
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "handicap/score_history.h"
 #include "import/nearest_keys.h"
@@ -36,35 +38,57 @@ std::string Rounds(const std::vector<Round>& rounds, const char* between) {
   return out;
 }
 
+// The records' keys as golf compares them, sorted, each with its record's index.
+struct KeyTable {
+  std::vector<std::pair<std::string_view, size_t>> Sorted;
+
+  explicit KeyTable(const std::vector<GolferRecord>& records) {
+    Sorted.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::string_view key = records[i].KeyName;
+      key = key.substr(0, key.find_last_not_of(' ') + 1);
+      Sorted.emplace_back(key, i);
+    }
+    std::sort(Sorted.begin(), Sorted.end());
+  }
+  std::vector<size_t> Find(const std::string& key) const {
+    auto [first, last] =
+        std::equal_range(Sorted.begin(), Sorted.end(), std::pair<std::string_view, size_t>(key, 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> found;
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    return found;
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : Sorted) keys.emplace_back(entry.first);
+    return keys;
+  }
+};
+
 }  // namespace
 
-ScorePosting PostScores(const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
+ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet) {
   ScorePosting posting;
-  posting.Records = records;
-  std::map<std::string, std::vector<size_t>> byKey;
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < records.size(); ++i) {
-    keys.push_back(TrimTrailingBlanks(records[i].KeyName));
-    byKey[keys.back()].push_back(i);
-  }
+  const KeyTable table(records);
   std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
   for (const ScoreRow& row : sheet.Rows) {
     if (row.Refused) continue;
-    auto found = byKey.find(row.Key);
-    if (found == byKey.end()) {
-      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, keys)});
+    const std::vector<size_t> found = table.Find(row.Key);
+    if (found.empty()) {
+      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, table.Keys())});
       continue;
     }
-    if (found->second.size() > 1) {
+    if (found.size() > 1) {
       posting.Refusals.push_back(
           {sheet.Name, row.Line, "",
            std::string(DataFileName) + " holds " + Quoted(row.Key) + " " +
-               std::to_string(found->second.size()) +
+               std::to_string(found.size()) +
                " times, so golf-import cannot tell which golfer is meant (golf-export --check "
                "shows it)"});
       continue;
     }
-    const size_t index = found->second.front();
+    const size_t index = found.front();
     auto [at, first] = golferOf.emplace(index, posting.Golfers.size());
     if (first) {
       PostedGolfer golfer;
@@ -74,13 +98,14 @@ ScorePosting PostScores(const std::vector<GolferRecord>& records, const ScoreShe
       posting.Golfers.push_back(golfer);
     }
     PostedGolfer& golfer = posting.Golfers[at->second];
-    GolferRecord& record = posting.Records[index];
+    GolferRecord& record = records[index];
     AddRound(record, row.Posted);
     if (row.Date) record.Date = FitField(*row.Date, DateWidth);
     golfer.Added.push_back(row.Posted);
     golfer.After = record;
     ++posting.Rounds;
   }
+  posting.Records = std::move(records);
   return posting;
 }
 

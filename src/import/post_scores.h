@@ -25,7 +25,7 @@ struct ScorePosting {
   int Rounds = 0;
 };
 
-ScorePosting PostScores(const std::vector<GolferRecord>& records, const ScoreSheet& sheet);
+ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet);
 
 // "BAKER BOB (80, 72) (81, 71)": the golfer's key (UTF-8) and the rounds added, for the log.
 std::string PostedRounds(const PostedGolfer& golfer);

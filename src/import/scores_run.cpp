@@ -15,6 +15,7 @@
 #include "import/run_import.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
+#include "text/fingerprint.h"
 #include "text/sha256.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::string RecordsDigest(const std::vector<GolferRecord>& records) {
     const RecordBytes one = EncodeRecord(record);
     bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
   }
-  return Sha256Hex(bytes);
+  return FingerprintHex(bytes);
 }
 
 struct Now {
@@ -131,8 +132,9 @@ void OpenLog(FileTable& files) {
   EndPartialLine(files, PostingLogFileNumber);
 }
 
-void AppendLog(FileTable& files, const std::string& line) {
+void AppendLog(FileTable& files, const std::string& line, bool sync = true) {
   if (files.Open.count(PostingLogFileNumber) == 0) OpenLog(files);
+  SetSyncEachWrite(files, PostingLogFileNumber, sync);
   WriteFields(files, PostingLogFileNumber, {line});
 }
 
@@ -160,7 +162,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   const ScoreSheet sheet = ReadScoreSheet(text, name, request.Rules);
 
   LockedData locked;
-  const DataRead data = request.DryRun ? LookAtDataFile() : LockDataFile(locked);
+  DataRead data = request.DryRun ? LookAtDataFile() : LockDataFile(locked);
   // Every way out of the real run from here lets the lock go.
   struct Release {
     LockedData& Data;
@@ -194,7 +196,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     }
   }
 
-  const ScorePosting posting = PostScores(data.Records, sheet);
+  const size_t held = data.Records.size();
+  const ScorePosting posting = PostScores(std::move(data.Records), sheet);
   ImportReport report;
   for (const Finding& f : sheet.Notes) report.Finding(f, true);
   for (const Finding& f : sheet.Refusals) report.Finding(f, false);
@@ -223,7 +226,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   };
   if (refusals > 0) {
     report.Print(out, err);
-    return Refused(err, refusals, data.Records.size());
+    return Refused(err, refusals, held);
   }
   const std::string posted = Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
                              Counted(posting.Rounds, "round", "rounds");
@@ -277,7 +280,9 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   PostingLine word = pending;
   word.What = PostingLine::Kind::Posted;
   try {
-    AppendLog(locked.Files, PostingLineText(word));
+    // Not synced: while GOLF.DAT is the file the posting made, its pending line says as much to
+    // the next run; this line keeps saying it after golf has changed the file.
+    AppendLog(locked.Files, PostingLineText(word), false);
   } catch (const Failure& failure) {
     err << "golf-import: " << failure.Message << " " << failure.Place << "; " << posted
         << " are posted and the new GOLF.DAT is in place; the next run of golf-import --scores "

@@ -1,6 +1,6 @@
 #include "records/posting_log.h"
 
-#include "text/sha256.h"
+#include "text/fingerprint.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ std::optional<std::string> Unescaped(std::string_view text) {
   return out;
 }
 
-// The first 8 digits of the SHA-256 of the rest of the line.
+// The fingerprint of the rest of the line.
 std::string CheckOf(std::string_view body) {
-  return Sha256Hex(body).substr(0, 8);
+  return FingerprintHex(body);
 }
 
 std::vector<std::string_view> Fields(std::string_view text) {
@@ -68,8 +68,9 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
-bool IsDigest(std::string_view hex) {
-  return hex.size() == 64 && hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+bool IsHex(std::string_view hex, size_t digits) {
+  return hex.size() == digits &&
+         hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // "name=value" with a digest as the value.
@@ -81,9 +82,9 @@ std::optional<std::string> Named(std::string_view field, std::string_view name) 
   return std::string(field.substr(name.size() + 1));
 }
 
-std::optional<std::string> Digest(std::string_view field, std::string_view name) {
+std::optional<std::string> Digest(std::string_view field, std::string_view name, size_t digits) {
   auto value = Named(field, name);
-  if (!value || !IsDigest(*value)) return std::nullopt;
+  if (!value || !IsHex(*value, digits)) return std::nullopt;
   return value;
 }
 
@@ -101,7 +102,7 @@ std::string PostingLineText(const PostingLine& line) {
   return body + "\tcheck=" + CheckOf(body);
 }
 
-std::optional<PostingLine> ReadPostingLine(std::string_view text) {
+std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) {
   const size_t lastTab = text.rfind('\t');
   if (lastTab == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(0, lastTab);
@@ -117,9 +118,9 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text) {
   if (fields.size() < (pending ? 7u : 5u)) return std::nullopt;
   line.Day = fields[1];
   line.Time = fields[2];
-  auto sheet = Digest(fields[3], "sheet");
-  auto before = pending ? Digest(fields[4], "before") : std::optional<std::string>("");
-  auto after = Digest(fields[pending ? 5 : 4], "after");
+  auto sheet = Digest(fields[3], "sheet", 64);
+  auto before = pending ? Digest(fields[4], "before", 16) : std::optional<std::string>("");
+  auto after = Digest(fields[pending ? 5 : 4], "after", 16);
   if (!sheet || !before || !after) return std::nullopt;
   line.Sheet = *sheet;
   line.Before = *before;
@@ -130,7 +131,7 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text) {
   auto name = Unescaped(*file);
   if (!name) return std::nullopt;
   line.FileName = *name;
-  for (size_t k = 7; k < fields.size(); ++k) {
+  for (size_t k = 7; golfers && k < fields.size(); ++k) {
     auto golfer = Unescaped(fields[k]);
     if (!golfer) return std::nullopt;
     line.Golfers.push_back(*golfer);
@@ -152,7 +153,7 @@ PostingHistory ReadPostingLog(std::string_view text) {
     start = end + 1;
     if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
     if (one.empty()) continue;
-    std::optional<PostingLine> line = ReadPostingLine(one);
+    std::optional<PostingLine> line = ReadPostingLine(one, false);
     if (!line) {
       ++history.UnreadLines;
       continue;

@@ -18,8 +18,8 @@ struct PostingLine {
   enum class Kind { Pending, Posted, NotPosted } What = Kind::Pending;
   std::string Day;   // YYYY-MM-DD, local time
   std::string Time;  // HH:MM:SS
-  // SHA-256 digests in hexadecimal: of the sheet's bytes, and of GOLF.DAT's records before and
-  // after the posting (Before only in a Pending line).
+  // The SHA-256 of the sheet's bytes (64 hexadecimal digits), and the fingerprints (FingerprintHex)
+  // of GOLF.DAT's records before and after the posting (Before only in a Pending line).
   std::string Sheet;
   std::string Before;
   std::string After;
@@ -33,8 +33,9 @@ struct PostingLine {
 // \n and \\.
 std::string PostingLineText(const PostingLine& line);
 
-// Nothing for a line that is not one of these (cut short, or changed by hand).
-std::optional<PostingLine> ReadPostingLine(std::string_view text);
+// Nothing for a line that is not one of these (cut short, or changed by hand). Without golfers,
+// a Pending line's golfers are checked but not kept.
+std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers = true);
 
 // What the log says of each posting, in its order.
 struct LoggedPosting {
@@ -46,6 +47,6 @@ struct PostingHistory {
   int UnreadLines = 0;  // lines that are none of the three, the last one left without its end too
 };
 
-// The whole file's text. A Posted or NotPosted line settles the last posting before it of the
-// same sheet and new GOLF.DAT that is still unsettled.
+// The whole file's text, the golfers of its postings not kept. A Posted or NotPosted line settles
+// the last posting before it of the same sheet and new GOLF.DAT that is still unsettled.
 PostingHistory ReadPostingLog(std::string_view text);

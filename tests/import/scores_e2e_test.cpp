@@ -15,7 +15,8 @@ TEST(PostScoresEndToEnd, RefusedWhileGolfRunsThenPostedOnceGolfHasEnded) {
   const std::string bytes = ClubFile(3);
   Terminal golf(WithGolfDat(bytes));
   ASSERT_TRUE(WaitForMenuCount(golf, 3)) << golf.Screen();
-  std::ofstream(golf.FilePath("results.csv")) << "KeyName,Score,CourseRating\r\ngolfer 07919,80,72\r\n";
+  std::ofstream(golf.FilePath("results.csv"))
+      << "KeyName,Score,CourseRating\r\ngolfer 07919,80,72\r\n";
 
   TerminalOptions post;
   post.Folder = golf.Folder();

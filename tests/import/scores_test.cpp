@@ -53,7 +53,8 @@ std::vector<Round> Twenty() {
 // The club the sheets are posted to: the worked example's golfer (count 3), one with 20 pairs
 // and a count of 25, one without scores; reserved bytes and a mark that must stay as they are.
 std::vector<GolferRecord> Club() {
-  GolferRecord able = MakeGolfer("ABLE AL", "11-01-26", "Able", "Al", {{90, 72}, {85, 70}, {88, 71}}, 16);
+  GolferRecord able =
+      MakeGolfer("ABLE AL", "11-01-26", "Able", "Al", {{90, 72}, {85, 70}, {88, 71}}, 16);
   able.Reserved[0] = 0xA5;
   able.Reserved[63] = 0x5A;
   GolferRecord baker = MakeGolfer("BAKER BOB", "10-02-26", "Baker", "Bob", Twenty(), 12);
@@ -86,7 +87,11 @@ struct SheetCase {
 
 TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
   const SheetCase cases[] = {
-      {"the worked example", "KeyName,Score,CourseRating\nable al,80,72\n", {}, {{Able, {80, 72}}}, {}},
+      {"the worked example",
+       "KeyName,Score,CourseRating\nable al,80,72\n",
+       {},
+       {{Able, {80, 72}}},
+       {}},
       {"a golfer with 20 pairs and a count past 20",
        "KeyName,Score,CourseRating\nBAKER BOB,70,72\n",
        {},
@@ -113,22 +118,28 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
        {"--date", "12-19-26"},
        {{Able, {80, 72}}, {Cole, {90, 70}}, {Able, {82, 72}}},
        {{Able, "12-21-26"}, {Cole, "12-19-26"}}},
-      {"--date in ISO", "KeyName,Score,CourseRating\ncole ann,90,70\n", {"--date", "2027-01-05"},
-       {{Cole, {90, 70}}}, {{Cole, "01-05-27"}}},
+      {"--date in ISO",
+       "KeyName,Score,CourseRating\ncole ann,90,70\n",
+       {"--date", "2027-01-05"},
+       {{Cole, {90, 70}}},
+       {{Cole, "01-05-27"}}},
       {"decimals rounded as golf rounds a typed number, halves to even",
        "KeyName,Score,CourseRating\nable al,80,71.5\ncole ann,90.5,70.4\n",
        {},
        {{Able, {80, 72}}, {Cole, {90, 70}}},
        {}},
       {"JSON with the same names",
-       "[{\"KeyName\": \"able al\", \"Score\": 80, \"CourseRating\": 72, \"Date\": \"2026-12-20\"},\n"
+       "[{\"KeyName\": \"able al\", \"Score\": 80, \"CourseRating\": 72, \"Date\": "
+       "\"2026-12-20\"},\n"
        " {\"LastName\": \"Cole\", \"FirstName\": \"Ann\", \"Score\": 91, \"CourseRating\": 70}]\n",
        {},
        {{Able, {80, 72}}, {Cole, {91, 70}}},
        {{Able, "12-20-26"}}},
       {"a byte-order mark, CR LF, semicolons and blanks around the cells",
-       "\xEF\xBB\xBF Key name ; Score ; Course Rating \r\n  cole ann ; 85 ; 70 \r\n", {},
-       {{Cole, {85, 70}}}, {}},
+       "\xEF\xBB\xBF Key name ; Score ; Course Rating \r\n  cole ann ; 85 ; 70 \r\n",
+       {},
+       {{Cole, {85, 70}}},
+       {}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -136,7 +147,8 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
     WriteGolfers("GOLF.DAT", Club());
     WriteSheet(c.Sheet);
     std::vector<GolferRecord> expected = Club();
-    for (const auto& [golfer, round] : c.Adds) expected[size_t(golfer)] = ModelAdd(expected[size_t(golfer)], round);
+    for (const auto& [golfer, round] : c.Adds)
+      expected[size_t(golfer)] = ModelAdd(expected[size_t(golfer)], round);
     for (const auto& [golfer, date] : c.Dates) expected[size_t(golfer)].Date = FitField(date, 8);
 
     ImportRun run = Post(c.Args);
@@ -152,8 +164,9 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
 TEST(PostScores, TheRealRunSaysEachGolferThenOneSummaryLine) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
-  WriteSheet("KeyName,Score,CourseRating,Date\nable al,80,72,12-20-26\nbaker bob,70,72,\n"
-             "able al,84,71,12-21-26\n");
+  WriteSheet(
+      "KeyName,Score,CourseRating,Date\nable al,80,72,12-20-26\nbaker bob,70,72,\n"
+      "able al,84,71,12-21-26\n");
   ImportRun run = Post({});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
@@ -174,7 +187,8 @@ TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
             "results.csv:2: ABLE AL: would add (80, 72): scores to date 3 → 4, handicap 16 → 13\n");
-  EXPECT_EQ(run.Err, "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n");
+  EXPECT_EQ(run.Err,
+            "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), before);
   EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
   EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
@@ -222,7 +236,9 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
         "write it mm-dd-yy or YYYY-MM-DD\n",
         "golf-import: results.csv:3: Date: \"12/20/2026\" is not a date golf-import can read",
         "golf-import: results.csv:4: Date: \"2026-02-30\" is not a day of the calendar\n"}},
-      {"no golfer named", "KeyName,Score,CourseRating\n,80,72\n", {},
+      {"no golfer named",
+       "KeyName,Score,CourseRating\n,80,72\n",
+       {},
        {"golf-import: results.csv:2: KeyName: no key name, and no last or first name to make "
         "one from\n"}},
       {"a sheet without rows", header, {}, {"golf-import: results.csv: holds no scores to post\n"}},
@@ -238,7 +254,8 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       if (dryRun) args.push_back("--dry-run");
       ImportRun run = Post(args);
       EXPECT_EQ(run.Status, 1) << run.Err;
-      for (const std::string& said : c.Said) EXPECT_NE(run.Err.find(said), std::string::npos) << run.Err;
+      for (const std::string& said : c.Said)
+        EXPECT_NE(run.Err.find(said), std::string::npos) << run.Err;
       EXPECT_NE(run.Err.find("; nothing was written (GOLF.DAT holds 3)\n"), std::string::npos);
       EXPECT_EQ(FileBytes("GOLF.DAT"), before);
       EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
@@ -289,7 +306,8 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   WriteSheet(sheet, "copy.csv");
   for (const char* name : {"results.csv", "copy.csv"}) {
     for (bool dryRun : {false, true}) {
-      ImportRun run = Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{}, name);
+      ImportRun run =
+          Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{}, name);
       EXPECT_EQ(run.Status, 1) << run.Err;
       EXPECT_NE(run.Err.find(std::string("golf-import: ") + name + ": posted before, on "),
                 std::string::npos)
@@ -347,7 +365,8 @@ TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
   const Case cases[] = {
       {"the old GOLF.DAT: not posted", DataFileBytes(Club()), 0, "1 round posted",
        LoggedPosting::Outcome::NotPosted},
-      {"the new GOLF.DAT: posted", posted, 1, ": posted before, on ", LoggedPosting::Outcome::Posted},
+      {"the new GOLF.DAT: posted", posted, 1, ": posted before, on ",
+       LoggedPosting::Outcome::Posted},
       {"GOLF.DAT changed since", DataFileBytes({Club()[Able], Club()[Baker], changed}), 1,
        ": a posting of these scores on ", LoggedPosting::Outcome::Unsettled},
   };
