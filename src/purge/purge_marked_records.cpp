@@ -1,6 +1,7 @@
 #include "purge/purge_marked_records.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,17 +108,23 @@ void CheckDeletedLinks(FileTable& files) {
 // Everything up to the rename; a failure leaves the folder as the purge found it.
 void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
                       GolferRecord& RecordBuffer) {
+  // The purge copies what golf's index says is there; a file changed behind it is left alone.
+  CheckDataAsSeen(files, store);
   // What an interrupted purge left is not part of this one.
   DiscardFile(files, FilteredName);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
   CheckDeletedLinks(files);
-  // Half a line left by a purge cut short must not run into the first line of this one.
-  EndPartialLine(files, DeletedFileNumber);
-  const int64_t deletedLength = FileSize(files, DeletedFileNumber);
+  std::optional<PurgeJournal> journal;
   bool renaming = false;
   try {
-    WritePurgeJournal(files, deletedLength);
+    // The journal names the new file, so it is made first; until the journal is whole nothing
+    // else is changed.
     OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
+    journal = JournalForPurge(files, DeletedFileNumber, FilteredFileNumber, store.RecordCount);
+    WritePurgeJournal(files, *journal);
+    // Half a line left by a purge cut short must not run into the first line of this one; an
+    // undo cuts this line end off again.
+    EndPartialLine(files, DeletedFileNumber);
     SetSyncEachWrite(files, FilteredFileNumber, false);
     SetSyncEachWrite(files, DeletedFileNumber, false);
     CopyRecords(con, files, store, RecordBuffer);
@@ -149,7 +156,13 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
     // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
     // stands, and the next start settles the journal.
     try {
-      if (!renaming || FileExists(FilteredName)) UndoPurge(deletedLength);
+      if (!journal) {
+        if (FileExists(FilteredName)) DeleteFile(FilteredName);
+      } else if (!renaming || FileExists(FilteredName)) {
+        // A DELETED.DTA that is no longer the one the purge appended to is left alone, and the
+        // next start keeps the journal aside.
+        UndoPurge(*journal);
+      }
     } catch (const Failure&) {
     }
     throw;

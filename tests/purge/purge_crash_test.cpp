@@ -211,38 +211,48 @@ void SeedPurge() {
   WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
 }
 
+// DELETED.DTA is left as it was to the byte, also when its last line had no line end, which the
+// purge gave it.
 TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
   TempFolder folder;
-  SeedPurge();
-  ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
-  const long calls = PurgeCalls;
-  int failures = 0;
-  for (long n = 1; n <= calls; ++n) {
-    SCOPED_TRACE("failed at file call " + std::to_string(n));
-    SeedPurge();
-    std::optional<Failure> failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
-    // A disk that stays full: each try fails again, and none leaves anything behind.
-    for (int again = 0; failure && again < 2 && FileBytes("GOLF.DAT") == OldFile; ++again) {
-      failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
-      ASSERT_TRUE(failure.has_value());
+  for (const std::string& before : {Earlier, Earlier + "\"HALF\",\"0"}) {
+    SCOPED_TRACE("DELETED.DTA: " + before);
+    const std::string ended = before == Earlier ? before : before + "\r\n";
+    auto seed = [&] {
+      WriteBytes("GOLF.DAT", OldFile);
+      WriteBytes("DELETED.DTA", std::vector<uint8_t>(before.begin(), before.end()));
+    };
+    seed();
+    ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
+    const long calls = PurgeCalls;
+    int failures = 0;
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE("failed at file call " + std::to_string(n));
+      seed();
+      std::optional<Failure> failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
+      // A disk that stays full: each try fails again, and none leaves anything behind.
+      for (int again = 0; failure && again < 2 && FileBytes("GOLF.DAT") == OldFile; ++again) {
+        failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
+        ASSERT_TRUE(failure.has_value());
+      }
+      // Only the close of a file opened for reading may fail unseen: it loses nothing.
+      if (!failure) {
+        EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+        continue;
+      }
+      ++failures;
+      if (FileBytes("GOLF.DAT") == OldFile) {
+        EXPECT_EQ(Text(FileBytes("DELETED.DTA")), before) << failure->Place;
+        EXPECT_FALSE(fs::exists("GOLFFILT.DAT")) << failure->Place;
+        EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
+      } else {
+        EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+        EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
+        EXPECT_EQ(Text(FileBytes("DELETED.DTA")), ended + AbleLine + DunnLine);
+      }
     }
-    // Only the close of a file opened for reading may fail unseen: it loses nothing.
-    if (!failure) {
-      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-      continue;
-    }
-    ++failures;
-    if (FileBytes("GOLF.DAT") == OldFile) {
-      EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier}) << failure->Place;
-      EXPECT_FALSE(fs::exists("GOLFFILT.DAT")) << failure->Place;
-      EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
-    } else {
-      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-      EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
-      EXPECT_EQ(DeletedLines(), (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
-    }
+    EXPECT_GE(failures, 12);
   }
-  EXPECT_GE(failures, 12);
 }
 
 // A purge on a nearly full disk fails at call n; a crash then comes at each call of the clean-up
