@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -164,6 +165,65 @@ TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
   EXPECT_TRUE(sawOld);
   EXPECT_TRUE(sawNew);
   EXPECT_GE(crashes, 12);
+}
+
+// A purge ended at each of its file calls; then, before the next start, DELETED.DTA is put back
+// from a backup (another file, more lines) or given a second name elsewhere. The start-up's
+// clean-up touches neither: a journal that does not match is kept aside, said, and GOLF.DAT is
+// whole.
+TEST_P(PurgeCrash, ADeletedFileReplacedOrLinkedBeforeTheNextStartIsLeftAlone) {
+  TempFolder folder;
+  const std::string backup = Earlier + "\"FROM\"\r\n\"THE\"\r\n\"BACKUP\"\r\n";
+  int crashes = 0;
+  int keptAside = 0;
+  for (bool linked : {false, true}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(linked ? "linked" : "replaced") + ", ended at file call " +
+                   std::to_string(n));
+      for (const char* name : {"GOLFFILT.JNL", "GOLFFILT.JNL.STALE", "GOLFFILT.DAT", "KEEP.TXT"}) {
+        fs::remove(name);
+      }
+      fs::remove_all("elsewhere");
+      WriteBytes("GOLF.DAT", OldFile);
+      WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
+
+      int status = PurgeInChild(n, GetParam());
+      const bool finished = EndedBy(status, 0);
+      ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+      if (linked) {
+        fs::create_directory("elsewhere");
+        fs::create_hard_link("DELETED.DTA", "elsewhere/KEEP.TXT");
+      } else {
+        WriteBytes("BACKUP.DTA", std::vector<uint8_t>(backup.begin(), backup.end()));
+        fs::rename("BACKUP.DTA", "DELETED.DTA");
+      }
+      const std::vector<uint8_t> left = FileBytes("DELETED.DTA");
+      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+      ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";
+
+      EXPECT_EQ(MenuCountAtStart(), data == OldFile ? 4 : 2);
+      EXPECT_EQ(FileBytes("DELETED.DTA"), left);
+      if (linked) {
+        EXPECT_EQ(FileBytes("elsewhere/KEEP.TXT"), left);
+      }
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+      // Kept aside only for a purge cut before its rename, whose GOLFFILT.DAT then stays too.
+      if (fs::exists("GOLFFILT.JNL.STALE")) {
+        ++keptAside;
+        EXPECT_EQ(data, OldFile);
+        EXPECT_TRUE(fs::exists("GOLFFILT.DAT"));
+      } else {
+        EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+      }
+      if (finished) break;
+      ++crashes;
+    }
+  }
+  EXPECT_GE(crashes, 24);
+  EXPECT_GE(keptAside, 8);
+  std::printf(
+      "purge crash points with DELETED.DTA replaced or linked: %d, journals kept aside: %d\n",
+      crashes, keptAside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PurgeCrash,

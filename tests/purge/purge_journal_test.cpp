@@ -63,42 +63,36 @@ TEST_F(PurgeJournalTest, TheCutPurgeIsUndoneOnlyInTheFilesItLeft) {
   for (int i = 0; i < 500; ++i) fiveHundred += "\"G" + std::to_string(i) + "\",\"01-01-26\"\r\n";
   struct Case {
     const char* What;
-    std::string Before;                // DELETED.DTA before the purge
-    std::function<void()> Meanwhile;   // what happens before the next start
+    std::string Before;               // DELETED.DTA before the purge
+    std::function<void()> Meanwhile;  // what happens before the next start
     std::optional<std::string> Notice;
   };
   for (const Case& c : std::vector<Case>{
            {"as the purge left them", Earlier, [] {}, std::nullopt},
            {"a DELETED.DTA made by the purge", "", [] {}, std::nullopt},
-           {"a last line without its end, given one by the purge", "\"HALF\",\"0",
-            [] {}, std::nullopt},
-           {"a backup put back as another file",
-            Earlier,
+           {"a last line without its end, given one by the purge", "\"HALF\",\"0", [] {},
+            std::nullopt},
+           {"a backup put back as another file", Earlier,
             [] {
               fs::remove("DELETED.DTA");
               WriteBytes("DELETED.DTA", Bytes("\"OTHER\"\r\n\"FILE\"\r\n\"MORE\"\r\n\"LINES\"\r\n"
                                               "\"STILL\"\r\n\"MORE\"\r\n"));
             },
             stale},
-           {"a backup copied over it (the same inode)",
-            Earlier,
+           {"a backup copied over it (the same inode)", Earlier,
             [] { WriteBytes("DELETED.DTA", Bytes("\"BACKUP\",\"11-11-25\"\r\n" + PurgedLines)); },
             stale},
-           {"500 lines copied over one the purge made",
-            "",
-            [&] { WriteBytes("DELETED.DTA", Bytes(fiveHundred)); },
-            stale},
+           {"500 lines copied over one the purge made", "",
+            [&] { WriteBytes("DELETED.DTA", Bytes(fiveHundred)); }, stale},
            {"cut shorter than before the purge", Earlier,
             [] { WriteBytes("DELETED.DTA", Bytes("\"EARLIER\"\r\n")); }, stale},
-           {"a second name elsewhere",
-            Earlier,
+           {"a second name elsewhere", Earlier,
             [] {
               fs::create_directory("elsewhere");
               fs::create_hard_link("DELETED.DTA", "elsewhere/KEEP.TXT");
             },
             linked},
-           {"another GOLFFILT.DAT",
-            Earlier,
+           {"another GOLFFILT.DAT", Earlier,
             [] {
               WriteBytes("OTHER.DAT", {});  // made while the first is there: another inode
               fs::rename("OTHER.DAT", "GOLFFILT.DAT");
