@@ -9,6 +9,7 @@
 #include "export/export_formats.h"
 #include "export/export_source.h"
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string Today() {
 }
 
 std::string UsageLine() {
-  std::string line = "Usage: golf-export";
+  std::string line = "Usage: golf-export [-C DIR]";
   const char* between = " ";
   for (const ExportFormat& format : ExportFormats()) {
     line += between;
@@ -56,6 +57,7 @@ std::string HelpText() {
       "\n";
   for (const ExportFormat& format : ExportFormats()) text += format.Help;
   text +=
+      "  -C DIR         work in DIR, as if started there: FILE is taken from it\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
       "\n"
@@ -144,7 +146,7 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   } else if (boardOptions && std::string_view(chosen->Option) != "html") {
     request.Problem = "--title and --by go with --html";
   }
-  request.Job.Path = given.Operands.empty() ? "GOLF.DAT" : given.Operands[0];
+  request.Job.Path = given.Operands.empty() ? DataFileName : given.Operands[0];
   // The data file is read by name as a regular file; a pipe could not be checked or read again.
   if (request.Problem.empty() && request.Job.Path == "-") {
     request.Problem = "\"-\" is no data file: standard input is not read (a file named - is ./-)";

@@ -14,9 +14,7 @@
 
 namespace {
 
-const char* const DataName = "GOLF.DAT";
 const char* const NewName = "GOLFIMP.DAT";
-constexpr int NewFileNumber = 2;
 
 void Decode(const std::vector<uint8_t>& bytes, DataRead& read) {
   size_t whole = bytes.size() / GolferRecordLength;
@@ -31,7 +29,7 @@ void Decode(const std::vector<uint8_t>& bytes, DataRead& read) {
 bool TooMany(DataRead& read, long long records) {
   if (records <= IndexCapacity) return false;
   read.Problem = DataProblem::TooMany;
-  read.Message = std::string(DataName) + " holds " + std::to_string(records) +
+  read.Message = std::string(DataFileName) + " holds " + std::to_string(records) +
                  " records; golf can keep at most " + std::to_string(IndexCapacity);
   return true;
 }
@@ -40,16 +38,16 @@ bool TooMany(DataRead& read, long long records) {
 
 DataRead LookAtDataFile() {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataName)) {
+  if (auto misfit = CheckDataFile(DataFileName)) {
     read.Problem = DataProblem::Unreadable;
     read.Message = *misfit;
     return read;
   }
-  int fd = open(DataName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int fd = open(DataFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return read;
     read.Problem = DataProblem::Unreadable;
-    read.Message = std::string("cannot read ") + DataName + ": " + std::strerror(errno);
+    read.Message = std::string("cannot read ") + DataFileName + ": " + std::strerror(errno);
     return read;
   }
   std::vector<uint8_t> bytes;
@@ -59,7 +57,7 @@ DataRead LookAtDataFile() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       read.Problem = DataProblem::Unreadable;
-      read.Message = std::string("cannot read ") + DataName + ": " + std::strerror(errno);
+      read.Message = std::string("cannot read ") + DataFileName + ": " + std::strerror(errno);
       close(fd);
       return read;
     }
@@ -77,7 +75,7 @@ DataRead LookAtDataFile() {
 
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataName)) {
+  if (auto misfit = CheckDataFile(DataFileName)) {
     read.Problem = DataProblem::Unreadable;
     read.Message = *misfit;
     return read;
@@ -92,7 +90,7 @@ DataRead LockDataFile(LockedData& data) {
   try {
     read.JournalNotice = RecoverJournal(data.Files);
     GolferStore store;
-    OpenDataFile(data.Files, store, DataName);
+    OpenDataFile(data.Files, store, DataFileName);
     const int32_t length = FileLength(data.Files, DataFileNumber);
     if (TooMany(read, length / GolferRecordLength)) return read;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -119,14 +117,14 @@ void ReplaceDataFile(LockedData& data, const std::vector<GolferRecord>& records)
     DiscardFile(files, NewName);
     // The whole file is one record of its own length: one write and one sync.
     const int length = bytes.empty() ? GolferRecordLength : int(bytes.size());
-    OpenRecordFile(files, NewName, NewFileNumber, length);
-    if (!bytes.empty()) PutRecord(files, NewFileNumber, 1, bytes.data(), length);
+    OpenRecordFile(files, NewName, NewDataFileNumber, length);
+    if (!bytes.empty()) PutRecord(files, NewDataFileNumber, 1, bytes.data(), length);
     // A copy of golf started meanwhile finds the old file or the new one locked.
-    if (auto refusal = MoveRunLock(data.Lock, files.Open.at(NewFileNumber).Fd)) {
+    if (auto refusal = MoveRunLock(data.Lock, files.Open.at(NewDataFileNumber).Fd)) {
       Fail(*refusal, std::string("in golf-import ") + NewName);
     }
     CloseFile(files, DataFileNumber);
-    CloseFile(files, NewFileNumber);
+    CloseFile(files, NewDataFileNumber);
   } catch (const Failure&) {
     CloseAllFiles(files);
     try {
@@ -136,7 +134,7 @@ void ReplaceDataFile(LockedData& data, const std::vector<GolferRecord>& records)
     }
     throw;
   }
-  ReplaceFile(files, NewName, DataName);
+  ReplaceFile(files, NewName, DataFileName);
   ReleasePreviousLock(data.Lock);
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "records/checksum.h"
+#include "records/program_files.h"
 
 namespace {
 
-constexpr int PurgeJournalFileNumber = 5;
 constexpr uint8_t Magic[8] = {'G', 'O', 'L', 'F', 'P', 'R', 'G', '2'};
 // "GOLFPRG2", DELETED.DTA's device, inode, length and most, GOLFFILT.DAT's device and inode, the
 // checksum of DELETED.DTA's tail, the journal's own CRC-32.

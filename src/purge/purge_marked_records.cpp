@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int FilteredFileNumber = 2;
-constexpr int DeletedFileNumber = 3;
-const std::string DataName = "GOLF.DAT";
-
 void ShowChecking(Console& con, int16_t position) {
   MoveCursor(con, 6, 20);
   PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
@@ -34,7 +30,7 @@ void ShowPurged(Console& con, int16_t purged) {
 
 void ShowKept(Console& con, int16_t kept) {
   MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, "GOLF.DAT", Ending::Stay);
+  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
   PrintText(con, Channel::Screen, " now contains", Ending::Stay);
   PrintNumber(con, Channel::Screen, kept, Ending::Stay);
   PrintText(con, Channel::Screen, "records", Ending::NewLine);
@@ -43,7 +39,7 @@ void ShowKept(Console& con, int16_t kept) {
 // Copies the kept records in key order into the new file and appends the marked ones to
 // DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
 // afterwards: until the rename neither file counts.
-void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
+void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   constexpr size_t Batch = 64;
   int16_t kept = 0;
   int16_t purged = 0;
@@ -60,7 +56,7 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
   auto flush = [&](bool all) {
     if (keptBytes.size() >= Batch * GolferRecordLength || (all && !keptBytes.empty())) {
       int32_t records = int32_t(keptBytes.size() / GolferRecordLength);
-      PutRecords(files, FilteredFileNumber, firstUnwritten, records, keptBytes.data());
+      PutRecords(files, NewDataFileNumber, firstUnwritten, records, keptBytes.data());
       firstUnwritten += records;
       keptBytes.clear();
     }
@@ -75,16 +71,17 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
     const int16_t number = store.KeyIndex[p].RecordNumber;
-    if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
+    if (number < 1 || number > count)
+      Fail("Bad record number", std::string("in GetRecord ") + DataFileName);
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
-    RecordBuffer = DecodeRecord(bytes);
-    if (!IsMarked(RecordBuffer)) {
-      RecordBytes encoded = EncodeRecord(RecordBuffer);
+    record = DecodeRecord(bytes);
+    if (!IsMarked(record)) {
+      RecordBytes encoded = EncodeRecord(record);
       keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      lines.push_back(DeletedLineOf(RecordBuffer, store.KeyIndex[p].Key));
+      lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }
@@ -106,8 +103,7 @@ void CheckDeletedLinks(FileTable& files) {
 }
 
 // Everything up to the rename; a failure leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
-                      GolferRecord& RecordBuffer) {
+void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
   CheckDataAsSeen(files, store);
   // What an interrupted purge left is not part of this one.
@@ -119,35 +115,35 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
   try {
     // The journal names the new file, so it is made first; until the journal is whole nothing
     // else is changed.
-    OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
-    journal = JournalForPurge(files, DeletedFileNumber, FilteredFileNumber, store.RecordCount);
+    OpenRecordFile(files, FilteredName, NewDataFileNumber, GolferRecordLength);
+    journal = JournalForPurge(files, DeletedFileNumber, NewDataFileNumber, store.RecordCount);
     WritePurgeJournal(files, *journal);
     // Half a line left by a purge cut short must not run into the first line of this one; an
     // undo cuts this line end off again.
     EndPartialLine(files, DeletedFileNumber);
-    SetSyncEachWrite(files, FilteredFileNumber, false);
+    SetSyncEachWrite(files, NewDataFileNumber, false);
     SetSyncEachWrite(files, DeletedFileNumber, false);
-    CopyRecords(con, files, store, RecordBuffer);
+    CopyRecords(con, files, store, record);
     // Both whole on the disk before the new file takes the name.
-    SyncFile(files, FilteredFileNumber);
+    SyncFile(files, NewDataFileNumber);
     SyncFile(files, DeletedFileNumber);
     // The run lock goes over to the new file before it takes the name, so that a copy of golf
     // started meanwhile finds the one or the other locked.
-    if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(FilteredFileNumber).Fd)) {
+    if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(NewDataFileNumber).Fd)) {
       Fail(*refusal, "in FilterData " + std::string(FilteredName));
     }
     // One by one, so that a late device error is reported.
     CloseFile(files, DataFileNumber);
-    CloseFile(files, FilteredFileNumber);
+    CloseFile(files, NewDataFileNumber);
     CloseFile(files, DeletedFileNumber);
     // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
     // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
     renaming = true;
-    ReplaceFile(files, FilteredName, DataName);
+    ReplaceFile(files, FilteredName, DataFileName);
   } catch (const Failure&) {
     // Cleaning up on the way to the failure report: nothing here fails again. The old lock
     // stays taken until the program ends.
-    for (int number : {FilteredFileNumber, DeletedFileNumber}) {
+    for (int number : {NewDataFileNumber, DeletedFileNumber}) {
       try {
         CloseFile(files, number);
       } catch (const Failure&) {
@@ -171,15 +167,14 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
-                        GolferRecord& RecordBuffer) {
+void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   ClearWorkArea(con);
   SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, RecordBuffer);
+  FilterAndReplace(con, files, store, record);
   ReleasePreviousLock(ProgramLock);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, RecordBuffer);
+    ReindexFile(con, files, store, record);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";

@@ -195,7 +195,7 @@ std::optional<std::string> RecoverJournal(FileTable& files) {
 
   bool belongs = true;
   if (entry) {
-    OpenRecordFile(files, "GOLF.DAT", DataFileNumber, GolferRecordLength);
+    OpenRecordFile(files, DataFileName, DataFileNumber, GolferRecordLength);
     // A record beyond the file's whole records cannot have been this file's.
     belongs = entry->RecordNumber <= FileLength(files, DataFileNumber) / GolferRecordLength;
     if (belongs) {

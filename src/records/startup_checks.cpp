@@ -153,7 +153,7 @@ std::optional<std::string> CheckDataFile(const std::string& path) {
 }
 
 std::optional<std::string> AcquireRunLock(RunLock& lock) {
-  const char* const name = "GOLF.DAT";
+  const char* const name = DataFileName;
   // A purge may give the name to a new file between the open and the lock: then again.
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = OpenData(name);
