@@ -10,6 +10,7 @@
 
 #include "files/file_calls.h"
 #include "files/file_layer.h"
+#include "files/owned_fd.h"
 
 namespace file_layer {
 
@@ -21,16 +22,17 @@ std::string FolderOf(const std::string& path) {
 }
 
 int SyncFolder(const std::string& path) {
-  int fd = SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // Closing a folder loses nothing.
+  OwnedFd folder(SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                 CloseBy::System);
+  if (folder.Fd < 0) return errno;
   int error = 0;
-  while (SysSync(fd) != 0) {
+  while (SysSync(folder.Fd) != 0) {
     if (errno == EINTR) continue;
     // A file system that cannot sync a folder keeps its names as best it can.
     if (errno != EINVAL) error = errno;
     break;
   }
-  close(fd);  // closing a folder loses nothing
   return error;
 }
 
@@ -74,41 +76,41 @@ std::optional<FileFacts> FactsOfFile(const std::string& name) {
 
 std::vector<uint8_t> ReadFileBefore(const std::string& name, int64_t end, size_t count) {
   const std::string place = Place("ReadFile", name);
-  int fd = SysOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) Fail(NameErrorMessage(errno, name), place);
+  // Closing a file only read loses nothing: not a file call that can fail.
+  OwnedFd file(SysOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK),
+               CloseBy::System);
+  if (file.Fd < 0) Fail(NameErrorMessage(errno, name), place);
   int64_t from = std::max<int64_t>(0, end - int64_t(count));
   std::vector<uint8_t> bytes(size_t(std::max<int64_t>(0, end - from)));
-  int error = ReadAll(fd, bytes.data(), bytes.size(), off_t(from));
-  close(fd);  // closing a file only read loses nothing
+  int error = ReadAll(file.Fd, bytes.data(), bytes.size(), off_t(from));
+  file.Close();
   if (error != 0) Fail(TransferErrorMessage(error), place);
   return bytes;
 }
 
 bool CutBackFile(const std::string& name, int64_t length, const FileFacts& expected) {
   const std::string place = Place("CutBackFile", name);
-  int fd = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  OwnedFd file(SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK),
+               CloseBy::Seam);
+  if (file.Fd < 0) {
     if (errno == ENOENT) return true;
     Fail(NameErrorMessage(errno, name), place);
   }
   struct stat info {};
-  int error = SysFstat(fd, &info) != 0 ? errno : 0;
+  int error = SysFstat(file.Fd, &info) != 0 ? errno : 0;
   // Looked at on the open file itself, so that nothing put under the name meanwhile is cut.
-  if (error == 0 && (!FactsFrom(info).SameFile(expected) || info.st_nlink != 1)) {
-    SysClose(fd);
-    return false;
-  }
-  off_t size = error == 0 ? SizeOf(fd) : 0;
+  if (error == 0 && (!FactsFrom(info).SameFile(expected) || info.st_nlink != 1)) return false;
+  off_t size = error == 0 ? SizeOf(file.Fd) : 0;
   if (error == 0 && size < 0) error = errno;
   if (error == 0 && size > length) {
-    while (SysTruncate(fd, off_t(length)) != 0) {
+    while (SysTruncate(file.Fd, off_t(length)) != 0) {
       if (errno == EINTR) continue;
       error = errno;
       break;
     }
-    if (error == 0) error = DataSync(fd);
+    if (error == 0) error = DataSync(file.Fd);
   }
-  SysClose(fd);
+  file.Close();
   if (error != 0) Fail(TransferErrorMessage(error), place);
   return true;
 }
@@ -171,5 +173,6 @@ void ReplaceFile(FileTable&, const std::string& from, const std::string& to) {
   // Until the folder is on the disk, a power cut could still bring the old name back.
   int error = SyncFolder(to);
   if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
-  if (error != 0) Fail(TransferErrorMessage(error), place + ", after the rename");
+  if (error != 0)
+    Fail(TransferErrorMessage(error), place + ", after the rename", FailureKind::Done);
 }
