@@ -9,42 +9,17 @@
 #include "records/data_file.h"
 #include "records/deleted_line.h"
 #include "records/startup_checks.h"
-#include "screen_kit/screen_kit.h"
 
 namespace {
-
-void ShowChecking(Console& con, int16_t position) {
-  MoveCursor(con, 6, 20);
-  PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
-  PrintNumber(con, Channel::Screen, position, Ending::NewLine);
-}
-
-void ShowPurged(Console& con, int16_t purged) {
-  MoveCursor(con, 8, 20);
-  PrintText(con, Channel::Screen, "Putting", Ending::Stay);
-  PrintNumber(con, Channel::Screen, purged, Ending::Stay);
-  PrintText(con, Channel::Screen, "records in ", Ending::Stay);
-  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
-}
-
-void ShowKept(Console& con, int16_t kept) {
-  MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
-  PrintText(con, Channel::Screen, " now contains", Ending::Stay);
-  PrintNumber(con, Channel::Screen, kept, Ending::Stay);
-  PrintText(con, Channel::Screen, "records", Ending::NewLine);
-}
 
 // Copies the kept records in key order into the new file and appends the marked ones to
 // DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
 // afterwards: until the rename neither file counts.
-void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
+void CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
+                 const PurgeReport& report) {
   constexpr size_t Batch = 64;
-  int16_t kept = 0;
-  int16_t purged = 0;
-  MoveCursor(con, 8, 20);
-  PrintText(con, Channel::Screen, "Putting 0 records in ", Ending::Stay);
-  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
+  PurgeProgress progress;
+  report(progress);
 
   const int16_t count = store.RecordCount;
   std::vector<uint8_t> data(size_t(std::max<int16_t>(count, 0)) * GolferRecordLength);
@@ -65,7 +40,9 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
     }
   };
   for (int16_t p = 1; p <= count; ++p) {
-    ShowChecking(con, p);
+    progress.At = PurgeProgress::Stage::Checking;
+    progress.Position = p;
+    report(progress);
     // Taken by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
@@ -78,17 +55,18 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
     if (!IsMarked(record)) {
       RecordBytes encoded = EncodeRecord(record);
       keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
-      ++kept;
+      ++progress.Kept;
     } else {
       lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
-      ++purged;
-      ShowPurged(con, purged);
+      ++progress.Purged;
     }
+    progress.At = PurgeProgress::Stage::Checked;
+    report(progress);
     flush(false);
-    ShowScreen(con);
   }
   flush(true);
-  ShowKept(con, kept);
+  progress.At = PurgeProgress::Stage::Copied;
+  report(progress);
 }
 
 // Refuses a DELETED.DTA of more than one name: another name's file would change with it.
@@ -102,7 +80,8 @@ void CheckDeletedLinks(FileTable& files) {
 }
 
 // Everything up to the rename; a failure leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
+void FilterAndReplace(FileTable& files, GolferStore& store, GolferRecord& record,
+                      const PurgeReport& report) {
   // What an interrupted purge left is not part of this one.
   DiscardFile(files, FilteredName);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
@@ -116,7 +95,7 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, Golfer
     OpenRecordFile(files, FilteredName, NewDataFileNumber, GolferRecordLength);
     SetSyncEachWrite(files, NewDataFileNumber, false);
     SetSyncEachWrite(files, DeletedFileNumber, false);
-    CopyRecords(con, files, store, record);
+    CopyRecords(files, store, record, report);
     // Both whole on the disk before the new file takes the name.
     SyncFile(files, NewDataFileNumber);
     SyncFile(files, DeletedFileNumber);
@@ -154,14 +133,13 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, Golfer
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  ClearWorkArea(con);
-  SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, record);
+void PurgeMarkedRecords(FileTable& files, GolferStore& store, GolferRecord& record,
+                        const PurgeReport& report) {
+  FilterAndReplace(files, store, record, report);
   ReleasePreviousLock(ProgramLock);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, record);
+    ReindexFile(files, store, record, report);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";
