@@ -1,5 +1,7 @@
 #include "export/export_fields.h"
 
+#include <algorithm>
+
 #include "handicap/compute_handicap.h"
 #include "handicap/score_history.h"
 #include "text/cp437.h"
@@ -48,6 +50,23 @@ HandicapRounds WorkOutRounds(const GolferRecord& record) {
 
 int16_t RecomputedHandicap(const GolferRecord& record) {
   return WorkOutRounds(record).Handicap;
+}
+
+std::string PersonName(const GolferRecord& record) {
+  auto shown = [](const std::string& field) {
+    std::string text = ExportText(field);
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  };
+  const std::string first = shown(record.FirstName);
+  const std::string last = shown(record.LastName);
+  if (first.empty() && last.empty()) return shown(record.KeyName);
+  if (first.empty() || last.empty()) return first + last;
+  return first + " " + last;
+}
+
+std::string HandicapText(int16_t handicap) {
+  if (handicap < 0) return "+" + std::to_string(-static_cast<int>(handicap));
+  return std::to_string(handicap);
 }
 
 std::optional<std::string> IsoDate(const std::string& field) {

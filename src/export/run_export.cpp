@@ -2,11 +2,10 @@
 
 #include <getopt.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "export/club_names.h"
 #include "export/export_formats.h"
 #include "export/export_source.h"
 #include "records/golfer_record.h"
@@ -20,25 +19,8 @@ constexpr int FormatOption = 1000;
 constexpr int BomOption = 2001;
 constexpr int TitleOption = 2002;
 constexpr int ByOption = 2003;
-
-// The date the page is made: SOURCE_DATE_EPOCH (in UTC) where it is set, as reproducible builds
-// have it, else today here.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  char* end = nullptr;
-  long long fixed = epoch != nullptr && *epoch != '\0' ? std::strtoll(epoch, &end, 10) : -1;
-  if (fixed >= 0 && end != nullptr && *end == '\0') {
-    now = static_cast<std::time_t>(fixed);
-    gmtime_r(&now, &parts);
-  } else {
-    localtime_r(&now, &parts);
-  }
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
-  return text;
-}
+constexpr int ClubOption = 2004;
+constexpr int CommitteeOption = 2005;
 
 std::string UsageLine() {
   std::string line = "Usage: golf-export";
@@ -48,7 +30,7 @@ std::string UsageLine() {
     line += format.Synopsis;
     between = " | ";
   }
-  return line + " [FILE]\n";
+  return line + " [--club NAME]... [FILE...]\n";
 }
 
 std::string HelpText() {
@@ -56,9 +38,12 @@ std::string HelpText() {
       "\n"
       "Reads a golf data file (GOLF.DAT in the current folder unless FILE is given)\n"
       "without changing it or locking it, so golf may be running on it meanwhile.\n"
+      "Several files (not with --check) make one output with a Club column.\n"
       "\n";
   for (const ExportFormat& format : ExportFormats()) text += format.Help;
   text +=
+      "  --club NAME    the club of a file, once for each file in their order\n"
+      "                 (default: the name of the file's folder)\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
       "\n"
@@ -107,28 +92,43 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
   return status;
 }
 
+// Every file is opened before anything is written, so that a file missing from a county's list
+// gives no output at all.
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
-  ExportSource source;
-  if (auto refusal = OpenExportSource(job.Path, source)) {
-    err << "golf-export: " << *refusal << "\n";
-    return 2;
+  std::vector<ExportSource> sources(job.Paths.size());
+  auto closeAll = [&sources] {
+    for (ExportSource& source : sources) CloseExportSource(source);
+  };
+  for (size_t n = 0; n < sources.size(); ++n) {
+    if (auto refusal = OpenExportSource(job.Paths[n], sources[n])) {
+      closeAll();
+      err << "golf-export: " << *refusal << "\n";
+      return 2;
+    }
   }
   job.Out = &out;
   format.Start(job);
-  RecordBytes bytes{};
-  std::string error;
-  ReadOutcome outcome;
-  while ((outcome = ReadNextRecord(source, bytes, error)) == ReadOutcome::Record) {
-    format.Record(job, source.RecordsRead, DecodeRecord(bytes));
+  for (size_t n = 0; n < sources.size(); ++n) {
+    ExportSource& source = sources[n];
+    job.Club = static_cast<int>(n);
+    job.Path = job.Paths[n];
+    RecordBytes bytes{};
+    std::string error;
+    ReadOutcome outcome;
+    while ((outcome = ReadNextRecord(source, bytes, error)) == ReadOutcome::Record) {
+      ++job.Written;
+      format.Record(job, source.RecordsRead, DecodeRecord(bytes));
+    }
+    CloseExportSource(source);
+    if (outcome == ReadOutcome::Error) {
+      closeAll();
+      out.flush();
+      err << "golf-export: " << error << "\n";
+      return 2;
+    }
+    job.RecordsRead = source.RecordsRead;
+    job.TailBytes = source.TailBytes;
   }
-  CloseExportSource(source);
-  if (outcome == ReadOutcome::Error) {
-    out.flush();
-    err << "golf-export: " << error << "\n";
-    return 2;
-  }
-  job.RecordsRead = source.RecordsRead;
-  job.TailBytes = source.TailBytes;
   return Finish(out, err, format.End(job));
 }
 
@@ -144,6 +144,8 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   options.push_back({"bom", no_argument, nullptr, BomOption});
   options.push_back({"title", required_argument, nullptr, TitleOption});
   options.push_back({"by", required_argument, nullptr, ByOption});
+  options.push_back({"club", required_argument, nullptr, ClubOption});
+  options.push_back({"committee", no_argument, nullptr, CommitteeOption});
   options.push_back({"help", no_argument, nullptr, 'h'});
   options.push_back({"version", no_argument, nullptr, 'V'});
   options.push_back({nullptr, 0, nullptr, 0});
@@ -151,6 +153,7 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const ExportFormat* chosen = nullptr;
   ExportJob job;
   bool boardOptions = false;
+  std::vector<std::string> clubs;
   bool help = false;
   bool version = false;
   opterr = 0;  // the usage message says what was wrong
@@ -173,6 +176,11 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
       }
       job.Board.ByHandicap = order == "handicap";
       boardOptions = true;
+    } else if (option == ClubOption) {
+      if (*optarg == '\0') return UsageError(err, "--club needs a name, not an empty text");
+      clubs.push_back(optarg);
+    } else if (option == CommitteeOption) {
+      job.Board.Committee = true;
     } else if (option == 'h') {
       help = true;
     } else if (option == 'V') {
@@ -187,10 +195,6 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return UsageError(err, "unknown argument \"" + RefusedArgument(argv) + "\"");
     }
   }
-  if (argc - optind > 1) {
-    return UsageError(
-        err, std::string("one file at a time; \"") + argv[optind + 1] + "\" is one too many");
-  }
   if (help) {
     out << UsageLine() << HelpText();
     return Finish(out, err, 0);
@@ -203,16 +207,35 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (job.ByteOrderMark && std::string_view(chosen->Option) != "csv") {
     return UsageError(err, "--bom goes with --csv");
   }
-  if (boardOptions && std::string_view(chosen->Option) != "html") {
-    return UsageError(err, "--title and --by go with --html");
-  }
-  job.Path = optind < argc ? argv[optind] : "GOLF.DAT";
-  // The data file is read by name as a regular file; a pipe could not be checked or read again.
-  if (job.Path == "-") {
+  const std::string_view name = chosen->Option;
+  if (boardOptions && name != "html") return UsageError(err, "--title and --by go with --html");
+  if (job.Board.Committee && name != "html") return UsageError(err, "--committee goes with --html");
+  job.Paths.assign(argv + optind, argv + argc);
+  if (job.Paths.empty()) job.Paths.push_back("GOLF.DAT");
+  if (name == "check" && job.Paths.size() > 1) {
     return UsageError(err,
-                      "\"-\" is no data file: standard input is not read (a file named - is "
-                      "./-)");
+                      "--check takes one file at a time; \"" + job.Paths[1] + "\" is one too many");
   }
-  job.Board.MadeOn = Today();
+  if (name == "check" && !clubs.empty()) return UsageError(err, "--club does not go with --check");
+  if (!clubs.empty() && clubs.size() != job.Paths.size()) {
+    return UsageError(err, std::to_string(job.Paths.size()) +
+                               (job.Paths.size() == 1 ? " file and " : " files and ") +
+                               std::to_string(clubs.size()) +
+                               " --club: one --club for each file, in their order");
+  }
+  for (const std::string& path : job.Paths) {
+    // The data file is read by name as a regular file; a pipe could not be checked or read again.
+    if (path == "-") {
+      return UsageError(err,
+                        "\"-\" is no data file: standard input is not read (a file named - is "
+                        "./-)");
+    }
+  }
+  // One file keeps every output as it was without a Club column, unless a --club asks for one.
+  if (clubs.empty() && job.Paths.size() > 1) {
+    for (const std::string& path : job.Paths) clubs.push_back(FolderName(path));
+  }
+  job.Clubs = clubs;
+  job.Board.Made = MadeAtNow();
   return Export(*chosen, job, out, err);
 }
