@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 
 // The differentials one scale spans: every chart of a page shares it, so that the rows can be
 // compared by eye, and the page labels it once.

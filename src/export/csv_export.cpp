@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void WriteCsvHeader(std::ostream& out, bool byteOrderMark, bool clubColumn) {
 
 void WriteCsvRecord(std::ostream& out, long long recordNumber, const GolferRecord& record,
                     std::optional<std::string_view> club) {
-  const HandicapRounds rounds = WorkOutRounds(record);
+  const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
   if (club) out << CsvField(std::string(*club)) << ',';
   out << recordNumber << ',' << CsvField(ExportText(record.KeyName)) << ','
       << CsvField(ExportText(record.Date)) << ',' << IsoDate(record.Date).value_or("") << ','

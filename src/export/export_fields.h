@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,18 +8,6 @@
 
 // A stored text as an export shows it: trailing blanks removed, code page 437 turned into UTF-8.
 std::string ExportText(const std::string& field);
-
-// What golf's own handicap calculation makes of a record's pairs and count.
-struct HandicapRounds {
-  int16_t Handicap = 0;  // the handicap golf would store for these pairs and this count
-  int Held = 0;          // rounds 1 to Held are the ones it takes; the rest hold no score
-  std::array<int16_t, RoundCount> Differential{};  // of rounds 1 to Held: score - course rating
-  std::array<bool, RoundCount> Counted{};          // the rounds whose differentials it averages
-};
-
-HandicapRounds WorkOutRounds(const GolferRecord& record);
-
-int16_t RecomputedHandicap(const GolferRecord& record);
 
 // The name as people write it, for a public page: "First Last" from the name fields (either
 // alone where the other is blank), the key name only where both are blank.

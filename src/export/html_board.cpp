@@ -7,6 +7,7 @@
 #include "export/board_chart.h"
 #include "export/board_style.h"
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 #include "records/key_index.h"
 
 namespace {
@@ -177,7 +178,8 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings,
   rows.reserve(golfers.size());
   ChartScale scale;
   for (const BoardGolfer& golfer : golfers) {
-    rows.push_back({&golfer, WorkOutRounds(golfer.Record), FirstLetter(golfer.Record)});
+    rows.push_back({&golfer, HandicapOfRounds(golfer.Record.Rounds, golfer.Record.TotalScores),
+                    FirstLetter(golfer.Record)});
     TakeIn(scale, rows.back().Rounds);
   }
   SortRows(rows, settings.ByHandicap);

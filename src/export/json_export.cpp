@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
@@ -28,7 +29,7 @@ void WriteJsonStart(std::ostream& out) {
 
 void WriteJsonRecord(std::ostream& out, bool first, long long recordNumber,
                      const GolferRecord& record, std::optional<std::string_view> club) {
-  const HandicapRounds rounds = WorkOutRounds(record);
+  const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
   const auto iso = IsoDate(record.Date);
   out << (first ? "\n" : ",\n") << "  {";
   if (club) out << "\"Club\": " << JsonString(std::string(*club)) << ", ";

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "command_line/command_line.h"
 #include "files/files.h"
 #include "import/csv_reader.h"
 #include "import/data_swap.h"
@@ -20,6 +21,7 @@
 #include "import/import_report.h"
 #include "import/json_reader.h"
 #include "import/merge.h"
+#include "import/run_import.h"
 #include "text/failure.h"
 
 namespace {
@@ -132,7 +134,7 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
     err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << added
         << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
         << "; nothing was written\n";
-    return Finish(out, err, 0);
+    return FinishOutput(ImportCommandLine(), out, err, 0);
   }
   if (merge.Added == 0 && merge.Replaced == 0) {
     err << "golf-import: " << Golfers(0) << added << "0 replaced; GOLF.DAT unchanged, holds "

@@ -110,12 +110,3 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
                    true);
   }
 }
-
-int Finish(std::ostream& out, std::ostream& err, int status) {
-  out.flush();
-  if (!out) {
-    err << "golf-import: cannot write the output\n";
-    return 2;
-  }
-  return status;
-}

@@ -24,6 +24,3 @@ struct ImportReport {
 
 void Describe(ImportReport& report, const ImportSource& source, const MergeResult& merge,
               const DataRead& data, bool dryRun, bool deleted);
-
-// Output that could not be written (a full disk, a closed pipe) must not pass for success.
-int Finish(std::ostream& out, std::ostream& err, int status);

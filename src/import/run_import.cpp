@@ -3,14 +3,12 @@
 
 #include "import/run_import.h"
 
-#include <getopt.h>
-
 #include <string>
 
+#include "command_line/command_line.h"
 #include "import/golfer_fields.h"
 #include "import/import_golfers.h"
 #include "import/import_report.h"
-#include "version.h"
 
 namespace {
 
@@ -40,8 +38,8 @@ constexpr const char* Help =
     "or LastName and FirstName, are needed. The handicap is worked out by golf's\n"
     "own calculation. golf must not be running on the folder.\n"
     "\n"
-    "Exit status: 0 done, 1 refused (nothing written), 2 a usage error or a file\n"
-    "that cannot be read or written.\n"
+    "Exit status: 0 done, 1 refused (nothing written), 2 a usage error, a file\n"
+    "that cannot be read or written, or output that cannot be written.\n"
     "\n"
     "See golf-import(1).\n";
 
@@ -50,75 +48,58 @@ constexpr int ReplaceOption = 1002;
 constexpr int DeletedOption = 1003;
 constexpr int KeyOption = 1004;
 
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "golf-import: " << message << "\n" << Usage << "Try \"golf-import --help\" for more.\n";
-  return 2;
+}  // namespace
+
+const CommandLine& ImportCommandLine() {
+  static const CommandLine line{"golf-import",
+                                Usage,
+                                Help,
+                                {{"dry-run", 0, DryRunOption},
+                                 {"replace", 0, ReplaceOption},
+                                 {"deleted", 0, DeletedOption},
+                                 {"key", 0, KeyOption, "a key name"}},
+                                1};
+  return line;
 }
 
-std::string RefusedArgument(char** argv) {
-  if (optopt == 0 || optopt == 'h' || optopt == 'V' || optopt > 255) return argv[optind - 1];
-  return std::string("-") + static_cast<char>(optopt);
+namespace {
+
+// What the options ask for; the usage error they make otherwise.
+std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
+  for (const GivenOption& option : given.Options) {
+    if (option.Id == DryRunOption) {
+      request.DryRun = true;
+    } else if (option.Id == ReplaceOption) {
+      request.Replace = true;
+    } else if (option.Id == DeletedOption) {
+      request.Deleted = true;
+    } else if (option.Id == KeyOption) {
+      request.Keys.push_back(option.Value);
+    }
+  }
+  if (!request.Keys.empty() && !request.Deleted) return "--key goes with --deleted";
+  for (const std::string& key : request.Keys) {
+    if (KeyAsCompared(key).empty()) return "--key needs a key name";
+  }
+  if (!given.Operands.empty()) {
+    request.Path = given.Operands[0];
+  } else if (request.Deleted) {
+    request.Path = "DELETED.DTA";
+  } else {
+    return "say which file to import (- for standard input)";
+  }
+  return "";
 }
 
 }  // namespace
 
-int RunImport(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option Options[] = {{"dry-run", no_argument, nullptr, DryRunOption},
-                                   {"replace", no_argument, nullptr, ReplaceOption},
-                                   {"deleted", no_argument, nullptr, DeletedOption},
-                                   {"key", required_argument, nullptr, KeyOption},
-                                   {"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'V'},
-                                   {nullptr, 0, nullptr, 0}};
+int RunImport(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+              std::ostream& err) {
+  const CommandLine& line = ImportCommandLine();
+  ReadArguments read = ReadCommandLine(line, argc, argv, out, err);
+  if (read.Exit) return *read.Exit;
   ImportRequest request;
-  bool help = false;
-  bool version = false;
-  opterr = 0;
-  optind = 0;
-  while (true) {
-    int option = getopt_long(argc, argv, "hV", Options, nullptr);
-    if (option == -1) break;
-    if (option == 'h') {
-      help = true;
-    } else if (option == 'V') {
-      version = true;
-    } else if (option == DryRunOption) {
-      request.DryRun = true;
-    } else if (option == ReplaceOption) {
-      request.Replace = true;
-    } else if (option == DeletedOption) {
-      request.Deleted = true;
-    } else if (option == KeyOption) {
-      request.Keys.push_back(optarg);
-    } else if (option == '?' && optopt == KeyOption) {
-      return UsageError(err, "--key needs a key name");
-    } else {
-      return UsageError(err, "unknown argument \"" + RefusedArgument(argv) + "\"");
-    }
-  }
-  if (help) {
-    out << Usage << Help;
-    return Finish(out, err, 0);
-  }
-  if (version) {
-    out << GolfVersionText("golf-import");
-    return Finish(out, err, 0);
-  }
-  if (argc - optind > 1) {
-    return UsageError(
-        err, std::string("one file at a time; \"") + argv[optind + 1] + "\" is one too many");
-  }
-  if (!request.Keys.empty() && !request.Deleted)
-    return UsageError(err, "--key goes with --deleted");
-  for (const std::string& key : request.Keys) {
-    if (KeyAsCompared(key).empty()) return UsageError(err, "--key needs a key name");
-  }
-  if (optind < argc) {
-    request.Path = argv[optind];
-  } else if (request.Deleted) {
-    request.Path = "DELETED.DTA";
-  } else {
-    return UsageError(err, "say which file to import (- for standard input)");
-  }
+  std::string problem = ReadRequest(read.Given, request);
+  if (!problem.empty()) return UsageError(line, err, problem);
   return ImportGolfers(request, in, out, err);
 }
