@@ -196,7 +196,7 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings,
          "score differentials (score &minus; course rating), every chart on the same scale: "
       << LegendDot("c") << " a filled dot: counted towards the handicap (the ten lowest of the "
       << "last twenty; all of them up to ten), " << LegendDot("u")
-      << " a hollow square: not counted. A plus handicap (+2) is below scratch.</p>\n";
+      << " a hollow square: not counted. A plus handicap (+2) is better than scratch.</p>\n";
   out << "<table>\n<caption>" << Plural(rows.size(), "golfer");
   if (settings.Clubs.size() > 1) out << " of " << Plural(settings.Clubs.size(), "club");
   out << (settings.ByHandicap ? ", by handicap, the lowest first" : ", by key name")
