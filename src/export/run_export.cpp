@@ -1,5 +1,6 @@
 #include "export/run_export.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -7,8 +8,9 @@
 #include "command_line/command_line.h"
 #include "export/club_names.h"
 #include "export/export_formats.h"
-#include "export/export_source.h"
+#include "files/whole_file.h"
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr int ClubOption = 2004;
 constexpr int CommitteeOption = 2005;
 
 std::string UsageLine() {
-  std::string line = "Usage: golf-export";
+  std::string line = "Usage: golf-export [-C DIR]";
   const char* between = " ";
   for (const ExportFormat& format : ExportFormats()) {
     line += between;
@@ -42,6 +44,7 @@ std::string HelpText() {
   text +=
       "  --club NAME    the club of a file, once for each file in their order\n"
       "                 (default: the name of the file's folder)\n"
+      "  -C DIR         work in DIR, as if started there: FILE is taken from it\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
       "\n"
@@ -147,7 +150,7 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   if (!request.Problem.empty()) return request;
   ExportJob& job = request.Job;
   job.Paths = given.Operands;
-  if (job.Paths.empty()) job.Paths.push_back("GOLF.DAT");
+  if (job.Paths.empty()) job.Paths.push_back(DataFileName);
   const std::vector<std::string>& clubs = request.Clubs;
   if (std::string_view(chosen->Option) == "check") {
     if (job.Paths.size() > 1) {
@@ -175,42 +178,42 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   return request;
 }
 
-// Every file is opened before anything is written, so that a file missing from a county's list
+// A data file is small; this keeps a wrong file (a disk image) from filling the memory.
+constexpr size_t LargestData = 64u << 20;
+
+// Every file is read before anything is written, so that a file missing from a county's list
 // gives no output at all.
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
-  std::vector<ExportSource> sources(job.Paths.size());
-  auto closeAll = [&sources] {
-    for (ExportSource& source : sources) CloseExportSource(source);
-  };
-  for (size_t n = 0; n < sources.size(); ++n) {
-    if (auto refusal = OpenExportSource(job.Paths[n], sources[n])) {
-      closeAll();
-      err << "golf-export: " << *refusal << "\n";
+  std::vector<WholeFile> files;
+  for (const std::string& path : job.Paths) {
+    // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
+    // a FIFO given by mistake is refused instead of waited on.
+    files.push_back(ReadWholeFile(path, {LargestData, true, true}));
+    const WholeFile& file = files.back();
+    if (file.Problem != ReadProblem::None) {
+      err << "golf-export: "
+          << (file.Problem == ReadProblem::TooLarge ? path + " is too large for a club's data file"
+                                                    : ReadProblemText(path, file))
+          << "\n";
       return 2;
     }
   }
   job.Out = &out;
   format.Start(job);
-  for (size_t n = 0; n < sources.size(); ++n) {
-    ExportSource& source = sources[n];
-    job.Club = static_cast<int>(n);
-    job.Path = job.Paths[n];
-    RecordBytes bytes{};
-    std::string error;
-    ReadOutcome outcome;
-    while ((outcome = ReadNextRecord(source, bytes, error)) == ReadOutcome::Record) {
+  for (size_t club = 0; club < files.size(); ++club) {
+    const std::string& bytesRead = files[club].Bytes;
+    job.Club = static_cast<int>(club);
+    job.Path = job.Paths[club];
+    const size_t whole = bytesRead.size() / GolferRecordLength;
+    for (size_t n = 0; n < whole; ++n) {
+      RecordBytes bytes{};
+      std::copy_n(bytesRead.begin() + long(n * GolferRecordLength), GolferRecordLength,
+                  bytes.begin());
       ++job.Written;
-      format.Record(job, source.RecordsRead, DecodeRecord(bytes));
+      format.Record(job, (long long)(n + 1), DecodeRecord(bytes));
     }
-    CloseExportSource(source);
-    if (outcome == ReadOutcome::Error) {
-      closeAll();
-      out.flush();
-      err << "golf-export: " << error << "\n";
-      return 2;
-    }
-    job.RecordsRead = source.RecordsRead;
-    job.TailBytes = source.TailBytes;
+    job.RecordsRead = (long long)whole;
+    job.TailBytes = bytesRead.size() % GolferRecordLength;
   }
   return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }
