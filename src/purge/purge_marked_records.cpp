@@ -11,31 +11,8 @@
 #include "records/deleted_line.h"
 #include "records/replace_data_file.h"
 #include "records/startup_checks.h"
-#include "screen_kit/screen_kit.h"
 
 namespace {
-
-void ShowChecking(Console& con, int16_t position) {
-  MoveCursor(con, 6, 20);
-  PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
-  PrintNumber(con, Channel::Screen, position, Ending::NewLine);
-}
-
-void ShowPurged(Console& con, int16_t purged) {
-  MoveCursor(con, 8, 20);
-  PrintText(con, Channel::Screen, "Putting", Ending::Stay);
-  PrintNumber(con, Channel::Screen, purged, Ending::Stay);
-  PrintText(con, Channel::Screen, "records in ", Ending::Stay);
-  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
-}
-
-void ShowKept(Console& con, int16_t kept) {
-  MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
-  PrintText(con, Channel::Screen, " now contains", Ending::Stay);
-  PrintNumber(con, Channel::Screen, kept, Ending::Stay);
-  PrintText(con, Channel::Screen, "records", Ending::NewLine);
-}
 
 // What the purge makes of the data file: the kept records in key order, the new file's bytes,
 // and a line of DELETED.DTA for each marked one.
@@ -44,20 +21,20 @@ struct Filtered {
   std::vector<std::string> Lines;
 };
 
-// Reads the data file once and sorts its records into kept and purged, showing the progress.
-Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  int16_t kept = 0;
-  int16_t purged = 0;
-  MoveCursor(con, 8, 20);
-  PrintText(con, Channel::Screen, "Putting 0 records in ", Ending::Stay);
-  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
+// Reads the data file once and sorts its records into kept and purged, reporting each one.
+Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
+                     const PurgeReport& report) {
+  PurgeProgress progress;
+  report(progress);
 
   const int16_t count = store.RecordCount;
   std::vector<uint8_t> data(size_t(std::max<int16_t>(count, 0)) * GolferRecordLength);
   GetRecords(files, DataFileNumber, 1, count, data.data());
   Filtered filtered;
   for (int16_t p = 1; p <= count; ++p) {
-    ShowChecking(con, p);
+    progress.At = PurgeProgress::Stage::Checking;
+    progress.Position = p;
+    report(progress);
     // Taken by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
@@ -70,15 +47,16 @@ Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferR
     if (!IsMarked(record)) {
       RecordBytes encoded = EncodeRecord(record);
       filtered.Kept.insert(filtered.Kept.end(), encoded.begin(), encoded.end());
-      ++kept;
+      ++progress.Kept;
     } else {
       filtered.Lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
-      ++purged;
-      ShowPurged(con, purged);
+      ++progress.Purged;
     }
-    ShowScreen(con);
+    progress.At = PurgeProgress::Stage::Checked;
+    report(progress);
   }
-  ShowKept(con, kept);
+  progress.At = PurgeProgress::Stage::Copied;
+  report(progress);
   return filtered;
 }
 
@@ -117,14 +95,15 @@ void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journa
 }
 
 // Everything up to the rename; a failure before it leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
+void FilterAndReplace(FileTable& files, GolferStore& store, GolferRecord& record,
+                      const PurgeReport& report) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
   CheckDataAsSeen(files, store);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
   Filtered filtered;
   try {
     CheckDeletedLinks(files);
-    filtered = CopyRecords(con, files, store, record);
+    filtered = CopyRecords(files, store, record, report);
   } catch (const Failure&) {
     UndoFailedPurge(files, std::nullopt);
     throw;
@@ -149,13 +128,12 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, Golfer
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  ClearWorkArea(con);
-  SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, record);
+void PurgeMarkedRecords(FileTable& files, GolferStore& store, GolferRecord& record,
+                        const PurgeReport& report) {
+  FilterAndReplace(files, store, record, report);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, record);
+    ReindexFile(files, store, record, report);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";
