@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
   }
   if (auto refusal = AcquireRunLock(ProgramLock)) {
-    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    std::fprintf(stderr, "golf: %s\n", refusal->Message.c_str());
     return 1;
   }
   if (auto refusal = CheckCapacity(DataFileName)) {
