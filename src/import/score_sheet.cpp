@@ -1,6 +1,7 @@
 #include "import/score_sheet.h"
 
 #include <array>
+#include <cctype>
 #include <set>
 
 #include "import/csv_reader.h"
