@@ -1,6 +1,11 @@
 #include "import/csv_reader.h"
 
+#include <array>
 #include <map>
+#include <optional>
+
+#include "import/column_names.h"
+#include "import/sheet_cells.h"
 
 #include "import/golfer_fields.h"
 
@@ -34,22 +39,37 @@ bool HoldsNothing(const CsvRow& row) {
   return true;
 }
 
-// Known names, read or read and ignored; the rest are named once as not read.
-bool IsKnown(const std::string& name) {
-  static const char* const Names[] = {
-      "keyname",  "date",     "lastname",     "firstname",          "marked", "totalscores",
-      "handicap", "reserved", "recordnumber", "recomputedhandicap", "dateiso"};
-  for (const char* known : Names) {
-    if (name == known) return true;
+// Excel's first line "sep=;" names the delimiter; its length with the line end, or 0.
+size_t SeparatorLine(std::string_view text, char& delimiter) {
+  if (text.substr(0, 4) != "sep=" || text.size() < 5) return 0;
+  size_t end = 5;
+  if (end < text.size() && text[end] == '\r') ++end;
+  if (end < text.size() && text[end] == '\n') ++end;
+  if (end == 5 && end < text.size()) return 0;
+  delimiter = text[4];
+  return end;
+}
+
+// Where a column's cells go in a golfer's fields, worked out once from the header.
+struct ColumnSlot {
+  enum class To { Nothing, Field, Score, Rating, PastTwenty } Target = To::Nothing;
+  size_t Index = 0;
+};
+
+std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) {
+  switch (slot.Target) {
+    case ColumnSlot::To::Field:
+      return &fields.Values[slot.Index];
+    case ColumnSlot::To::Score:
+      return &fields.Scores[slot.Index];
+    case ColumnSlot::To::Rating:
+      return &fields.Ratings[slot.Index];
+    case ColumnSlot::To::PastTwenty:
+      return &fields.PastTwenty;
+    case ColumnSlot::To::Nothing:
+      break;
   }
-  for (const char* prefix : {"score", "courserating"}) {
-    std::string p = prefix;
-    if (name.size() > p.size() && name.size() <= p.size() + 4 && name.rfind(p, 0) == 0 &&
-        name.find_first_not_of("0123456789", p.size()) == std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -57,10 +77,15 @@ bool IsKnown(const std::string& name) {
 CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
   CsvTable table;
   text = WithoutBom(text);
-  table.Delimiter = FindDelimiter(text);
-  const char delimiter = table.Delimiter;
   long line = 1;
   size_t i = 0;
+  if (size_t skipped = SeparatorLine(text, table.Delimiter)) {
+    i = skipped;
+    line = 2;
+  } else {
+    table.Delimiter = FindDelimiter(text);
+  }
+  const char delimiter = table.Delimiter;
   CsvRow row{line, {}};
   CsvField field{"", line};
   auto endField = [&] {
@@ -136,28 +161,82 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
     return;
   }
   const CsvRow& header = table.Rows.front();
-  std::vector<std::string> names;
+  std::vector<ColumnSlot> slots(header.Fields.size());
+  std::vector<std::string> labels(header.Fields.size());
   std::map<std::string, std::string> seen;
+  std::array<bool, GolferFieldCount> present{};
   std::string unread;
-  for (const CsvField& field : header.Fields) {
-    std::string canonical = CanonicalName(field.Text);
-    if (!canonical.empty() && seen.count(canonical)) {
-      source.Refusals.push_back(
-          {source.Name, header.Line, field.Text,
-           "the column is there twice (also as \"" + seen[canonical] + "\")"});
+  for (size_t c = 0; c < header.Fields.size(); ++c) {
+    const std::string label = TrimmedCell(header.Fields[c].Text);
+    labels[c] = label;
+    const std::string canonical = CanonicalName(label);
+    if (canonical.empty()) continue;
+    auto [other, added] = seen.emplace(canonical, label);
+    if (!added) {
+      source.Refusals.push_back({source.Name, header.Line, label,
+                                 "the column is there twice (also as \"" + other->second + "\")"});
+      continue;
     }
-    if (!canonical.empty()) seen.emplace(canonical, field.Text);
-    if (!canonical.empty() && !IsKnown(canonical))
-      unread += (unread.empty() ? "" : ", ") + field.Text;
-    names.push_back(canonical);
+    const ColumnMeaning meaning = MeaningOfColumn(label);
+    ColumnSlot& slot = slots[c];
+    switch (meaning.What) {
+      case ColumnMeaning::Kind::Field:
+        slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
+        present[size_t(meaning.Field)] = true;
+        break;
+      case ColumnMeaning::Kind::Score:
+      case ColumnMeaning::Kind::Rating:
+        if (meaning.Round > RoundCount) {
+          slot = {ColumnSlot::To::PastTwenty, 0};
+        } else if (meaning.Round > 0) {
+          slot = {meaning.What == ColumnMeaning::Kind::Score ? ColumnSlot::To::Score
+                                                             : ColumnSlot::To::Rating,
+                  size_t(meaning.Round - 1)};
+        } else {
+          unread += (unread.empty() ? "" : ", ") + label;
+        }
+        break;
+      case ColumnMeaning::Kind::Ignored:
+        break;
+      case ColumnMeaning::Kind::Unknown:
+        unread += (unread.empty() ? "" : ", ") + label;
+        break;
+    }
+  }
+  // "Score 1" and "CR 1" both there: the second is the same column twice.
+  for (size_t c = 0; c < slots.size(); ++c) {
+    if (slots[c].Target != ColumnSlot::To::Score && slots[c].Target != ColumnSlot::To::Rating)
+      continue;
+    for (size_t d = 0; d < c; ++d) {
+      if (slots[d].Target == slots[c].Target && slots[d].Index == slots[c].Index) {
+        source.Refusals.push_back(
+            {source.Name, header.Line, labels[c],
+             "the column is there twice (also as \"" + labels[d] + "\")"});
+        slots[c] = {};
+        break;
+      }
+    }
+  }
+  auto has = [&](GolferField field) { return present[size_t(field)]; };
+  // A Name column beside LastName or FirstName is not read: they say it apart already.
+  if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
+    for (size_t c = 0; c < slots.size(); ++c) {
+      if (slots[c].Target == ColumnSlot::To::Field &&
+          slots[c].Index == size_t(GolferField::Name)) {
+        slots[c] = {};
+        unread += (unread.empty() ? "" : ", ") + labels[c];
+      }
+    }
   }
   if (!unread.empty()) {
     source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
   }
-  if (!seen.count("keyname") && !(seen.count("lastname") && seen.count("firstname"))) {
-    source.Refusals.push_back(
-        {source.Name, header.Line, "",
-         "no KeyName column, nor LastName and FirstName to make key names from"});
+  if (!has(GolferField::KeyName) && !has(GolferField::Name) &&
+      !(has(GolferField::LastName) && has(GolferField::FirstName))) {
+    source.Refusals.push_back({source.Name, header.Line, "",
+                               std::string("no column to take golfers' names from; golf-import "
+                                           "reads ") +
+                                   AcceptedNameColumns});
     return;
   }
   for (size_t r = 1; r < table.Rows.size(); ++r) {
@@ -165,22 +244,33 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
     GolferFields fields;
     fields.Line = row.Line;
     fields.FromCsv = true;
+    // Every column the header has is there for the golfer, a missing cell as an empty one.
+    for (size_t c = 0; c < slots.size(); ++c) {
+      std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
+      if (!slot || *slot) continue;
+      *slot = FieldValue{FieldValue::Kind::Text, "", row.Line, labels[c]};
+    }
     bool extra = false;
     for (size_t c = 0; c < row.Fields.size(); ++c) {
       const CsvField& field = row.Fields[c];
-      if (c >= names.size()) {
+      if (c >= slots.size()) {
         if (!field.Text.empty()) {
           source.Refusals.push_back(
               {source.Name, field.Line, "",
-               "more fields than the header names (" + std::to_string(names.size()) + ")"});
+               "more fields than the header names (" + std::to_string(slots.size()) + ")"});
           extra = true;
           break;
         }
         continue;
       }
-      if (names[c].empty() || fields.Values.count(names[c])) continue;
-      fields.Values[names[c]] =
-          FieldValue{FieldValue::Kind::Text, field.Text, field.Line, header.Fields[c].Text};
+      std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
+      if (!slot) continue;
+      // Past the twentieth round only the first value given is kept, to refuse it.
+      if (slots[c].Target == ColumnSlot::To::PastTwenty && !TrimmedCell((*slot)->Text).empty())
+        continue;
+      (*slot)->Text = field.Text;
+      (*slot)->Line = field.Line;
+      if (slots[c].Target == ColumnSlot::To::PastTwenty) (*slot)->Label = labels[c];
     }
     ImportGolfer golfer = BuildGolfer(fields, source);
     golfer.Refused = golfer.Refused || extra;

@@ -20,6 +20,7 @@
 #include "import/import_report.h"
 #include "import/json_reader.h"
 #include "import/merge.h"
+#include "records/startup_checks.h"
 #include "text/failure.h"
 
 namespace {
@@ -72,6 +73,7 @@ bool LooksLikeJson(const std::string& text) {
 ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
   ImportSource source;
   source.Name = request.Path == "-" ? "(standard input)" : request.Path;
+  source.Rules = request.Rules;
   if (request.Deleted) {
     ReadDeletedGolfers(text, request.Keys, source);
   } else if (LooksLikeJson(text)) {
@@ -90,9 +92,44 @@ size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
-int Refused(std::ostream& err, size_t refusals, size_t held) {
-  err << "golf-import: " << refusals << (refusals == 1 ? " refusal" : " refusals")
-      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+// Golfers refused and reasons apart: one golfer may have several, a file refusal none.
+int Refused(std::ostream& err, int golfers, size_t refusals, size_t held) {
+  err << "golf-import: ";
+  if (golfers > 0) {
+    err << Golfers(golfers) << " refused, " << refusals << (refusals == 1 ? " reason" : " reasons");
+  } else {
+    err << refusals << (refusals == 1 ? " refusal" : " refusals");
+  }
+  err << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  return 1;
+}
+
+// "1 golfer added, 2 updated", as the mode counts them; would gives the dry run's form.
+std::string Counts(const MergeResult& merge, const ImportRequest& request, bool would) {
+  std::string out = Golfers(merge.Added) + (would ? " would be" : "") +
+                    (request.Deleted ? " restored" : " added");
+  switch (request.Existing) {
+    case ExistingGolfer::Refuse:
+    case ExistingGolfer::Replace:
+      out += ", " + std::to_string(merge.Replaced) + " replaced";
+      break;
+    case ExistingGolfer::Update:
+      out += ", " + std::to_string(merge.Updated) + " updated";
+      if (merge.Unchanged > 0) out += ", " + std::to_string(merge.Unchanged) + " unchanged";
+      break;
+    case ExistingGolfer::Skip:
+      out += ", " + std::to_string(merge.Skipped) + " left as " +
+             (merge.Skipped == 1 ? "it was" : "they were") + " (in GOLF.DAT already)";
+      break;
+  }
+  return out;
+}
+
+// Under a lock someone else holds: the user waits for whatever holds it.
+int InUse(std::ostream& err, const std::string& message) {
+  const bool golf = message.find("copy of golf") != std::string::npos;
+  err << "golf-import: " << message << " Nothing was imported; run golf-import again once "
+      << (golf ? "golf" : "that program") << " has ended.\n";
   return 1;
 }
 
@@ -120,22 +157,22 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
     err << "golf-import: " << data.Message << "\n";
     return data.Problem == DataProblem::TooMany ? 1 : 2;
   }
-  MergeResult merge = MergeGolfers(data.Records, source, request.Replace);
-  const char* added = request.Deleted ? " restored, " : " added, ";
+  MergeResult merge = MergeGolfers(data.Records, source, request.Existing);
   ImportReport report;
   Describe(report, source, merge, data, request.DryRun, request.Deleted);
   report.Print(out, err);
   if (RefusalCount(source, merge) > 0) {
-    return Refused(err, RefusalCount(source, merge), data.Records.size());
+    return Refused(err, RefusedGolfers(merge), RefusalCount(source, merge), data.Records.size());
   }
   if (request.DryRun) {
-    err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << added
-        << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
-        << "; nothing was written\n";
+    // Refused as the real run would be, the lock only looked at.
+    if (auto holder = LockHeldOnData()) return Finish(out, err, InUse(err, *holder));
+    err << "golf-import: dry run: " << Counts(merge, request, true) << "; GOLF.DAT would hold "
+        << merge.Records.size() << "; nothing was written\n";
     return Finish(out, err, 0);
   }
-  if (merge.Added == 0 && merge.Replaced == 0) {
-    err << "golf-import: " << Golfers(0) << added << "0 replaced; GOLF.DAT unchanged, holds "
+  if (merge.Records == data.Records) {
+    err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT unchanged, holds "
         << data.Records.size() << "\n";
     return 0;
   }
@@ -146,25 +183,18 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
   if (current.Problem != DataProblem::None) {
     ReleaseDataFile(locked);
-    if (current.Problem == DataProblem::InUse) {
-      // A reader's lock is not golf's: the user waits for whatever holds it.
-      const bool golf = current.Message.find("copy of golf") != std::string::npos;
-      err << "golf-import: " << current.Message
-          << " Nothing was imported; run golf-import again once "
-          << (golf ? "golf" : "that program") << " has ended.\n";
-      return 1;
-    }
+    if (current.Problem == DataProblem::InUse) return InUse(err, current.Message);
     err << "golf-import: " << current.Message << "\n";
     return current.Problem == DataProblem::TooMany ? 1 : 2;
   }
   if (current.Records != data.Records) {
-    merge = MergeGolfers(current.Records, source, request.Replace);
+    merge = MergeGolfers(current.Records, source, request.Existing);
     if (!merge.Refusals.empty()) {
       ImportReport again;
       for (const Finding& f : merge.Refusals) again.Finding(f, false);
       again.Print(out, err);
       ReleaseDataFile(locked);
-      return Refused(err, merge.Refusals.size(), current.Records.size());
+      return Refused(err, RefusedGolfers(merge), merge.Refusals.size(), current.Records.size());
     }
   }
   try {
@@ -177,7 +207,11 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
     return 2;
   }
   ReleaseDataFile(locked);
-  err << "golf-import: " << Golfers(merge.Added) << added << merge.Replaced
-      << " replaced; GOLF.DAT now holds " << merge.Records.size() << "\n";
-  return 0;
+  // Said once the new file is in place, never before.
+  ImportReport changes;
+  DescribeChanges(changes, source, merge);
+  changes.Print(out, err);
+  err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT now holds "
+      << merge.Records.size() << "\n";
+  return Finish(out, err, 0);
 }
