@@ -131,30 +131,41 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
       return Stored(year, month, day, text);
     }
   }
-  std::vector<std::string_view> parts = Split(date, '/');
-  if (parts.size() == 3) {
+  // A spreadsheet's date and time: the time is left out.
+  const size_t blank = date.find(' ');
+  if (blank != std::string_view::npos && blank + 1 < date.size() &&
+      date.find_first_not_of("0123456789:.", blank + 1) == std::string_view::npos &&
+      date.find(':', blank) != std::string_view::npos) {
+    date = date.substr(0, blank);
+  }
+  // Day and month either way round with slashes, or with dashes before a year of four digits
+  // (golf's own 10-04-26 is taken as written); day first with dots, as every locale writes them.
+  for (char separator : {'/', '-', '.'}) {
+    std::vector<std::string_view> parts = Split(date, separator);
+    if (parts.size() != 3) continue;
     int a = DigitsValue(parts[0], 2);
     int b = DigitsValue(parts[1], 2);
     int year = 0;
-    if (a >= 0 && b >= 0 && FullYear(parts[2], year)) {
-      const bool dmy = IsDay(year, b, a);
-      const bool mdy = IsDay(year, a, b);
-      if (!dmy && !mdy) return {"", "\"" + text + "\" is not a day of the calendar"};
-      if (order == DateOrder::DayMonthYear) {
-        if (!dmy) return {"", "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
-        return Stored(year, b, a, text);
-      }
-      if (order == DateOrder::MonthDayYear) {
-        if (!mdy) return {"", "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
-        return Stored(year, a, b, text);
-      }
-      if (dmy && mdy && a != b) {
-        return {"", "\"" + text +
-                        "\" can be read as day/month/year or as month/day/year: say which with "
-                        "--date-order dmy or --date-order mdy"};
-      }
-      return dmy ? Stored(year, b, a, text) : Stored(year, a, b, text);
+    if (a < 0 || b < 0 || !FullYear(parts[2], year)) continue;
+    if (separator == '-' && parts[2].size() != 4) continue;
+    const bool dmy = IsDay(year, b, a);
+    const bool mdy = separator != '.' && IsDay(year, a, b);
+    if (!dmy && !mdy) return {"", "\"" + text + "\" is not a day of the calendar"};
+    if (separator == '.') return Stored(year, b, a, text);
+    if (order == DateOrder::DayMonthYear) {
+      if (!dmy) return {"", "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
+      return Stored(year, b, a, text);
     }
+    if (order == DateOrder::MonthDayYear) {
+      if (!mdy) return {"", "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
+      return Stored(year, a, b, text);
+    }
+    if (dmy && mdy && a != b) {
+      return {"", "\"" + text +
+                      "\" can be read as day/month/year or as month/day/year: say which with "
+                      "--date-order dmy or --date-order mdy"};
+    }
+    return dmy ? Stored(year, b, a, text) : Stored(year, a, b, text);
   }
   return {text, ""};
 }

@@ -28,8 +28,10 @@ NumberRead ReadCellNumber(std::string_view text, long minimum, long maximum);
 enum class DateOrder { Unknown, DayMonthYear, MonthDayYear };
 
 // A date cell as golf shows dates, mm-dd-yy: ISO 2026-12-01 (a time after it is left out) and
-// slash dates (01/12/2026, 1/12/26) become 12-01-26. Anything else is no date and is taken as
-// written (golf's date is a text); Problem says why a text that is a date in form is refused.
+// dates with slashes (01/12/2026, 1/12/26), dashes before a year of four digits (01-12-2026)
+// and dots (1.12.26, day first) become 12-01-26, a time of day after them left out; golf's own
+// 12-01-26 stays. Anything else is no date and is taken as written (golf's date is a text).
+// Problem says why a text that is a date in form is refused.
 struct DateRead {
   std::string Text;  // the date to store
   std::string Problem;

@@ -96,7 +96,7 @@ TEST(DeletedImport, TheLastLineOfAGolferCountsAndAmbiguousLinesAreRefusedByNumbe
 
   ImportRun again = Import({"--deleted", "--key", "ABLE", "--key", "NOBODY"});
   EXPECT_EQ(again.Status, 1);
-  EXPECT_NE(again.Err.find("golf-import: DELETED.DTA:3: \"ABLE\" is in GOLF.DAT already"),
+  EXPECT_NE(again.Err.find("golf-import: DELETED.DTA:3: ABLE: in GOLF.DAT already"),
             std::string::npos);
   EXPECT_NE(again.Err.find("golf-import: DELETED.DTA: no golfer \"NOBODY\" in it"),
             std::string::npos);
