@@ -35,9 +35,11 @@ configure-test: | deps-test
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-# Starts the program on the sample club in run/ (GOLF.DAT made from sample/club.txt when missing).
+# Builds the three programs and starts golf on the sample club in run/ (GOLF.DAT made from
+# sample/club.txt when missing), so that golf-export and golf-import are there to try beside it.
+RUN_PROGRAMS := golf golf-export golf-import
 run: $(BUILD)/build.ninja
-	cmake --build $(BUILD) --target golf make_sample_club
+	cmake --build $(BUILD) --target $(RUN_PROGRAMS) make_sample_club
 	@mkdir -p run
 	@[ -f run/GOLF.DAT ] || $(BUILD)/make_sample_club sample/club.txt run/GOLF.DAT
 	cd run && ../$(BUILD)/golf

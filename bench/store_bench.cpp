@@ -10,7 +10,6 @@
 #include "console/console.h"
 #include "harness/golf_run.h"
 #include "purge/purge_marked_records.h"
-#include "purge/record_to_text.h"
 #include "records/data_file.h"
 
 namespace {

@@ -60,12 +60,59 @@ add_custom_target(install_documents ALL DEPENDS ${golf_compressed})
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS golf golf-export golf-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs a user runs: installed, and built by `make run` (a test holds the Makefile to it).
+set(GOLF_PROGRAMS golf golf-export golf-import)
+install(TARGETS ${GOLF_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${GOLF_INSTALL_STAGE}/README.md.gz ${GOLF_INSTALL_STAGE}/changelog.gz
               ${GOLF_INSTALL_STAGE}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/sample/club.txt ${SAMPLE_GOLF_DAT}
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# Shell completion where bash-completion looks for it, by the program's name: one file, which
+# golf-export and golf-import are links to.
+set(golf_completion_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+file(MAKE_DIRECTORY ${GOLF_INSTALL_STAGE}/completion)
+foreach(program golf-export golf-import)
+  file(CREATE_LINK golf ${GOLF_INSTALL_STAGE}/completion/${program} SYMBOLIC)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/data/completion/golf ${GOLF_INSTALL_STAGE}/completion/golf-export
+              ${GOLF_INSTALL_STAGE}/completion/golf-import
+        DESTINATION ${golf_completion_dir})
+
+# The desktop entry, its icon and its AppStream metainfo. The entry and its launcher name
+# installed paths, so they are written as they are installed, for the prefix installed to:
+# `make install` (/usr/local) and the package (/usr) install one build under two prefixes.
+configure_file(${CMAKE_SOURCE_DIR}/data/desktop/org.example.golf.metainfo.xml.in
+               ${GOLF_INSTALL_STAGE}/org.example.golf.metainfo.xml @ONLY)
+install(FILES ${GOLF_INSTALL_STAGE}/org.example.golf.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/golf.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+set(golf_desktop_entry [[
+  function(golf_installed_dir dir result)
+    if(IS_ABSOLUTE "${dir}")
+      set(${result} "${dir}" PARENT_SCOPE)
+    else()
+      set(${result} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+    endif()
+  endfunction()
+  golf_installed_dir("@CMAKE_INSTALL_BINDIR@" bindir)
+  golf_installed_dir("@CMAKE_INSTALL_LIBEXECDIR@" libexecdir)
+  golf_installed_dir("@CMAKE_INSTALL_DATADIR@" datadir)
+  set(GOLF_PROGRAM "${bindir}/golf")
+  set(GOLF_LAUNCHER "${libexecdir}/golf/golf-desktop")
+  set(stage "@GOLF_INSTALL_STAGE@/desktop")
+  foreach(file golf-desktop golf.desktop)
+    file(READ "@CMAKE_SOURCE_DIR@/data/desktop/${file}.in" text)
+    string(CONFIGURE "${text}" text @ONLY)
+    file(WRITE "${stage}/${file}" "${text}")
+  endforeach()
+  file(INSTALL DESTINATION "${libexecdir}/golf" TYPE PROGRAM FILES "${stage}/golf-desktop")
+  file(INSTALL DESTINATION "${datadir}/applications" TYPE FILE FILES "${stage}/golf.desktop")
+]])
+string(CONFIGURE "${golf_desktop_entry}" golf_desktop_entry @ONLY)
+install(CODE "${golf_desktop_entry}")
 
 # An installed, stripped program (install-strip, the package) also loses its .comment section,
 # the compilers' names, as Debian's dh_strip does. Last, so that it sees every program. (The

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "handicap/compute_handicap.h"
+#include "handicap/handicap_of_rounds.h"
 #include "records/golfer_record.h"
 #include "text/number_format.h"
 
@@ -71,14 +71,13 @@ GolferRecord ParseGolfer(const std::string& text, int line) {
 
   GolferRecord record;
   if (fields[0].empty()) throw BadLine{line, "empty key name"};
-  record.KeyName = CheckedText(UpperCase(fields[0]), 30, "key name", line);
-  record.Date = CheckedText(fields[1], 8, "date", line);
-  record.LastName = CheckedText(fields[2], 15, "last name", line);
-  record.FirstName = CheckedText(fields[3], 10, "first name", line);
+  record.KeyName = CheckedText(UpperCase(fields[0]), KeyNameWidth, "key name", line);
+  record.Date = CheckedText(fields[1], DateWidth, "date", line);
+  record.LastName = CheckedText(fields[2], LastNameWidth, "last name", line);
+  record.FirstName = CheckedText(fields[3], FirstNameWidth, "first name", line);
   if (fields[4] != "" && fields[4] != "*") throw BadLine{line, "mark must be \"*\" or empty"};
   record.Mark = fields[4] == "*" ? '*' : ' ';
 
-  WorkLists lists;
   std::stringstream pairs(fields[5]);
   std::string pair;
   int count = 0;
@@ -86,16 +85,13 @@ GolferRecord ParseGolfer(const std::string& text, int line) {
     size_t slash = pair.find('/');
     if (slash == std::string::npos) throw BadLine{line, "score without course rating: " + pair};
     if (++count > RoundCount) throw BadLine{line, "more than 20 scores"};
-    lists.ScoreList[count] = ParseNumber(pair.substr(0, slash), line);
-    lists.RatingList[count] = ParseNumber(pair.substr(slash + 1), line);
+    record.Rounds[count - 1] =
+        Round{ParseNumber(pair.substr(0, slash), line), ParseNumber(pair.substr(slash + 1), line)};
   }
   if (count == 0) throw BadLine{line, "no scores"};
 
   record.TotalScores = static_cast<int16_t>(count);
-  ComputeHandicap(lists, record);
-  for (int k = 1; k <= RoundCount; ++k) {
-    record.Rounds[k - 1] = Round{lists.ScoreList[k], lists.RatingList[k]};
-  }
+  record.Handicap = HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
   return record;
 }
 

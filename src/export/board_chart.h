@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 
 // A small inline SVG of the differentials of the rounds held, oldest at the left: the counted
 // ones as filled dots, the others as rings, so that print in black and white tells them apart.

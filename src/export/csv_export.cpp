@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void WriteCsvHeader(std::ostream& out, bool byteOrderMark) {
 }
 
 void WriteCsvRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
-  const HandicapRounds rounds = WorkOutRounds(record);
+  const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
   out << recordNumber << ',' << CsvField(ExportText(record.KeyName)) << ','
       << CsvField(ExportText(record.Date)) << ',' << IsoDate(record.Date).value_or("") << ','
       << CsvField(ExportText(record.LastName)) << ',' << CsvField(ExportText(record.FirstName))

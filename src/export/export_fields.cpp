@@ -1,53 +1,10 @@
 #include "export/export_fields.h"
 
-#include "handicap/compute_handicap.h"
-#include "handicap/score_history.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
 std::string ExportText(const std::string& field) {
   return Cp437ToUtf8(TrimTrailingBlanks(field));
-}
-
-HandicapRounds WorkOutRounds(const GolferRecord& record) {
-  WorkLists lists;
-  LoadPairs(lists, record);
-  GolferRecord copy = record;
-  ComputeHandicap(lists, copy);
-
-  HandicapRounds rounds;
-  rounds.Handicap = copy.Handicap;
-  // The calculation stores back the number of pairs it took (a count above 20 as 20) and keeps a
-  // count of 0 or below, for which it takes none.
-  rounds.Held = copy.TotalScores > 0 ? copy.TotalScores : 0;
-  for (int k = 0; k < rounds.Held; ++k) {
-    const Round& pair = record.Rounds[k];
-    rounds.Differential[k] =
-        static_cast<int16_t>(static_cast<uint16_t>(pair.Score - pair.CourseRating));
-  }
-  if (record.TotalScores <= 10) {
-    for (int k = 0; k < rounds.Held; ++k) rounds.Counted[k] = true;
-    return rounds;
-  }
-  // Over ten scores the calculation leaves its differentials sorted and averages the first ten.
-  // Its sort never moves equal values past each other, so of equal differentials on the border
-  // the more recent rounds are the counted ones.
-  const int16_t border = lists.DiffList[10];
-  int equalCounted = 0;
-  for (int i = 1; i <= 10; ++i) equalCounted += lists.DiffList[i] == border ? 1 : 0;
-  for (int k = 0; k < rounds.Held; ++k) {
-    const int16_t d = rounds.Differential[k];
-    if (d < border) rounds.Counted[k] = true;
-    if (d == border && equalCounted > 0) {
-      rounds.Counted[k] = true;
-      --equalCounted;
-    }
-  }
-  return rounds;
-}
-
-int16_t RecomputedHandicap(const GolferRecord& record) {
-  return WorkOutRounds(record).Handicap;
 }
 
 std::optional<std::string> IsoDate(const std::string& field) {

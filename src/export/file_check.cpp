@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 #include "records/key_index.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
@@ -77,7 +78,7 @@ void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& r
                " below 0: golf gives it handicap 0 whatever its scores",
            out);
   }
-  int16_t recomputed = RecomputedHandicap(record);
+  const int16_t recomputed = HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
   if (recomputed != record.Handicap) {
     Report(check, recordNumber,
            "handicap " + std::to_string(record.Handicap) + " stored, " +

@@ -4,6 +4,7 @@
 
 #include "export/board_chart.h"
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 #include "records/key_index.h"
 
 namespace {
@@ -70,7 +71,7 @@ void SortGolfers(std::vector<BoardGolfer>& golfers, bool byHandicap) {
 
 void WriteRow(std::ostream& out, const BoardGolfer& golfer) {
   const GolferRecord& record = golfer.Record;
-  const HandicapRounds rounds = WorkOutRounds(record);
+  const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
   out << "<tr><th scope=\"row\">" << HtmlText(ExportText(record.KeyName));
   if (IsMarked(record)) out << "<span class=\"flag\">marked for deletion</span>";
   out << "</th><td>" << HtmlText(ExportText(record.LastName)) << "</td><td>"

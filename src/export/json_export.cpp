@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "export/export_fields.h"
+#include "handicap/handicap_of_rounds.h"
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
@@ -27,7 +28,7 @@ void WriteJsonStart(std::ostream& out) {
 }
 
 void WriteJsonRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
-  const HandicapRounds rounds = WorkOutRounds(record);
+  const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
   const auto iso = IsoDate(record.Date);
   out << (recordNumber == 1 ? "\n" : ",\n");
   out << "  {\"RecordNumber\": " << recordNumber

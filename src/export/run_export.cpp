@@ -1,21 +1,18 @@
 #include "export/run_export.h"
 
-#include <getopt.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "export/export_formats.h"
 #include "export/export_source.h"
 #include "records/golfer_record.h"
-#include "version.h"
 
 namespace {
 
-// Values of the options that have no short form, above every character: format n is
-// FormatOption + n.
+// The options' ids: format n is FormatOption + n.
 constexpr int FormatOption = 1000;
 constexpr int BomOption = 2001;
 constexpr int TitleOption = 2002;
@@ -66,7 +63,8 @@ std::string HelpText() {
       "handicap stands the handicap recomputed from the record's scores.\n"
       "\n"
       "Exit status: 0 done (for --check: the file is sound), 1 --check found\n"
-      "something, 2 a usage error or a file that cannot be read.\n"
+      "something, 2 a usage error, a file that cannot be read, or output that\n"
+      "cannot be written.\n"
       "\n"
       "See golf-export(1).\n";
   return text;
@@ -84,27 +82,74 @@ std::string FormatList(const char* lastJoin) {
   return list;
 }
 
-// The argument getopt_long refused: for a long option the whole argument it read (getopt_long
-// has moved any file name behind it), for a short one its letter.
-std::string RefusedArgument(char** argv) {
-  if (optopt == 0 || optopt == 'h' || optopt == 'V' || optopt > 255) return argv[optind - 1];
-  return std::string("-") + static_cast<char>(optopt);
+const CommandLine& ExportCommandLine() {
+  static const CommandLine line = [] {
+    CommandLine made{"golf-export", UsageLine(), HelpText(), {}, 1};
+    const auto formats = ExportFormats();
+    for (size_t n = 0; n < formats.size(); ++n) {
+      made.Options.push_back({formats[n].Option, 0, FormatOption + static_cast<int>(n)});
+    }
+    made.Options.push_back({"bom", 0, BomOption});
+    made.Options.push_back({"title", 0, TitleOption, "a value"});
+    made.Options.push_back({"by", 0, ByOption, "a value"});
+    return made;
+  }();
+  return line;
 }
 
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "golf-export: " << message << "\n"
-      << UsageLine() << "Try \"golf-export --help\" for more.\n";
-  return 2;
-}
+// What the options ask for: the format and the job; or the usage error they make.
+struct ExportRequest {
+  const ExportFormat* Format = nullptr;
+  ExportJob Job;
+  std::string Problem;
+};
 
-// Output that could not be written (a full disk, a closed pipe) must not pass for success.
-int Finish(std::ostream& out, std::ostream& err, int status) {
-  out.flush();
-  if (!out) {
-    err << "golf-export: cannot write the output\n";
-    return 2;
+// One option into the request; false, with the problem, when it cannot be taken.
+bool TakeOption(const GivenOption& option, ExportRequest& request, bool& boardOptions) {
+  const auto formats = ExportFormats();
+  if (option.Id == BomOption) {
+    request.Job.ByteOrderMark = true;
+  } else if (option.Id == TitleOption) {
+    request.Job.Board.Title = option.Value;
+    boardOptions = true;
+  } else if (option.Id == ByOption) {
+    if (option.Value != "name" && option.Value != "handicap") {
+      request.Problem = "--by takes name or handicap, not \"" + option.Value + "\"";
+      return false;
+    }
+    request.Job.Board.ByHandicap = option.Value == "handicap";
+    boardOptions = true;
+  } else {
+    const ExportFormat* format = &formats[option.Id - FormatOption];
+    if (request.Format != nullptr && request.Format != format) {
+      request.Problem = FormatList(" and ") + " go one at a time";
+      return false;
+    }
+    request.Format = format;
   }
-  return status;
+  return true;
+}
+
+ExportRequest ReadRequest(const ParsedArguments& given) {
+  ExportRequest request;
+  bool boardOptions = false;
+  for (const GivenOption& option : given.Options) {
+    if (!TakeOption(option, request, boardOptions)) return request;
+  }
+  const ExportFormat* chosen = request.Format;
+  if (chosen == nullptr) {
+    request.Problem = "say what to do: " + FormatList(" or ");
+  } else if (request.Job.ByteOrderMark && std::string_view(chosen->Option) != "csv") {
+    request.Problem = "--bom goes with --csv";
+  } else if (boardOptions && std::string_view(chosen->Option) != "html") {
+    request.Problem = "--title and --by go with --html";
+  }
+  request.Job.Path = given.Operands.empty() ? "GOLF.DAT" : given.Operands[0];
+  // The data file is read by name as a regular file; a pipe could not be checked or read again.
+  if (request.Problem.empty() && request.Job.Path == "-") {
+    request.Problem = "\"-\" is no data file: standard input is not read (a file named - is ./-)";
+  }
+  return request;
 }
 
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
@@ -129,90 +174,17 @@ int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::o
   }
   job.RecordsRead = source.RecordsRead;
   job.TailBytes = source.TailBytes;
-  return Finish(out, err, format.End(job));
+  return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }
 
 }  // namespace
 
-int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  const auto formats = ExportFormats();
-  std::vector<option> options;
-  for (size_t n = 0; n < formats.size(); ++n) {
-    options.push_back(
-        {formats[n].Option, no_argument, nullptr, FormatOption + static_cast<int>(n)});
-  }
-  options.push_back({"bom", no_argument, nullptr, BomOption});
-  options.push_back({"title", required_argument, nullptr, TitleOption});
-  options.push_back({"by", required_argument, nullptr, ByOption});
-  options.push_back({"help", no_argument, nullptr, 'h'});
-  options.push_back({"version", no_argument, nullptr, 'V'});
-  options.push_back({nullptr, 0, nullptr, 0});
-
-  const ExportFormat* chosen = nullptr;
-  ExportJob job;
-  bool boardOptions = false;
-  bool help = false;
-  bool version = false;
-  opterr = 0;  // the usage message says what was wrong
-  optind = 0;  // a full reset, so that the arguments can be read more than once in a process
-  while (true) {
-    // The leading ':' tells an option without its value from an unknown one.
-    int option = getopt_long(argc, argv, ":hV", options.data(), nullptr);
-    if (option == -1) break;
-    if (option == ':') {
-      return UsageError(err, std::string(argv[optind - 1]) + " needs a value");
-    } else if (option == BomOption) {
-      job.ByteOrderMark = true;
-    } else if (option == TitleOption) {
-      job.Board.Title = optarg;
-      boardOptions = true;
-    } else if (option == ByOption) {
-      const std::string order = optarg;
-      if (order != "name" && order != "handicap") {
-        return UsageError(err, "--by takes name or handicap, not \"" + order + "\"");
-      }
-      job.Board.ByHandicap = order == "handicap";
-      boardOptions = true;
-    } else if (option == 'h') {
-      help = true;
-    } else if (option == 'V') {
-      version = true;
-    } else if (option >= FormatOption && option < FormatOption + static_cast<int>(formats.size())) {
-      const ExportFormat* format = &formats[option - FormatOption];
-      if (chosen != nullptr && chosen != format) {
-        return UsageError(err, FormatList(" and ") + " go one at a time");
-      }
-      chosen = format;
-    } else {
-      return UsageError(err, "unknown argument \"" + RefusedArgument(argv) + "\"");
-    }
-  }
-  if (argc - optind > 1) {
-    return UsageError(
-        err, std::string("one file at a time; \"") + argv[optind + 1] + "\" is one too many");
-  }
-  if (help) {
-    out << UsageLine() << HelpText();
-    return Finish(out, err, 0);
-  }
-  if (version) {
-    out << GolfVersionText("golf-export");
-    return Finish(out, err, 0);
-  }
-  if (chosen == nullptr) return UsageError(err, "say what to do: " + FormatList(" or "));
-  if (job.ByteOrderMark && std::string_view(chosen->Option) != "csv") {
-    return UsageError(err, "--bom goes with --csv");
-  }
-  if (boardOptions && std::string_view(chosen->Option) != "html") {
-    return UsageError(err, "--title and --by go with --html");
-  }
-  job.Path = optind < argc ? argv[optind] : "GOLF.DAT";
-  // The data file is read by name as a regular file; a pipe could not be checked or read again.
-  if (job.Path == "-") {
-    return UsageError(err,
-                      "\"-\" is no data file: standard input is not read (a file named - is "
-                      "./-)");
-  }
-  job.Board.MadeOn = Today();
-  return Export(*chosen, job, out, err);
+int RunExport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  const CommandLine& line = ExportCommandLine();
+  ReadArguments read = ReadCommandLine(line, argc, argv, out, err);
+  if (read.Exit) return *read.Exit;
+  ExportRequest request = ReadRequest(read.Given);
+  if (!request.Problem.empty()) return UsageError(line, err, request.Problem);
+  request.Job.Board.MadeOn = Today();
+  return Export(*request.Format, request.Job, out, err);
 }

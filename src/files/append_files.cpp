@@ -1,4 +1,4 @@
-// Text files written from their end: comma-separated lines, each whole or not there at all.
+// Text files written from their end: lines, each whole or not there at all.
 
 #include <fcntl.h>
 
@@ -37,26 +37,11 @@ void EndPartialLine(FileTable& files, int fileNumber) {
   }
 }
 
-void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items) {
-  WriteFieldLines(files, fileNumber, {items});
-}
-
-void WriteFieldLines(FileTable& files, int fileNumber,
-                     const std::vector<std::vector<FieldItem>>& lines) {
+void WriteFields(FileTable& files, int fileNumber, const std::vector<std::string>& lines) {
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));
   std::string text;
-  for (const std::vector<FieldItem>& items : lines) {
-    for (size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) text += ',';
-      if (const auto* field = std::get_if<std::string>(&items[i])) {
-        text += '"' + *field + '"';
-      } else {
-        text += std::to_string(std::get<int16_t>(items[i]));
-      }
-    }
-    text += "\r\n";
-  }
+  for (const std::string& line : lines) text += line + "\r\n";
   if (text.empty()) return;
 
   const std::string place = Place("WriteFields", file.Name);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "text/failure.h"
@@ -52,12 +51,10 @@ void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber);
 // Ends a last line left without its line end (cut short by a crash), so that the next line
 // written starts on a line of its own; nothing already in the file is changed.
 void EndPartialLine(FileTable& files, int fileNumber);
-using FieldItem = std::variant<std::string, int16_t>;
-// One line: texts in double quotes, numbers without blanks, "," between, CR LF at the end.
-void WriteFields(FileTable& files, int fileNumber, const std::vector<FieldItem>& items);
-// Several lines in one transfer, as WriteFields would write them one by one.
-void WriteFieldLines(FileTable& files, int fileNumber,
-                     const std::vector<std::vector<FieldItem>>& lines);
+// Lines of fields, each given without its end and ended here with CR LF, appended in one
+// transfer: all of them reach the file or none. The fields' form is the line's own (the purged
+// golfers' lines have theirs in records/deleted_line.h).
+void WriteFields(FileTable& files, int fileNumber, const std::vector<std::string>& lines);
 
 // Writes to the file are synced one by one (the rule) or, with each false, left to SyncFile: for a
 // file that means nothing until it is complete (the purge's new data file and its lines).

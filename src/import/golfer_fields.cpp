@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "handicap/compute_handicap.h"
+#include "handicap/handicap_of_rounds.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 #include "text/transliterate.h"
@@ -16,10 +16,10 @@ struct TextField {
   size_t Width;
 };
 
-constexpr TextField KeyNameField{GolferField::KeyName, 30};
-constexpr TextField DateField{GolferField::Date, 8};
-constexpr TextField LastNameField{GolferField::LastName, 15};
-constexpr TextField FirstNameField{GolferField::FirstName, 10};
+constexpr TextField KeyNameField{GolferField::KeyName, KeyNameWidth};
+constexpr TextField DateField{GolferField::Date, DateWidth};
+constexpr TextField LastNameField{GolferField::LastName, LastNameWidth};
+constexpr TextField FirstNameField{GolferField::FirstName, FirstNameWidth};
 
 // One golfer being built: where its findings go.
 struct Build {
@@ -306,15 +306,7 @@ std::string Describe(const Finding& finding) {
 }
 
 int16_t WorkedOutHandicap(const GolferRecord& record) {
-  WorkLists lists;
-  for (int k = 1; k <= RoundCount; ++k) {
-    lists.ScoreList[k] = record.Rounds[k - 1].Score;
-    lists.RatingList[k] = record.Rounds[k - 1].CourseRating;
-  }
-  // The calculation stores a count above 20 as 20; the count to date is kept as given.
-  GolferRecord copy = record;
-  ComputeHandicap(lists, copy);
-  return copy.Handicap;
+  return HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
 }
 
 std::string KeyAsCompared(const std::string& key) {
@@ -423,7 +415,7 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
     std::string made = *last;
     if (!made.empty() && !first->empty()) made += ' ';
     made += *first;
-    key = TrimTrailingBlanks(made.substr(0, 30));
+    key = TrimTrailingBlanks(made.substr(0, KeyNameField.Width));
   }
   if (key) {
     golfer.Key = KeyAsCompared(*key);
@@ -432,11 +424,11 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
       b.Refuse(b.Find(GolferField::KeyName), "KeyName",
                "no key name, and no last or first name to make one from");
     }
-    record.KeyName = FitField(UpperCase(*key), 30);
+    record.KeyName = FitField(UpperCase(*key), KeyNameField.Width);
   }
-  if (date) record.Date = FitField(*date, 8);
-  if (last) record.LastName = FitField(*last, 15);
-  if (first) record.FirstName = FitField(*first, 10);
+  if (date) record.Date = FitField(*date, DateField.Width);
+  if (last) record.LastName = FitField(*last, LastNameField.Width);
+  if (first) record.FirstName = FitField(*first, FirstNameField.Width);
   record.Mark = MarkOf(b) ? '*' : ' ';
   ReadReserved(b);
 

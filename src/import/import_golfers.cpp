@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "command_line/command_line.h"
 #include "files/files.h"
 #include "import/csv_reader.h"
 #include "import/data_swap.h"
@@ -20,6 +21,7 @@
 #include "import/import_report.h"
 #include "import/json_reader.h"
 #include "import/merge.h"
+#include "import/run_import.h"
 #include "records/startup_checks.h"
 #include "text/failure.h"
 
@@ -166,10 +168,10 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   }
   if (request.DryRun) {
     // Refused as the real run would be, the lock only looked at.
-    if (auto holder = LockHeldOnData()) return Finish(out, err, InUse(err, *holder));
+    if (auto holder = LockHeldOnData()) return FinishOutput(ImportCommandLine(), out, err, InUse(err, *holder));
     err << "golf-import: dry run: " << Counts(merge, request, true) << "; GOLF.DAT would hold "
         << merge.Records.size() << "; nothing was written\n";
-    return Finish(out, err, 0);
+    return FinishOutput(ImportCommandLine(), out, err, 0);
   }
   if (merge.Records == data.Records) {
     err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT unchanged, holds "
@@ -213,5 +215,5 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   changes.Print(out, err);
   err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT now holds "
       << merge.Records.size() << "\n";
-  return Finish(out, err, 0);
+  return FinishOutput(ImportCommandLine(), out, err, 0);
 }

@@ -151,12 +151,3 @@ void DescribeChanges(ImportReport& report, const ImportSource& source, const Mer
              (outcome.Changes.empty() ? "nothing changed" : outcome.Changes)});
   }
 }
-
-int Finish(std::ostream& out, std::ostream& err, int status) {
-  out.flush();
-  if (!out) {
-    err << "golf-import: cannot write the output\n";
-    return 2;
-  }
-  return status;
-}

@@ -27,6 +27,3 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
 
 // After a real run: one line a golfer whose record was replaced or updated, saying what changed.
 void DescribeChanges(ImportReport& report, const ImportSource& source, const MergeResult& merge);
-
-// Output that could not be written (a full disk, a closed pipe) must not pass for success.
-int Finish(std::ostream& out, std::ostream& err, int status);

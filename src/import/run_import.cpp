@@ -3,14 +3,12 @@
 
 #include "import/run_import.h"
 
-#include <getopt.h>
-
 #include <string>
 
+#include "command_line/command_line.h"
 #include "import/golfer_fields.h"
 #include "import/import_golfers.h"
 #include "import/import_report.h"
-#include "version.h"
 
 namespace {
 
@@ -52,8 +50,8 @@ constexpr const char* Help =
     "CourseRating20 (also Rating 1, CR 1). The handicap is worked out by golf's own\n"
     "calculation. golf must not be running on the folder.\n"
     "\n"
-    "Exit status: 0 done, 1 refused (nothing written), 2 a usage error or a file\n"
-    "that cannot be read or written.\n"
+    "Exit status: 0 done, 1 refused (nothing written), 2 a usage error, a file\n"
+    "that cannot be read or written, or output that cannot be written.\n"
     "\n"
     "See golf-import(1).\n";
 
@@ -66,103 +64,77 @@ constexpr int SkipExistingOption = 1006;
 constexpr int DateOrderOption = 1007;
 constexpr int TransliterateOption = 1008;
 
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "golf-import: " << message << "\n" << Usage << "Try \"golf-import --help\" for more.\n";
-  return 2;
+}  // namespace
+
+const CommandLine& ImportCommandLine() {
+  static const CommandLine line{"golf-import",
+                                Usage,
+                                Help,
+                                {{"dry-run", 0, DryRunOption},
+                                 {"replace", 0, ReplaceOption},
+                                 {"deleted", 0, DeletedOption},
+                                 {"key", 0, KeyOption, "a key name"}},
+                                1};
+  return line;
 }
 
-std::string RefusedArgument(char** argv) {
-  if (optopt == 0 || optopt == 'h' || optopt == 'V' || optopt > 255) return argv[optind - 1];
-  return std::string("-") + static_cast<char>(optopt);
+namespace {
+
+// What the options ask for; the usage error they make otherwise.
+std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
+  int existingModes = 0;
+  bool cellOptions = false;
+  for (const GivenOption& option : given.Options) {
+    if (option.Id == DryRunOption) {
+      request.DryRun = true;
+    } else if (option.Id == ReplaceOption || option.Id == UpdateOption ||
+               option.Id == SkipExistingOption) {
+      const ExistingGolfer mode = option.Id == ReplaceOption  ? ExistingGolfer::Replace
+                                  : option.Id == UpdateOption ? ExistingGolfer::Update
+                                                              : ExistingGolfer::Skip;
+      if (existingModes++ > 0 && mode != request.Existing)
+        return "--replace, --update and --skip-existing go one at a time";
+      request.Existing = mode;
+    } else if (option.Id == DateOrderOption) {
+      if (option.Value != "dmy" && option.Value != "mdy")
+        return "--date-order is dmy (day/month/year) or mdy (month/day/year)";
+      request.Rules.Dates =
+          option.Value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+      cellOptions = true;
+    } else if (option.Id == TransliterateOption) {
+      request.Rules.Transliterate = true;
+      cellOptions = true;
+    } else if (option.Id == DeletedOption) {
+      request.Deleted = true;
+    } else if (option.Id == KeyOption) {
+      request.Keys.push_back(option.Value);
+    }
+  }
+  if (!request.Keys.empty() && !request.Deleted) return "--key goes with --deleted";
+  if (cellOptions && request.Deleted)
+    return "--date-order and --transliterate are for a sheet; DELETED.DTA holds what golf stored";
+  for (const std::string& key : request.Keys) {
+    if (KeyAsCompared(key).empty()) return "--key needs a key name";
+  }
+  if (!given.Operands.empty()) {
+    request.Path = given.Operands[0];
+  } else if (request.Deleted) {
+    request.Path = "DELETED.DTA";
+  } else {
+    return "say which file to import (- for standard input)";
+  }
+  return "";
 }
 
 }  // namespace
 
-int RunImport(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option Options[] = {{"dry-run", no_argument, nullptr, DryRunOption},
-                                   {"replace", no_argument, nullptr, ReplaceOption},
-                                   {"deleted", no_argument, nullptr, DeletedOption},
-                                   {"key", required_argument, nullptr, KeyOption},
-                                   {"update", no_argument, nullptr, UpdateOption},
-                                   {"skip-existing", no_argument, nullptr, SkipExistingOption},
-                                   {"date-order", required_argument, nullptr, DateOrderOption},
-                                   {"transliterate", no_argument, nullptr, TransliterateOption},
-                                   {"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'V'},
-                                   {nullptr, 0, nullptr, 0}};
+int RunImport(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+              std::ostream& err) {
+  const CommandLine& line = ImportCommandLine();
+  ReadArguments read = ReadCommandLine(line, argc, argv, out, err);
+  if (read.Exit) return *read.Exit;
   ImportRequest request;
-  bool help = false;
-  bool version = false;
-  int existingModes = 0;
-  bool cellOptions = false;
-  opterr = 0;
-  optind = 0;
-  while (true) {
-    int option = getopt_long(argc, argv, "hV", Options, nullptr);
-    if (option == -1) break;
-    if (option == 'h') {
-      help = true;
-    } else if (option == 'V') {
-      version = true;
-    } else if (option == DryRunOption) {
-      request.DryRun = true;
-    } else if (option == ReplaceOption || option == UpdateOption ||
-               option == SkipExistingOption) {
-      const ExistingGolfer mode = option == ReplaceOption  ? ExistingGolfer::Replace
-                                  : option == UpdateOption ? ExistingGolfer::Update
-                                                           : ExistingGolfer::Skip;
-      if (existingModes++ > 0 && mode != request.Existing)
-        return UsageError(err, "--replace, --update and --skip-existing go one at a time");
-      request.Existing = mode;
-    } else if (option == DateOrderOption) {
-      const std::string order = optarg;
-      if (order != "dmy" && order != "mdy")
-        return UsageError(err, "--date-order is dmy (day/month/year) or mdy (month/day/year)");
-      request.Rules.Dates = order == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
-      cellOptions = true;
-    } else if (option == TransliterateOption) {
-      request.Rules.Transliterate = true;
-      cellOptions = true;
-    } else if (option == DeletedOption) {
-      request.Deleted = true;
-    } else if (option == KeyOption) {
-      request.Keys.push_back(optarg);
-    } else if (option == '?' && optopt == KeyOption) {
-      return UsageError(err, "--key needs a key name");
-    } else if (option == '?' && optopt == DateOrderOption) {
-      return UsageError(err, "--date-order is dmy (day/month/year) or mdy (month/day/year)");
-    } else {
-      return UsageError(err, "unknown argument \"" + RefusedArgument(argv) + "\"");
-    }
-  }
-  if (help) {
-    out << Usage << Help;
-    return Finish(out, err, 0);
-  }
-  if (version) {
-    out << GolfVersionText("golf-import");
-    return Finish(out, err, 0);
-  }
-  if (argc - optind > 1) {
-    return UsageError(
-        err, std::string("one file at a time; \"") + argv[optind + 1] + "\" is one too many");
-  }
-  if (!request.Keys.empty() && !request.Deleted)
-    return UsageError(err, "--key goes with --deleted");
-  if (cellOptions && request.Deleted) {
-    return UsageError(err,
-                      "--date-order and --transliterate are for a sheet; DELETED.DTA holds what "
-                      "golf stored");
-  }
-  for (const std::string& key : request.Keys) {
-    if (KeyAsCompared(key).empty()) return UsageError(err, "--key needs a key name");
-  }
-  if (optind < argc) {
-    request.Path = argv[optind];
-  } else if (request.Deleted) {
-    request.Path = "DELETED.DTA";
-  } else {
-    return UsageError(err, "say which file to import (- for standard input)");
-  }
+  std::string problem = ReadRequest(read.Given, request);
+  if (!problem.empty()) return UsageError(line, err, problem);
   return ImportGolfers(request, in, out, err);
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "purge/purge_journal.h"
-#include "purge/record_to_text.h"
 #include "purge/reindex_file.h"
 #include "records/data_file.h"
+#include "records/deleted_line.h"
 #include "records/startup_checks.h"
 #include "screen_kit/screen_kit.h"
 
@@ -55,7 +55,7 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
   GetRecords(files, DataFileNumber, 1, count, data.data());
   std::vector<uint8_t> keptBytes;
   int32_t firstUnwritten = 1;
-  std::vector<std::vector<FieldItem>> lines;
+  std::vector<std::string> lines;
   auto flush = [&](bool all) {
     if (keptBytes.size() >= Batch * GolferRecordLength || (all && !keptBytes.empty())) {
       int32_t records = int32_t(keptBytes.size() / GolferRecordLength);
@@ -64,7 +64,7 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
       keptBytes.clear();
     }
     if (lines.size() >= Batch || (all && !lines.empty())) {
-      WriteFieldLines(files, DeletedFileNumber, lines);
+      WriteFields(files, DeletedFileNumber, lines);
       lines.clear();
     }
   };
@@ -83,7 +83,7 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
       keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      lines.push_back(DeletedLine(RecordBuffer, store, p));
+      lines.push_back(DeletedLineOf(RecordBuffer, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }

@@ -41,8 +41,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
       IndexEntry& entry = store.KeyIndex[first + i];
       entry.RecordNumber = int16_t(first + i);
       entry.Key.Length = IndexKey::Capacity;
-      std::memcpy(entry.Key.Chars.data(), &bytes[size_t(i) * GolferRecordLength], 30);
-      std::memset(entry.Key.Chars.data() + 30, ' ', 5);
+      std::memcpy(entry.Key.Chars.data(), &bytes[size_t(i) * GolferRecordLength], KeyNameWidth);
+      std::memset(entry.Key.Chars.data() + KeyNameWidth, ' ', IndexKey::Capacity - KeyNameWidth);
     }
   }
   RecordBytes last;

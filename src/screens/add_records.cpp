@@ -50,25 +50,26 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   ClearWorkArea(con);
 
   std::string key;
-  if (!EnterText(s, 5, 7, KeyNameLabel, 30, true, key)) return FormEnd::EntryScreen;
+  if (!EnterText(s, 5, 7, KeyNameLabel, KeyNameWidth, true, key)) return FormEnd::EntryScreen;
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
   if (TrimTrailingBlanks(key).empty()) return FormEnd::EntryScreen;
   if (FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), record)) {
     ShowDuplicate(s, key, DuplicateColors::AsTheyAre);
     return FormEnd::EntryScreen;
   }
-  record.KeyName = FitField(key, 30);
+  record.KeyName = FitField(key, KeyNameWidth);
   MoveCursor(con, 5, 7);
   PrintText(con, Channel::Screen, KeyNameLabel, Ending::Stay);
   PrintText(con, Channel::Screen, record.KeyName, Ending::NewLine);
 
   std::string text;
-  if (!EnterText(s, 5, 55, DateLabel, 8, false, text)) return FormEnd::EntryScreen;
-  record.Date = FitField(text, 8);
-  if (!EnterText(s, 6, 7, LastNameLabel, 15, false, text)) return FormEnd::EntryScreen;
-  record.LastName = FitField(text, 15);
-  if (!EnterText(s, 6, 40, FirstNameLabel, 10, false, text)) return FormEnd::EntryScreen;
-  record.FirstName = FitField(text, 10);
+  if (!EnterText(s, 5, 55, DateLabel, DateWidth, false, text)) return FormEnd::EntryScreen;
+  record.Date = FitField(text, DateWidth);
+  if (!EnterText(s, 6, 7, LastNameLabel, LastNameWidth, false, text)) return FormEnd::EntryScreen;
+  record.LastName = FitField(text, LastNameWidth);
+  if (!EnterText(s, 6, 40, FirstNameLabel, FirstNameWidth, false, text))
+    return FormEnd::EntryScreen;
+  record.FirstName = FitField(text, FirstNameWidth);
 
   int16_t count = 0;
   const int scrolls = con.ScrollCount;

@@ -43,7 +43,7 @@ bool IsDuplicateKey(SharedState& s, const std::string& key) {
 
 void ChangeKeyName(SharedState& s) {
   std::string entry;
-  if (!EnterField(s, 23, "(1) New Key Name: ", 30, entry)) return;
+  if (!EnterField(s, 23, "(1) New Key Name: ", KeyNameWidth, entry)) return;
   const std::string key = UpperCase(entry);
   // A key name of blanks could never be typed again at a look-up; the record keeps its own.
   if (TrimTrailingBlanks(key).empty()) {
@@ -56,7 +56,7 @@ void ChangeKeyName(SharedState& s) {
     ShowDuplicate(s, key, DuplicateColors::Highlighted);
     return;
   }
-  s.RecordBuffer.KeyName = FitField(key, 30);
+  s.RecordBuffer.KeyName = FitField(key, KeyNameWidth);
   ShowRecordSheet(s.Con, s.RecordBuffer);
 }
 
@@ -87,11 +87,11 @@ void ChangeField(SharedState& s) {
   if (choice == "1") {
     ChangeKeyName(s);
   } else if (choice == "2") {
-    ChangeText(s, "(2) New Date: ", 8, record.Date);
+    ChangeText(s, "(2) New Date: ", DateWidth, record.Date);
   } else if (choice == "3") {
-    ChangeText(s, "(3) New Last Name: ", 15, record.LastName);
+    ChangeText(s, "(3) New Last Name: ", LastNameWidth, record.LastName);
   } else if (choice == "4") {
-    ChangeText(s, "(4) New First Name: ", 10, record.FirstName);
+    ChangeText(s, "(4) New First Name: ", FirstNameWidth, record.FirstName);
   } else if (choice == "5") {
     ChangeTotalScores(s);
   } else if (choice == "6") {

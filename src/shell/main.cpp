@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "console/console.h"
@@ -13,7 +14,7 @@
 #include "terminal/terminal_type.h"
 
 int main(int argc, char** argv) {
-  if (auto status = HandleArguments(argc, argv)) return *status;
+  if (auto status = HandleArguments(argc, argv, std::cout, std::cerr)) return *status;
   // A file-size limit then fails the write, which is undone and reported, instead of killing.
   std::signal(SIGXFSZ, SIG_IGN);
   // Refusals come before the terminal is taken over, so they read as plain messages.

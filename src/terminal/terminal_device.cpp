@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "console/keys.h"
-#include "terminal/printer_destination.h"
+#include "printer/printer_destination.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_draw.h"
@@ -115,6 +115,7 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   PrepareResetSequence();
   ArmCrashReset(true);
   t.Printer = PrinterFromEnvironment();
+  t.Printer.Signals = {CheckSignals, WakeFd, DrainWakePipe};
   t.ClockShown = Now();
   // A new stdscr counts as changed, which would make the first key poll refresh it. It is as
   // blank as curses' picture of the screen, so it is marked unchanged, and the first frame is the

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
-#include "terminal/printer_destination.h"
+#include "printer/printer_destination.h"
 #include "terminal/terminal_glyphs.h"
 
 namespace terminal {

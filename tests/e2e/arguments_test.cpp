@@ -103,12 +103,13 @@ TEST(ArgumentsE2E, VersionAnswersWhileAnotherCopyHoldsTheFolder) {
   EXPECT_EQ(first.WaitForExit().Code, 0);
 }
 
+// The status of a usage error, as the tools give for it too, and the reason.
 TEST(ArgumentsE2E, AnAnswerThatCannotBeWrittenIsAFailure) {
   std::string folder = MakeTempFolder();
   PipeRun run =
       RunWithPipes({"/bin/sh", "-c", "exec \"$0\" --help > /dev/full", GolfBinary()}, folder);
-  EXPECT_EQ(run.Status.Code, 1);
-  EXPECT_EQ(run.Err.rfind("golf: cannot write to standard output", 0), 0u) << run.Err;
+  EXPECT_EQ(run.Status.Code, 2);
+  EXPECT_EQ(run.Err, "golf: cannot write to standard output: No space left on device\n");
   RemoveFolder(folder);
 }
 

@@ -139,8 +139,9 @@ TEST(BoardTest, TheChartInWordsSaysHowManyCount) {
            {{18, 9}, "9 counted, 18 counted. Both count towards the handicap."},
            {{1, 2, 3}, "3 counted, 2 counted, 1 counted. All 3 count towards the handicap."},
        }) {
-    const std::string words = RoundsInWords(WorkOutRounds(
-        Golfer("A", "", "", "", ' ', int16_t(c.Differentials.size()), 0, Rounds(c.Differentials))));
+    const GolferRecord golfer =
+        Golfer("A", "", "", "", ' ', int16_t(c.Differentials.size()), 0, Rounds(c.Differentials));
+    const std::string words = RoundsInWords(HandicapOfRounds(golfer.Rounds, golfer.TotalScores));
     ASSERT_GE(words.size(), c.Ending.size()) << words;
     EXPECT_EQ(words.substr(words.size() - c.Ending.size()), c.Ending) << words;
   }

@@ -251,7 +251,7 @@ TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {
   std::ostream nowhere(nullptr);  // every write fails, as on a full disk
   std::ostringstream err;
   EXPECT_EQ(RunExport(2, argv, nowhere, err), 2);
-  EXPECT_EQ(err.str(), "golf-export: cannot write the output\n");
+  EXPECT_EQ(err.str(), "golf-export: cannot write to standard output\n");
 }
 
 }  // namespace

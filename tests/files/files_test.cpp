@@ -135,10 +135,8 @@ TEST_F(FilesTest, FailedWriteLeavesTheFileAsItWas) {
 TEST_F(FilesTest, WriteFieldsAppendsOneLinePerCall) {
   WriteBytes("DELETED.DTA", {'o', 'l', 'd', '\r', '\n'});
   OpenAppendFile(Files, "DELETED.DTA", 3);
-  WriteFields(Files, 3,
-              {std::string("SMITH JOHN"), std::string("12-23-26"), std::string(" a \"b"),
-               int16_t(-5), int16_t(0), int16_t(32767), std::string(""), int16_t(-32768)});
-  WriteFields(Files, 3, {int16_t(7)});
+  WriteFields(Files, 3, {"\"SMITH JOHN\",\"12-23-26\",\" a \"b\",-5,0,32767,\"\",-32768"});
+  WriteFields(Files, 3, {"7"});
   CloseFile(Files, 3);
   std::string text;
   for (uint8_t b : FileBytes("DELETED.DTA")) text += char(b);
@@ -150,9 +148,9 @@ TEST_F(FilesTest, WriteFieldsAppendsOneLinePerCall) {
 
 TEST_F(FilesTest, FailedLineLeavesNoPartOfItBehind) {
   OpenAppendFile(Files, "DELETED.DTA", 3);
-  WriteFields(Files, 3, {std::string("KEPT")});
+  WriteFields(Files, 3, {"\"KEPT\""});
   FailNextCall(FileCallKind::Write, ENOSPC);
-  Failure failure = FailureOf([&] { WriteFields(Files, 3, {std::string("LOST"), int16_t(1)}); });
+  Failure failure = FailureOf([&] { WriteFields(Files, 3, {"\"LOST\",1"}); });
   EXPECT_EQ(failure.Message, "Disk full");
   EXPECT_EQ(failure.Place, "in WriteFields DELETED.DTA");
   std::vector<uint8_t> expected = {'"', 'K', 'E', 'P', 'T', '"', '\r', '\n'};

@@ -10,6 +10,7 @@
 
 #include "fuzz_folder.h"
 #include "import/deleted_reader.h"
+#include "records/deleted_line.h"
 
 namespace {
 

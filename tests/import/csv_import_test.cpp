@@ -273,7 +273,7 @@ TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
            {"--dry-run", "roster.csv"}, {"--help"}, {"--version"}}) {
     ImportRun run = Import(args, "", true);
     EXPECT_EQ(run.Status, 2) << args[0];
-    const std::string last = "golf-import: cannot write the output\n";
+    const std::string last = "golf-import: cannot write to standard output\n";
     ASSERT_GE(run.Err.size(), last.size()) << args[0];
     EXPECT_EQ(run.Err.substr(run.Err.size() - last.size()), last) << args[0];
   }

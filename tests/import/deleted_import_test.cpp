@@ -10,6 +10,7 @@
 #include "import/deleted_reader.h"
 #include "import_run.h"
 #include "records/data_file.h"
+#include "records/deleted_line.h"
 #include "screens/filter_data.h"
 #include "screens/view_record.h"
 #include "support/scenario.h"

@@ -2,10 +2,11 @@
 # Installs the build into scratch folders, once under a prefix and once with DESTDIR in front of
 # it, and checks that exactly the expected files land where GNUInstallDirs puts them, that the
 # installed programs run, that a stripped install carries no debug information and no .comment,
-# and that uninstalling takes away all of it.
-#   install_test.sh SOURCE BUILD BINDIR MANDIR DOCDIR VERSION
+# that the desktop entry and its launcher name the prefix installed to, and that uninstalling
+# takes away all of it.
+#   install_test.sh SOURCE BUILD BINDIR MANDIR DOCDIR DATADIR LIBEXECDIR VERSION
 set -eu
-source=$1 build=$2 bindir=$3 mandir=$4 docdir=$5 version=$6
+source=$1 build=$2 bindir=$3 mandir=$4 docdir=$5 datadir=$6 libexecdir=$7 version=$8
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -15,11 +16,15 @@ expected=$(printf '%s\n' \
   "$bindir/golf" "$bindir/golf-export" "$bindir/golf-import" \
   "$mandir/man1/golf.1.gz" "$mandir/man1/golf-export.1.gz" "$mandir/man1/golf-import.1.gz" \
   "$docdir/README.md.gz" "$docdir/changelog.gz" "$docdir/copyright" \
-  "$docdir/examples/club.txt" "$docdir/examples/GOLF.DAT" | sort)
+  "$docdir/examples/club.txt" "$docdir/examples/GOLF.DAT" \
+  "$datadir/bash-completion/completions/golf" "$datadir/bash-completion/completions/golf-export" \
+  "$datadir/bash-completion/completions/golf-import" "$datadir/applications/golf.desktop" \
+  "$datadir/icons/hicolor/scalable/apps/golf.svg" "$datadir/metainfo/org.example.golf.metainfo.xml" \
+  "$libexecdir/golf/golf-desktop" | sort)
 
-check_tree() {  # root: the folder the prefix stands for
-  root=$1
-  found=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
+check_tree() {  # root: the folder the prefix stands for; prefix: the prefix installed to
+  root=$1 prefix=$2
+  found=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
   [ "$found" = "$expected" ] || fail "installed files under $root:
 $found
 expected:
@@ -34,24 +39,32 @@ $expected"
     fail "sample club: $(cat "$scratch/check")"
   gzip -dc "$root/$mandir/man1/golf.1.gz" | cmp -s - "$source/man/golf.1" || fail "golf.1.gz"
   gzip -dc "$root/$docdir/README.md.gz" | cmp -s - "$source/README.md" || fail "README.md.gz"
+  # The menu starts the launcher of this prefix, which starts this prefix's golf.
+  grep -qx "Exec=$prefix/$libexecdir/golf/golf-desktop" "$root/$datadir/applications/golf.desktop" ||
+    fail "golf.desktop: $(grep Exec "$root/$datadir/applications/golf.desktop")"
+  grep -q "^  \"$prefix/$bindir/golf\"$" "$root/$libexecdir/golf/golf-desktop" ||
+    fail "golf-desktop starts another golf: $(grep bin/ "$root/$libexecdir/golf/golf-desktop")"
+  [ "$(readlink "$root/$datadir/bash-completion/completions/golf-import")" = golf ] ||
+    fail "the completion of golf-import is not a link to golf's"
 }
 
 cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/log" || { cat "$scratch/log"; fail "install"; }
-check_tree "$scratch/prefix"
+check_tree "$scratch/prefix" "$scratch/prefix"
 
 DESTDIR="$scratch/dest" cmake --install "$build" --prefix /opt/golf > "$scratch/log" ||
   { cat "$scratch/log"; fail "install with DESTDIR"; }
 [ -z "$(ls -A "$scratch/dest" | grep -v '^opt$')" ] || fail "DESTDIR holds more than opt/"
-check_tree "$scratch/dest/opt/golf"
+check_tree "$scratch/dest/opt/golf" /opt/golf
 
 # Uninstalling with the same prefix and DESTDIR leaves no file and no golf folder, but keeps a
 # file of someone else's beside them and the shared folders.
 echo other > "$scratch/dest/opt/golf/$bindir/other"
 DESTDIR="$scratch/dest" "$source/scripts/uninstall" "$build" /opt/golf > "$scratch/log" ||
   { cat "$scratch/log"; fail "uninstall"; }
-left=$(cd "$scratch/dest/opt/golf" && find . -type f | sed 's|^\./||')
+left=$(cd "$scratch/dest/opt/golf" && find . \( -type f -o -type l \) | sed 's|^\./||')
 [ "$left" = "$bindir/other" ] || fail "uninstall left: $left"
 [ ! -e "$scratch/dest/opt/golf/$docdir" ] || fail "uninstall left $docdir"
+[ ! -e "$scratch/dest/opt/golf/$libexecdir/golf" ] || fail "uninstall left $libexecdir/golf"
 [ -d "$scratch/dest/opt/golf/$mandir/man1" ] || fail "uninstall took the shared $mandir/man1"
 
 # A stripped install: no debug sections and no compilers' names in the programs.

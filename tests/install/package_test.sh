@@ -2,7 +2,9 @@
 # Builds the Debian package from the build, checks its fields and files, lets lintian judge it
 # (no error and no warning; with --release, the Release build `make package` makes, not even an
 # informational or pedantic remark, the hardening checks among them), unpacks it into a scratch
-# root with dpkg -x and runs the programs from there. --out DIR: the checked package goes there.
+# root with dpkg -x and runs the programs from there; the desktop entry and the AppStream
+# metainfo must pass desktop-file-validate and appstreamcli without a word, the metainfo with the
+# entry and icon it names beside it. --out DIR: the checked package goes there.
 # Skipped (77) where the Debian package tools are missing.
 #   package_test.sh BUILD [--release] [--out DIR]
 set -eu
@@ -17,7 +19,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
   command -v "$tool" > /dev/null ||
     { echo "SKIP: $tool missing (scripts/install-deps package installs it)"; exit 77; }
 done
@@ -46,8 +48,11 @@ case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $d
 doc=usr/share/doc/golf
 expected=$(printf '%s\n' usr/bin/golf usr/bin/golf-export usr/bin/golf-import \
   usr/share/man/man1/golf.1.gz usr/share/man/man1/golf-export.1.gz usr/share/man/man1/golf-import.1.gz \
-  $doc/README.md.gz $doc/changelog.gz $doc/copyright $doc/examples/GOLF.DAT $doc/examples/club.txt |
-  sort)
+  $doc/README.md.gz $doc/changelog.gz $doc/copyright $doc/examples/GOLF.DAT $doc/examples/club.txt \
+  usr/share/bash-completion/completions/golf usr/share/bash-completion/completions/golf-export \
+  usr/share/bash-completion/completions/golf-import usr/share/applications/golf.desktop \
+  usr/share/icons/hicolor/scalable/apps/golf.svg usr/share/metainfo/org.example.golf.metainfo.xml \
+  usr/libexec/golf/golf-desktop | sort)
 found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
 [ "$found" = "$expected" ] || fail "files in the package:
 $found
@@ -76,5 +81,21 @@ for program in golf golf-export golf-import; do
 done
 "$scratch/root/usr/bin/golf-export" --check "$scratch/root/$doc/examples/GOLF.DAT" > /dev/null ||
   fail "the sample club in the package is not sound"
+
+entry=$scratch/root/usr/share/applications/golf.desktop
+verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $verdict"
+[ -z "$verdict" ] || fail "desktop-file-validate: $verdict"
+grep -qx 'Exec=/usr/libexec/golf/golf-desktop' "$entry" || fail "golf.desktop: $(grep Exec "$entry")"
+grep -q '^  "/usr/bin/golf"$' "$scratch/root/usr/libexec/golf/golf-desktop" ||
+  fail "the launcher does not start /usr/bin/golf"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$scratch/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon $icon.svg"
+success='✔ Validation was successful.'
+for check in "validate --no-net --pedantic $scratch/root/usr/share/metainfo/org.example.golf.metainfo.xml" \
+             "validate-tree --no-net --pedantic $scratch/root"; do
+  verdict=$(appstreamcli $check 2>&1) || fail "appstreamcli $check: $verdict"
+  [ "$verdict" = "$success" ] || fail "appstreamcli $check: $verdict"
+done
+
 if [ -n "$out" ]; then cp "$deb" "$out/"; fi
 echo "$deb: lintian clean$([ $release = 1 ] && echo ', to the pedantic level'); $(echo "$said" | head -n 1)"

@@ -1,4 +1,4 @@
-#include "terminal/printer_destination.h"
+#include "printer/printer_destination.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <ctime>
 #include <optional>
 
-#include "terminal/terminal_signals.h"
+#include "files/file_calls.h"
 #include "text/failure.h"
 
 namespace {
@@ -41,20 +41,21 @@ milliseconds MonotonicNow() {
 // Sleeps until fd reports one of events, at most the bound (looked at once at least); false when
 // the bound passed. With signals, a terminating signal ends the program here (the wake pipe breaks
 // the sleep).
-bool WaitOn(int fd, short events, milliseconds bound, bool signals) {
+bool WaitOn(int fd, short events, milliseconds bound, const PrinterSignals* signals) {
   milliseconds deadline = MonotonicNow() + bound;
   for (;;) {
-    if (signals) terminal::CheckSignals();
+    if (signals != nullptr && signals->Check != nullptr) signals->Check();
     milliseconds left = std::max(milliseconds(0), deadline - MonotonicNow());
     timespec timeout{static_cast<time_t>(left.count() / 1000),
                      static_cast<long>(left.count() % 1000) * 1000000L};
-    pollfd fds[2] = {{fd, events, 0}, {signals ? terminal::WakeFd() : -1, POLLIN, 0}};
+    int wake = signals != nullptr && signals->WakeFd != nullptr ? signals->WakeFd() : -1;
+    pollfd fds[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
     int result = ppoll(fds, 2, &timeout, nullptr);
     if (result < 0) {
       if (errno == EINTR) continue;
       return true;  // the call that follows tells what is wrong
     }
-    if (fds[1].revents != 0) terminal::DrainWakePipe();
+    if (fds[1].revents != 0 && signals->DrainWake != nullptr) signals->DrainWake();
     if (fds[0].revents != 0) return true;
     if (result == 0 && left.count() == 0) return false;
   }
@@ -78,7 +79,8 @@ int Reap(PrinterDestination& printer) {
 // Without a pidfd (an old kernel) only a bound of 0 is kept; any other wait is waitpid's.
 std::optional<int> ReapWithin(PrinterDestination& printer, milliseconds bound, bool signals) {
   if (printer.CommandEnd >= 0) {
-    if (!WaitOn(printer.CommandEnd, POLLIN, bound, signals)) return std::nullopt;
+    const PrinterSignals* watched = signals ? &printer.Signals : nullptr;
+    if (!WaitOn(printer.CommandEnd, POLLIN, bound, watched)) return std::nullopt;
   } else if (bound.count() == 0) {
     siginfo_t info{};
     int flags = WEXITED | WNOHANG | WNOWAIT;
@@ -101,7 +103,7 @@ void EndCommand(PrinterDestination& printer) {
 
 // Nothing of the job's output is taken any further; a command still running is ended.
 void CloseJob(PrinterDestination& printer) {
-  if (printer.Fd >= 0) close(printer.Fd);
+  if (printer.Fd >= 0) SysClose(printer.Fd);
   printer.Fd = -1;
   if (printer.Command > 0 && !ReapWithin(printer, milliseconds(0), false)) EndCommand(printer);
 }
@@ -169,6 +171,24 @@ void StartCommand(PrinterDestination& printer) {
   printer.CommandEnd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 }
 
+// A missing file is created new (O_EXCL, as the file-call table has every creation made); one that
+// appears meanwhile is opened as it is. A link the user named to a file not there yet makes that
+// file, as it always has.
+int OpenOrCreate(const char* name, int flags, bool followLink) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = SysOpen(name, flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = SysOpen(name, flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat link {};
+    if (followLink && SysLstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+      return SysOpen(name, flags | O_CREAT, 0666);
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 void OpenJob(PrinterDestination& printer) {
   if (IsCommand(printer)) {
     StartCommand(printer);
@@ -176,18 +196,18 @@ void OpenJob(PrinterDestination& printer) {
   }
   // Without blocking: a FIFO with no reader is unavailable at once, not a wait for good. The
   // default spool file is golf's own, so a symbolic link planted in its place is not followed.
-  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (printer.DefaultSpool) flags |= O_NOFOLLOW;
-  printer.Fd = open(printer.Setting.c_str(), flags, 0666);
+  printer.Fd = OpenOrCreate(printer.Setting.c_str(), flags, !printer.DefaultSpool);
   if (printer.Fd < 0) Fail("Device unavailable", Place(printer));
 }
 
-// Where an ordinary file ends before a write, so that a write that fails can be cut back; -1 for
-// anything else.
+// Where an ordinary file ends before a write (appended to, it is its size), so that a write that
+// fails can be cut back; -1 for anything else.
 off_t FileEnd(int fd) {
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-  return lseek(fd, 0, SEEK_END);
+  if (SysFstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return status.st_size;
 }
 
 }  // namespace
@@ -204,22 +224,24 @@ void PrinterWrite(PrinterDestination& printer, std::string_view bytes) {
   if (printer.Fd < 0) OpenJob(printer);
   off_t before = FileEnd(printer.Fd);
   while (!bytes.empty()) {
-    ssize_t written = write(printer.Fd, bytes.data(), bytes.size());
+    ssize_t written = SysAppend(printer.Fd, bytes.data(), bytes.size());
     if (written >= 0) {
       bytes.remove_prefix(static_cast<size_t>(written));
       continue;
     }
     if (errno == EINTR) continue;
     if (errno == EAGAIN) {
-      if (!WaitOn(printer.Fd, POLLOUT, printer.Timeout, true)) FailJob(printer, "Device timeout");
+      if (!WaitOn(printer.Fd, POLLOUT, printer.Timeout, &printer.Signals)) {
+        FailJob(printer, "Device timeout");
+      }
       continue;
     }
     int error = errno;
     if (before >= 0) [[maybe_unused]]
-      int ignored = ftruncate(printer.Fd, before);
+      int ignored = SysTruncate(printer.Fd, before);
     if (printer.Command > 0) {
       // A command that stopped reading says why in its status, which comes first.
-      close(printer.Fd);
+      SysClose(printer.Fd);
       printer.Fd = -1;
       AwaitCommand(printer);
     }
@@ -229,7 +251,7 @@ void PrinterWrite(PrinterDestination& printer, std::string_view bytes) {
 }
 
 void EndPrintJob(PrinterDestination& printer) {
-  if (printer.Fd >= 0 && close(printer.Fd) != 0 && errno == EIO) {
+  if (printer.Fd >= 0 && SysClose(printer.Fd) != 0 && errno == EIO) {
     printer.Fd = -1;
     FailJob(printer, "Device I/O error");
   }

@@ -1,4 +1,4 @@
-#include "terminal/printer_destination.h"
+#include "printer/printer_destination.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/file_faults.h"
 #include "text/failure.h"
 
 namespace {
@@ -172,6 +174,43 @@ TEST_F(PrinterDestinationTest, AFileThatMayGrowNoFurtherIsDiskFullWithNoHalfLine
   EXPECT_EQ(Read("PRINTER.TXT"), "EARLIER\r\n");
 }
 
+// The printer's calls go through the file-call table, so an injected failure reaches them: a
+// failed open or write is the printer's failure, and the job before it stays whole.
+TEST_F(PrinterDestinationTest, AFailedFileCallEndsTheJobWithThePrintersFailure) {
+  struct Case {
+    const char* Setting;
+    const char* Written;  // the file the job lands in
+    FileCallKind Kind;    // Any: the job's first call, its open
+    int Error;
+    const char* Message;
+  };
+  for (const Case& c : {
+           Case{"spool.prn", "spool.prn", FileCallKind::Write, ENOSPC, "Disk full"},
+           Case{"spool.prn", "spool.prn", FileCallKind::Write, EIO, "Device I/O error"},
+           Case{"spool.prn", "spool.prn", FileCallKind::Any, EACCES, "Device unavailable"},
+           Case{"|cat >> out.txt", "out.txt", FileCallKind::Write, EIO, "Device I/O error"},
+       }) {
+    SCOPED_TRACE(std::string(c.Setting) + " " + c.Message);
+    fs::remove(c.Written);
+    PrinterDestination printer = PrinterFor(c.Setting);
+    PrinterWrite(printer, "FIRST JOB\r\n");
+    EndPrintJob(printer);
+    ResetFileHooks();
+    FailNextCall(c.Kind, c.Error);
+    std::string failure;
+    try {
+      PrinterWrite(printer, "SECOND JOB\r\n");
+    } catch (const Failure& f) {
+      failure = f.Message + " " + f.Place;
+    }
+    ResetFileHooks();
+    EXPECT_EQ(failure, std::string(c.Message) + " on printer " + c.Setting);
+    EXPECT_EQ(printer.Fd, -1);
+    EXPECT_EQ(printer.Command, -1);
+    EXPECT_EQ(Read(c.Written), "FIRST JOB\r\n");
+  }
+}
+
 TEST_F(PrinterDestinationTest, TheDefaultSpoolFileIsNeverOpenedThroughALink) {
   std::ofstream("elsewhere.txt", std::ios::binary) << "KEPT\r\n";
   fs::create_symlink("elsewhere.txt", "PRINTER.TXT");
@@ -182,6 +221,10 @@ TEST_F(PrinterDestinationTest, TheDefaultSpoolFileIsNeverOpenedThroughALink) {
   fs::create_symlink("elsewhere.txt", "mine.prn");
   EXPECT_EQ(FailureOf("mine.prn"), "");
   EXPECT_EQ(Read("elsewhere.txt"), "KEPT\r\nA LINE\r\n");
+  // Even to a file not there yet, which is then made.
+  fs::create_symlink("later.txt", "ahead.prn");
+  EXPECT_EQ(FailureOf("ahead.prn"), "");
+  EXPECT_EQ(Read("later.txt"), "A LINE\r\n");
 }
 
 }  // namespace

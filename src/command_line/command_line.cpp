@@ -1,0 +1,86 @@
+#include "command_line/command_line.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "version.h"
+
+namespace {
+
+constexpr int HelpOption = -1;
+constexpr int VersionOption = -2;
+
+std::vector<OptionSpec> AllOptions(const CommandLine& line) {
+  std::vector<OptionSpec> options = line.Options;
+  options.push_back({"help", 'h', HelpOption});
+  options.push_back({"version", 'V', VersionOption});
+  return options;
+}
+
+int CannotWrite(const CommandLine& line, std::ostream& err, int error) {
+  err << line.Program << ": cannot write to standard output";
+  if (error != 0) err << ": " << std::strerror(error);
+  err << "\n";
+  return ExitUsage;
+}
+
+// The answer to --help or --version.
+int Answer(const CommandLine& line, std::ostream& out, std::ostream& err, const std::string& text) {
+  errno = 0;  // what the failing write leaves says why
+  out << text;
+  if (out) out.flush();
+  return out ? ExitDone : CannotWrite(line, err, errno);
+}
+
+// "one file at a time; "b" is one too many", or for a program without operands the first one.
+std::string TooManyOperands(const CommandLine& line, const std::vector<std::string>& operands) {
+  const std::string& extra = operands[line.MostOperands];
+  if (line.MostOperands == 0) return "unknown argument \"" + extra + "\"";
+  std::string most =
+      line.MostOperands == 1 ? "one file" : std::to_string(line.MostOperands) + " files";
+  return most + " at a time; \"" + extra + "\" is one too many";
+}
+
+}  // namespace
+
+int UsageError(const CommandLine& line, std::ostream& err, const std::string& message) {
+  err << line.Program << ": " << message << "\n"
+      << line.Usage << "Try \"" << line.Program << " --help\" for more.\n";
+  return ExitUsage;
+}
+
+int FinishOutput(const CommandLine& line, std::ostream& out, std::ostream& err, int status) {
+  if (!out) return CannotWrite(line, err, 0);  // failed earlier: why is long gone
+  errno = 0;
+  out.flush();
+  return out ? status : CannotWrite(line, err, errno);
+}
+
+ReadArguments ReadCommandLine(const CommandLine& line, int argc, const char* const* argv,
+                              std::ostream& out, std::ostream& err) {
+  ReadArguments read;
+  read.Given = ParseArguments(AllOptions(line), argc, argv);
+  ParsedArguments& given = read.Given;
+  if (given.Problem.empty() && given.Operands.size() > line.MostOperands) {
+    given.Problem = TooManyOperands(line, given.Operands);
+  }
+  if (!given.Problem.empty()) {
+    read.Exit = UsageError(line, err, given.Problem);
+    return read;
+  }
+  bool help = false;
+  bool version = false;
+  for (const GivenOption& option : given.Options) {
+    help = help || option.Id == HelpOption;
+    version = version || option.Id == VersionOption;
+  }
+  std::erase_if(given.Options, [](const GivenOption& option) {
+    return option.Id == HelpOption || option.Id == VersionOption;
+  });
+  if (help) {
+    read.Exit = Answer(line, out, err, line.Usage + line.Help);
+  } else if (version) {
+    read.Exit = Answer(line, out, err, GolfVersionText(line.Program));
+  }
+  return read;
+}

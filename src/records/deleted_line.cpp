@@ -1,0 +1,100 @@
+#include "records/deleted_line.h"
+
+#include <optional>
+
+#include "text/text_rules.h"
+
+namespace {
+
+const std::string_view Separator = "\",\"";
+
+// A bare decimal number as the line holds it: an optional "-" and digits, within 16 bits.
+std::optional<int16_t> ItemNumber(std::string_view token) {
+  size_t i = token.size() > 0 && token[0] == '-' ? 1 : 0;
+  if (i == token.size()) return std::nullopt;
+  long value = 0;
+  for (; i < token.size(); ++i) {
+    if (token[i] < '0' || token[i] > '9') return std::nullopt;
+    value = value * 10 + (token[i] - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (token[0] == '-') value = -value;
+  if (value > 32767) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+std::array<std::string, DeletedTextItems> RecordToText(const GolferRecord& record,
+                                                       const std::string& key) {
+  return {
+      TrimTrailingBlanks(key),
+      TrimTrailingBlanks(record.Date),
+      TrimTrailingBlanks(record.LastName),
+      TrimTrailingBlanks(record.FirstName),
+      TrimTrailingBlanks(std::string(1, static_cast<char>(record.Mark))),
+  };
+}
+
+std::string DeletedLineOf(const GolferRecord& record, const std::string& key) {
+  std::string line;
+  for (const std::string& text : RecordToText(record, key)) {
+    line += (line.empty() ? "\"" : ",\"") + text + "\"";
+  }
+  line += "," + std::to_string(record.Handicap);
+  for (const Round& round : record.Rounds) {
+    line += "," + std::to_string(round.Score) + "," + std::to_string(round.CourseRating);
+  }
+  return line;
+}
+
+DeletedLine ReadDeletedLine(std::string_view line) {
+  DeletedLine read;
+  // The numbers from the end: a text may hold commas, a number never.
+  size_t end = line.size();
+  std::vector<int16_t> numbers(DeletedNumberItems);
+  for (int k = DeletedNumberItems - 1; k >= 0; --k) {
+    size_t comma = end == 0 ? std::string_view::npos : line.rfind(',', end - 1);
+    if (comma == std::string_view::npos) {
+      read.Why = "fewer than 46 items";
+      return read;
+    }
+    std::optional<int16_t> number = ItemNumber(line.substr(comma + 1, end - comma - 1));
+    if (!number) {
+      read.Why = "item " + std::to_string(DeletedTextItems + 1 + k) + " is not a number";
+      return read;
+    }
+    numbers[size_t(k)] = *number;
+    end = comma;
+  }
+  std::string_view texts = line.substr(0, end);
+  if (texts.size() < 2 || texts.front() != '"' || texts.back() != '"') {
+    read.Why = "the texts are not between double quotes";
+    return read;
+  }
+  std::string_view inner = texts.substr(1, texts.size() - 2);
+  // Every place the separator stands, overlapping ones too: exactly four means one reading.
+  std::vector<size_t> at;
+  for (size_t p = inner.find(Separator); p != std::string_view::npos;
+       p = inner.find(Separator, p + 1)) {
+    at.push_back(p);
+  }
+  if (at.size() > DeletedTextItems - 1) {
+    read.Shape = DeletedLine::Form::Ambiguous;
+    read.Why = "a text holds \",\" (quote, comma, quote), so its items cannot be told apart";
+    return read;
+  }
+  if (at.size() < DeletedTextItems - 1) {
+    read.Why = "fewer than 5 texts";
+    return read;
+  }
+  size_t from = 0;
+  for (size_t p : at) {
+    read.Texts.emplace_back(inner.substr(from, p - from));
+    from = p + Separator.size();
+  }
+  read.Texts.emplace_back(inner.substr(from));
+  read.Numbers = numbers;
+  read.Shape = DeletedLine::Form::Whole;
+  return read;
+}

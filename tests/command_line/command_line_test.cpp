@@ -1,0 +1,181 @@
+// The command line the three programs share: how arguments are read, and the one voice of usage
+// errors, answers and output that cannot be written.
+
+#include "command_line/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "version.h"
+
+namespace {
+
+enum : int { DryRun = 1, Delete, Deleted, Key, Quiet, Title };
+
+const std::vector<OptionSpec> Options = {
+    {"dry-run", 0, DryRun},          {"delete", 0, Delete}, {"deleted", 0, Deleted},
+    {"key", 'k', Key, "a key name"}, {nullptr, 'q', Quiet}, {"title", 0, Title, "a value"},
+};
+
+// The options as "id" or "id=value", the operands, the problem.
+struct Parsed {
+  std::vector<std::string> Options;
+  std::vector<std::string> Operands;
+  std::string Problem;
+  bool operator==(const Parsed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Parsed& p) {
+  out << "options:";
+  for (const std::string& o : p.Options) out << " " << o;
+  out << "; operands:";
+  for (const std::string& o : p.Operands) out << " [" << o << "]";
+  return out << "; problem: " << p.Problem;
+}
+
+std::vector<const char*> Argv(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {"prog"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+Parsed Parse(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = Argv(args);
+  ParsedArguments given = ParseArguments(Options, static_cast<int>(argv.size()) - 1, argv.data());
+  Parsed parsed{{}, given.Operands, given.Problem};
+  for (const GivenOption& option : given.Options) {
+    bool valued = option.Id == Key || option.Id == Title;
+    parsed.Options.push_back(std::to_string(option.Id) + (valued ? "=" + option.Value : ""));
+  }
+  return parsed;
+}
+
+TEST(ArgumentParser, ReadsOptionsAndOperandsAsGnuDoes) {
+  struct Case {
+    std::vector<std::string> Args;
+    Parsed Expected;
+  };
+  const std::string k = std::to_string(Key) + "=";
+  for (const Case& c : std::vector<Case>{
+           {{"a", "--dry-run", "b"}, {{"1"}, {"a", "b"}, ""}},   // operands anywhere
+           {{"--dry"}, {{"1"}, {}, ""}},                         // an unambiguous start
+           {{"--delete"}, {{"2"}, {}, ""}},                      // exact, though it starts another
+           {{"--del"}, {{}, {}, "unknown argument \"--del\""}},  // ambiguous
+           {{"--key=A", "--key", "B", "-kC", "-k", "-q", "--ke", "--x"},
+            {{k + "A", k + "B", k + "C", k + "-q", k + "--x"}, {}, ""}},
+           {{"-qk", "X", "-qq"}, {{"5", k + "X", "5", "5"}, {}, ""}},
+           {{"--title="}, {{"6="}, {}, ""}},
+           {{"-", "--", "--dry-run", "-q"}, {{}, {"-", "--dry-run", "-q"}, ""}},
+           // Refused as typed, the first of them.
+           {{"-qx", "--bogus"}, {{"5"}, {}, "unknown argument \"-qx\""}},
+           {{"--dry-run=yes"}, {{}, {}, "unknown argument \"--dry-run=yes\""}},
+           {{"--bogus", "-x"}, {{}, {}, "unknown argument \"--bogus\""}},
+           {{"x", "--ke"}, {{}, {"x"}, "--ke needs a key name"}},
+           {{"-qk"}, {{"5"}, {}, "-k needs a key name"}},
+       }) {
+    EXPECT_EQ(Parse(c.Args), c.Expected) << testing::PrintToString(c.Args);
+  }
+}
+
+CommandLine Program(size_t mostOperands) {
+  return {"prog", "Usage: prog [-q] [FILE]\n", "\nDoes things.\n", Options, mostOperands};
+}
+
+struct Outcome {
+  ReadArguments Read;
+  std::string Out;
+  std::string Err;
+};
+
+Outcome Read(const CommandLine& line, const std::vector<std::string>& args) {
+  std::vector<const char*> argv = Argv(args);
+  std::ostringstream out;
+  std::ostringstream err;
+  Outcome run;
+  run.Read = ReadCommandLine(line, static_cast<int>(argv.size()) - 1, argv.data(), out, err);
+  run.Out = out.str();
+  run.Err = err.str();
+  return run;
+}
+
+const std::string Refusal = "\nUsage: prog [-q] [FILE]\nTry \"prog --help\" for more.\n";
+
+TEST(CommandLine, UsageErrorsComeFirstThenTheAnswersElseTheProgramRuns) {
+  struct Case {
+    size_t MostOperands;
+    std::vector<std::string> Args;
+    std::optional<int> Exit;
+    std::string Out;
+    std::string Err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, {"--help"}, 0, "Usage: prog [-q] [FILE]\n\nDoes things.\n", ""},
+           {1, {"-q", "-hV"}, 0, "Usage: prog [-q] [FILE]\n\nDoes things.\n", ""},
+           {1, {"--vers"}, 0, GolfVersionText("prog"), ""},
+           {1, {"--help", "-x"}, 2, "", "prog: unknown argument \"-x\"" + Refusal},
+           {1,
+            {"--help", "a", "b"},
+            2,
+            "",
+            "prog: one file at a time; \"b\" is one too many" + Refusal},
+           {2, {"a", "b", "c"}, 2, "", "prog: 2 files at a time; \"c\" is one too many" + Refusal},
+           {0, {"-V", "a"}, 2, "", "prog: unknown argument \"a\"" + Refusal},
+           {0, {"--", "--help"}, 2, "", "prog: unknown argument \"--help\"" + Refusal},
+           {0, {"--"}, std::nullopt, "", ""},
+           {1, {"-q", "a"}, std::nullopt, "", ""},
+       }) {
+    Outcome run = Read(Program(c.MostOperands), c.Args);
+    const std::string args = testing::PrintToString(c.Args);
+    EXPECT_EQ(run.Read.Exit, c.Exit) << args;
+    EXPECT_EQ(run.Out, c.Out) << args;
+    EXPECT_EQ(run.Err, c.Err) << args;
+  }
+  // What the program is handed: its own options, none of everyone's.
+  Outcome run = Read(Program(1), {"a", "-q"});
+  ASSERT_EQ(run.Read.Given.Options.size(), 1u);
+  EXPECT_EQ(run.Read.Given.Options[0].Id, Quiet);
+  EXPECT_EQ(run.Read.Given.Operands, std::vector<std::string>{"a"});
+}
+
+// Takes no bytes, with errno set as a full disk sets it.
+struct FullDisk : std::streambuf {
+  int overflow(int) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+};
+
+// The same status as a usage error (in the tools 1 says what the run found), and why when known.
+TEST(CommandLine, OutputThatCannotBeWrittenIsAFailureWithItsReason) {
+  const CommandLine line = Program(1);
+  FullDisk disk;
+  std::ostream full(&disk);
+  std::ostringstream err;
+  std::vector<const char*> argv = Argv({"--help"});
+  ReadArguments read = ReadCommandLine(line, 2, argv.data(), full, err);
+  EXPECT_EQ(read.Exit, ExitUsage);
+  EXPECT_EQ(err.str(), "prog: cannot write to standard output: No space left on device\n");
+
+  std::ostringstream fine;
+  err.str("");
+  fine << "all of it";
+  EXPECT_EQ(FinishOutput(line, fine, err, 1), 1);
+  EXPECT_EQ(err.str(), "");
+  // A stream that failed long before cannot say why any more.
+  std::ostream nowhere(nullptr);
+  errno = ENOENT;
+  EXPECT_EQ(FinishOutput(line, nowhere, err, 0), ExitUsage);
+  EXPECT_EQ(err.str(), "prog: cannot write to standard output\n");
+}
+
+}  // namespace
