@@ -74,8 +74,9 @@ std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) 
 
 }  // namespace
 
-CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
-  CsvTable table;
+CsvShape ReadCsvRows(std::string_view text, const std::string& name,
+                     const std::function<void(CsvRow&)>& onRow) {
+  CsvShape table;
   text = WithoutBom(text);
   long line = 1;
   size_t i = 0;
@@ -94,8 +95,9 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
   };
   auto endRow = [&] {
     endField();
-    if (!HoldsNothing(row)) table.Rows.push_back(std::move(row));
-    row = CsvRow{line, {}};
+    if (!HoldsNothing(row)) onRow(row);
+    row.Line = line;
+    row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
     field.Line = line;
   };
   // A line end at i: CR LF, LF or CR; its length, or 0.
@@ -126,7 +128,11 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
           ++line;
           continue;
         }
-        field.Text += text[i++];
+        // The run up to the next quote or line end in one append.
+        const size_t stop = text.find_first_of("\"\r\n", i);
+        const size_t end = stop == std::string_view::npos ? text.size() : stop;
+        field.Text.append(text.substr(i, end - i));
+        i = end;
       }
       if (!closed) {
         // What follows the quote cannot be told apart; the row is left out.
@@ -147,24 +153,44 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
       endRow();
       continue;
     }
-    field.Text += text[i++];
+    // Plain text up to the next delimiter, quote or line end in one append.
+    size_t end = i + 1;
+    while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\r' &&
+           text[end] != '\n') {
+      ++end;
+    }
+    field.Text.append(text.substr(i, end - i));
+    i = end;
   }
   endRow();
   return table;
 }
 
-void ReadCsvGolfers(std::string_view text, ImportSource& source) {
-  CsvTable table = ReadCsvTable(text, source.Name);
-  source.Refusals.insert(source.Refusals.end(), table.Problems.begin(), table.Problems.end());
-  if (table.Rows.empty()) {
-    source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
-    return;
-  }
-  const CsvRow& header = table.Rows.front();
-  std::vector<ColumnSlot> slots(header.Fields.size());
-  std::vector<std::string> labels(header.Fields.size());
+CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
+  CsvTable table;
+  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) { table.Rows.push_back(row); });
+  table.Delimiter = shape.Delimiter;
+  table.Problems = std::move(shape.Problems);
+  return table;
+}
+
+namespace {
+
+// The header's map of the columns: where each column's cells go, and its name as written.
+struct CsvColumns {
+  std::vector<ColumnSlot> Slots;
+  std::vector<std::string> Labels;
+  std::array<bool, GolferFieldCount> Present{};
+};
+
+CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
+  CsvColumns columns;
+  std::vector<ColumnSlot>& slots = columns.Slots;
+  std::vector<std::string>& labels = columns.Labels;
+  std::array<bool, GolferFieldCount>& present = columns.Present;
+  slots.resize(header.Fields.size());
+  labels.resize(header.Fields.size());
   std::map<std::string, std::string> seen;
-  std::array<bool, GolferFieldCount> present{};
   std::string unread;
   for (size_t c = 0; c < header.Fields.size(); ++c) {
     const std::string label = TrimmedCell(header.Fields[c].Text);
@@ -231,50 +257,88 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
   if (!unread.empty()) {
     source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
   }
-  if (!has(GolferField::KeyName) && !has(GolferField::Name) &&
-      !(has(GolferField::LastName) && has(GolferField::FirstName))) {
-    source.Refusals.push_back({source.Name, header.Line, "",
-                               std::string("no column to take golfers' names from; golf-import "
-                                           "reads ") +
-                                   AcceptedNameColumns});
-    return;
+  return columns;
+}
+
+// A sheet with no column to take a golfer's name from is refused as a whole.
+bool HasNameColumns(const CsvColumns& columns, ImportSource& source, long line) {
+  auto has = [&](GolferField field) { return columns.Present[size_t(field)]; };
+  if (has(GolferField::KeyName) || has(GolferField::Name) ||
+      (has(GolferField::LastName) && has(GolferField::FirstName))) {
+    return true;
   }
-  for (size_t r = 1; r < table.Rows.size(); ++r) {
-    const CsvRow& row = table.Rows[r];
-    GolferFields fields;
-    fields.Line = row.Line;
-    fields.FromCsv = true;
-    // Every column the header has is there for the golfer, a missing cell as an empty one.
-    for (size_t c = 0; c < slots.size(); ++c) {
-      std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
-      if (!slot || *slot) continue;
+  source.Refusals.push_back(
+      {source.Name, line, "",
+       std::string("no column to take golfers' names from; golf-import reads ") +
+           AcceptedNameColumns});
+  return false;
+}
+
+// The golfer of one row; fields is the same for every row, its slots filled again.
+ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fields,
+                       ImportSource& source) {
+  const std::vector<ColumnSlot>& slots = columns.Slots;
+  const std::vector<std::string>& labels = columns.Labels;
+  fields.Line = row.Line;
+  bool extra = false;
+  for (size_t c = row.Fields.size(); c < slots.size(); ++c) {
+    // A missing cell is an empty one; a missing round is no round.
+    std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
+    if (slots[c].Target == ColumnSlot::To::Field) {
       *slot = FieldValue{FieldValue::Kind::Text, "", row.Line, labels[c]};
+    } else if (slot && slots[c].Target != ColumnSlot::To::PastTwenty) {
+      slot->reset();
     }
-    bool extra = false;
-    for (size_t c = 0; c < row.Fields.size(); ++c) {
-      const CsvField& field = row.Fields[c];
-      if (c >= slots.size()) {
-        if (!field.Text.empty()) {
-          source.Refusals.push_back(
-              {source.Name, field.Line, "",
-               "more fields than the header names (" + std::to_string(slots.size()) + ")"});
-          extra = true;
-          break;
-        }
-        continue;
+  }
+  fields.PastTwenty.reset();
+  for (size_t c = 0; c < row.Fields.size(); ++c) {
+    CsvField& field = row.Fields[c];
+    if (c >= slots.size()) {
+      if (!field.Text.empty()) {
+        source.Refusals.push_back(
+            {source.Name, field.Line, "",
+             "more fields than the header names (" + std::to_string(slots.size()) + ")"});
+        extra = true;
+        break;
       }
-      std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
-      if (!slot) continue;
-      // Past the twentieth round only the first value given is kept, to refuse it.
-      if (slots[c].Target == ColumnSlot::To::PastTwenty && !TrimmedCell((*slot)->Text).empty())
-        continue;
-      (*slot)->Text = field.Text;
-      (*slot)->Line = field.Line;
-      if (slots[c].Target == ColumnSlot::To::PastTwenty) (*slot)->Label = labels[c];
+      continue;
     }
-    ImportGolfer golfer = BuildGolfer(fields, source);
-    golfer.Refused = golfer.Refused || extra;
-    source.Golfers.push_back(std::move(golfer));
+    std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
+    if (!slot) continue;
+    // Past the twentieth round only the first value given is kept, to refuse it.
+    if (slots[c].Target == ColumnSlot::To::PastTwenty && *slot && !IsBlankCell((*slot)->Text))
+      continue;
+    if (!*slot) *slot = FieldValue{FieldValue::Kind::Text, "", 0, labels[c]};
+    (*slot)->Text = std::move(field.Text);
+    (*slot)->Line = field.Line;
+    (*slot)->Label = labels[c];
+  }
+  ImportGolfer golfer = BuildGolfer(fields, source);
+  golfer.Refused = golfer.Refused || extra;
+  return golfer;
+}
+
+}  // namespace
+
+void ReadCsvGolfers(std::string_view text, ImportSource& source) {
+  // The header's map of the columns is made once; each row after it becomes a golfer as it is
+  // read.
+  std::optional<CsvColumns> columns;
+  bool named = false;
+  GolferFields fields;
+  fields.FromCsv = true;
+  CsvShape shape = ReadCsvRows(text, source.Name, [&](CsvRow& row) {
+    if (!columns) {
+      columns = MapColumns(row, source);
+      named = HasNameColumns(*columns, source, row.Line);
+    } else if (named) {
+      source.Golfers.push_back(RowGolfer(row, *columns, fields, source));
+    }
+  });
+  source.Refusals.insert(source.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
+  if (!columns) {
+    source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
+    return;
   }
   RefuseRepeatedKeys(source);
 }

@@ -45,7 +45,7 @@ struct Build {
 
 bool IsEmpty(const FieldValue* value) {
   return !value || value->Type == FieldValue::Kind::Null ||
-         (value->Type == FieldValue::Kind::Text && TrimmedCell(value->Text).empty());
+         (value->Type == FieldValue::Kind::Text && IsBlankCell(value->Text));
 }
 
 std::string Quoted(const std::string& utf8) {

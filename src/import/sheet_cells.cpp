@@ -97,7 +97,30 @@ std::string TrimmedCell(std::string_view text) {
   return std::string(text.substr(first, end - first));
 }
 
+bool IsBlankCell(std::string_view text) {
+  size_t length = 0;
+  for (size_t at = 0; at < text.size(); at += length) {
+    if (!IsBlankAt(text, at, length)) return false;
+  }
+  return true;
+}
+
 NumberRead ReadCellNumber(std::string_view text, long minimum, long maximum) {
+  // Most cells are a few digits: read at once.
+  if (!text.empty() && text.size() <= 6) {
+    long value = 0;
+    size_t at = text[0] == '-' ? 1 : 0;
+    bool digits = at < text.size();
+    for (size_t k = at; digits && k < text.size(); ++k) {
+      digits = text[k] >= '0' && text[k] <= '9';
+      value = value * 10 + (text[k] - '0');
+    }
+    if (digits) {
+      if (at == 1) value = -value;
+      if (value < minimum || value > maximum) return {std::nullopt, NumberProblem::OutOfRange};
+      return {CellNumber{value, false}, NumberProblem::NotANumber};
+    }
+  }
   std::string number = TrimmedCell(text);
   // A comma-decimal locale writes 71,4; a number with both marks is not one golf could be typed.
   const size_t comma = number.find(',');

@@ -9,6 +9,8 @@
 
 // Without blanks (space, tab, no-break space) at either end.
 std::string TrimmedCell(std::string_view text);
+// Nothing but blanks.
+bool IsBlankCell(std::string_view text);
 
 // A number as golf takes a typed one: an optional sign, digits, a decimal fraction (a point, or
 // a comma as comma-decimal locales write it) and an exponent, rounded to the nearest whole
