@@ -10,24 +10,15 @@ struct Alias {
 };
 
 constexpr Alias FieldNames[] = {
-    {"keyname", GolferField::KeyName},
-    {"key", GolferField::KeyName},
-    {"date", GolferField::Date},
-    {"dateiso", GolferField::DateIso},
-    {"lastname", GolferField::LastName},
-    {"surname", GolferField::LastName},
-    {"familyname", GolferField::LastName},
-    {"last", GolferField::LastName},
-    {"firstname", GolferField::FirstName},
-    {"forename", GolferField::FirstName},
-    {"givenname", GolferField::FirstName},
-    {"first", GolferField::FirstName},
-    {"name", GolferField::Name},
-    {"fullname", GolferField::Name},
-    {"marked", GolferField::Marked},
-    {"totalscores", GolferField::TotalScores},
-    {"handicap", GolferField::Handicap},
-    {"reserved", GolferField::Reserved},
+    {"keyname", GolferField::KeyName},     {"key", GolferField::KeyName},
+    {"date", GolferField::Date},           {"dateiso", GolferField::DateIso},
+    {"lastname", GolferField::LastName},   {"surname", GolferField::LastName},
+    {"familyname", GolferField::LastName}, {"last", GolferField::LastName},
+    {"firstname", GolferField::FirstName}, {"forename", GolferField::FirstName},
+    {"givenname", GolferField::FirstName}, {"first", GolferField::FirstName},
+    {"name", GolferField::Name},           {"fullname", GolferField::Name},
+    {"marked", GolferField::Marked},       {"totalscores", GolferField::TotalScores},
+    {"handicap", GolferField::Handicap},   {"reserved", GolferField::Reserved},
 };
 
 constexpr std::string_view ScoreNames[] = {"score"};

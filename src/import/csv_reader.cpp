@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "import/column_names.h"
-#include "import/sheet_cells.h"
-
 #include "import/golfer_fields.h"
+#include "import/sheet_cells.h"
 
 namespace {
 
@@ -235,9 +234,8 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
       continue;
     for (size_t d = 0; d < c; ++d) {
       if (slots[d].Target == slots[c].Target && slots[d].Index == slots[c].Index) {
-        source.Refusals.push_back(
-            {source.Name, header.Line, labels[c],
-             "the column is there twice (also as \"" + labels[d] + "\")"});
+        source.Refusals.push_back({source.Name, header.Line, labels[c],
+                                   "the column is there twice (also as \"" + labels[d] + "\")"});
         slots[c] = {};
         break;
       }
@@ -247,8 +245,7 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
   // A Name column beside LastName or FirstName is not read: they say it apart already.
   if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
     for (size_t c = 0; c < slots.size(); ++c) {
-      if (slots[c].Target == ColumnSlot::To::Field &&
-          slots[c].Index == size_t(GolferField::Name)) {
+      if (slots[c].Target == ColumnSlot::To::Field && slots[c].Index == size_t(GolferField::Name)) {
         slots[c] = {};
         unread += (unread.empty() ? "" : ", ") + labels[c];
       }

@@ -55,9 +55,9 @@ std::string Changes(const GolferRecord& before, const GolferRecord& after) {
   const int had = RoundsHeld(before);
   const int has = RoundsHeld(after);
   if (before.Rounds != after.Rounds) {
-    add(has == 0 ? Plural(had, "round", "rounds") + " dropped"
-                 : Plural(had, "round", "rounds") + " replaced by the input's " +
-                       std::to_string(has));
+    add(has == 0
+            ? Plural(had, "round", "rounds") + " dropped"
+            : Plural(had, "round", "rounds") + " replaced by the input's " + std::to_string(has));
   }
   if (before.Reserved != after.Reserved) add("reserved bytes as the input gives them");
   return out;

@@ -80,8 +80,8 @@ void NoteRounding(Build& b, const FieldValue* value, const std::string& column, 
   }
   Finding& note = source.Notes[source.RoundedNote];
   const size_t cut = note.Message.find(" (");
-  note.Message = note.Message.substr(0, cut) + " (" + std::to_string(count) +
-                 " numbers of the file rounded)";
+  note.Message =
+      note.Message.substr(0, cut) + " (" + std::to_string(count) + " numbers of the file rounded)";
 }
 
 // The UTF-8 of a text as code-page-437 bytes, letters the code page lacks written as their
@@ -406,8 +406,8 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   GivenFields& given = golfer.Given;
   given.KeyName = !IsEmpty(b.Find(GolferField::KeyName));
   given.Date = !IsEmpty(b.Find(GolferField::Date)) || !IsEmpty(b.Find(GolferField::DateIso));
-  given.LastName = namesGiven ? !IsEmpty(b.Find(GolferField::LastName))
-                              : !IsEmpty(b.Find(GolferField::Name));
+  given.LastName =
+      namesGiven ? !IsEmpty(b.Find(GolferField::LastName)) : !IsEmpty(b.Find(GolferField::Name));
   given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
   given.Marked = !IsEmpty(b.Find(GolferField::Marked));
   if (key && KeyAsCompared(*key).empty() && last && first) {
@@ -464,10 +464,10 @@ void RefuseRepeatedKeys(ImportSource& source) {
     if (golfer.Key.empty()) continue;
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
     if (added) continue;
-    source.Refusals.push_back({source.Name, golfer.Line, "KeyName",
-                               "given twice; line " + std::to_string(it->second) +
-                                   " has it already",
-                               Cp437ToUtf8(golfer.Key)});
+    source.Refusals.push_back(
+        {source.Name, golfer.Line, "KeyName",
+         "given twice; line " + std::to_string(it->second) + " has it already",
+         Cp437ToUtf8(golfer.Key)});
     golfer.Refused = true;
   }
 }

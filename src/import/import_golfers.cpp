@@ -168,7 +168,8 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   }
   if (request.DryRun) {
     // Refused as the real run would be, the lock only looked at.
-    if (auto holder = LockHeldOnData()) return FinishOutput(ImportCommandLine(), out, err, InUse(err, *holder));
+    if (auto holder = LockHeldOnData())
+      return FinishOutput(ImportCommandLine(), out, err, InUse(err, *holder));
     err << "golf-import: dry run: " << Counts(merge, request, true) << "; GOLF.DAT would hold "
         << merge.Records.size() << "; nothing was written\n";
     return FinishOutput(ImportCommandLine(), out, err, 0);

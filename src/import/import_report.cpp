@@ -114,8 +114,9 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
                   outcome.Stored;
           break;
         case GolferOutcome::Kind::Unchanged:
-          text += Record(outcome.RecordNumber) + " would stay as it is: the input gives nothing "
-                                                 "that differs";
+          text += Record(outcome.RecordNumber) +
+                  " would stay as it is: the input gives nothing "
+                  "that differs";
           break;
         case GolferOutcome::Kind::Skipped:
           text += "in GOLF.DAT already (" + Record(outcome.RecordNumber) +
@@ -144,10 +145,9 @@ void DescribeChanges(ImportReport& report, const ImportSource& source, const Mer
   for (const GolferOutcome& outcome : merge.Outcomes) {
     const bool replaced = outcome.Result == GolferOutcome::Kind::Replaced;
     if (!replaced && outcome.Result != GolferOutcome::Kind::Updated) continue;
-    report.Entries.push_back(
-        {outcome.Line, true,
-         GolferLine(source, outcome) + Record(outcome.RecordNumber) +
-             (replaced ? " replaced: " : " updated: ") +
-             (outcome.Changes.empty() ? "nothing changed" : outcome.Changes)});
+    report.Entries.push_back({outcome.Line, true,
+                              GolferLine(source, outcome) + Record(outcome.RecordNumber) +
+                                  (replaced ? " replaced: " : " updated: ") +
+                                  (outcome.Changes.empty() ? "nothing changed" : outcome.Changes)});
   }
 }

@@ -71,7 +71,7 @@ struct ImportGolfer {
   bool HasReserved = false;
   bool Refused = false;
   GivenFields Given;
-  int RoundsHeld = 0;                    // up to the last round that is not 0 and 0
+  int RoundsHeld = 0;                  // up to the last round that is not 0 and 0
   std::optional<FieldValue> Handicap;  // a Handicap the input gives, only to remark on
 };
 

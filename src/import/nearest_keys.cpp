@@ -24,8 +24,8 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::vector<std::string> NearestKeys(const std::string& wanted, const std::vector<std::string>& keys,
-                                     size_t most) {
+std::vector<std::string> NearestKeys(const std::string& wanted,
+                                     const std::vector<std::string>& keys, size_t most) {
   struct Near {
     int Rank;  // 0 begins with it, 1 holds it, 2 a few letters apart
     size_t Distance;

@@ -72,6 +72,10 @@ const CommandLine& ImportCommandLine() {
                                 Help,
                                 {{"dry-run", 0, DryRunOption},
                                  {"replace", 0, ReplaceOption},
+                                 {"update", 0, UpdateOption},
+                                 {"skip-existing", 0, SkipExistingOption},
+                                 {"date-order", 0, DateOrderOption, "dmy or mdy"},
+                                 {"transliterate", 0, TransliterateOption},
                                  {"deleted", 0, DeletedOption},
                                  {"key", 0, KeyOption, "a key name"}},
                                 1};

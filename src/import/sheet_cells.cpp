@@ -176,11 +176,13 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
     if (!dmy && !mdy) return {"", "\"" + text + "\" is not a day of the calendar"};
     if (separator == '.') return Stored(year, b, a, text);
     if (order == DateOrder::DayMonthYear) {
-      if (!dmy) return {"", "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
+      if (!dmy)
+        return {"", "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
       return Stored(year, b, a, text);
     }
     if (order == DateOrder::MonthDayYear) {
-      if (!mdy) return {"", "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
+      if (!mdy)
+        return {"", "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
       return Stored(year, a, b, text);
     }
     if (dmy && mdy && a != b) {

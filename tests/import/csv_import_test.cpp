@@ -14,16 +14,6 @@
 
 namespace {
 
-// A golfer as golf would store it when typed: code page 437, blank-filled, handicap computed.
-GolferRecord Typed(const std::string& key, const std::string& date, const std::string& last,
-                   const std::string& first, const std::vector<Round>& rounds, int16_t handicap,
-                   char mark = ' ') {
-  GolferRecord record = MakeGolfer(Utf8ToCp437(key), Utf8ToCp437(date), Utf8ToCp437(last),
-                                   Utf8ToCp437(first), rounds, handicap);
-  record.Mark = static_cast<uint8_t>(mark);
-  return record;
-}
-
 struct CsvCase {
   const char* Name;
   std::string Csv;
@@ -244,6 +234,16 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
       {{"--key", "ABLE", "x.csv"}, 2, "golf-import: --key goes with --deleted\n"},
       {{"a.csv", "b.csv"}, 2, "golf-import: one file at a time; \"b.csv\" is one too many\n"},
       {{"--bogus", "a.csv"}, 2, "golf-import: unknown argument \"--bogus\"\n"},
+      {{"--update", "--replace", "a.csv"},
+       2,
+       "golf-import: --replace, --update and --skip-existing go one at a time\n"},
+      {{"--date-order", "ymd", "a.csv"},
+       2,
+       "golf-import: --date-order is dmy (day/month/year) or mdy (month/day/year)\n"},
+      {{"--deleted", "--transliterate"},
+       2,
+       "golf-import: --date-order and --transliterate are for a sheet; DELETED.DTA holds what "
+       "golf stored\n"},
       {{"missing.csv"}, 2, "golf-import: cannot open missing.csv: No such file or directory\n"},
       {{"--deleted"}, 2, "golf-import: cannot open DELETED.DTA: No such file or directory\n"},
   };
