@@ -1,5 +1,6 @@
 #include "import/csv_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -305,10 +306,11 @@ ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fie
     // Past the twentieth round only the first value given is kept, to refuse it.
     if (slots[c].Target == ColumnSlot::To::PastTwenty && *slot && !IsBlankCell((*slot)->Text))
       continue;
+    // A slot keeps its column's name from row to row; only the rounds past 20 share one.
     if (!*slot) *slot = FieldValue{FieldValue::Kind::Text, "", 0, labels[c]};
+    if (slots[c].Target == ColumnSlot::To::PastTwenty) (*slot)->Label = labels[c];
     (*slot)->Text = std::move(field.Text);
     (*slot)->Line = field.Line;
-    (*slot)->Label = labels[c];
   }
   ImportGolfer golfer = BuildGolfer(fields, source);
   golfer.Refused = golfer.Refused || extra;
@@ -324,6 +326,9 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
   bool named = false;
   GolferFields fields;
   fields.FromCsv = true;
+  // A row a line, mostly: room for them at once rather than growing golfer by golfer.
+  const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
+  source.Golfers.reserve(std::min<size_t>(lines + 1, 4096));
   CsvShape shape = ReadCsvRows(text, source.Name, [&](CsvRow& row) {
     if (!columns) {
       columns = MapColumns(row, source);

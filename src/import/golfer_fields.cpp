@@ -259,7 +259,6 @@ void ReadReserved(Build& b) {
 int ReadRounds(Build& b) {
   int held = 0;
   for (int k = 1; k <= RoundCount; ++k) {
-    const std::string n = std::to_string(k);
     const auto& scoreSlot = b.Fields.Scores[size_t(k - 1)];
     const auto& ratingSlot = b.Fields.Ratings[size_t(k - 1)];
     const FieldValue* score = scoreSlot ? &*scoreSlot : nullptr;
@@ -267,6 +266,7 @@ int ReadRounds(Build& b) {
     if (IsEmpty(score) && IsEmpty(rating)) continue;
     b.Golfer.Given.Rounds = true;
     if (IsEmpty(score) != IsEmpty(rating)) {
+      const std::string n = std::to_string(k);
       const FieldValue* given = IsEmpty(score) ? rating : score;
       b.Refuse(given, given->Label,
                IsEmpty(score) ? "round " + n + " has a course rating and no score"

@@ -52,7 +52,9 @@ void NoteHandicap(MergeResult& result, const ImportSource& source, const ImportG
 MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const ImportSource& source,
                          ExistingGolfer existingGolfer) {
   MergeResult result;
+  result.Records.reserve(existing.size() + source.Golfers.size());
   result.Records = existing;
+  result.Outcomes.reserve(source.Golfers.size());
   std::map<std::string, std::vector<size_t>> byKey;
   for (size_t i = 0; i < existing.size(); ++i)
     byKey[KeyAsCompared(existing[i].KeyName)].push_back(i);

@@ -1,5 +1,6 @@
 #include "import/sheet_cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -164,8 +165,8 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
   // Day and month either way round with slashes, or with dashes before a year of four digits
   // (golf's own 10-04-26 is taken as written); day first with dots, as every locale writes them.
   for (char separator : {'/', '-', '.'}) {
+    if (std::count(date.begin(), date.end(), separator) != 2) continue;
     std::vector<std::string_view> parts = Split(date, separator);
-    if (parts.size() != 3) continue;
     int a = DigitsValue(parts[0], 2);
     int b = DigitsValue(parts[1], 2);
     int year = 0;

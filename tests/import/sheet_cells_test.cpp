@@ -1,12 +1,13 @@
 // The cells of a sheet as golf reads them: dates as golf shows them, numbers rounded as golf
 // rounds a typed one, marks, and the names people give the columns.
 
+#include "import/sheet_cells.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "import/column_names.h"
-#include "import/sheet_cells.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ TEST(SheetCells, DatesBecomeGolfsFormOrSayWhyNot) {
       {"13/12/2026", DateOrder::Unknown, "12-13-26", ""},
       {"12/13/2026 9:30", DateOrder::Unknown, "12-13-26", ""},
       {"5/5/26", DateOrder::Unknown, "05-05-26", ""},
-      {"01/12/2026", DateOrder::Unknown, "", "\"01/12/2026\" can be read as day/month/year or as "
-                                             "month/day/year: say which with --date-order dmy"},
+      {"01/12/2026", DateOrder::Unknown, "",
+       "\"01/12/2026\" can be read as day/month/year or as "
+       "month/day/year: say which with --date-order dmy"},
       {"01/12/2026", DateOrder::DayMonthYear, "12-01-26", ""},
       {"01/12/2026", DateOrder::MonthDayYear, "01-12-26", ""},
       {"01-12-2026", DateOrder::MonthDayYear, "01-12-26", ""},
@@ -87,7 +89,8 @@ TEST(SheetCells, MarksAreTheWordsPeopleUseAndNothingElse) {
     EXPECT_EQ(ReadCellMark(yes), std::optional<bool>(true)) << yes;
   for (const char* no : {"", "n", "No", "false", "0", "  "})
     EXPECT_EQ(ReadCellMark(no), std::optional<bool>(false)) << no;
-  for (const char* other : {"maybe", "2", "**"}) EXPECT_EQ(ReadCellMark(other), std::nullopt) << other;
+  for (const char* other : {"maybe", "2", "**"})
+    EXPECT_EQ(ReadCellMark(other), std::nullopt) << other;
 }
 
 TEST(SheetCells, ColumnNamesPeopleUse) {

@@ -50,7 +50,7 @@ std::vector<SheetCase> Cases() {
        0,
        {Typed("MüLLER HANS", "12-01-26", "Müller", "Hans", {{88, 70}, {91, 72}}, 17)},
        {"golf-import: club.csv:2: note: Score 1: 88,5 stored as 88:" + Rounded +
-            " (2 numbers of the file rounded)"}},
+        " (2 numbers of the file rounded)"}},
       {"ExcelCsvUtf8WithItsBomCrLfAndASlashDateThatReadsOneWay",
        {},
        Bom + "Last Name,First Name,Email,Date,Score 1,Rating 1\r\n"
@@ -68,7 +68,8 @@ std::vector<SheetCase> Cases() {
         "golf-import: 3 golfers added, 0 replaced; GOLF.DAT now holds 3"}},
       {"GoogleSheetsGermanOneNameColumnAndQuotedDecimalCommas",
        {},
-       "Name,Score 1,CR 1,Date\n\"Anderson, Tom\",90,\"71,5\",1.12.2026\nMin Lee,85,71,2026-12-01\n",
+       "Name,Score 1,CR 1,Date\n\"Anderson, Tom\",90,\"71,5\",1.12.2026\nMin "
+       "Lee,85,71,2026-12-01\n",
        0,
        {Typed("ANDERSON TOM", "12-01-26", "Anderson", "Tom", {{90, 72}}, 17),
         Typed("LEE MIN", "12-01-26", "Lee", "Min", {{85, 71}}, 13)},
