@@ -13,10 +13,10 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: golf-import [--dry-run] [--replace | --update | --skip-existing]\n"
+    "Usage: golf-import [-C DIR] [--dry-run] [--replace | --update | --skip-existing]\n"
     "                   [--date-order dmy|mdy] [--transliterate] FILE\n"
-    "       golf-import --deleted [--key KEY]... [--dry-run] [--replace | --update |\n"
-    "                   --skip-existing] [FILE]\n";
+    "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run]\n"
+    "                   [--replace | --update | --skip-existing] [FILE]\n";
 
 constexpr const char* Help =
     "\n"
@@ -40,6 +40,8 @@ constexpr const char* Help =
     "                   nearest ones (l, o, O) instead of refusing them\n"
     "  --deleted        restore purged golfers from DELETED.DTA\n"
     "  --key KEY        with --deleted: only this golfer (may be given again)\n"
+    "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
+    "                   taken from it\n"
     "  -h, --help       show this help and end\n"
     "  -V, --version    show the version and end\n"
     "\n"
