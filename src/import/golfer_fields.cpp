@@ -218,6 +218,25 @@ void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::stri
   first = Fitted(b, value, "Name", firstText, FirstNameField.Width);
 }
 
+// A golfer's name as the input gives it, for messages: the key name, or the last and first name,
+// letters a to z upper-cased as a key is.
+std::string NameAsGiven(const Build& b) {
+  auto given = [&](GolferField field) {
+    const FieldValue* value = b.Find(field);
+    return value && value->Type == FieldValue::Kind::Text ? TrimmedCell(value->Text)
+                                                          : std::string();
+  };
+  std::string name = given(GolferField::KeyName);
+  if (name.empty()) name = given(GolferField::Name);
+  if (name.empty()) {
+    name = given(GolferField::LastName);
+    const std::string first = given(GolferField::FirstName);
+    if (!name.empty() && !first.empty()) name += ' ';
+    name += first;
+  }
+  return UpperCase(name);
+}
+
 bool MarkOf(Build& b) {
   const FieldValue* value = b.Find(GolferField::Marked);
   if (IsEmpty(value)) return false;
@@ -431,8 +450,10 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   if (!b.Transliterated.empty()) {
     b.Note(nullptr, "", b.Transliterated + " (code page 437 lacks the letters; --transliterate)");
   }
-  // The findings of a golfer whose key is known name it.
-  const std::string name = Cp437ToUtf8(golfer.Key);
+  // The findings of a golfer name it: by the key, or, where none could be stored, by the names
+  // the input gives.
+  const std::string name = golfer.Key.empty() ? NameAsGiven(b) : Cp437ToUtf8(golfer.Key);
+  golfer.Shown = name;
   for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) source.Refusals[i].Golfer = name;
   for (size_t i = firstNote; i < source.Notes.size(); ++i) {
     if (i != source.RoundedNote || source.RoundedNumbers == 0) source.Notes[i].Golfer = name;

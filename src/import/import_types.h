@@ -67,7 +67,8 @@ struct GivenFields {
 struct ImportGolfer {
   GolferRecord Record;
   long Line = 0;
-  std::string Key;  // the key name without trailing blanks, as golf compares it
+  std::string Key;    // the key name without trailing blanks, as golf compares it
+  std::string Shown;  // UTF-8, the golfer as messages name it (by the input's names without a key)
   bool HasReserved = false;
   bool Refused = false;
   GivenFields Given;

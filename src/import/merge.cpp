@@ -62,7 +62,7 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
   for (const ImportGolfer& golfer : source.Golfers) {
     GolferOutcome outcome;
     outcome.Line = golfer.Line;
-    outcome.Key = Cp437ToUtf8(golfer.Key);
+    outcome.Key = golfer.Key.empty() ? golfer.Shown : Cp437ToUtf8(golfer.Key);
     auto refuse = [&](const std::string& message) {
       result.Refusals.push_back({source.Name, golfer.Line, "", message, outcome.Key});
     };

@@ -64,7 +64,8 @@ std::vector<CsvCase> Cases() {
        "LastName,FirstName\r\nSmile 😀,Bo\r\nCole,Cy\r\n",
        1,
        {},
-       {"golf-import: club.csv:2: LastName: \"Smile 😀\" holds \"😀\" (U+1F600), which golf "
+       {"golf-import: club.csv:2: SMILE 😀 BO: LastName: \"Smile 😀\" holds \"😀\" (U+1F600), which "
+        "golf "
         "cannot store (code page 437 lacks it)",
         "golf-import: 1 golfer refused, 1 reason; nothing was written (GOLF.DAT holds 0)"}},
       {"AColumnMissing",

@@ -137,7 +137,8 @@ TEST_P(SheetImportTest, GivesTheRecordsAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, SheetImportTest, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Letters code page 437 lacks: refused with the way forward, or written as their nearest ones,
+// Letters code page 437 lacks: refused with the way forward (the golfer named as the sheet gives
+// the names, letters a to z upper-cased as a key is), or written as their nearest ones,
 // the key made from the names as written so that View finds the golfer typed that way.
 TEST(SheetImport, LettersTheCodePageLacksAreRefusedOrTransliterated) {
   TempFolder folder;
@@ -152,11 +153,14 @@ TEST(SheetImport, LettersTheCodePageLacksAreRefusedOrTransliterated) {
   ImportRun refused = Import({"club.csv"});
   EXPECT_EQ(refused.Status, 1);
   for (const char* line :
-       {"golf-import: club.csv:2: First name: \"Rafał\" holds \"ł\" (U+0142), which golf cannot "
+       {"golf-import: club.csv:2: NOWAK RAFAł: First name: \"Rafał\" holds \"ł\" (U+0142), which "
+        "golf cannot "
         "store (code page 437 lacks it); --transliterate writes it as \"l\"\n",
-        "golf-import: club.csv:3: Last name: \"Ólafsson\" holds \"Ó\" (U+00D3), which golf cannot "
+        "golf-import: club.csv:3: ÓLAFSSON ÓLI: Last name: \"Ólafsson\" holds \"Ó\" (U+00D3), "
+        "which golf cannot "
         "store (code page 437 lacks it); --transliterate writes it as \"O\"\n",
-        "golf-import: club.csv:7: Last name: \"Yılmaz\" holds \"ı\" (U+0131), which golf cannot "
+        "golf-import: club.csv:7: YıLMAZ AYşE: Last name: \"Yılmaz\" holds \"ı\" (U+0131), which "
+        "golf cannot "
         "store (code page 437 lacks it); --transliterate writes it as \"i\"\n"}) {
     EXPECT_NE(refused.Err.find(line), std::string::npos) << line << "in:\n" << refused.Err;
   }
