@@ -191,7 +191,7 @@ TEST(SheetImport, LettersTheCodePageLacksAreRefusedOrTransliterated) {
   WriteText("smile.csv", "KeyName\nSMILE 😀\n");
   ImportRun smile = Import({"--transliterate", "smile.csv"});
   EXPECT_EQ(smile.Status, 1);
-  EXPECT_NE(smile.Err.find("golf-import: smile.csv:2: KeyName: \"SMILE 😀\" holds \"😀\" "
+  EXPECT_NE(smile.Err.find("golf-import: smile.csv:2: SMILE 😀: KeyName: \"SMILE 😀\" holds \"😀\" "
                            "(U+1F600), which golf cannot store (code page 437 lacks it)\n"),
             std::string::npos)
       << smile.Err;
