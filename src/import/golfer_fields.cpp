@@ -1,8 +1,8 @@
 #include "import/golfer_fields.h"
 
 #include <cstdio>
-#include <map>
 #include <string_view>
+#include <unordered_map>
 
 #include "handicap/handicap_of_rounds.h"
 #include "text/cp437.h"
@@ -462,7 +462,8 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
 }
 
 void RefuseRepeatedKeys(ImportSource& source) {
-  std::map<std::string, long> firstLine;
+  std::unordered_map<std::string, long> firstLine;
+  firstLine.reserve(source.Golfers.size());
   for (ImportGolfer& golfer : source.Golfers) {
     if (golfer.Key.empty()) continue;
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);

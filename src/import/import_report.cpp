@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "import/golfer_changes.h"
 #include "records/program_files.h"
 
 namespace {
@@ -101,19 +102,25 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
   if (dryRun) {
     for (const GolferOutcome& outcome : merge.Outcomes) {
       std::string text = GolferLine(source, outcome);
+      // The record as it will stand, worked out only for the dry run that says it.
+      const bool stored = outcome.RecordNumber > 0 &&
+                          size_t(outcome.RecordNumber) <= merge.Records.size() &&
+                          outcome.Result != GolferOutcome::Kind::Refused;
+      const std::string summary =
+          stored ? StoredSummary(merge.Records[size_t(outcome.RecordNumber - 1)]) : "";
       const std::string changes = outcome.Changes.empty() ? "nothing changes" : outcome.Changes;
       switch (outcome.Result) {
         case GolferOutcome::Kind::Added:
           text += std::string(deleted ? "would be restored" : "would be added") + " as " +
-                  Record(outcome.RecordNumber) + ": " + outcome.Stored;
+                  Record(outcome.RecordNumber) + ": " + summary;
           break;
         case GolferOutcome::Kind::Replaced:
           text += "would replace " + Record(outcome.RecordNumber) + ": " + changes + "; then " +
-                  outcome.Stored;
+                  summary;
           break;
         case GolferOutcome::Kind::Updated:
-          text += "would update " + Record(outcome.RecordNumber) + ": " + changes + "; then " +
-                  outcome.Stored;
+          text +=
+              "would update " + Record(outcome.RecordNumber) + ": " + changes + "; then " + summary;
           break;
         case GolferOutcome::Kind::Unchanged:
           text += Record(outcome.RecordNumber) +

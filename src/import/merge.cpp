@@ -1,6 +1,6 @@
 #include "import/merge.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "import/golfer_changes.h"
 #include "import/golfer_fields.h"
@@ -55,7 +55,7 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
   result.Records.reserve(existing.size() + source.Golfers.size());
   result.Records = existing;
   result.Outcomes.reserve(source.Golfers.size());
-  std::map<std::string, std::vector<size_t>> byKey;
+  std::unordered_map<std::string, std::vector<size_t>> byKey;
   for (size_t i = 0; i < existing.size(); ++i)
     byKey[KeyAsCompared(existing[i].KeyName)].push_back(i);
 
@@ -75,7 +75,6 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
       result.Records.push_back(golfer.Record);
       outcome.Result = GolferOutcome::Kind::Added;
       outcome.RecordNumber = int(result.Records.size());
-      outcome.Stored = StoredSummary(golfer.Record);
       NoteHandicap(result, source, golfer, golfer.Record, outcome.Key, false);
       ++result.Added;
       result.Outcomes.push_back(outcome);
@@ -104,7 +103,6 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
         if (!golfer.HasReserved) record.Reserved = old.Reserved;
       }
       outcome.Changes = Changes(old, record);
-      outcome.Stored = StoredSummary(record);
       const bool roundsKept = existingGolfer == ExistingGolfer::Update && !golfer.Given.Rounds;
       NoteHandicap(result, source, golfer, record, outcome.Key, roundsKept);
       if (existingGolfer == ExistingGolfer::Replace) {

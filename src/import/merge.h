@@ -20,7 +20,6 @@ struct GolferOutcome {
   std::string Key;       // as stored, without trailing blanks
   int RecordNumber = 0;  // but for Refused: its number in the new GOLF.DAT
   std::string Changes;   // for Replaced and Updated: each field that changes, old → new
-  std::string Stored;    // but for Refused and Skipped: the record as it will stand
 };
 
 struct MergeResult {

@@ -166,12 +166,13 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
   // (golf's own 10-04-26 is taken as written); day first with dots, as every locale writes them.
   for (char separator : {'/', '-', '.'}) {
     if (std::count(date.begin(), date.end(), separator) != 2) continue;
+    // golf's own 10-04-26 is no date to read again.
+    if (separator == '-' && date.size() - date.rfind('-') != 5) continue;
     std::vector<std::string_view> parts = Split(date, separator);
     int a = DigitsValue(parts[0], 2);
     int b = DigitsValue(parts[1], 2);
     int year = 0;
     if (a < 0 || b < 0 || !FullYear(parts[2], year)) continue;
-    if (separator == '-' && parts[2].size() != 4) continue;
     const bool dmy = IsDay(year, b, a);
     const bool mdy = separator != '.' && IsDay(year, a, b);
     if (!dmy && !mdy) return {"", "\"" + text + "\" is not a day of the calendar"};
