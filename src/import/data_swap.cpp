@@ -62,6 +62,17 @@ DataRead LookAtDataFile() {
   return read;
 }
 
+std::optional<DataRead> LockHeldElsewhere() {
+  std::optional<LockRefusal> refusal = LockHeldOnData();
+  if (!refusal) return std::nullopt;
+  DataRead held;
+  held.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
+                 : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                 : DataProblem::Unreadable;
+  held.Message = refusal->Message;
+  return held;
+}
+
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
   if (auto misfit = CheckDataFile(DataFileName)) {

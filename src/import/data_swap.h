@@ -27,6 +27,10 @@ struct DataRead {
 // Looks at GOLF.DAT without locking or changing it; a missing file holds no golfer.
 DataRead LookAtDataFile();
 
+// For a dry run, which is refused as the real run would be while someone holds golf's lock: that
+// refusal, found by looking at the lock without taking it; nothing while the lock is free.
+std::optional<DataRead> LockHeldElsewhere();
+
 // GOLF.DAT held under golf's write lock while an import replaces it.
 struct LockedData {
   RunLock Lock;

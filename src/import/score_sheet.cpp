@@ -1,9 +1,9 @@
 #include "import/score_sheet.h"
 
 #include <array>
-#include <cctype>
 #include <set>
 
+#include "import/column_names.h"
 #include "import/csv_reader.h"
 #include "import/golfer_fields.h"
 #include "import/json_reader.h"
@@ -15,33 +15,32 @@ namespace {
 
 enum Column { Key, Last, First, Score, Rating, Date, Columns };
 
-// A name with case, blanks and ASCII punctuation left out.
-std::string Compared(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    if (c == ' ' || c == '\t' ||
-        (c > ' ' && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c))))
-      continue;
-    out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return out;
-}
-
-// The column a name stands for; Columns for one not read.
+// The column a name stands for, by the names the roster import accepts (case, blanks and
+// punctuation aside); Columns for one a posting does not read.
 Column ColumnOf(const std::string& name) {
-  static const std::array<std::set<std::string>, Columns> names = {{
-      {"keyname"},
-      {"lastname", "surname", "familyname", "last"},
-      {"firstname", "forename", "givenname", "first"},
-      {"score", "score1"},
-      {"courserating", "courserating1", "rating", "rating1", "cr", "cr1"},
-      {"date", "dateiso"},
-  }};
-  const std::string compared = Compared(name);
-  for (int c = 0; c < Columns; ++c) {
-    if (names[size_t(c)].count(compared)) return Column(c);
+  const ColumnMeaning meaning = MeaningOfColumn(name);
+  switch (meaning.What) {
+    case ColumnMeaning::Kind::Field:
+      switch (meaning.Field) {
+        case GolferField::KeyName:
+          return Key;
+        case GolferField::LastName:
+          return Last;
+        case GolferField::FirstName:
+          return First;
+        case GolferField::Date:
+        case GolferField::DateIso:
+          return Date;
+        default:
+          return Columns;
+      }
+    case ColumnMeaning::Kind::Score:
+      return meaning.Round <= 1 ? Score : Columns;
+    case ColumnMeaning::Kind::Rating:
+      return meaning.Round <= 1 ? Rating : Columns;
+    default:
+      return Columns;
   }
-  return Columns;
 }
 
 using Cells = std::array<std::optional<FieldValue>, Columns>;

@@ -162,7 +162,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   const ScoreSheet sheet = ReadScoreSheet(text, name, request.Rules);
 
   LockedData locked;
-  DataRead data = request.DryRun ? LookAtDataFile() : LockDataFile(locked);
+  std::optional<DataRead> lockHeld = request.DryRun ? LockHeldElsewhere() : std::nullopt;
+  DataRead data = lockHeld ? *lockHeld : request.DryRun ? LookAtDataFile() : LockDataFile(locked);
   // Every way out of the real run from here lets the lock go.
   struct Release {
     LockedData& Data;

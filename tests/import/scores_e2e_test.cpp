@@ -21,11 +21,14 @@ TEST(PostScoresEndToEnd, RefusedWhileGolfRunsThenPostedOnceGolfHasEnded) {
   TerminalOptions post;
   post.Folder = golf.Folder();
   post.Command = {GOLF_IMPORT_BINARY, "--scores", "results.csv"};
-  {
-    Terminal refused(post);
+  // The dry run too, which only looks at the lock.
+  for (bool dryRun : {false, true}) {
+    TerminalOptions attempt = post;
+    if (dryRun) attempt.Command.push_back("--dry-run");
+    Terminal refused(attempt);
     ExitStatus status = refused.WaitForExit();
     EXPECT_TRUE(status.Exited);
-    EXPECT_EQ(status.Code, 1);
+    EXPECT_EQ(status.Code, 1) << dryRun;
     EXPECT_TRUE(refused.WaitForTextAnywhere("in use by another copy of golf", 0ms))
         << refused.Screen();
     EXPECT_TRUE(refused.WaitForTextAnywhere("Nothing was posted", 0ms)) << refused.Screen();
