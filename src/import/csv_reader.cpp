@@ -87,6 +87,9 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     table.Delimiter = FindDelimiter(text);
   }
   const char delimiter = table.Delimiter;
+  // The bytes that end a run of plain text: the delimiter, a quote, a line end.
+  std::array<bool, 256> special{};
+  for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
   CsvRow row{line, {}};
   CsvField field{"", line};
   auto endField = [&] {
@@ -155,10 +158,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     }
     // Plain text up to the next delimiter, quote or line end in one append.
     size_t end = i + 1;
-    while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\r' &&
-           text[end] != '\n') {
-      ++end;
-    }
+    while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
     field.Text.append(text.substr(i, end - i));
     i = end;
   }
