@@ -49,7 +49,7 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
 // time too, where asked.
 int CheckName(const OpenFile& file, int64_t* changeTime = nullptr);
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
-                  int flags, const char* operation);
+                  int flags, NameSync nameSync, const char* operation);
 
 // file_names.cpp
 std::string FolderOf(const std::string& path);
