@@ -236,10 +236,6 @@ FieldValue ToField(const JsonValue& value, const std::string& label) {
   return field;
 }
 
-const std::set<std::string> KnownMembers = {
-    "keyname",  "date",     "lastname",     "firstname",          "marked", "totalscores",
-    "handicap", "reserved", "recordnumber", "recomputedhandicap", "rounds", "dateiso"};
-
 void ReadRounds(const JsonValue& rounds, GolferFields& fields, ImportSource& source) {
   if (rounds.Type == JsonValue::Kind::Null) return;
   if (rounds.Type != JsonValue::Kind::Array) {
@@ -258,9 +254,13 @@ void ReadRounds(const JsonValue& rounds, GolferFields& fields, ImportSource& sou
     for (size_t m = 0; m < round.Items.size(); ++m) {
       const std::string& name = round.Names[m];
       const JsonValue& value = round.Items[m];
-      std::string canonical = CanonicalName(name);
-      if (canonical == "score" || canonical == "courserating") {
-        fields.Values[canonical + n] = ToField(value, label + "." + name);
+      const std::string canonical = CanonicalName(name);
+      auto& slots = canonical == "score" ? fields.Scores : fields.Ratings;
+      if (canonical != "score" && canonical != "courserating") continue;
+      if (k < size_t(RoundCount)) {
+        slots[k] = ToField(value, label + "." + name);
+      } else if (!fields.PastTwenty) {
+        fields.PastTwenty = ToField(value, label + "." + name);
       }
     }
   }
@@ -299,11 +299,13 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
     for (size_t m = 0; m < item.Items.size(); ++m) {
       const std::string& name = item.Names[m];
       const JsonValue& value = item.Items[m];
-      std::string canonical = CanonicalName(name);
-      if (canonical == "rounds") {
+      const ColumnMeaning meaning = MeaningOfColumn(name);
+      if (CanonicalName(name) == "rounds") {
         ReadRounds(value, fields, source);
-      } else if (KnownMembers.count(canonical)) {
-        fields.Values[canonical] = ToField(value, name);
+      } else if (meaning.What == ColumnMeaning::Kind::Field) {
+        fields[meaning.Field] = ToField(value, name);
+      } else if (meaning.What == ColumnMeaning::Kind::Ignored) {
+        continue;
       } else if (unread.insert(name).second) {
         source.Notes.push_back({source.Name, value.Line, "", "member not read: " + name});
       }
@@ -314,4 +316,39 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
     source.Golfers.push_back(std::move(golfer));
   }
   RefuseRepeatedKeys(source);
+}
+
+std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
+                                  std::vector<Finding>& refusals) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  Parser parser;
+  parser.Text = text;
+  JsonValue top;
+  bool parsed = parser.Value(top, 0);
+  if (parsed) {
+    parser.SkipBlanks();
+    if (parser.At != text.size()) parsed = parser.Failed("more after the array");
+  }
+  std::vector<JsonRow> rows;
+  if (!parsed) {
+    refusals.push_back({name, parser.FaultLine, "", "not JSON: " + parser.Fault});
+    return rows;
+  }
+  if (top.Type != JsonValue::Kind::Array) {
+    refusals.push_back({name, top.Line, "", "must be an array of objects"});
+    return rows;
+  }
+  for (const JsonValue& item : top.Items) {
+    if (item.Type != JsonValue::Kind::Object) {
+      refusals.push_back({name, item.Line, "", "each item must be an object"});
+      continue;
+    }
+    JsonRow row;
+    row.Line = item.Line;
+    for (size_t m = 0; m < item.Items.size(); ++m) {
+      row.Members.push_back(ToField(item.Items[m], item.Names[m]));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
