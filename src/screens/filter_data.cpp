@@ -141,8 +141,11 @@ void FilterData(SharedState& s) {
   SetCursorVisible(s.Con, false);
   ProgressScreen progress(s.Con);
   try {
-    PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
-                       [&progress](const PurgeProgress& step) { progress.Report(step); });
+    if (auto notice =
+            PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
+                               [&progress](const PurgeProgress& step) { progress.Report(step); })) {
+      s.Notices.push_back(*notice);
+    }
   } catch (...) {
     // The failure's report follows on from the rows as they stood.
     progress.DrawLatest();
