@@ -3,6 +3,7 @@
 #include <map>
 
 #include "import/golfer_fields.h"
+#include "records/key_index.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool IsKnown(const std::string& name) {
 
 }  // namespace
 
-CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
+CsvTable ReadCsvTable(std::string_view text, const std::string& name, size_t mostRows) {
   CsvTable table;
   text = WithoutBom(text);
   table.Delimiter = FindDelimiter(text);
@@ -63,8 +64,17 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
   size_t i = 0;
   CsvRow row{line, {}};
   CsvField field{"", line};
+  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
+  bool tooWide = false;
   auto endField = [&] {
-    row.Fields.push_back(std::move(field));
+    if (row.Fields.size() == MostCsvColumns && !tooWide) {
+      tooWide = true;
+      table.Problems.push_back({name, field.Line, "",
+                                "more than " + std::to_string(MostCsvColumns) +
+                                    " fields in one row; a sheet holds at most " +
+                                    std::to_string(MostCsvColumns) + " columns"});
+    }
+    if (!tooWide) row.Fields.push_back(std::move(field));
     field = CsvField{"", line};
   };
   auto endRow = [&] {
@@ -114,12 +124,15 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
     if (text[i] == delimiter) {
       endField();
       ++i;
+      if (tooWide) return table;
       continue;
     }
     if (size_t n = lineEnd(i)) {
       i += n;
       ++line;
       endRow();
+      if (tooWide) return table;
+      if (table.Rows.size() == mostRows) return table;
       continue;
     }
     field.Text += text[i++];
@@ -129,12 +142,22 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
 }
 
 void ReadCsvGolfers(std::string_view text, ImportSource& source) {
-  CsvTable table = ReadCsvTable(text, source.Name);
+  // Saved as UTF-16 or UTF-32 (Excel's "Unicode text"), every other byte would be read as zero.
+  for (std::string_view mark : {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"),
+                                std::string_view("\0\0\xFE\xFF", 4)}) {
+    if (text.substr(0, mark.size()) == mark) {
+      source.Refusals.push_back({source.Name, 0, "", "not UTF-8 (save the sheet as CSV UTF-8)"});
+      return;
+    }
+  }
+  // The header, the most golfers a club holds, and one more to know there are too many.
+  CsvTable table = ReadCsvTable(text, source.Name, size_t(IndexCapacity) + 2);
   source.Refusals.insert(source.Refusals.end(), table.Problems.begin(), table.Problems.end());
-  if (table.Rows.empty()) {
+  if (table.Rows.empty() && table.Problems.empty()) {
     source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
     return;
   }
+  if (table.Rows.empty()) return;
   const CsvRow& header = table.Rows.front();
   std::vector<std::string> names;
   std::map<std::string, std::string> seen;
@@ -181,6 +204,15 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
       if (names[c].empty() || fields.Values.count(names[c])) continue;
       fields.Values[names[c]] =
           FieldValue{FieldValue::Kind::Text, field.Text, field.Line, header.Fields[c].Text};
+    }
+    if (r > size_t(IndexCapacity)) {
+      // Reading on would only make a longer refusal.
+      source.Refusals.push_back(
+          {source.Name, row.Line, "",
+           "more than " + std::to_string(IndexCapacity) + " golfers: " + std::to_string(r) +
+               " rows read, and golf holds at most " + std::to_string(IndexCapacity) +
+               "; nothing after this row was read"});
+      return;
     }
     ImportGolfer golfer = BuildGolfer(fields, source);
     golfer.Refused = golfer.Refused || extra;

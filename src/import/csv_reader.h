@@ -27,7 +27,11 @@ struct CsvTable {
   std::vector<Finding> Problems;
 };
 
-CsvTable ReadCsvTable(std::string_view text, const std::string& name);
+// A sheet holds at most this many columns; a wider row ends the reading with a problem.
+constexpr size_t MostCsvColumns = 16384;
+
+// The rows, the header first; reading stops once mostRows are read.
+CsvTable ReadCsvTable(std::string_view text, const std::string& name, size_t mostRows = size_t(-1));
 
 // The golfers of a CSV file, with the columns found by name.
 void ReadCsvGolfers(std::string_view text, ImportSource& source);
