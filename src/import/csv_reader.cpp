@@ -184,13 +184,13 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
     return;
   }
   for (size_t r = 1; r < table.Rows.size(); ++r) {
-    const CsvRow& row = table.Rows[r];
+    CsvRow& row = table.Rows[r];
     GolferFields fields;
     fields.Line = row.Line;
     fields.FromCsv = true;
     bool extra = false;
     for (size_t c = 0; c < row.Fields.size(); ++c) {
-      const CsvField& field = row.Fields[c];
+      CsvField& field = row.Fields[c];
       if (c >= names.size()) {
         if (!field.Text.empty()) {
           source.Refusals.push_back(
@@ -202,8 +202,8 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
         continue;
       }
       if (names[c].empty() || fields.Values.count(names[c])) continue;
-      fields.Values[names[c]] =
-          FieldValue{FieldValue::Kind::Text, field.Text, field.Line, header.Fields[c].Text};
+      fields.Values[names[c]] = FieldValue{FieldValue::Kind::Text, std::move(field.Text),
+                                           field.Line, header.Fields[c].Text};
     }
     if (r > size_t(IndexCapacity)) {
       // Reading on would only make a longer refusal.

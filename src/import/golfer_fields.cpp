@@ -81,6 +81,17 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
     b.Refuse(value, field.Shown, "must be a text, not " + value->Text);
     return std::nullopt;
   }
+  // A text far longer than the field (each character is at most 3 bytes) is refused before it
+  // is copied again, and shown cut short.
+  const size_t used = value->Text.find_last_not_of(' ') + 1;
+  if (used > 3 * field.Width + 1) {
+    size_t characters = 0;
+    for (size_t i = 0; i < used; ++i) characters += (value->Text[i] & 0xC0) != 0x80;
+    b.Refuse(value, field.Shown,
+             "a text of " + Characters(characters) + "; golf keeps at most " +
+                 std::to_string(field.Width));
+    return std::nullopt;
+  }
   std::string text = value->Text;
   // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
   // typed in front of it) by one more apostrophe; its JSON takes texts as they are.

@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  std::cerr << "golf-import: out of memory; nothing was written\n";
+  std::cerr << "golf-import: out of memory\n";
   return 2;
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -20,11 +19,33 @@ std::string WithUnread(const std::string& value) {
 }
 
 TEST(JsonImport, WhatTheGrammarRefusesIsRefusedAlsoInMembersNotRead) {
-  const std::vector<std::string> refused = {
-      "01", "-01", "2.", ".5", "1e", "1.0e+", "0.1.2", "1eE2", "+1", "-", "0x10", "1.e3",
-      "Infinity", "NaN", "[1,]", "{\"a\": 1,}", "'text'", "\"tab\tinside\"", "\"\\x41\"",
-      "\"\\u12\"", "tru", "nul", "\"\xC3\x28\"", "{\"a\" 1}", "[1 2]", "// a comment\n1",
-      "\"never closed"};
+  const std::vector<std::string> refused = {"01",
+                                            "-01",
+                                            "2.",
+                                            ".5",
+                                            "1e",
+                                            "1.0e+",
+                                            "0.1.2",
+                                            "1eE2",
+                                            "+1",
+                                            "-",
+                                            "0x10",
+                                            "1.e3",
+                                            "Infinity",
+                                            "NaN",
+                                            "[1,]",
+                                            "{\"a\": 1,}",
+                                            "'text'",
+                                            "\"tab\tinside\"",
+                                            "\"\\x41\"",
+                                            "\"\\u12\"",
+                                            "tru",
+                                            "nul",
+                                            "\"\xC3\x28\"",
+                                            "{\"a\" 1}",
+                                            "[1 2]",
+                                            "// a comment\n1",
+                                            "\"never closed"};
   for (const std::string& value : refused) {
     TempFolder folder;
     WriteText("club.json", WithUnread(value));
@@ -45,10 +66,21 @@ TEST(JsonImport, WhatTheGrammarRefusesIsRefusedAlsoInMembersNotRead) {
 
 TEST(JsonImport, WhatTheGrammarAllowsIsTaken) {
   const std::vector<std::string> allowed = {
-      "-0", "0", "0.5e-3", "1E+2", "-1.25E-7", "1e400", "\"\\ud83d\\ude00\"",
-      "\"\\udc00 half a pair\"", "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\x7F\"", "{\"\": null}",
-      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]", " \r\n\t[ ]\r\n",
-      "{\"a\": {\"a\": 1}}", "\"Müller\""};
+      "-0",
+      "0",
+      "0.5e-3",
+      "1E+2",
+      "-1.25E-7",
+      "1e400",
+      "\"\\ud83d\\ude00\"",
+      "\"\\udc00 half a pair\"",
+      "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"",
+      "\"\x7F\"",
+      "{\"\": null}",
+      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+      " \r\n\t[ ]\r\n",
+      "{\"a\": {\"a\": 1}}",
+      "\"Müller\""};
   for (const std::string& value : allowed) {
     TempFolder folder;
     WriteText("club.json", WithUnread(value));
@@ -69,7 +101,8 @@ TEST(JsonImport, WholeNumbersWrittenWithAFractionOrExponentAreTaken) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   GolferRecord able = MakeGolfer("ABLE", "", "", "", {{80, 72}, {90, 72}, {0, 0}}, 0);
   able.TotalScores = 12;
-  able.Handicap = DataFileRecords(FileBytes("GOLF.DAT"))[0].Handicap;  // the calculation's own, tested apart
+  able.Handicap =
+      DataFileRecords(FileBytes("GOLF.DAT"))[0].Handicap;  // the calculation's own, tested apart
   EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), std::vector<GolferRecord>{able});
 
   struct Case {
