@@ -350,3 +350,44 @@ TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
 }
 
 }  // namespace
+
+// A GOLFIMP.DAT left by a crash holds golfers of another import: none of them may come in.
+TEST(CsvImport, ALeftoverGolfImpDatIsDiscardedBeforeTheImportWrites) {
+  TempFolder folder;
+  WriteBytes("GOLFIMP.DAT", DataFileBytes(NumberedGolfers(5)));
+  WriteText("club.csv", "KeyName\nABLE\nBAKER\n");
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"),
+            DataFileBytes({Typed("ABLE", "", "", "", {}, 0), Typed("BAKER", "", "", "", {}, 0)}));
+  EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+}
+
+TEST(CsvImport, ReplaceRefusesAKeyThatGolfDatHoldsTwice) {
+  TempFolder folder;
+  const std::vector<GolferRecord> twice = {Before[0], Before[1], Before[0]};
+  WriteBytes("GOLF.DAT", DataFileBytes(twice));
+  WriteText("club.csv", "KeyName,Score1,CourseRating1\nABLE,80,72\n");
+  ImportRun run = Import({"--replace", "club.csv"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("golf-import: club.csv:2: \"ABLE\" is in GOLF.DAT more than once "
+                         "(records 1 and 3); golf-export --check shows the file's faults\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(twice));
+}
+
+TEST(CsvImport, AGolfDatOfMoreRecordsThanGolfKeepsIsRefusedWithItsOwnCount) {
+  TempFolder folder;
+  WriteText("club.csv", "KeyName\nABLE\n");
+  for (int records : {1001, 1237, 2000, 5000}) {
+    std::vector<uint8_t> bytes = DataFileBytes(NumberedGolfers(records));
+    bytes.push_back(0);  // a partial record is not one more
+    WriteBytes("GOLF.DAT", bytes);
+    ImportRun run = Import({"club.csv"});
+    EXPECT_EQ(run.Status, 1) << records;
+    EXPECT_EQ(run.Err, "golf-import: GOLF.DAT holds " + std::to_string(records) +
+                           " records; golf can keep at most 1000\n");
+  }
+}
