@@ -74,6 +74,7 @@ DataRead LockDataFile(LockedData& data) {
                    : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
                                                                    : DataProblem::Unreadable;
     read.Message = refusal->Message;
+    read.Holder = refusal->Holder;
     return read;
   }
   try {
