@@ -14,6 +14,7 @@
 // file's name and, at the end, what was read.
 struct ExportJob {
   std::ostream* Out = nullptr;
+  std::ostream* Err = nullptr;
   std::string Path;
   long long RecordsRead = 0;   // set before End
   size_t TailBytes = 0;        // set before End: a partial record after the last whole one
@@ -21,6 +22,7 @@ struct ExportJob {
   BoardSettings Board;         // --title, --by and the date the page is made
   FileCheck Check;
   std::vector<BoardGolfer> Held;  // the board sorts its golfers, so it writes them at the end
+  bool Enough = false;            // set by a format that reads no further
 };
 
 // One output of golf-export: the long option that chooses it, how the usage and the help name

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "files/whole_file.h"
 #include "records/golfer_record.h"
 #include "records/program_files.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -37,6 +39,14 @@ std::string Today() {
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
   return text;
+}
+
+bool IsPlainText(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    std::optional<char32_t> cp = DecodeUtf8(text, at);
+    if (!cp || *cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) return false;
+  }
+  return true;
 }
 
 std::string UsageLine() {
@@ -113,6 +123,11 @@ bool TakeOption(const GivenOption& option, ExportRequest& request, bool& boardOp
   if (option.Id == BomOption) {
     request.Job.ByteOrderMark = true;
   } else if (option.Id == TitleOption) {
+    // The page says it is UTF-8, and a control byte would reach a reader's terminal.
+    if (!IsPlainText(option.Value)) {
+      request.Problem = "--title takes UTF-8 text without control characters";
+      return false;
+    }
     request.Job.Board.Title = option.Value;
     boardOptions = true;
   } else if (option.Id == ByOption) {
@@ -155,32 +170,46 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   return request;
 }
 
-// A data file is small; this keeps a wrong file (a disk image) from filling the memory.
-constexpr size_t LargestData = 64u << 20;
-
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
-  // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
-  // a FIFO given by mistake is refused instead of waited on.
-  WholeFile file = ReadWholeFile(job.Path, {LargestData, true, true});
+  job.Out = &out;
+  job.Err = &err;
+  // Read without a lock and never written, so a copy of golf may work on the file meanwhile; a
+  // record at a time, so that a file of any size costs no more memory than a small one. A FIFO
+  // given by mistake is refused instead of waited on.
+  bool started = false;
+  std::string partial;  // a record's first bytes, at the end of one piece
+  long long records = 0;
+  WholeFile file = ReadFileInPieces(job.Path, {0, true, true}, [&](std::string_view piece) {
+    if (!started) format.Start(job);
+    started = true;
+    while (!piece.empty() && !job.Enough) {
+      const size_t wanted = GolferRecordLength - partial.size();
+      if (partial.empty() && piece.size() >= GolferRecordLength) {
+        RecordBytes bytes{};
+        std::copy_n(piece.begin(), GolferRecordLength, bytes.begin());
+        format.Record(job, ++records, DecodeRecord(bytes));
+        piece.remove_prefix(GolferRecordLength);
+        continue;
+      }
+      partial.append(piece.substr(0, wanted));
+      piece.remove_prefix(std::min(wanted, piece.size()));
+      if (partial.size() == GolferRecordLength) {
+        RecordBytes bytes{};
+        std::copy_n(partial.begin(), GolferRecordLength, bytes.begin());
+        format.Record(job, ++records, DecodeRecord(bytes));
+        partial.clear();
+      }
+    }
+    return !job.Enough;
+  });
   if (file.Problem != ReadProblem::None) {
-    err << "golf-export: "
-        << (file.Problem == ReadProblem::TooLarge
-                ? job.Path + " is too large for a club's data file"
-                : ReadProblemText(job.Path, file))
-        << "\n";
+    out.flush();
+    err << "golf-export: " << ReadProblemText(job.Path, file) << "\n";
     return 2;
   }
-  job.Out = &out;
-  format.Start(job);
-  const size_t whole = file.Bytes.size() / GolferRecordLength;
-  for (size_t n = 0; n < whole; ++n) {
-    RecordBytes bytes{};
-    std::copy_n(file.Bytes.begin() + long(n * GolferRecordLength), GolferRecordLength,
-                bytes.begin());
-    format.Record(job, (long long)(n + 1), DecodeRecord(bytes));
-  }
-  job.RecordsRead = (long long)whole;
-  job.TailBytes = file.Bytes.size() % GolferRecordLength;
+  if (!started) format.Start(job);
+  job.RecordsRead = records;
+  job.TailBytes = partial.size();
   return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }
 
