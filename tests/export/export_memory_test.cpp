@@ -65,7 +65,8 @@ TEST(ExportMemory, EveryFormatReadsAFileOfAnySizeInMemoryThatDoesNotGrowWithIt) 
     const char* Option;
     int Status;
   };
-  for (const Case& c : std::vector<Case>{{"--csv", 0}, {"--json", 0}, {"--check", 1}, {"--html", 2}}) {
+  for (const Case& c :
+       std::vector<Case>{{"--csv", 0}, {"--json", 0}, {"--check", 1}, {"--html", 2}}) {
     ChildRun run = RunExportBinary({c.Option});
     EXPECT_EQ(run.Status, c.Status) << c.Option;
     EXPECT_LE(run.PeakKb, 16 * 1024) << c.Option;
