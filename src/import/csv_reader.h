@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,20 @@ struct CsvTable {
   std::vector<Finding> Problems;
 };
 
+// The rows one at a time, the header first, each given to onRow, which may take its fields'
+// texts and ends the reading by returning false; returns the delimiter and the problems.
+struct CsvShape {
+  char Delimiter = ',';
+  std::vector<Finding> Problems;
+};
+CsvShape ReadCsvRows(std::string_view text, const std::string& name,
+                     const std::function<bool(CsvRow&)>& onRow);
+
 // A sheet holds at most this many columns; a wider row ends the reading with a problem.
 constexpr size_t MostCsvColumns = 16384;
 
-// The rows, the header first; reading stops once mostRows are read.
-CsvTable ReadCsvTable(std::string_view text, const std::string& name, size_t mostRows = size_t(-1));
+// Every row at once.
+CsvTable ReadCsvTable(std::string_view text, const std::string& name);
 
 // The golfers of a CSV file, with the columns found by name.
 void ReadCsvGolfers(std::string_view text, ImportSource& source);

@@ -1,8 +1,10 @@
 #include "import/json_reader.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
+#include "import/column_names.h"
 #include "import/golfer_fields.h"
 #include "records/key_index.h"
 #include "text/cp437.h"
@@ -294,24 +296,20 @@ struct Reader {
   }
 };
 
-// A number that is whole as plain digits ("72.0", "1e4", "8.0e1" are); anything else as written,
-// for the number check to refuse.
-std::string WholeDigits(const std::string& written) {
-  size_t i = 0;
+// A number in plain decimals ("1e4" as 10000, "7.25e1" as 72.5), as a sheet's cell would hold
+// it, for the number check to read or round; one too large or too fine for that as written.
+std::string PlainDecimal(const std::string& written) {
   const bool negative = written[0] == '-';
-  if (negative) ++i;
-  std::string digits;
-  for (; i < written.size() && written[i] != 'e' && written[i] != 'E'; ++i) {
-    if (written[i] != '.') digits += written[i];
-  }
-  // The fraction's digits lower the exponent one each.
-  const size_t point = written.find('.');
   const size_t e = written.find_first_of("eE");
-  long long scale = 0;
-  if (point != std::string::npos) {
-    scale = -static_cast<long long>((e == std::string::npos ? written.size() : e) - point - 1);
+  const std::string mantissa = written.substr(
+      negative ? 1 : 0, e == std::string::npos ? std::string::npos : e - (negative ? 1 : 0));
+  std::string digits;
+  long long exponent = 0;
+  const size_t point = mantissa.find('.');
+  for (char c : mantissa) {
+    if (c != '.') digits += c;
   }
-  long long exponent = scale;
+  if (point != std::string::npos) exponent -= static_cast<long long>(mantissa.size() - point - 1);
   if (e != std::string::npos) {
     size_t k = e + 1;
     const bool down = written[k] == '-';
@@ -329,23 +327,59 @@ std::string WholeDigits(const std::string& written) {
     digits.pop_back();
     ++exponent;
   }
-  if (exponent < 0 || static_cast<long long>(digits.size()) + exponent > 18) return written;
-  digits.append(static_cast<size_t>(exponent), '0');
-  return (negative ? "-" : "") + digits;
+  const std::string sign = negative ? "-" : "";
+  if (exponent >= 0) {
+    if (static_cast<long long>(digits.size()) + exponent > 18) return written;
+    return sign + digits + std::string(static_cast<size_t>(exponent), '0');
+  }
+  const size_t fraction = static_cast<size_t>(-exponent);
+  if (fraction > 18 || digits.size() > 36) return written;
+  if (digits.size() <= fraction) digits.insert(0, fraction - digits.size() + 1, '0');
+  return sign + digits.substr(0, digits.size() - fraction) + "." +
+         digits.substr(digits.size() - fraction);
 }
 
-enum class Wanted { Text, Number, Mark, Ignored };
+enum class Wanted { Text, Number, Mark };
 
-// What golf reads of a golfer's member, by its name as the importer compares it.
-Wanted MemberKind(const std::string& canonical) {
-  static const std::set<std::string> texts = {"keyname", "date", "lastname", "firstname",
-                                              "reserved"};
-  static const std::set<std::string> numbers = {"totalscores", "handicap"};
-  static const std::set<std::string> ignored = {"recordnumber", "recomputedhandicap", "dateiso"};
-  if (texts.count(canonical)) return Wanted::Text;
-  if (numbers.count(canonical)) return Wanted::Number;
-  if (canonical == "marked") return Wanted::Mark;
-  return Wanted::Ignored;
+// The JSON type each field of a golfer takes.
+Wanted KindOf(GolferField field) {
+  switch (field) {
+    case GolferField::TotalScores:
+    case GolferField::Handicap:
+      return Wanted::Number;
+    case GolferField::Marked:
+      return Wanted::Mark;
+    default:
+      return Wanted::Text;
+  }
+}
+
+// A value as the checks read it; an array or object as a kind no field takes.
+FieldValue FieldOf(const Scalar& value, const std::string& label) {
+  FieldValue field;
+  field.Line = value.Line;
+  field.Label = label;
+  field.Text = value.Type == Scalar::Kind::Number ? PlainDecimal(value.Text) : value.Text;
+  switch (value.Type) {
+    case Scalar::Kind::Null:
+      field.Type = FieldValue::Kind::Null;
+      break;
+    case Scalar::Kind::Bool:
+      field.Type = FieldValue::Kind::Bool;
+      break;
+    case Scalar::Kind::Number:
+      field.Type = FieldValue::Kind::Number;
+      break;
+    case Scalar::Kind::String:
+      field.Type = FieldValue::Kind::Text;
+      break;
+    case Scalar::Kind::Array:
+    case Scalar::Kind::Object:
+      field.Type = FieldValue::Kind::Bool;  // refused wherever a text or number is wanted
+      field.Text = value.Type == Scalar::Kind::Array ? "an array" : "an object";
+      break;
+  }
+  return field;
 }
 
 const char* KindName(Scalar::Kind kind) {
@@ -379,11 +413,19 @@ struct GolferObject {
     Refused = true;
   }
 
-  // A member golf reads: its value taken as the field named canonical when its type fits.
-  bool Read(const std::string& name, const std::string& canonical, Wanted wanted) {
+  // A member golf reads: its value taken into slot when its type fits.
+  bool Read(const std::string& name, std::optional<FieldValue>& slot, Wanted wanted) {
     Scalar value;
     if (!R.Value(value, Depth, &value.Text)) return false;
-    if (value.Type == Scalar::Kind::Null) return true;
+    if (slot) {
+      Refuse(value.Line, name, "the member is there twice (also as \"" + slot->Label + "\")");
+      return true;
+    }
+    // null is an empty field, there all the same (golf-export's DateISO for a date it cannot read).
+    if (value.Type == Scalar::Kind::Null) {
+      slot = FieldOf(value, name);
+      return true;
+    }
     const Scalar::Kind fits = wanted == Wanted::Text     ? Scalar::Kind::String
                               : wanted == Wanted::Number ? Scalar::Kind::Number
                                                          : Scalar::Kind::Bool;
@@ -397,24 +439,18 @@ struct GolferObject {
                  given);
       return true;
     }
-    if (auto other = Fields.Values.find(canonical); other != Fields.Values.end()) {
-      Refuse(value.Line, name,
-             "the member is there twice (also as \"" + other->second.Label + "\")");
-      return true;
-    }
     if (value.HalfSurrogate) {
       Refuse(value.Line, name,
              "holds a \\u escape of half a surrogate pair, which no character is");
       return true;
     }
-    FieldValue field;
-    field.Line = value.Line;
-    field.Label = name;
-    field.Type = value.Type == Scalar::Kind::String   ? FieldValue::Kind::Text
-                 : value.Type == Scalar::Kind::Number ? FieldValue::Kind::Number
-                                                      : FieldValue::Kind::Bool;
-    field.Text = value.Type == Scalar::Kind::Number ? WholeDigits(value.Text) : value.Text;
-    Fields.Values[canonical] = std::move(field);
+    slot = FieldOf(value, name);
+    if (slot->Type == FieldValue::Kind::Number &&
+        slot->Text.find_first_of("eE") != std::string::npos) {
+      Refuse(value.Line, name,
+             value.Text + " is too large or too fine for golf, which keeps whole numbers");
+      slot.reset();
+    }
     return true;
   }
 
@@ -449,8 +485,10 @@ struct GolferObject {
       GolferObject round{R, Source, Fields, Depth + 2};
       const bool read = R.Members([&](const std::string& member, long) {
         const std::string canonical = CanonicalName(member);
-        if (canonical == "score" || canonical == "courserating")
-          return round.Read(label + "." + member, canonical + n, Wanted::Number);
+        if (canonical == "score")
+          return round.Read(label + "." + member, Fields.Scores[size_t(k - 1)], Wanted::Number);
+        if (canonical == "courserating")
+          return round.Read(label + "." + member, Fields.Ratings[size_t(k - 1)], Wanted::Number);
         return R.Skip(Depth + 2);
       });
       Refused = Refused || round.Refused;
@@ -502,14 +540,16 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
       }
       GolferFields fields;
       fields.Line = line;
+      const size_t firstRefusal = source.Refusals.size();
       GolferObject golfer{reader, source, fields, 2};
       const bool read = reader.Members([&](const std::string& name, long memberLine) {
-        const std::string canonical = CanonicalName(name);
-        if (canonical == "rounds") return golfer.Rounds(name);
-        const Wanted wanted = MemberKind(canonical);
-        if (wanted != Wanted::Ignored) return golfer.Read(name, canonical, wanted);
-        if (canonical != "recordnumber" && canonical != "recomputedhandicap" &&
-            canonical != "dateiso" && unread.size() < 100 && unread.insert(name).second) {
+        if (CanonicalName(name) == "rounds") return golfer.Rounds(name);
+        const ColumnMeaning meaning = MeaningOfColumn(name);
+        if (meaning.What == ColumnMeaning::Kind::Field)
+          return golfer.Read(name, fields[meaning.Field], KindOf(meaning.Field));
+        // Each name once, and not more than a page of them.
+        if (meaning.What != ColumnMeaning::Kind::Ignored && unread.size() < 100 &&
+            unread.insert(name).second) {
           source.Notes.push_back({source.Name, memberLine, "", "member not read: " + name});
         }
         return reader.Skip(2);
@@ -517,6 +557,10 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
       if (!read) return false;
       ImportGolfer built = BuildGolfer(fields, source);
       built.Refused = built.Refused || golfer.Refused;
+      // The refusals of its members name the golfer as the checks' own do.
+      for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) {
+        if (source.Refusals[i].Golfer.empty()) source.Refusals[i].Golfer = built.Shown;
+      }
       source.Golfers.push_back(std::move(built));
       return true;
     });
@@ -536,4 +580,51 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
     return;
   }
   RefuseRepeatedKeys(source);
+}
+
+std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
+                                  std::vector<Finding>& refusals) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  Reader reader;
+  reader.Text = text;
+  reader.SkipBlanks();
+  std::vector<JsonRow> rows;
+  std::vector<Finding> found;
+  bool parsed;
+  const bool array = reader.Is('[');
+  if (!array) {
+    Scalar top;
+    parsed = reader.Value(top, 0, nullptr);
+    if (parsed) found.push_back({name, top.Line, "", "must be an array of objects"});
+  } else {
+    parsed = reader.Items([&](long line) {
+      if (!reader.Is('{')) {
+        Scalar item;
+        if (!reader.Value(item, 1, nullptr)) return false;
+        found.push_back({name, line, "", "each item must be an object"});
+        return true;
+      }
+      JsonRow row;
+      row.Line = line;
+      const bool read = reader.Members([&](const std::string& member, long) {
+        Scalar value;
+        if (!reader.Value(value, 2, &value.Text)) return false;
+        row.Members.push_back(FieldOf(value, member));
+        return true;
+      });
+      rows.push_back(std::move(row));
+      return read;
+    });
+  }
+  if (parsed) {
+    reader.SkipBlanks();
+    if (reader.At != text.size()) parsed = reader.Failed("more after the array");
+  }
+  if (!parsed) {
+    refusals.push_back(
+        {name, reader.FaultLine, "", (reader.Limit ? "" : "not JSON: ") + reader.Fault});
+    return {};
+  }
+  refusals.insert(refusals.end(), found.begin(), found.end());
+  return rows;
 }

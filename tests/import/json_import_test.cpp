@@ -105,25 +105,31 @@ TEST(JsonImport, WholeNumbersWrittenWithAFractionOrExponentAreTaken) {
       DataFileRecords(FileBytes("GOLF.DAT"))[0].Handicap;  // the calculation's own, tested apart
   EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), std::vector<GolferRecord>{able});
 
+  // Decimals however written are rounded as a sheet's are, with the note; the rest refused.
   struct Case {
     std::string Value;
+    int Status;
     std::string Err;
   };
   const std::vector<Case> cases = {
-      {"72.5", "TotalScores: \"72.5\" is not a whole number from 0 to 32767"},
-      {"7.25e1", "TotalScores: \"7.25e1\" is not a whole number from 0 to 32767"},
-      {"1e400", "TotalScores: \"1e400\" is not a whole number from 0 to 32767"},
-      {"4e4", "TotalScores: \"40000\" is not a whole number from 0 to 32767"},
-      {"\"3\"", "TotalScores: must be a number or null, not a text (\"3\")"},
-      {"true", "TotalScores: must be a number or null, not true or false"},
-      {"[3]", "TotalScores: must be a number or null, not an array"},
+      {"7.25e1", 0,
+       "note: TotalScores: 72.5 stored as 72: numbers with decimals are rounded as golf rounds a "
+       "typed number, to the nearest whole number and halves to the even one"},
+      {"715e-1", 0, "note: TotalScores: 71.5 stored as 72: "},
+      {"1e400", 1,
+       "BAKER: TotalScores: 1e400 is too large or too fine for golf, which keeps whole numbers"},
+      {"4e4", 1,
+       "BAKER: TotalScores: \"40000\" is out of range: golf keeps whole numbers from 0 to 32767"},
+      {"\"3\"", 1, "BAKER: TotalScores: must be a number or null, not a text (\"3\")"},
+      {"true", 1, "BAKER: TotalScores: must be a number or null, not true or false"},
+      {"[3]", 1, "BAKER: TotalScores: must be a number or null, not an array"},
   };
   for (const Case& c : cases) {
+    TempFolder again;
     WriteText("club.json", "[{\"KeyName\": \"BAKER\",\n \"TotalScores\": " + c.Value + "}]");
-    ImportRun refused = Import({"club.json"});
-    EXPECT_EQ(refused.Status, 1) << c.Value;
-    EXPECT_NE(refused.Err.find("golf-import: club.json:2: " + c.Err + "\n"), std::string::npos)
-        << refused.Err;
+    ImportRun run = Import({"club.json"});
+    EXPECT_EQ(run.Status, c.Status) << c.Value << "\n" << run.Err;
+    EXPECT_NE(run.Err.find("golf-import: club.json:2: " + c.Err), std::string::npos) << run.Err;
   }
 }
 
@@ -135,20 +141,20 @@ TEST(JsonImport, WrongTypesAndNamesGivenTwiceAreRefusedWithTheMember) {
   };
   const std::vector<Case> cases = {
       {"\"KeyName\": \"ABLE\", \"Marked\": 1",
-       "club.json:1: Marked: must be true, false or null, not a number (1)"},
+       "club.json:1: ABLE: Marked: must be true, false or null, not a number (1)"},
       {"\"KeyName\": \"ABLE\", \"Marked\": \"*\"",
-       "club.json:1: Marked: must be true, false or null, not a text (\"*\")"},
+       "club.json:1: ABLE: Marked: must be true, false or null, not a text (\"*\")"},
       {"\"KeyName\": 5", "club.json:1: KeyName: must be a text or null, not a number (5)"},
       {"\"KeyName\": \"ABLE\", \"Rounds\": {}",
-       "club.json:1: Rounds: must be an array of rounds, not an object"},
+       "club.json:1: ABLE: Rounds: must be an array of rounds, not an object"},
       {"\"KeyName\": \"ABLE\", \"Rounds\": [{\"Score\": \"90\", \"CourseRating\": 72}]",
-       "club.json:1: Rounds[1].Score: must be a number or null, not a text (\"90\")"},
+       "club.json:1: ABLE: Rounds[1].Score: must be a number or null, not a text (\"90\")"},
       {"\"KeyName\": \"ABLE\", \"KeyName\": \"BAKER\"",
        "club.json:1: the member \"KeyName\" is there twice in one object"},
       {"\"KeyName\": \"ABLE\", \"Notes\": {\"a\": 1, \"a\": 2}",
        "club.json:1: the member \"a\" is there twice in one object"},
       {"\"KeyName\": \"ABLE\", \"Key Name\": \"BAKER\"",
-       "club.json:1: Key Name: the member is there twice (also as \"KeyName\")"},
+       "club.json:1: ABLE: Key Name: the member is there twice (also as \"KeyName\")"},
       {"\"KeyName\": \"\\ud800\"",
        "club.json:1: KeyName: holds a \\u escape of half a surrogate pair, which no character is"},
   };
