@@ -144,6 +144,7 @@ int WriteUnderLock(const ImportRequest& request, const ImportSource& source, con
   }
   ReplaceResult result = ReplaceWithImported(locked, merge.Records);
   ReleaseDataFile(locked);
+  if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (result.What) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place
         << (result.Outcome == ReplaceOutcome::NotReplaced ? "; GOLF.DAT has not been changed"
