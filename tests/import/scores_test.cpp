@@ -248,6 +248,10 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {"golf-import: results.csv:2: KeyName: no key name, and no last or first name to make "
         "one from\n"}},
       {"a sheet without rows", header, {}, {"golf-import: results.csv: holds no scores to post\n"}},
+      {"JSON that is not an array of objects",
+       "[{\"KeyName\": \"able al\"}, 7]",
+       {},
+       {"golf-import: results.csv:1: each item must be an object\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -395,6 +399,22 @@ TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
       EXPECT_EQ(Post({"--again"}).Status, 0);
     }
   }
+}
+
+// The log is appended to under its one name only: a second name would change with it.
+TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  WriteText("POSTED.LOG", "");
+  std::filesystem::create_hard_link("POSTED.LOG", "other.log");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find("POSTED.LOG has 2 links; golf-import appends only to a file of one name"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  EXPECT_TRUE(FileBytes("other.log").empty());
 }
 
 }  // namespace
