@@ -98,7 +98,7 @@ void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journa
 std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store,
                                             GolferRecord& record, const PurgeReport& report) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
-  CheckDataAsSeen(files, store);
+  CheckDataAsSeen(files, store, 0, "FilterData");
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
   Filtered filtered;
   try {
