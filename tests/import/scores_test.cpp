@@ -214,15 +214,18 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       {"scores and ratings that are no 16-bit number",
        header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
        {},
-       {"golf-import: results.csv:2: Score: \"40000\" is not a whole number from -32768 to 32767\n",
-        "golf-import: results.csv:3: Score: \"eighty\" is not a number\n",
-        "golf-import: results.csv:4: CourseRating: \"-32768.6\" is not a whole number from -32768 "
+       {"golf-import: results.csv:2: ABLE AL: Score: \"40000\" is not a whole number from -32768 "
+        "to 32767\n",
+        "golf-import: results.csv:3: COLE ANN: Score: \"eighty\" is not a number\n",
+        "golf-import: results.csv:4: ABLE AL: CourseRating: \"-32768.6\" is not a whole number "
+        "from -32768 "
         "to 32767\n"}},
       {"a row without a score, one without a rating",
        header + "able al,,72,\ncole ann,80,,\n",
        {},
-       {"golf-import: results.csv:2: Score: no score\n",
-        "golf-import: results.csv:3: CourseRating: no course rating, and no --rating for the "
+       {"golf-import: results.csv:2: ABLE AL: Score: no score\n",
+        "golf-import: results.csv:3: COLE ANN: CourseRating: no course rating, and no --rating for "
+        "the "
         "sheet\n"}},
       {"no rating column and no --rating",
        "KeyName,Score\nable al,80\n",
@@ -232,10 +235,13 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       {"dates that cannot be read",
        header + "able al,80,72,31-12-26\ncole ann,80,72,12/20/2026\nable al,80,72,2026-02-30\n",
        {},
-       {"golf-import: results.csv:2: Date: \"31-12-26\" is not a date golf-import can read: "
+       {"golf-import: results.csv:2: ABLE AL: Date: \"31-12-26\" is not a date golf-import can "
+        "read: "
         "write it mm-dd-yy or YYYY-MM-DD\n",
-        "golf-import: results.csv:3: Date: \"12/20/2026\" is not a date golf-import can read",
-        "golf-import: results.csv:4: Date: \"2026-02-30\" is not a day of the calendar\n"}},
+        "golf-import: results.csv:3: COLE ANN: Date: \"12/20/2026\" is not a date golf-import can "
+        "read",
+        "golf-import: results.csv:4: ABLE AL: Date: \"2026-02-30\" is not a day of the "
+        "calendar\n"}},
       {"no golfer named",
        "KeyName,Score,CourseRating\n,80,72\n",
        {},
