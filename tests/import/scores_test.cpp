@@ -248,6 +248,10 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {"golf-import: results.csv:2: KeyName: no key name, and no last or first name to make "
         "one from\n"}},
       {"a sheet without rows", header, {}, {"golf-import: results.csv: holds no scores to post\n"}},
+      {"JSON that is not an array of objects",
+       "[{\"KeyName\": \"able al\"}, 7]",
+       {},
+       {"golf-import: results.csv:1: each item must be an object\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -308,9 +312,12 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   const std::vector<uint8_t> once = FileBytes("GOLF.DAT");
   EXPECT_EQ(DataFileRecords(once)[Able], ModelAdd(Club()[Able], {80, 72}));
 
-  // The same contents under another name are the same sheet; the refusal names the day.
+  // The same contents under another name are the same sheet, also saved again by a spreadsheet
+  // with a byte-order mark, CR LF, quotes, semicolons, blanks and the columns in another order;
+  // the refusal names the day.
   WriteSheet(sheet, "copy.csv");
-  for (const char* name : {"results.csv", "copy.csv"}) {
+  WriteSheet("\xEF\xBB\xBF\"Course Rating\";Score;KeyName\r\n72 ;80;\"ABLE AL\"\r\n", "saved.csv");
+  for (const char* name : {"results.csv", "copy.csv", "saved.csv"}) {
     for (bool dryRun : {false, true}) {
       ImportRun run =
           Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{}, name);
@@ -333,8 +340,10 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Posted), 2);
   EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Unsettled), 0);
 
-  // Another sheet is another posting.
+  // Another sheet is another posting: another score, or a date the first did not give.
   WriteSheet("KeyName,Score,CourseRating\nable al,81,72\n");
+  EXPECT_EQ(Post({}).Status, 0);
+  WriteSheet("KeyName,Score,CourseRating,Date\nable al,80,72,12-20-26\n");
   EXPECT_EQ(Post({}).Status, 0);
 }
 
@@ -395,6 +404,22 @@ TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
       EXPECT_EQ(Post({"--again"}).Status, 0);
     }
   }
+}
+
+// The log is appended to under its one name only: a second name would change with it.
+TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  WriteText("POSTED.LOG", "");
+  std::filesystem::create_hard_link("POSTED.LOG", "other.log");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find("POSTED.LOG has 2 links; golf-import appends only to a file of one name"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  EXPECT_TRUE(FileBytes("other.log").empty());
 }
 
 }  // namespace
