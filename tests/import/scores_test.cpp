@@ -312,9 +312,12 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   const std::vector<uint8_t> once = FileBytes("GOLF.DAT");
   EXPECT_EQ(DataFileRecords(once)[Able], ModelAdd(Club()[Able], {80, 72}));
 
-  // The same contents under another name are the same sheet; the refusal names the day.
+  // The same contents under another name are the same sheet, also saved again by a spreadsheet
+  // with a byte-order mark, CR LF, quotes, semicolons, blanks and the columns in another order;
+  // the refusal names the day.
   WriteSheet(sheet, "copy.csv");
-  for (const char* name : {"results.csv", "copy.csv"}) {
+  WriteSheet("\xEF\xBB\xBF\"Course Rating\";Score;KeyName\r\n72 ;80;\"ABLE AL\"\r\n", "saved.csv");
+  for (const char* name : {"results.csv", "copy.csv", "saved.csv"}) {
     for (bool dryRun : {false, true}) {
       ImportRun run =
           Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{}, name);
@@ -337,8 +340,10 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Posted), 2);
   EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Unsettled), 0);
 
-  // Another sheet is another posting.
+  // Another sheet is another posting: another score, or a date the first did not give.
   WriteSheet("KeyName,Score,CourseRating\nable al,81,72\n");
+  EXPECT_EQ(Post({}).Status, 0);
+  WriteSheet("KeyName,Score,CourseRating,Date\nable al,80,72,12-20-26\n");
   EXPECT_EQ(Post({}).Status, 0);
 }
 
