@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -55,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream json;
   WriteJsonStart(json);
   long long number = 0;
-  for (const ImportGolfer& golfer : source.Golfers) WriteJsonRecord(json, ++number, golfer.Record);
+  for (const ImportGolfer& golfer : source.Golfers) {
+    WriteJsonRecord(json, number == 0, number + 1, golfer.Record, std::nullopt);
+    ++number;
+  }
   WriteJsonEnd(json);
   const ImportSource again = Read(json.str());
   FUZZ_CHECK(again.Refusals.empty() && again.Golfers.size() == source.Golfers.size());
