@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "harness/golf_run.h"
 #include "records/golfer_record.h"
@@ -39,8 +42,8 @@ std::string ClubSheet(int count) {
   return sheet;
 }
 
-// Runs the program with its output thrown away and waits for it.
-void RunProgram(const std::vector<std::string>& args) {
+// Runs the program with its output thrown away; its exit status.
+int RunProgram(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -53,6 +56,7 @@ void RunProgram(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A folder of its own for the run, the sheet in it.
@@ -71,36 +75,57 @@ struct SheetFolder {
   std::string home;
 };
 
-void BM_ImportSheet(benchmark::State& state) {
-  SheetFolder sheet(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::remove("GOLF.DAT");
-    state.ResumeTiming();
-    RunProgram({GOLF_IMPORT, "club.csv"});
-  }
-  if (ReadFileBytes("GOLF.DAT").size() != size_t(state.range(0)) * GolferRecordLength)
-    state.SkipWithError("golf-import did not write the club");
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
 }
-BENCHMARK(BM_ImportSheet)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A process started and ended, and the new file written, synced, renamed and the folder synced.
-void BM_ImportFloor(benchmark::State& state) {
-  SheetFolder sheet(0);
-  const std::string bytes(size_t(state.range(0)) * GolferRecordLength, ' ');
-  for (auto _ : state) {
-    RunProgram({"/bin/true"});
-    int fd = open("GOLFIMP.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
-    fdatasync(fd);
-    close(fd);
-    rename("GOLFIMP.DAT", "GOLF.DAT");
-    int folder = open(".", O_RDONLY | O_DIRECTORY);
-    fsync(folder);
-    close(folder);
-  }
+// The least the import does: a process started and ended, and the new file written, synced,
+// renamed over the old one and the folder synced.
+void Floor(const std::string& bytes) {
+  RunProgram({"/bin/true"});
+  int fd = open("GOLFNEW.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+  fdatasync(fd);
+  close(fd);
+  rename("GOLFNEW.DAT", "FLOOR.DAT");
+  int folder = open(".", O_RDONLY | O_DIRECTORY);
+  fsync(folder);
+  close(folder);
 }
-BENCHMARK(BM_ImportFloor)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The import into an empty folder and its floor in turn, 31 times each, so that a machine shared
+// with other work weighs on both alike.
+void BM_ImportAgainstFloor(benchmark::State& state) {
+  const int golfers = static_cast<int>(state.range(0));
+  SheetFolder sheet(golfers);
+  const std::string bytes(size_t(golfers) * GolferRecordLength, ' ');
+  std::vector<double> import;
+  std::vector<double> floor;
+  int failed = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 31; ++k) {
+      std::remove("GOLF.DAT");
+      auto start = std::chrono::steady_clock::now();
+      Floor(bytes);
+      floor.push_back(Milliseconds(start));
+      start = std::chrono::steady_clock::now();
+      failed += RunProgram({GOLF_IMPORT, "club.csv"}) != 0;
+      import.push_back(Milliseconds(start));
+      failed += ReadFileBytes("GOLF.DAT").size() != size_t(golfers) * GolferRecordLength;
+    }
+  }
+  if (failed > 0) state.SkipWithError("golf-import did not write the club");
+  state.counters["import_ms"] = Median(import);
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["ratio"] = Median(import) / Median(floor);
+}
+BENCHMARK(BM_ImportAgainstFloor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

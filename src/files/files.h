@@ -49,7 +49,8 @@ struct FileFacts {
 
 // When the name of a file made new reaches the disk: before the open returns (the rule), or with
 // the next sync of its folder, for a file that holds nothing that counts until another made new
-// there after it has been (the purge makes three and syncs their folder once).
+// there after it has been (the purge makes three and syncs their folder once), or until it has
+// been renamed (the rename syncs the folder).
 enum class NameSync { AtOnce, WithFolder };
 
 // Record files: read and write; a missing file is created empty, an existing one kept. Names are
@@ -59,7 +60,7 @@ void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, i
 // The same for a file that is to take another's place: one made new is its owner's alone
 // (mode 0600) until TakeAccessOf gives it the other's.
 void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,
-                           int recordLength);
+                           int recordLength, NameSync nameSync = NameSync::AtOnce);
 // Gives the open file the model's mode, group and, where the system allows (the superuser, or
 // the same owner), owner. A group that cannot be kept gets none of the model's group rights, so
 // that the file is never open to more users than the model. Says what was kept.

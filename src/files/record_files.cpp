@@ -69,9 +69,9 @@ void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, i
 }
 
 void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,
-                           int recordLength) {
+                           int recordLength, NameSync nameSync) {
   if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
-  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", 0600);
+  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", 0600, nameSync);
 }
 
 AccessKept TakeAccessOf(FileTable& files, int fileNumber, const FileFacts& model) {

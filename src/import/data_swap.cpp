@@ -81,7 +81,9 @@ DataRead LockDataFile(LockedData& data) {
     read.Message = *misfit;
     return read;
   }
-  if (auto refusal = AcquireRunLock(data.Lock)) {
+  // A GOLF.DAT made for the lock is replaced by the import's rename, which syncs the folder, or
+  // has its name synced as the lock is released.
+  if (auto refusal = AcquireRunLock(data.Lock, NameSync::WithFolder)) {
     // A file that is not an ordinary one is refused here as the check refuses it.
     read.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
                    : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
@@ -112,7 +114,10 @@ DataRead LockDataFile(LockedData& data) {
 
 ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
                                   std::function<void()> beforeRename) {
-  DataReplacement replacement{NewName, {}, "in golf-import", std::move(beforeRename)};
+  // GOLFIMP.DAT counts only once renamed, and the rename syncs the folder: a power cut before
+  // then leaves at most a GOLFIMP.DAT that the next import removes.
+  DataReplacement replacement{
+      NewName, {}, "in golf-import", std::move(beforeRename), NameSync::WithFolder};
   replacement.Bytes.reserve(records.size() * GolferRecordLength);
   for (const GolferRecord& record : records) {
     RecordBytes one = EncodeRecord(record);

@@ -49,4 +49,6 @@ DataRead LockDataFile(LockedData& data);
 ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
                                   std::function<void()> beforeRename = {});
 
+// Closes the files and lets the lock go, a GOLF.DAT made for it on the disk first; again is
+// harmless.
 void ReleaseDataFile(LockedData& data);

@@ -127,6 +127,12 @@ int WriteUnderLock(const ImportRequest& request, const ImportSource& source, con
                    MergeResult merge, std::ostream& out, std::ostream& err) {
   LockedData locked;
   DataRead current = LockDataFile(locked);
+  // Out of memory on the way too: the lock is let go, and the name of a GOLF.DAT made for it
+  // synced, on every way out.
+  struct Release {
+    LockedData& Data;
+    ~Release() { ReleaseDataFile(Data); }
+  } release{locked};
   if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
   if (current.Problem != DataProblem::None) {
     ReleaseDataFile(locked);

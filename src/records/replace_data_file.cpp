@@ -64,7 +64,7 @@ std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const D
   // What an interrupted run left is not part of this one.
   DiscardFile(files, r.NewName);
   // Made for its maker alone, then given the old file's access before anything is in it.
-  OpenPrivateRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength);
+  OpenPrivateRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength, r.NewNameSync);
   std::optional<std::string> notice =
       AccessNotice(old, TakeAccessOf(files, NewDataFileNumber, old));
   // One write and one sync: until the rename the file does not count.
@@ -100,6 +100,8 @@ ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplace
                                               : ReplaceOutcome::NotReplaced,
             failure, notice};
   }
+  // The folder sync after the rename has put GOLF.DAT's name on the disk.
+  lock.NameUnsynced = false;
   ReleasePreviousLock(lock);
   return {ReplaceOutcome::Replaced, std::nullopt, notice};
 }

@@ -22,6 +22,10 @@ struct DataReplacement {
   // Run once the new file is written and synced, before the lock moves and the rename: what must
   // be on the disk before the new file counts (the purge's lines of DELETED.DTA). May Fail.
   std::function<void()> BeforeRename;
+  // When the new file's name reaches the disk. The rename's folder sync is enough for a file that
+  // counts only once renamed (the import); the purge's journal names GOLFFILT.DAT, which must be
+  // there after a power cut before the journal is written, so it is made AtOnce.
+  NameSync NewNameSync = NameSync::AtOnce;
 };
 
 enum class ReplaceOutcome {

@@ -52,14 +52,16 @@ void SyncFolder() {
 }
 
 // GOLF.DAT opened for writing, created new when missing, never through a link; -1 with errno.
-int OpenData(const char* name) {
+// Created says whether it was made new.
+int OpenData(const char* name, NameSync nameSync, bool& created) {
   const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = SysOpen(name, flags);
     if (fd >= 0 || errno != ENOENT) return fd;
     fd = SysOpen(name, flags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
-      SyncFolder();
+      created = true;
+      if (nameSync == NameSync::AtOnce) SyncFolder();
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -212,11 +214,14 @@ std::optional<std::string> CheckDataFile(const std::string& path) {
   return Misfit(path, info);
 }
 
-std::optional<LockRefusal> AcquireRunLock(RunLock& lock) {
+std::optional<LockRefusal> AcquireRunLock(RunLock& lock, NameSync nameSync) {
   const char* const name = DataFileName;
   // A purge may give the name to a new file between the open and the lock: then again.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    OwnedFd fd(OpenData(name), CloseBy::Seam);
+    bool created = false;
+    OwnedFd fd(OpenData(name, nameSync, created), CloseBy::Seam);
+    // Whoever finds the file next may write records into it.
+    if (created && nameSync != NameSync::AtOnce) lock.NameUnsynced = true;
     if (fd.Fd < 0) {
       // A link or a folder is refused as the check refuses it; no rights to write the data are
       // left to the open of the data file, which reports them.
@@ -276,6 +281,9 @@ std::optional<LockRefusal> LockHeldOnData() {
 }
 
 void ReleaseRunLock(RunLock& lock) {
+  // Under the lock still: golf may write records into the file once it is let go.
+  if (lock.NameUnsynced) SyncFolder();
+  lock.NameUnsynced = false;
   Close(lock.Fd);
   Close(lock.Previous);
 }

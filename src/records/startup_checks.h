@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "files/files.h"
+
 // Checks made before the terminal is taken over; each gives the message to show on standard
 // error when the program must not go on.
 
@@ -18,6 +20,9 @@ struct RunLock {
   int Fd = -1;            // GOLF.DAT, locked; -1 on a file system that cannot lock
   int Previous = -1;      // the data file the lock was moved from, held until it has lost its name
   bool Unlocked = false;  // the file system cannot lock at all: the run goes on without it
+  // GOLF.DAT was made new for the lock and its name is not yet on the disk: ReleaseRunLock syncs
+  // the folder, unless a replace's rename has done so first.
+  bool NameUnsynced = false;
 };
 
 // The lock of this run, taken by main.
@@ -40,8 +45,10 @@ struct LockRefusal {
 
 // Refuses to start while anyone else holds a lock of any kind on GOLF.DAT, naming the holder
 // where the system can tell; only a file system that cannot lock (ENOLCK, EOPNOTSUPP) lets the
-// run go on without the lock, and then UnlockedNotice says so.
-std::optional<LockRefusal> AcquireRunLock(RunLock& lock);
+// run go on without the lock, and then UnlockedNotice says so. A GOLF.DAT made new has its name
+// synced AtOnce, or, WithFolder, by the replace that renames a new file over it or else as the
+// lock is released, before anyone else can take it (golf-import, which replaces or releases).
+std::optional<LockRefusal> AcquireRunLock(RunLock& lock, NameSync nameSync = NameSync::AtOnce);
 // What standard error says at the end of a run made without the lock; nothing for a locked run.
 std::optional<std::string> UnlockedNotice(const RunLock& lock);
 // What AcquireRunLock would refuse with for a lock someone holds on GOLF.DAT, found without

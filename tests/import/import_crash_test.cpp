@@ -35,14 +35,17 @@ const std::vector<GolferRecord> NewClub = {
 const std::string Csv =
     "KeyName,LastName,Score1,CourseRating1\nbaker,Baker,80,72\ncole,Cole,75,70\n";
 
-// The import in a child process, which the hook ends at its file call crashAt (0: never).
-int ImportInChild(long crashAt, PowerLoss mode) {
+// The import in a child process, which the hook ends at its file call crashAt (0: never); with
+// cutAfter, the power goes once the import has ended, as it may at any time after.
+int ImportInChild(long crashAt, PowerLoss mode, bool cutAfter = false) {
   pid_t pid = fork();
   if (pid == 0) {
     ResetFileHooks();
     FileHooks.PowerLossMode = mode;
     if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
-    _exit(Import({"--replace", "club.csv"}).Status);
+    const int status = Import({"--replace", "club.csv"}).Status;
+    if (cutAfter) SimulatePowerLoss();
+    _exit(status);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -110,6 +113,97 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
                   crashes);
     }
   }
+}
+
+// Into a folder without GOLF.DAT, where the import makes one to take golf's lock: a crash at any
+// file call leaves no golfer or the new club, and once the import has ended a power cut takes
+// nothing away.
+TEST(ImportCrash, IntoAFolderWithoutGolfDatEveryFileCallLeavesNoGolferOrTheNewClub) {
+  const std::vector<uint8_t> imported = DataFileBytes({NewClub[1], NewClub[2]});
+  for (PowerLoss mode : {PowerLoss::Off, PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
+    TempFolder folder;
+    WriteText("club.csv", Csv);
+    int crashes = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("mode " + std::to_string(int(mode)) + ", ended at file call " +
+                   std::to_string(n));
+      std::filesystem::remove("GOLF.DAT");
+      int status = ImportInChild(n, mode, true);
+      const bool finished = EndedBy(status, 0);
+      ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+      const std::vector<uint8_t> data =
+          std::filesystem::exists("GOLF.DAT") ? FileBytes("GOLF.DAT") : std::vector<uint8_t>{};
+      ASSERT_TRUE(data.empty() || data == imported) << data.size() << " bytes";
+      if (finished) {
+        EXPECT_EQ(data, imported);
+        break;
+      }
+      ASSERT_TRUE(EndedBy(ImportInChild(0, PowerLoss::Off), 0));
+      EXPECT_EQ(FileBytes("GOLF.DAT"), imported);
+      EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+      ++crashes;
+    }
+    EXPECT_GE(crashes, 5);
+  }
+}
+
+// What a folder holds of golf's data: GOLF.DAT's bytes, or nothing, and whether GOLFIMP.DAT is.
+std::string DataInFolder() {
+  std::string held = "GOLF.DAT ";
+  if (std::filesystem::exists("GOLF.DAT")) {
+    const std::vector<uint8_t> bytes = FileBytes("GOLF.DAT");
+    held += std::to_string(bytes.size()) + " bytes " + std::string(bytes.begin(), bytes.end());
+  } else {
+    held += "missing";
+  }
+  return held + (std::filesystem::exists("GOLFIMP.DAT") ? ", GOLFIMP.DAT" : "");
+}
+
+// Into a folder without GOLF.DAT, each file call failing in turn: whatever the import leaves
+// (the GOLF.DAT it made for the lock too) is on the disk once it has ended, for golf started
+// next writes its records into that file.
+TEST(ImportFailure, WhatAFailedImportLeavesOutlastsAPowerCut) {
+  TempFolder folder;
+  WriteText("club.csv", Csv);
+  ResetFileHooks();
+  ASSERT_EQ(Import({"--replace", "club.csv"}).Status, 0);
+  const long calls = FileHooks.Calls;
+  ResetFileHooks();
+  int failed = 0;
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("failed at file call " + std::to_string(n));
+    std::filesystem::remove("GOLF.DAT");
+    std::filesystem::remove("GOLFIMP.DAT");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(pipeEnds[0]);
+      ResetFileHooks();
+      FileHooks.PowerLossMode = PowerLoss::DropUnsynced;
+      FileHooks.FailAtCall = n;
+      FileHooks.FailError = EIO;
+      const int status = Import({"--replace", "club.csv"}).Status;
+      FileHooks.FailAtCall = 0;
+      const std::string before = DataInFolder();
+      SimulatePowerLoss();
+      const std::string report = before == DataInFolder() ? "" : before + " | " + DataInFolder();
+      if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(3);
+      _exit(status);
+    }
+    close(pipeEnds[1]);
+    std::string lost;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+      lost.append(buffer, size_t(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(lost, "") << "before and after the power cut";
+    failed += WEXITSTATUS(status) != 0;
+  }
+  EXPECT_GT(failed, 5);
 }
 
 // Each file call of the import failing in turn: what it says of GOLF.DAT is what the folder holds,
