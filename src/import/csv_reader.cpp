@@ -368,7 +368,9 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
   GolferFields fields;
   fields.FromCsv = true;
   // A row a line, mostly: room for them at once rather than growing golfer by golfer.
-  const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
+  size_t lines = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+    ++lines;
   source.Golfers.reserve(std::min<size_t>(lines + 1, 4096));
   long rows = 0;
   CsvShape shape = ReadCsvRows(text, source.Name, [&](CsvRow& row) {

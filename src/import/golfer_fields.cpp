@@ -44,8 +44,23 @@ struct Build {
 };
 
 bool IsEmpty(const FieldValue* value) {
-  return !value || value->Type == FieldValue::Kind::Null ||
-         (value->Type == FieldValue::Kind::Text && IsBlankCell(value->Text));
+  if (!value || value->Type == FieldValue::Kind::Null) return true;
+  if (value->Type != FieldValue::Kind::Text) return false;
+  // Most cells begin with a digit or a letter: no call for them.
+  const std::string& text = value->Text;
+  if (!text.empty() && text[0] != ' ' && text[0] != '\t' && text[0] != '\xC2') return false;
+  return IsBlankCell(text);
+}
+
+// A cell of one to four digits, the form nearly every score and rating has; -1 otherwise.
+int ShortDigits(const std::string& text) {
+  if (text.empty() || text.size() > 4) return -1;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
 }
 
 std::string Quoted(const std::string& utf8) {
@@ -168,6 +183,10 @@ std::optional<int16_t> NumberOf(Build& b, const FieldValue* value, const std::st
                                 long minimum, long maximum, bool& refused) {
   refused = false;
   if (IsEmpty(value)) return std::nullopt;
+  if (value->Type == FieldValue::Kind::Text) {
+    const int n = ShortDigits(value->Text);
+    if (n >= 0 && n >= minimum && n <= maximum) return static_cast<int16_t>(n);
+  }
   NumberRead read;
   if (value->Type == FieldValue::Kind::Number || value->Type == FieldValue::Kind::Text) {
     read = ReadCellNumber(value->Text, minimum, maximum);
@@ -378,7 +397,15 @@ std::optional<long> WholeNumber(const std::string& text, long minimum, long maxi
 std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
                                       std::string* written) {
   std::string out;
+  out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
+    // Printable ASCII is the same byte in code page 437.
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
     std::optional<char32_t> cp = DecodeUtf8(utf8, i);
     if (!cp) {
       problem = {TextProblemKind::NotUtf8, "not UTF-8 text (save the sheet as CSV UTF-8)"};
