@@ -8,6 +8,7 @@
 #include "import/column_names.h"
 #include "import/golfer_fields.h"
 #include "import/sheet_cells.h"
+#include "records/key_index.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ bool HoldsNothing(const CsvRow& row) {
 // Excel's first line "sep=;" names the delimiter; its length with the line end, or 0.
 size_t SeparatorLine(std::string_view text, char& delimiter) {
   if (text.substr(0, 4) != "sep=" || text.size() < 5) return 0;
+  if (text[4] == '"' || text[4] == '\r' || text[4] == '\n') return 0;
   size_t end = 5;
   if (end < text.size() && text[end] == '\r') ++end;
   if (end < text.size() && text[end] == '\n') ++end;
@@ -75,7 +77,7 @@ std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) 
 }  // namespace
 
 CsvShape ReadCsvRows(std::string_view text, const std::string& name,
-                     const std::function<void(CsvRow&)>& onRow) {
+                     const std::function<bool(CsvRow&)>& onRow) {
   CsvShape table;
   text = WithoutBom(text);
   long line = 1;
@@ -87,15 +89,28 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     table.Delimiter = FindDelimiter(text);
   }
   const char delimiter = table.Delimiter;
+  // The bytes that end a run of plain text: the delimiter, a quote, a line end.
+  std::array<bool, 256> special{};
+  for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
   CsvRow row{line, {}};
   CsvField field{"", line};
+  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
+  bool tooWide = false;
+  bool stopped = false;
   auto endField = [&] {
-    row.Fields.push_back(std::move(field));
+    if (row.Fields.size() == MostCsvColumns && !tooWide) {
+      tooWide = true;
+      table.Problems.push_back({name, field.Line, "",
+                                "more than " + std::to_string(MostCsvColumns) +
+                                    " fields in one row; a sheet holds at most " +
+                                    std::to_string(MostCsvColumns) + " columns"});
+    }
+    if (!tooWide) row.Fields.push_back(std::move(field));
     field = CsvField{"", line};
   };
   auto endRow = [&] {
     endField();
-    if (!HoldsNothing(row)) onRow(row);
+    if (!tooWide && !HoldsNothing(row)) stopped = !onRow(row);
     row.Line = line;
     row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
     field.Line = line;
@@ -145,20 +160,19 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     if (text[i] == delimiter) {
       endField();
       ++i;
+      if (tooWide) return table;
       continue;
     }
     if (size_t n = lineEnd(i)) {
       i += n;
       ++line;
       endRow();
+      if (tooWide || stopped) return table;
       continue;
     }
     // Plain text up to the next delimiter, quote or line end in one append.
     size_t end = i + 1;
-    while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\r' &&
-           text[end] != '\n') {
-      ++end;
-    }
+    while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
     field.Text.append(text.substr(i, end - i));
     i = end;
   }
@@ -168,7 +182,10 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
 
 CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
   CsvTable table;
-  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) { table.Rows.push_back(row); });
+  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) {
+    table.Rows.push_back(row);
+    return true;
+  });
   table.Delimiter = shape.Delimiter;
   table.Problems = std::move(shape.Problems);
   return table;
@@ -207,6 +224,16 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
     ColumnSlot& slot = slots[c];
     switch (meaning.What) {
       case ColumnMeaning::Kind::Field:
+        if (present[size_t(meaning.Field)]) {
+          // "Surname" beside "Last name": two columns for one field.
+          size_t d = 0;
+          while (slots[d].Target != ColumnSlot::To::Field ||
+                 slots[d].Index != size_t(meaning.Field))
+            ++d;
+          source.Refusals.push_back({source.Name, header.Line, label,
+                                     "the column is there twice (also as \"" + labels[d] + "\")"});
+          break;
+        }
         slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
         present[size_t(meaning.Field)] = true;
         break;
@@ -243,13 +270,19 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
     }
   }
   auto has = [&](GolferField field) { return present[size_t(field)]; };
-  // A Name column beside LastName or FirstName is not read: they say it apart already.
+  // One Name column and LastName and FirstName say the same: the two are read. With only one of
+  // them beside it, the Name column is.
   if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
+    const bool both = has(GolferField::LastName) && has(GolferField::FirstName);
     for (size_t c = 0; c < slots.size(); ++c) {
-      if (slots[c].Target == ColumnSlot::To::Field && slots[c].Index == size_t(GolferField::Name)) {
-        slots[c] = {};
-        unread += (unread.empty() ? "" : ", ") + labels[c];
-      }
+      if (slots[c].Target != ColumnSlot::To::Field) continue;
+      const auto field = GolferField(slots[c].Index);
+      const bool dropped = both ? field == GolferField::Name
+                                : field == GolferField::LastName || field == GolferField::FirstName;
+      if (!dropped) continue;
+      slots[c] = {};
+      present[size_t(field)] = false;
+      unread += (unread.empty() ? "" : ", ") + labels[c];
     }
   }
   if (!unread.empty()) {
@@ -320,6 +353,14 @@ ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fie
 }  // namespace
 
 void ReadCsvGolfers(std::string_view text, ImportSource& source) {
+  // Saved as UTF-16 or UTF-32 (Excel's "Unicode text"), every other byte would be read as zero.
+  for (std::string_view mark : {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"),
+                                std::string_view("\0\0\xFE\xFF", 4)}) {
+    if (text.substr(0, mark.size()) == mark) {
+      source.Refusals.push_back({source.Name, 0, "", "not UTF-8 (save the sheet as CSV UTF-8)"});
+      return;
+    }
+  }
   // The header's map of the columns is made once; each row after it becomes a golfer as it is
   // read.
   std::optional<CsvColumns> columns;
@@ -329,16 +370,28 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
   // A row a line, mostly: room for them at once rather than growing golfer by golfer.
   const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
   source.Golfers.reserve(std::min<size_t>(lines + 1, 4096));
+  long rows = 0;
   CsvShape shape = ReadCsvRows(text, source.Name, [&](CsvRow& row) {
     if (!columns) {
       columns = MapColumns(row, source);
       named = HasNameColumns(*columns, source, row.Line);
-    } else if (named) {
-      source.Golfers.push_back(RowGolfer(row, *columns, fields, source));
+      return true;
     }
+    if (++rows > IndexCapacity) {
+      // Reading on would only make a longer refusal.
+      source.Refusals.push_back(
+          {source.Name, row.Line, "",
+           "more than " + std::to_string(IndexCapacity) + " golfers: " + std::to_string(rows) +
+               " rows read, and golf holds at most " + std::to_string(IndexCapacity) +
+               "; nothing after this row was read"});
+      return false;
+    }
+    if (named) source.Golfers.push_back(RowGolfer(row, *columns, fields, source));
+    return true;
   });
   source.Refusals.insert(source.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
-  if (!columns) {
+  if (rows > IndexCapacity) return;
+  if (!columns && shape.Problems.empty()) {
     source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
     return;
   }

@@ -62,8 +62,9 @@ struct RowReader {
 
   void Refuse(ScoreRow& row, const FieldValue* value, const std::string& column,
               const std::string& message) {
-    Sheet.Refusals.push_back(
-        {Sheet.Name, value ? value->Line : row.Line, value ? value->Label : column, message});
+    // Named by the golfer once the key is known, as the roster import names its golfers.
+    Sheet.Refusals.push_back({Sheet.Name, value ? value->Line : row.Line,
+                              value ? value->Label : column, message, Cp437ToUtf8(row.Key)});
     row.Refused = true;
   }
 
@@ -134,7 +135,8 @@ struct RowReader {
     } else {
       score = Number(row, cells[Score], "Score");
     }
-    if (!IsBlank(cells[Rating])) {
+    const bool ratingGiven = !IsBlank(cells[Rating]);
+    if (ratingGiven) {
       rating = Number(row, cells[Rating], "CourseRating");
     } else if (Rules.Rating) {
       rating = Rules.Rating;
@@ -142,7 +144,8 @@ struct RowReader {
       Refuse(row, nullptr, "CourseRating", "no course rating, and no --rating for the sheet");
     }
     if (score && rating) row.Posted = Round{*score, *rating};
-    if (!IsBlank(cells[Date])) {
+    const bool dateGiven = !IsBlank(cells[Date]);
+    if (dateGiven) {
       const FieldValue& value = *cells[Date];
       std::string problem;
       row.Date = value.Type == FieldValue::Kind::Text
@@ -152,6 +155,9 @@ struct RowReader {
     } else {
       row.Date = Rules.Date;
     }
+    auto number = [](const std::optional<int16_t>& n) { return n ? std::to_string(*n) : "?"; };
+    Sheet.Contents += row.Key + '\t' + number(score) + '\t' + (ratingGiven ? number(rating) : "") +
+                      '\t' + (dateGiven && row.Date ? *row.Date : "") + '\n';
     Sheet.Rows.push_back(row);
   }
 
