@@ -583,13 +583,15 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
 }
 
 std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals) {
+                                  std::vector<Finding>& refusals, size_t most) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;
   reader.Text = text;
   reader.SkipBlanks();
   std::vector<JsonRow> rows;
   std::vector<Finding> found;
+  size_t items = 0;
+  bool tooMany = false;
   bool parsed;
   const bool array = reader.Is('[');
   if (!array) {
@@ -598,6 +600,14 @@ std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name
     if (parsed) found.push_back({name, top.Line, "", "must be an array of objects"});
   } else {
     parsed = reader.Items([&](long line) {
+      if (++items > most) {
+        // Reading on would only fill the memory.
+        found.push_back(
+            {name, line, "",
+             "more than " + std::to_string(most) + " objects; nothing after this one was read"});
+        tooMany = true;
+        return false;
+      }
       if (!reader.Is('{')) {
         Scalar item;
         if (!reader.Value(item, 1, nullptr)) return false;
@@ -615,6 +625,10 @@ std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name
       rows.push_back(std::move(row));
       return read;
     });
+  }
+  if (tooMany) {
+    refusals.insert(refusals.end(), found.begin(), found.end());
+    return rows;
   }
   if (parsed) {
     reader.SkipBlanks();
