@@ -582,17 +582,16 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
   RefuseRepeatedKeys(source);
 }
 
-std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals) {
+void ReadJsonRows(std::string_view text, const std::string& name, std::vector<Finding>& refusals,
+                  const std::function<bool(JsonRow&)>& onRow) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;
   reader.Text = text;
   reader.SkipBlanks();
-  std::vector<JsonRow> rows;
   std::vector<Finding> found;
   bool parsed;
-  const bool array = reader.Is('[');
-  if (!array) {
+  bool stopped = false;
+  if (!reader.Is('[')) {
     Scalar top;
     parsed = reader.Value(top, 0, nullptr);
     if (parsed) found.push_back({name, top.Line, "", "must be an array of objects"});
@@ -606,25 +605,28 @@ std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name
       }
       JsonRow row;
       row.Line = line;
-      const bool read = reader.Members([&](const std::string& member, long) {
-        Scalar value;
-        if (!reader.Value(value, 2, &value.Text)) return false;
-        row.Members.push_back(FieldOf(value, member));
-        return true;
-      });
-      rows.push_back(std::move(row));
-      return read;
+      if (!reader.Members([&](const std::string& member, long) {
+            Scalar value;
+            if (!reader.Value(value, 2, &value.Text)) return false;
+            row.Members.push_back(FieldOf(value, member));
+            return true;
+          })) {
+        return false;
+      }
+      stopped = !onRow(row);
+      return !stopped;
     });
+    // Stopped by the caller, the rest is not looked at.
+    if (stopped) parsed = true;
   }
-  if (parsed) {
+  if (parsed && !stopped) {
     reader.SkipBlanks();
     if (reader.At != text.size()) parsed = reader.Failed("more after the array");
   }
   if (!parsed) {
     refusals.push_back(
         {name, reader.FaultLine, "", (reader.Limit ? "" : "not JSON: ") + reader.Fault});
-    return {};
+    return;
   }
   refusals.insert(refusals.end(), found.begin(), found.end());
-  return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,13 @@
 // CourseRating) and Reserved; RecordNumber, RecomputedHandicap and DateISO are read and ignored.
 void ReadJsonGolfers(std::string_view text, ImportSource& source);
 
-// The objects of a JSON array, each member as a value under the name it is given, for a sheet
-// whose members are read by name (golf-import --scores). What is not an array of objects is
+// The objects of a JSON array one at a time, each member as a value under the name it is given,
+// for a sheet whose members are read by name (golf-import --scores): each object is given to
+// onRow as it is read, and onRow's false ends the reading. What is not an array of objects is
 // refused in refusals.
 struct JsonRow {
   long Line = 0;
   std::vector<FieldValue> Members;  // Label is the member's name
 };
-std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals);
+void ReadJsonRows(std::string_view text, const std::string& name, std::vector<Finding>& refusals,
+                  const std::function<bool(JsonRow&)>& onRow);

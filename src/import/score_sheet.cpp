@@ -8,6 +8,7 @@
 #include "import/golfer_fields.h"
 #include "import/json_reader.h"
 #include "import/sheet_cells.h"
+#include "records/key_index.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -194,81 +195,109 @@ bool LooksLikeJson(std::string_view text) {
   return at != std::string_view::npos && text[at] == '[';
 }
 
+// A sheet of more rows than golf could keep rounds for (20 for each of 1000 golfers) is refused
+// at the one past, so that a wrong file does not fill the memory.
+constexpr size_t MostScoreRows = size_t(IndexCapacity) * RoundCount;
+
+void RefuseTooManyRows(ScoreSheet& sheet, long line) {
+  sheet.Refusals.push_back({sheet.Name, line, "",
+                            "more than " + std::to_string(MostScoreRows) +
+                                " rows: golf keeps 20 rounds for each of at most " +
+                                std::to_string(IndexCapacity) +
+                                " golfers; nothing after this row was read"});
+}
+
+// The header maps the columns once; each row after it is read as it arrives.
 void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                   const ScoreSheetRules& rules) {
-  CsvTable table = ReadCsvTable(text, sheet.Name);
-  sheet.Refusals.insert(sheet.Refusals.end(), table.Problems.begin(), table.Problems.end());
-  if (table.Rows.empty()) {
-    sheet.Refusals.push_back({sheet.Name, 0, "", "no header row: the file is empty"});
-    return;
-  }
-  const CsvRow& header = table.Rows.front();
+  bool headed = false;
+  bool readable = false;
   std::vector<Column> columns;
-  std::array<bool, Columns> given{};
-  std::string unread;
-  for (const CsvField& field : header.Fields) {
-    const Column c = ColumnOf(field.Text);
-    if (c != Columns && given[c]) {
-      sheet.Refusals.push_back(
-          {sheet.Name, header.Line, TrimmedCell(field.Text), "a second column for the same thing"});
+  std::vector<std::string> labels;
+  size_t rows = 0;
+  CsvShape shape = ReadCsvRows(text, sheet.Name, [&](CsvRow& row) {
+    if (!headed) {
+      headed = true;
+      std::array<bool, Columns> given{};
+      std::string unread;
+      for (const CsvField& field : row.Fields) {
+        const Column c = ColumnOf(field.Text);
+        if (c != Columns && given[c]) {
+          sheet.Refusals.push_back({sheet.Name, row.Line, TrimmedCell(field.Text),
+                                    "a second column for the same thing"});
+        }
+        if (c != Columns) given[c] = true;
+        if (c == Columns && !IsBlankCell(field.Text)) {
+          unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
+        }
+        columns.push_back(c);
+        labels.push_back(TrimmedCell(field.Text));
+      }
+      if (!unread.empty()) {
+        sheet.Notes.push_back({sheet.Name, row.Line, "", "columns not read: " + unread});
+      }
+      readable = HasColumns(sheet, given, row.Line, rules);
+      return readable;
     }
-    if (c != Columns) given[c] = true;
-    if (c == Columns && !IsBlankCell(field.Text)) {
-      unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
+    if (++rows > MostScoreRows) {
+      RefuseTooManyRows(sheet, row.Line);
+      return false;
     }
-    columns.push_back(c);
-  }
-  if (!unread.empty()) {
-    sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread});
-  }
-  if (!HasColumns(sheet, given, header.Line, rules)) return;
-  for (size_t r = 1; r < table.Rows.size(); ++r) {
-    const CsvRow& row = table.Rows[r];
     Cells cells;
     bool extra = false;
     for (size_t c = 0; c < row.Fields.size(); ++c) {
-      const CsvField& field = row.Fields[c];
+      CsvField& field = row.Fields[c];
       if (c >= columns.size()) {
         extra = extra || !IsBlankCell(field.Text);
         continue;
       }
       if (columns[c] == Columns) continue;
-      cells[columns[c]] = FieldValue{FieldValue::Kind::Text, field.Text, field.Line,
-                                     TrimmedCell(header.Fields[c].Text)};
+      cells[columns[c]] =
+          FieldValue{FieldValue::Kind::Text, std::move(field.Text), field.Line, labels[c]};
     }
     if (extra) {
       sheet.Refusals.push_back(
           {sheet.Name, row.Line, "",
            "more fields than the header names (" + std::to_string(columns.size()) + ")"});
-      continue;
+      return true;
     }
     reader.ReadRow(row.Line, cells);
+    return true;
+  });
+  sheet.Refusals.insert(sheet.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
+  if (!headed && shape.Problems.empty()) {
+    sheet.Refusals.push_back({sheet.Name, 0, "", "no header row: the file is empty"});
   }
 }
 
 void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                    const ScoreSheetRules& rules) {
-  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals);
   std::set<std::string> unread;
   std::array<bool, Columns> given{};
-  std::vector<Cells> all;
-  for (const JsonRow& row : rows) {
+  std::vector<std::pair<long, Cells>> all;  // the columns are known only once every row is read
+  ReadJsonRows(text, sheet.Name, sheet.Refusals, [&](JsonRow& row) {
+    if (all.size() == MostScoreRows) {
+      RefuseTooManyRows(sheet, row.Line);
+      all.clear();
+      return false;
+    }
     Cells cells;
-    for (const FieldValue& member : row.Members) {
+    for (FieldValue& member : row.Members) {
       const Column c = ColumnOf(member.Label);
       if (c == Columns) {
-        if (unread.insert(member.Label).second) {
+        if (unread.size() < 100 && unread.insert(member.Label).second) {
           sheet.Notes.push_back({sheet.Name, member.Line, "", "member not read: " + member.Label});
         }
         continue;
       }
       given[c] = true;
-      cells[c] = member;
+      cells[c] = std::move(member);
     }
-    all.push_back(cells);
-  }
-  if (rows.empty() || !HasColumns(sheet, given, 0, rules)) return;
-  for (size_t r = 0; r < rows.size(); ++r) reader.ReadRow(rows[r].Line, all[r]);
+    all.emplace_back(row.Line, std::move(cells));
+    return true;
+  });
+  if (all.empty() || !HasColumns(sheet, given, 0, rules)) return;
+  for (const auto& [line, cells] : all) reader.ReadRow(line, cells);
 }
 
 int TwoDigits(const std::string& text, size_t at) {
