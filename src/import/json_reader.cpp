@@ -582,21 +582,32 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
   RefuseRepeatedKeys(source);
 }
 
-void ReadJsonRows(std::string_view text, const std::string& name, std::vector<Finding>& refusals,
-                  const std::function<bool(JsonRow&)>& onRow) {
+std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
+                                  std::vector<Finding>& refusals, size_t most) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;
   reader.Text = text;
   reader.SkipBlanks();
+  std::vector<JsonRow> rows;
   std::vector<Finding> found;
+  size_t items = 0;
+  bool tooMany = false;
   bool parsed;
-  bool stopped = false;
-  if (!reader.Is('[')) {
+  const bool array = reader.Is('[');
+  if (!array) {
     Scalar top;
     parsed = reader.Value(top, 0, nullptr);
     if (parsed) found.push_back({name, top.Line, "", "must be an array of objects"});
   } else {
     parsed = reader.Items([&](long line) {
+      if (++items > most) {
+        // Reading on would only fill the memory.
+        found.push_back(
+            {name, line, "",
+             "more than " + std::to_string(most) + " objects; nothing after this one was read"});
+        tooMany = true;
+        return false;
+      }
       if (!reader.Is('{')) {
         Scalar item;
         if (!reader.Value(item, 1, nullptr)) return false;
@@ -605,28 +616,29 @@ void ReadJsonRows(std::string_view text, const std::string& name, std::vector<Fi
       }
       JsonRow row;
       row.Line = line;
-      if (!reader.Members([&](const std::string& member, long) {
-            Scalar value;
-            if (!reader.Value(value, 2, &value.Text)) return false;
-            row.Members.push_back(FieldOf(value, member));
-            return true;
-          })) {
-        return false;
-      }
-      stopped = !onRow(row);
-      return !stopped;
+      const bool read = reader.Members([&](const std::string& member, long) {
+        Scalar value;
+        if (!reader.Value(value, 2, &value.Text)) return false;
+        row.Members.push_back(FieldOf(value, member));
+        return true;
+      });
+      rows.push_back(std::move(row));
+      return read;
     });
-    // Stopped by the caller, the rest is not looked at.
-    if (stopped) parsed = true;
   }
-  if (parsed && !stopped) {
+  if (tooMany) {
+    refusals.insert(refusals.end(), found.begin(), found.end());
+    return rows;
+  }
+  if (parsed) {
     reader.SkipBlanks();
     if (reader.At != text.size()) parsed = reader.Failed("more after the array");
   }
   if (!parsed) {
     refusals.push_back(
         {name, reader.FaultLine, "", (reader.Limit ? "" : "not JSON: ") + reader.Fault});
-    return;
+    return {};
   }
   refusals.insert(refusals.end(), found.begin(), found.end());
+  return rows;
 }

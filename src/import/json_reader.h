@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +11,12 @@
 // CourseRating) and Reserved; RecordNumber, RecomputedHandicap and DateISO are read and ignored.
 void ReadJsonGolfers(std::string_view text, ImportSource& source);
 
-// The objects of a JSON array one at a time, each member as a value under the name it is given,
-// for a sheet whose members are read by name (golf-import --scores): each object is given to
-// onRow as it is read, and onRow's false ends the reading. What is not an array of objects is
-// refused in refusals.
+// The objects of a JSON array, each member as a value under the name it is given, for a sheet
+// whose members are read by name (golf-import --scores). What is not an array of objects is
+// refused in refusals, and so is an array of more than most objects, read no further.
 struct JsonRow {
   long Line = 0;
   std::vector<FieldValue> Members;  // Label is the member's name
 };
-void ReadJsonRows(std::string_view text, const std::string& name, std::vector<Finding>& refusals,
-                  const std::function<bool(JsonRow&)>& onRow);
+std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
+                                  std::vector<Finding>& refusals, size_t most);

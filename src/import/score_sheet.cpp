@@ -195,52 +195,56 @@ bool LooksLikeJson(std::string_view text) {
   return at != std::string_view::npos && text[at] == '[';
 }
 
-// A sheet of more rows than golf could keep rounds for (20 for each of 1000 golfers) is refused
-// at the one past, so that a wrong file does not fill the memory.
-constexpr size_t MostScoreRows = size_t(IndexCapacity) * RoundCount;
+// More rows than golf could keep rounds of (20 for each of 1000 golfers) is no results sheet:
+// reading on would only fill the memory.
+constexpr size_t MostRows = size_t(IndexCapacity) * RoundCount;
 
-void RefuseTooManyRows(ScoreSheet& sheet, long line) {
+void RefuseTooMany(ScoreSheet& sheet, long line) {
   sheet.Refusals.push_back({sheet.Name, line, "",
-                            "more than " + std::to_string(MostScoreRows) +
-                                " rows: golf keeps 20 rounds for each of at most " +
-                                std::to_string(IndexCapacity) +
-                                " golfers; nothing after this row was read"});
+                            "more than " + std::to_string(MostRows) +
+                                " rows, more rounds than golf keeps for a full club; nothing "
+                                "after this one was read"});
 }
 
-// The header maps the columns once; each row after it is read as it arrives.
+// The header's columns; false, with the refusals, when the sheet cannot be read by them.
+bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& rules,
+                std::vector<Column>& columns, std::vector<std::string>& labels) {
+  std::array<bool, Columns> given{};
+  std::string unread;
+  for (const CsvField& field : header.Fields) {
+    const Column c = ColumnOf(field.Text);
+    if (c != Columns && given[c]) {
+      sheet.Refusals.push_back(
+          {sheet.Name, header.Line, TrimmedCell(field.Text), "a second column for the same thing"});
+    }
+    if (c != Columns) given[c] = true;
+    if (c == Columns && !IsBlankCell(field.Text)) {
+      unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
+    }
+    columns.push_back(c);
+    labels.push_back(TrimmedCell(field.Text));
+  }
+  if (!unread.empty()) {
+    sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread});
+  }
+  return HasColumns(sheet, given, header.Line, rules);
+}
+
 void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                   const ScoreSheetRules& rules) {
-  bool headed = false;
-  bool readable = false;
+  bool header = true;
+  bool readable = true;
+  size_t rows = 0;
   std::vector<Column> columns;
   std::vector<std::string> labels;
-  size_t rows = 0;
   CsvShape shape = ReadCsvRows(text, sheet.Name, [&](CsvRow& row) {
-    if (!headed) {
-      headed = true;
-      std::array<bool, Columns> given{};
-      std::string unread;
-      for (const CsvField& field : row.Fields) {
-        const Column c = ColumnOf(field.Text);
-        if (c != Columns && given[c]) {
-          sheet.Refusals.push_back({sheet.Name, row.Line, TrimmedCell(field.Text),
-                                    "a second column for the same thing"});
-        }
-        if (c != Columns) given[c] = true;
-        if (c == Columns && !IsBlankCell(field.Text)) {
-          unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
-        }
-        columns.push_back(c);
-        labels.push_back(TrimmedCell(field.Text));
-      }
-      if (!unread.empty()) {
-        sheet.Notes.push_back({sheet.Name, row.Line, "", "columns not read: " + unread});
-      }
-      readable = HasColumns(sheet, given, row.Line, rules);
+    if (header) {
+      header = false;
+      readable = ReadHeader(row, sheet, rules, columns, labels);
       return readable;
     }
-    if (++rows > MostScoreRows) {
-      RefuseTooManyRows(sheet, row.Line);
+    if (++rows > MostRows) {
+      RefuseTooMany(sheet, row.Line);
       return false;
     }
     Cells cells;
@@ -265,39 +269,32 @@ void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
     return true;
   });
   sheet.Refusals.insert(sheet.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
-  if (!headed && shape.Problems.empty()) {
-    sheet.Refusals.push_back({sheet.Name, 0, "", "no header row: the file is empty"});
-  }
+  if (header) sheet.Refusals.push_back({sheet.Name, 0, "", "no header row: the file is empty"});
 }
 
 void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                    const ScoreSheetRules& rules) {
+  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals, MostRows);
   std::set<std::string> unread;
   std::array<bool, Columns> given{};
-  std::vector<std::pair<long, Cells>> all;  // the columns are known only once every row is read
-  ReadJsonRows(text, sheet.Name, sheet.Refusals, [&](JsonRow& row) {
-    if (all.size() == MostScoreRows) {
-      RefuseTooManyRows(sheet, row.Line);
-      all.clear();
-      return false;
-    }
+  std::vector<Cells> all;
+  for (const JsonRow& row : rows) {
     Cells cells;
-    for (FieldValue& member : row.Members) {
+    for (const FieldValue& member : row.Members) {
       const Column c = ColumnOf(member.Label);
       if (c == Columns) {
-        if (unread.size() < 100 && unread.insert(member.Label).second) {
+        if (unread.insert(member.Label).second) {
           sheet.Notes.push_back({sheet.Name, member.Line, "", "member not read: " + member.Label});
         }
         continue;
       }
       given[c] = true;
-      cells[c] = std::move(member);
+      cells[c] = member;
     }
-    all.emplace_back(row.Line, std::move(cells));
-    return true;
-  });
-  if (all.empty() || !HasColumns(sheet, given, 0, rules)) return;
-  for (const auto& [line, cells] : all) reader.ReadRow(line, cells);
+    all.push_back(cells);
+  }
+  if (rows.empty() || !HasColumns(sheet, given, 0, rules)) return;
+  for (size_t r = 0; r < rows.size(); ++r) reader.ReadRow(rows[r].Line, all[r]);
 }
 
 int TwoDigits(const std::string& text, size_t at) {

@@ -114,10 +114,7 @@ TEST(ImportMemory, AScoreSheetStaysWithinTheSameBound) {
     ChildRun run =
         RunImport({"--scores", c.Name, "--rating", "72", "--dry-run"}, "/dev/null", 2048);
     EXPECT_EQ(run.Status, 1) << c.Name << "\n" << run.Err.substr(0, 400);
-    EXPECT_NE(run.Err.find(": more than 20000 rows: golf keeps 20 rounds for each of at most "
-                           "1000 golfers; nothing after this row was read"),
-              std::string::npos)
-        << c.Name;
+    EXPECT_NE(run.Err.find(": more than 20000 "), std::string::npos) << c.Name;
     EXPECT_LE(run.PeakKb, boundKb) << c.Name;
     std::remove(c.Name);
   }

@@ -204,7 +204,26 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
     std::vector<std::string> Said;
   };
   const std::string header = "KeyName,Score,CourseRating,Date\n";
+  // One row more than 20 rounds for each of 1000 golfers, as CSV and as JSON.
+  std::string tooManyCsv = header;
+  std::string tooManyJson = "[";
+  for (int k = 0; k <= 20000; ++k) {
+    tooManyCsv += "able al,80,72,\n";
+    tooManyJson +=
+        std::string(k ? "," : "") + "\n{\"KeyName\":\"able al\",\"Score\":80,\"CourseRating\":72}";
+  }
+  tooManyJson += "]";
   const Case cases[] = {
+      {"more rows than a full club keeps rounds",
+       tooManyCsv,
+       {},
+       {"golf-import: results.csv:20002: more than 20000 rows, more rounds than golf keeps for a "
+        "full club; nothing after this one was read\n"}},
+      {"more objects than a full club keeps rounds",
+       tooManyJson,
+       {},
+       {"golf-import: results.csv:20002: more than 20000 objects; nothing after this one was "
+        "read\n"}},
       {"a golfer not in GOLF.DAT, with the nearest keys",
        header + "bakker bob,80,72,\nzzz,80,72,\n",
        {},
