@@ -46,7 +46,7 @@ void BM_FindGolfer(benchmark::State& state) {
   for (int n = 1; n <= state.range(0); ++n) keys.push_back(Key(ClubGolfer(n)));
   size_t next = 0;
   for (auto _ : state) {
-    bool found = FindGolfer(club.files, club.store, keys[next], club.record);
+    auto found = FindGolfer(club.files, club.store, keys[next], club.record);
     benchmark::DoNotOptimize(found);
     next = (next + 1) % keys.size();
   }

@@ -71,10 +71,10 @@ GolferRecord ParseGolfer(const std::string& text, int line) {
 
   GolferRecord record;
   if (fields[0].empty()) throw BadLine{line, "empty key name"};
-  record.KeyName = CheckedText(UpperCase(fields[0]), 30, "key name", line);
-  record.Date = CheckedText(fields[1], 8, "date", line);
-  record.LastName = CheckedText(fields[2], 15, "last name", line);
-  record.FirstName = CheckedText(fields[3], 10, "first name", line);
+  record.KeyName = CheckedText(UpperCase(fields[0]), KeyNameWidth, "key name", line);
+  record.Date = CheckedText(fields[1], DateWidth, "date", line);
+  record.LastName = CheckedText(fields[2], LastNameWidth, "last name", line);
+  record.FirstName = CheckedText(fields[3], FirstNameWidth, "first name", line);
   if (fields[4] != "" && fields[4] != "*") throw BadLine{line, "mark must be \"*\" or empty"};
   record.Mark = fields[4] == "*" ? '*' : ' ';
 

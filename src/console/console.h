@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,6 @@ struct Console {
   int PrinterColumn = 1;
   std::string PrinterPending;  // the printer's current line, sent when it is ended
   int ScrollCount = 0;  // how often rows 1 to 24 have scrolled, so an entry can follow its text
-  // True when the latest InputLine, InputNumber or InputText was ended by Esc: InputLine and
-  // InputText then give the single Esc character, InputNumber gives 0.
-  bool EntryWasEsc = false;
   // The failure report's line, for main to repeat on standard error once the terminal is back.
   std::string ReportedFailure;
   EntryTrace LastEntry;
@@ -64,10 +62,10 @@ void ShowScreen(Console& con);        // shows the screen now, for progress duri
 std::string DateText(Console& con);   // mm-dd-yyyy
 std::string TimeText(Console& con);   // hh:mm:ss
 
-// Entries
-std::string InputLine(Console& con, std::string_view prompt);
-int16_t InputNumber(Console& con, std::string_view prompt, bool questionMark);
-std::string InputText(Console& con, std::string_view prompt, bool questionMark);
+// Entries: each gives nothing when the operator ended it with Esc.
+std::optional<std::string> InputLine(Console& con, std::string_view prompt);
+std::optional<int16_t> InputNumber(Console& con, std::string_view prompt, bool questionMark);
+std::optional<std::string> InputText(Console& con, std::string_view prompt, bool questionMark);
 
 // Ending the program
 [[noreturn]] void EndProgram(Console& con, FileTable& files);

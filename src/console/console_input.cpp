@@ -39,9 +39,9 @@ std::string TimeText(Console& con) {
   return text;
 }
 
-std::string InputLine(Console& con, std::string_view prompt) {
+std::optional<std::string> InputLine(Console& con, std::string_view prompt) {
   PrintText(con, Channel::Screen, prompt, Ending::Stay);
-  std::string entry = EditLine(con);
+  std::optional<std::string> entry = EditLine(con);
   ScreenEndLine(con);
   return entry;
 }
@@ -101,23 +101,23 @@ std::string Prompted(std::string_view prompt, bool questionMark) {
 
 }  // namespace
 
-int16_t InputNumber(Console& con, std::string_view prompt, bool questionMark) {
+std::optional<int16_t> InputNumber(Console& con, std::string_view prompt, bool questionMark) {
   for (;;) {
-    std::string entry = InputLine(con, Prompted(prompt, questionMark));
-    if (con.EntryWasEsc) return 0;
+    std::optional<std::string> entry = InputLine(con, Prompted(prompt, questionMark));
+    if (!entry) return std::nullopt;
     int16_t number = 0;
-    ItemCheck check = TakeNumber(entry, number);
+    ItemCheck check = TakeNumber(*entry, number);
     if (check == ItemCheck::Good) return number;
     RedoFromStart(con, check == ItemCheck::Overflow);
   }
 }
 
-std::string InputText(Console& con, std::string_view prompt, bool questionMark) {
+std::optional<std::string> InputText(Console& con, std::string_view prompt, bool questionMark) {
   for (;;) {
-    std::string entry = InputLine(con, Prompted(prompt, questionMark));
-    if (con.EntryWasEsc) return entry;
+    std::optional<std::string> entry = InputLine(con, Prompted(prompt, questionMark));
+    if (!entry) return std::nullopt;
     std::string text;
-    if (TakeText(entry, text) == ItemCheck::Good) return text;
+    if (TakeText(*entry, text) == ItemCheck::Good) return text;
     RedoFromStart(con, false);
   }
 }

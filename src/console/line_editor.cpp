@@ -71,12 +71,12 @@ void Render(Console& con, Entry& e) {
 
 }  // namespace
 
-std::string EditLine(Console& con) {
-  con.EntryWasEsc = false;
+std::optional<std::string> EditLine(Console& con) {
   Entry e;
   e.Start = Here(con);
   con.LastEntry = {e.Start.Row, e.Start.Column, e.Start.BeyondEnd, con.ScrollCount, 0};
-  int shapeFirst = con.Model.CursorFirstLine, shapeLast = con.Model.CursorLastLine;
+  const int shapeFirst = con.Model.CursorFirstLine;
+  const int shapeLast = con.Model.CursorLastLine;
   for (;;) {
     std::string key;
     while ((key = PollKey(con)).empty()) WaitForKey(con);
@@ -85,9 +85,9 @@ std::string EditLine(Console& con) {
       e.Text.clear();
       e.Cursor = 0;
       Render(con, e);
-      con.EntryWasEsc = true;
-      con.Model.CursorFirstLine = shapeFirst, con.Model.CursorLastLine = shapeLast;
-      return EscKey;
+      con.Model.CursorFirstLine = shapeFirst;
+      con.Model.CursorLastLine = shapeLast;
+      return std::nullopt;
     }
     if (key == CtrlCKey) {
       e.Cursor = e.Text.size();
@@ -138,6 +138,7 @@ std::string EditLine(Console& con) {
   }
   e.Cursor = e.Text.size();
   Render(con, e);
-  con.Model.CursorFirstLine = shapeFirst, con.Model.CursorLastLine = shapeLast;
+  con.Model.CursorFirstLine = shapeFirst;
+  con.Model.CursorLastLine = shapeLast;
   return e.Text;
 }

@@ -14,7 +14,8 @@ namespace {
 
 const char* const ItemNames[DeletedTextItems] = {"key name", "date", "last name", "first name",
                                                  "mark"};
-constexpr size_t Widths[DeletedTextItems] = {30, 8, 15, 10, 1};
+constexpr size_t Widths[DeletedTextItems] = {KeyNameWidth, DateWidth, LastNameWidth, FirstNameWidth,
+                                             1};
 
 std::string Shown(const std::string& bytes) {
   std::string shown = "\"";
@@ -99,10 +100,10 @@ ImportGolfer RestoredGolfer(const DeletedLine& read, long number, const std::str
     golfer.Refused = true;
   }
   GolferRecord& record = golfer.Record;
-  record.KeyName = FitField(UpperCase(read.Texts[0]), 30);
-  record.Date = FitField(read.Texts[1], 8);
-  record.LastName = FitField(read.Texts[2], 15);
-  record.FirstName = FitField(read.Texts[3], 10);
+  record.KeyName = FitField(UpperCase(read.Texts[0]), KeyNameWidth);
+  record.Date = FitField(read.Texts[1], DateWidth);
+  record.LastName = FitField(read.Texts[2], LastNameWidth);
+  record.FirstName = FitField(read.Texts[3], FirstNameWidth);
   record.Mark = ' ';
   int held = 0;
   for (int k = 1; k <= RoundCount; ++k) {

@@ -15,10 +15,10 @@ struct TextField {
   size_t Width;
 };
 
-constexpr TextField KeyNameField{"keyname", "KeyName", 30};
-constexpr TextField DateField{"date", "Date", 8};
-constexpr TextField LastNameField{"lastname", "LastName", 15};
-constexpr TextField FirstNameField{"firstname", "FirstName", 10};
+constexpr TextField KeyNameField{"keyname", "KeyName", KeyNameWidth};
+constexpr TextField DateField{"date", "Date", DateWidth};
+constexpr TextField LastNameField{"lastname", "LastName", LastNameWidth};
+constexpr TextField FirstNameField{"firstname", "FirstName", FirstNameWidth};
 
 // One golfer being built: where its findings go.
 struct Build {
@@ -303,7 +303,7 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
     std::string made = *last;
     if (!made.empty() && !first->empty()) made += ' ';
     made += *first;
-    key = TrimTrailingBlanks(made.substr(0, 30));
+    key = TrimTrailingBlanks(made.substr(0, KeyNameField.Width));
   }
   if (key) {
     golfer.Key = KeyAsCompared(*key);
@@ -312,11 +312,11 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
       b.Refuse(Find(fields, "keyname"), "KeyName",
                "no key name, and no last or first name to make one from");
     }
-    record.KeyName = FitField(UpperCase(*key), 30);
+    record.KeyName = FitField(UpperCase(*key), KeyNameField.Width);
   }
-  if (date) record.Date = FitField(*date, 8);
-  if (last) record.LastName = FitField(*last, 15);
-  if (first) record.FirstName = FitField(*first, 10);
+  if (date) record.Date = FitField(*date, DateField.Width);
+  if (last) record.LastName = FitField(*last, LastNameField.Width);
+  if (first) record.FirstName = FitField(*first, FirstNameField.Width);
   record.Mark = MarkOf(Find(fields, "marked")) ? '*' : ' ';
   ReadReserved(b);
 

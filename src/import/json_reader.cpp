@@ -160,11 +160,17 @@ struct Parser {
     return Failed("not JSON here");
   }
 
+  // Steps past the bracket that closes an array or object.
+  bool StepPast() {
+    ++At;
+    return true;
+  }
+
   bool Array(JsonValue& value, int depth) {
     value.Type = JsonValue::Kind::Array;
     ++At;
     SkipBlanks();
-    if (At < Text.size() && Text[At] == ']') return ++At, true;
+    if (At < Text.size() && Text[At] == ']') return StepPast();
     while (true) {
       value.Items.emplace_back();
       if (!Value(value.Items.back(), depth + 1)) return false;
@@ -173,7 +179,7 @@ struct Parser {
         ++At;
         continue;
       }
-      if (At < Text.size() && Text[At] == ']') return ++At, true;
+      if (At < Text.size() && Text[At] == ']') return StepPast();
       return Failed("expected \",\" or \"]\"");
     }
   }
@@ -182,7 +188,7 @@ struct Parser {
     value.Type = JsonValue::Kind::Object;
     ++At;
     SkipBlanks();
-    if (At < Text.size() && Text[At] == '}') return ++At, true;
+    if (At < Text.size() && Text[At] == '}') return StepPast();
     while (true) {
       SkipBlanks();
       if (At >= Text.size() || Text[At] != '"') return Failed("expected a member name");
@@ -199,7 +205,7 @@ struct Parser {
         ++At;
         continue;
       }
-      if (At < Text.size() && Text[At] == '}') return ++At, true;
+      if (At < Text.size() && Text[At] == '}') return StepPast();
       return Failed("expected \",\" or \"}\"");
     }
   }

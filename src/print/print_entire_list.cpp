@@ -32,25 +32,24 @@ void PrintGolferLine(Console& con, const GolferRecord& record) {
 
 }  // namespace
 
-void PrintEntireList(Console& con, FileTable& files, GolferStore& store,
-                     GolferRecord& RecordBuffer) {
+void PrintEntireList(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   ClearWorkArea(con);
 
   // The header goes out just before the first line, so a list of no golfers is its closing
   // line alone.
-  bool HeaderPrinted = false;
+  bool headerPrinted = false;
   const int16_t endPosition = store.RecordCount;
   for (int16_t p = 1; p <= endPosition; ++p) {
     const std::string key = TrimTrailingBlanks(store.KeyIndex[p].Key);
-    if (!FindGolfer(files, store, key, RecordBuffer)) continue;
+    if (!FindGolfer(files, store, key, record)) continue;
     CenterText(con, 14, "Press <Esc> to quit printing");
     ShowScreen(con);  // the poll below does not wait, so the prompt must be sent now
     if (PollKey(con) == EscKey) break;
-    if (!HeaderPrinted) {
+    if (!headerPrinted) {
       PrintHeader(con);
-      HeaderPrinted = true;
+      headerPrinted = true;
     }
-    PrintGolferLine(con, RecordBuffer);
+    PrintGolferLine(con, record);
   }
   PrintClosingLine(con);
   EndPrintJob(con);

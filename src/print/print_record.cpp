@@ -112,7 +112,8 @@ void PrintRecord(Console& con, KitState& kit, const GolferRecord& record) {
             Ending::NewLine);
   PrintText(con, Channel::Screen, "Enter <P>artial to print only name and handicap data",
             Ending::NewLine);
-  kit.LastKey = InputText(con, "Enter choice", true);
+  // An Esc entry cancels, as the Esc key.
+  kit.LastKey = InputText(con, "Enter choice", true).value_or(std::string(EscKey));
   ClearScreen(con);
 
   // A cancel still leaves the hyphen line on the paper, and an empty screen.

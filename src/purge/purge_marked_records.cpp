@@ -42,7 +42,7 @@ void ShowKept(Console& con, int16_t kept) {
 // Copies the kept records in key order into the new file and appends the marked ones to
 // DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
 // afterwards: until the rename neither file counts.
-void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
+void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   constexpr size_t Batch = 64;
   int16_t kept = 0;
   int16_t purged = 0;
@@ -77,13 +77,13 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
     if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
-    RecordBuffer = DecodeRecord(bytes);
-    if (!IsMarked(RecordBuffer)) {
-      RecordBytes encoded = EncodeRecord(RecordBuffer);
+    record = DecodeRecord(bytes);
+    if (!IsMarked(record)) {
+      RecordBytes encoded = EncodeRecord(record);
       keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      lines.push_back(DeletedLineOf(RecordBuffer, store.KeyIndex[p].Key));
+      lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }
@@ -105,8 +105,7 @@ void CheckDeletedLinks(FileTable& files) {
 }
 
 // Everything up to the rename; a failure leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
-                      GolferRecord& RecordBuffer) {
+void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   // What an interrupted purge left is not part of this one.
   DiscardFile(files, FilteredName);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
@@ -120,7 +119,7 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
     OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
     SetSyncEachWrite(files, FilteredFileNumber, false);
     SetSyncEachWrite(files, DeletedFileNumber, false);
-    CopyRecords(con, files, store, RecordBuffer);
+    CopyRecords(con, files, store, record);
     // Both whole on the disk before the new file takes the name.
     SyncFile(files, FilteredFileNumber);
     SyncFile(files, DeletedFileNumber);
@@ -158,15 +157,14 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store,
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store,
-                        GolferRecord& RecordBuffer) {
+void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   ClearWorkArea(con);
   SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, RecordBuffer);
+  FilterAndReplace(con, files, store, record);
   ReleasePreviousLock(ProgramLock);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, RecordBuffer);
+    ReindexFile(con, files, store, record);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";

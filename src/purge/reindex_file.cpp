@@ -5,7 +5,7 @@
 #include "records/data_file.h"
 #include "screen_kit/screen_kit.h"
 
-void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer) {
+void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   OpenDataFile(files, store, "Golf.DAT");
   if (store.RecordCount > 0) {
     CenterText(con, 16, "Sorting by Key Name and building the index...");
@@ -14,7 +14,7 @@ void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecor
     // The message and the block cursor stand while the index is built, not only at the next
     // key wait.
     ShowScreen(con);
-    BuildIndex(files, store, RecordBuffer);
+    BuildIndex(files, store, record);
     MoveCursor(con, 16, 6);
     PrintText(con, Channel::Screen, std::string(70, ' '), Ending::NewLine);
     MoveCursor(con, 16, 20);

@@ -6,4 +6,4 @@
 
 // Opens the data file again after a purge, which sets RecordCount, and rebuilds the key index
 // from it, telling the operator on row 16.
-void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecord& RecordBuffer);
+void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecord& record);

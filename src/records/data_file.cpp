@@ -22,7 +22,7 @@ std::optional<std::string> IndexedKey(const GolferStore& store, int16_t recordNu
   for (int p = 1; p <= used; ++p) {
     const IndexEntry& entry = store.KeyIndex[p];
     if (entry.RecordNumber == recordNumber && entry.Key.Length > 0) {
-      return std::string(entry.Key.View().substr(0, 30));
+      return std::string(entry.Key.View().substr(0, KeyNameWidth));
     }
   }
   return std::nullopt;

@@ -5,10 +5,10 @@
 namespace {
 
 constexpr size_t KeyNameAt = 0;
-constexpr size_t DateAt = 30;
-constexpr size_t FirstNameAt = 38;
-constexpr size_t LastNameAt = 48;
-constexpr size_t MarkAt = 63;
+constexpr size_t DateAt = KeyNameAt + KeyNameWidth;
+constexpr size_t FirstNameAt = DateAt + DateWidth;
+constexpr size_t LastNameAt = FirstNameAt + FirstNameWidth;
+constexpr size_t MarkAt = LastNameAt + LastNameWidth;
 constexpr size_t ReservedAt = 64;
 constexpr size_t TotalScoresAt = 128;
 constexpr size_t HandicapAt = 130;
@@ -39,10 +39,10 @@ int16_t GetInt(const RecordBytes& bytes, size_t at) {
 
 RecordBytes EncodeRecord(const GolferRecord& record) {
   RecordBytes bytes{};
-  PutText(bytes, KeyNameAt, 30, record.KeyName);
-  PutText(bytes, DateAt, 8, record.Date);
-  PutText(bytes, FirstNameAt, 10, record.FirstName);
-  PutText(bytes, LastNameAt, 15, record.LastName);
+  PutText(bytes, KeyNameAt, KeyNameWidth, record.KeyName);
+  PutText(bytes, DateAt, DateWidth, record.Date);
+  PutText(bytes, FirstNameAt, FirstNameWidth, record.FirstName);
+  PutText(bytes, LastNameAt, LastNameWidth, record.LastName);
   bytes[MarkAt] = record.Mark;
   std::copy(record.Reserved.begin(), record.Reserved.end(), bytes.begin() + ReservedAt);
   PutInt(bytes, TotalScoresAt, record.TotalScores);
@@ -56,10 +56,10 @@ RecordBytes EncodeRecord(const GolferRecord& record) {
 
 GolferRecord DecodeRecord(const RecordBytes& bytes) {
   GolferRecord record;
-  record.KeyName = GetText(bytes, KeyNameAt, 30);
-  record.Date = GetText(bytes, DateAt, 8);
-  record.FirstName = GetText(bytes, FirstNameAt, 10);
-  record.LastName = GetText(bytes, LastNameAt, 15);
+  record.KeyName = GetText(bytes, KeyNameAt, KeyNameWidth);
+  record.Date = GetText(bytes, DateAt, DateWidth);
+  record.FirstName = GetText(bytes, FirstNameAt, FirstNameWidth);
+  record.LastName = GetText(bytes, LastNameAt, LastNameWidth);
   record.Mark = bytes[MarkAt];
   std::copy_n(bytes.begin() + ReservedAt, record.Reserved.size(), record.Reserved.begin());
   record.TotalScores = GetInt(bytes, TotalScoresAt);

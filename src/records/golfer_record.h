@@ -8,6 +8,11 @@
 
 constexpr int GolferRecordLength = 212;
 constexpr int RoundCount = 20;
+// The widths of the record's texts.
+constexpr int KeyNameWidth = 30;
+constexpr int DateWidth = 8;
+constexpr int FirstNameWidth = 10;
+constexpr int LastNameWidth = 15;
 
 struct Round {
   int16_t Score = 0;
@@ -16,15 +21,15 @@ struct Round {
   bool operator==(const Round&) const = default;
 };
 
-// A golfer as held in memory. Texts are kept at full field width, blank-filled, exactly as the
-// bytes of the file.
+// A golfer as held in memory. Texts are kept at full field width exactly as the bytes of the
+// file: blank-filled as golf stores them, zero bytes in a record never given its texts.
 struct GolferRecord {
-  std::string KeyName = std::string(30, '\0');    // 30
-  std::string Date = std::string(8, '\0');        // 8
-  std::string FirstName = std::string(10, '\0');  // 10
-  std::string LastName = std::string(15, '\0');   // 15
-  uint8_t Mark = 0;                               // '*' marked for deletion
-  std::array<uint8_t, 64> Reserved{};             // never interpreted, kept as read
+  std::string KeyName = std::string(KeyNameWidth, '\0');
+  std::string Date = std::string(DateWidth, '\0');
+  std::string FirstName = std::string(FirstNameWidth, '\0');
+  std::string LastName = std::string(LastNameWidth, '\0');
+  uint8_t Mark = 0;                    // '*' marked for deletion
+  std::array<uint8_t, 64> Reserved{};  // never interpreted, kept as read
   int16_t TotalScores = 0;
   int16_t Handicap = 0;
   std::array<Round, RoundCount> Rounds{};  // Rounds[0] is round 1, the most recent

@@ -41,8 +41,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
       IndexEntry& entry = store.KeyIndex[first + i];
       entry.RecordNumber = int16_t(first + i);
       entry.Key.Length = IndexKey::Capacity;
-      std::memcpy(entry.Key.Chars.data(), &bytes[size_t(i) * GolferRecordLength], 30);
-      std::memset(entry.Key.Chars.data() + 30, ' ', 5);
+      std::memcpy(entry.Key.Chars.data(), &bytes[size_t(i) * GolferRecordLength], KeyNameWidth);
+      std::memset(entry.Key.Chars.data() + KeyNameWidth, ' ', IndexKey::Capacity - KeyNameWidth);
     }
   }
   RecordBytes last;
@@ -156,17 +156,16 @@ void SortIndex(GolferStore& store) {
   }
 }
 
-bool FindGolfer(FileTable& files, GolferStore& store, const std::string& searchText,
-                GolferRecord& record) {
+std::optional<int16_t> FindGolfer(FileTable& files, const GolferStore& store,
+                                  const std::string& searchText, GolferRecord& record) {
   int low = 1;
   int high = UsedPositions(store);
   while (low <= high) {
     int mid = (low + high) / 2;
-    store.FoundPosition = int16_t(mid);
     int order = CompareKeyViews(searchText, WithoutTrailingBlanks(store.KeyIndex[mid].Key.View()));
     if (order == 0) {
       ReadRecord(files, store.KeyIndex[mid].RecordNumber, record);
-      return true;
+      return int16_t(mid);
     }
     if (order > 0) {
       low = mid + 1;
@@ -174,5 +173,5 @@ bool FindGolfer(FileTable& files, GolferStore& store, const std::string& searchT
       high = mid - 1;
     }
   }
-  return false;
+  return std::nullopt;
 }

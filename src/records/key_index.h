@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,6 @@ struct IndexEntry {
 struct GolferStore {
   int16_t RecordCount = 0;
   std::array<IndexEntry, IndexCapacity + 1> KeyIndex{};  // positions 1 to 1000; 0 unused
-  int16_t FoundPosition = 0;
 };
 
 void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);
@@ -46,10 +46,10 @@ void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);
 // last record in record), then SortIndex.
 void FillIndex(FileTable& files, GolferStore& store, GolferRecord& record);
 void SortIndex(GolferStore& store);
-// True when the text equals a key with its trailing blanks removed; then the entry's record is
-// read into record and FoundPosition is the entry's position.
-bool FindGolfer(FileTable& files, GolferStore& store, const std::string& searchText,
-                GolferRecord& record);
+// The position of the entry whose key, its trailing blanks removed, equals the text, with the
+// entry's record read into record; nothing when no key does, record then left as it was.
+std::optional<int16_t> FindGolfer(FileTable& files, const GolferStore& store,
+                                  const std::string& searchText, GolferRecord& record);
 
 // Compares two texts as unsigned codes; a text that begins a longer one is the lower.
 int CompareKeys(const std::string& a, const std::string& b);

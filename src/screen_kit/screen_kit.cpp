@@ -16,8 +16,7 @@ bool ShowOpening(Console& con, KitState& kit, std::string_view heading, std::str
   ShowTitle(con, heading);
   CenterText(con, 4, goOn);
   CenterText(con, 5, goBack);
-  WaitKey(con, kit);
-  return kit.LastKey != EscKey;
+  return WaitKey(con, kit) != EscKey;
 }
 
 namespace {
@@ -200,7 +199,7 @@ void DrawTitleFrame(Console& con) {
   PrintAt(con, 2, 21, std::string(40, ' '));
 }
 
-void WaitKey(Console& con, KitState& kit) {
+std::string WaitKey(Console& con, KitState& kit) {
   SetCursorVisible(con, false);
   for (;;) {
     // Only a character is upper-cased: a scan code (Alt+F2 is 105) must never turn into another.
@@ -214,13 +213,12 @@ void WaitKey(Console& con, KitState& kit) {
     WaitForKeyOrTick(con);
   }
   SetCursorVisible(con, true);
+  return kit.LastKey;
 }
 
-void CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
+bool CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
                       int maximum) {
-  kit.EntryTooLong = false;
-  if (static_cast<int>(text.size()) <= maximum) return;
-  kit.EntryTooLong = true;
+  if (static_cast<int>(text.size()) <= maximum) return true;
   Beep(con);
   SetColors(con, 0, 7, 0);
   MoveCursor(con, 23, 20);
@@ -231,6 +229,7 @@ void CheckFieldLength(Console& con, KitState& kit, int row, int column, const st
   PrintAt(con, 23, 1, std::string(79, ' '));
   PrintAt(con, row, column, std::string(76 - column, ' '));
   PutBackEntry(con);
+  return false;
 }
 
 void ShowMissingKeyName(Console& con, KitState& kit) {

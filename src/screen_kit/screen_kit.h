@@ -8,7 +8,6 @@
 // What the screen kit remembers between calls.
 struct KitState {
   std::string LastKey;  // the last key taken by a key wait, letters upper-cased
-  bool EntryTooLong = false;
 };
 
 void CenterText(Console& con, int row, std::string_view text);
@@ -49,12 +48,12 @@ void DrawDoubleBox(Console& con, int top, int left, int bottom, int right);
 // 61, with the inside of the title box blanked: row 2 from column 21 to 60, where the caller's
 // title goes. The work area and the message rows are not touched.
 void DrawTitleFrame(Console& con);
-// Waits for a key while the date and time run on row 2; sets LastKey.
-void WaitKey(Console& con, KitState& kit);
-// Refuses a text longer than maximum with the field-length message; sets EntryTooLong. Called
-// right after the line entry that gave the text: a refused entry is wiped from the screen,
-// the frame redrawn where it crossed it.
-void CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
+// Waits for a key while the date and time run on row 2; returns the key, also kept in LastKey.
+std::string WaitKey(Console& con, KitState& kit);
+// True when the text fits in maximum characters; a longer one is refused with the field-length
+// message. Called right after the line entry that gave the text: a refused entry is wiped from
+// the screen, the frame redrawn where it crossed it.
+bool CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
                       int maximum);
 void ShowMissingKeyName(Console& con, KitState& kit);
 void ShowKeyNotFound(Console& con, KitState& kit);

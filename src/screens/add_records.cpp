@@ -1,6 +1,7 @@
 #include "screens/add_records.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "handicap/compute_handicap.h"
@@ -21,65 +22,70 @@ bool ShowEntryScreen(SharedState& s) {
                      "Press <Enter> to add a record", "Press <Esc> to return to Main Menu");
 }
 
-// Asks for a text field until it fits; false when the entry was ended by Esc.
-bool EnterText(SharedState& s, int row, int column, std::string_view prompt, int maximum,
-               bool upperCase, std::string& entry) {
-  do {
+// Asks for a text field until it fits; nothing when the entry was ended by Esc.
+std::optional<std::string> EnterText(SharedState& s, int row, int column, std::string_view prompt,
+                                     int maximum, bool upperCase) {
+  for (;;) {
     MoveCursor(s.Con, row, column);
-    entry = InputLine(s.Con, prompt);
-    if (s.Con.EntryWasEsc) return false;
-    if (upperCase) entry = UpperCase(entry);
-    CheckFieldLength(s.Con, s.Kit, row, column, entry, maximum);
-  } while (s.Kit.EntryTooLong);
-  return true;
+    std::optional<std::string> entry = InputLine(s.Con, prompt);
+    if (!entry) return std::nullopt;
+    if (upperCase) *entry = UpperCase(*entry);
+    if (CheckFieldLength(s.Con, s.Kit, row, column, *entry, maximum)) return entry;
+  }
 }
 
-// One score or course rating at its place; false when the entry was ended by Esc.
-bool EnterPairNumber(SharedState& s, int row, int column, std::string_view label, int pair,
-                     int16_t& number) {
+// One score or course rating at its place; nothing when the entry was ended by Esc.
+std::optional<int16_t> EnterPairNumber(SharedState& s, int row, int column, std::string_view label,
+                                       int pair) {
   MoveCursor(s.Con, row, column);
   PrintText(s.Con, Channel::Screen, label, Ending::Stay);
   if (pair != 0) PrintNumber(s.Con, Channel::Screen, static_cast<int16_t>(pair), Ending::Stay);
-  number = InputNumber(s.Con, ":", false);
-  return !s.Con.EntryWasEsc;
+  return InputNumber(s.Con, ":", false);
 }
 
-FormEnd RunForm(SharedState& s, GolferRecord& record) {
-  Console& con = s.Con;
-  WorkLists& lists = s.Lists;
-  ClearWorkArea(con);
-
-  std::string key;
-  if (!EnterText(s, 5, 7, KeyNameLabel, 30, true, key)) return FormEnd::EntryScreen;
+// The key name and the three texts of the sheet's head into the record; false when the form
+// ends: an Esc entry, a key name of blanks, or one already in the file (told).
+bool EnterNames(SharedState& s, GolferRecord& record) {
+  const std::optional<std::string> key = EnterText(s, 5, 7, KeyNameLabel, KeyNameWidth, true);
+  if (!key) return false;
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
-  if (TrimTrailingBlanks(key).empty()) return FormEnd::EntryScreen;
-  if (FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), record)) {
-    ShowDuplicate(s, key, DuplicateColors::AsTheyAre);
-    return FormEnd::EntryScreen;
+  if (TrimTrailingBlanks(*key).empty()) return false;
+  if (FindGolfer(s.Files, s.Store, TrimTrailingBlanks(*key), record)) {
+    ShowDuplicate(s, *key, DuplicateColors::AsTheyAre);
+    return false;
   }
-  record.KeyName = FitField(key, 30);
-  MoveCursor(con, 5, 7);
-  PrintText(con, Channel::Screen, KeyNameLabel, Ending::Stay);
-  PrintText(con, Channel::Screen, record.KeyName, Ending::NewLine);
+  record.KeyName = FitField(*key, KeyNameWidth);
+  MoveCursor(s.Con, 5, 7);
+  PrintText(s.Con, Channel::Screen, KeyNameLabel, Ending::Stay);
+  PrintText(s.Con, Channel::Screen, record.KeyName, Ending::NewLine);
 
-  std::string text;
-  if (!EnterText(s, 5, 55, DateLabel, 8, false, text)) return FormEnd::EntryScreen;
-  record.Date = FitField(text, 8);
-  if (!EnterText(s, 6, 7, LastNameLabel, 15, false, text)) return FormEnd::EntryScreen;
-  record.LastName = FitField(text, 15);
-  if (!EnterText(s, 6, 40, FirstNameLabel, 10, false, text)) return FormEnd::EntryScreen;
-  record.FirstName = FitField(text, 10);
+  const std::optional<std::string> date = EnterText(s, 5, 55, DateLabel, DateWidth, false);
+  if (!date) return false;
+  record.Date = FitField(*date, DateWidth);
+  const std::optional<std::string> last = EnterText(s, 6, 7, LastNameLabel, LastNameWidth, false);
+  if (!last) return false;
+  record.LastName = FitField(*last, LastNameWidth);
+  const std::optional<std::string> first =
+      EnterText(s, 6, 40, FirstNameLabel, FirstNameWidth, false);
+  if (!first) return false;
+  record.FirstName = FitField(*first, FirstNameWidth);
+  return true;
+}
 
-  int16_t count = 0;
+// Asks how many scores come until the count is 1 to 20, then rules off the rows of the pairs;
+// nothing when the entry was ended by Esc.
+std::optional<int16_t> EnterScoreCount(SharedState& s) {
+  Console& con = s.Con;
   const int scrolls = con.ScrollCount;
   // The row below the lowest line any count entry reached, over all the tries.
   int below = 9;
+  std::optional<int16_t> count;
   for (;;) {
     MoveCursor(con, 8, 7);
     count = InputNumber(con, "How many scores to Enter?: ", false);
     below = std::max(below, con.Model.CursorRow);
-    if (con.EntryWasEsc) return FormEnd::EntryScreen;
-    if (count >= 1 && count <= RoundCount) break;
+    if (!count) return std::nullopt;
+    if (*count >= 1 && *count <= RoundCount) break;
     ShowScoreCountError(con, s.Kit);
   }
   // A "Redo from start" runs on the rows below the count, where the pairs go, and over the
@@ -87,35 +93,44 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   if (con.ScrollCount == scrolls && below > 9) PutBackRows(con, 9, below - 1);
   MoveCursor(con, 8, 7);
   PrintText(con, Channel::Screen, std::string(68, '-'), Ending::NewLine);
+  return count;
+}
 
+// The count's pairs into the working lists, the rest of them zero; the form's end when it ends
+// before the last pair.
+std::optional<FormEnd> EnterPairs(SharedState& s, int16_t count) {
+  WorkLists& lists = s.Lists;
   for (int k = 1; k <= count; ++k) {
     const int row = k <= 10 ? 8 + k : k - 2;
     const int column = k <= 10 ? 7 : 44;
-    if (!EnterPairNumber(s, row, column, "Score", k, lists.ScoreList[k])) {
-      return FormEnd::EntryScreen;
-    }
+    const std::optional<int16_t> score = EnterPairNumber(s, row, column, "Score", k);
+    if (!score) return FormEnd::EntryScreen;
+    lists.ScoreList[k] = *score;
     // LastKey is the key of the latest key wait of this visit: a message dismissed with Esc
     // ends the add here.
     if (s.Kit.LastKey == EscKey) return FormEnd::MainMenu;
-    if (!EnterPairNumber(s, row, column + 15, "Course Rating", 0, lists.RatingList[k])) {
-      return FormEnd::EntryScreen;
-    }
+    const std::optional<int16_t> rating = EnterPairNumber(s, row, column + 15, "Course Rating", 0);
+    if (!rating) return FormEnd::EntryScreen;
+    lists.RatingList[k] = *rating;
     if (s.Kit.LastKey == EscKey) return FormEnd::MainMenu;
   }
   for (int k = count + 1; k <= RoundCount; ++k) {
     lists.ScoreList[k] = 0;
     lists.RatingList[k] = 0;
   }
+  return std::nullopt;
+}
 
-  StorePairs(lists, record);
+// The record completed from the pairs and, once the operator says it is correct, appended.
+FormEnd SaveWhenConfirmed(SharedState& s, GolferRecord& record, int16_t count) {
+  StorePairs(s.Lists, record);
   record.Mark = ' ';
   record.Reserved = {};
   record.TotalScores = count;
-  ComputeHandicap(lists, record);
+  ComputeHandicap(s.Lists, record);
 
-  CenterText(con, 23, "Is this correct and ready to put in file?  (Y/N)");
-  WaitKey(con, s.Kit);
-  if (s.Kit.LastKey == "N") return FormEnd::EntryScreen;
+  CenterText(s.Con, 23, "Is this correct and ready to put in file?  (Y/N)");
+  if (WaitKey(s.Con, s.Kit) == "N") return FormEnd::EntryScreen;
 
   // Written (and synced) before the count and the index take it in.
   const int16_t number = static_cast<int16_t>(s.Store.RecordCount + 1);
@@ -124,6 +139,15 @@ FormEnd RunForm(SharedState& s, GolferRecord& record) {
   s.Store.KeyIndex[number] = IndexEntry{number, IndexKeyOf(record)};
   SortIndex(s.Store);
   return FormEnd::MainMenu;
+}
+
+FormEnd RunForm(SharedState& s, GolferRecord& record) {
+  ClearWorkArea(s.Con);
+  if (!EnterNames(s, record)) return FormEnd::EntryScreen;
+  const std::optional<int16_t> count = EnterScoreCount(s);
+  if (!count) return FormEnd::EntryScreen;
+  if (const std::optional<FormEnd> end = EnterPairs(s, *count)) return *end;
+  return SaveWhenConfirmed(s, record, *count);
 }
 
 // The index, and so the file, holds at most IndexCapacity golfers.
@@ -136,13 +160,12 @@ void ShowFileFull(SharedState& s) {
 
 }  // namespace
 
-void AddRecords(SharedState& state) {
-  GolferRecord& RecordBuffer = state.RecordBuffer;
-  if (state.Store.RecordCount >= IndexCapacity) {
-    ShowFileFull(state);
+void AddRecords(SharedState& s) {
+  if (s.Store.RecordCount >= IndexCapacity) {
+    ShowFileFull(s);
     return;
   }
-  while (ShowEntryScreen(state)) {
-    if (RunForm(state, RecordBuffer) == FormEnd::MainMenu) return;
+  while (ShowEntryScreen(s)) {
+    if (RunForm(s, s.RecordBuffer) == FormEnd::MainMenu) return;
   }
 }

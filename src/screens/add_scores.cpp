@@ -1,5 +1,8 @@
 #include "screens/add_scores.h"
 
+#include <optional>
+#include <string>
+
 #include "handicap/score_history.h"
 #include "screens/record_sheet.h"
 
@@ -10,13 +13,13 @@ void AddScores(SharedState& s, std::string_view title) {
   for (;;) {
     ClearRows(con, 21, 23, 1);
     MoveCursor(con, 22, 7);
-    const int16_t score = InputNumber(con, "New Score:", false);
+    const std::optional<int16_t> score = InputNumber(con, "New Score:", false);
     // An Esc entry adds no pair; those added before it stay in the record.
-    if (con.EntryWasEsc) return;
+    if (!score) return;
     MoveCursor(con, 23, 7);
-    const int16_t rating = InputNumber(con, "New Course Rating:", false);
-    if (con.EntryWasEsc) return;
-    PushScore(s.Lists, record, Round{score, rating});
+    const std::optional<int16_t> rating = InputNumber(con, "New Course Rating:", false);
+    if (!rating) return;
+    PushScore(s.Lists, record, Round{*score, *rating});
 
     // The empty line scrolls rows 1 to 24 up; the redraw below shows the new handicap.
     PrintText(con, Channel::Screen, "", Ending::NewLine);
@@ -31,7 +34,7 @@ void AddScores(SharedState& s, std::string_view title) {
     ClearRows(con, 21, 23, 1);
     MoveCursor(con, 21, 7);
     PrintText(con, Channel::Screen, "Enter another Score ? (Y/N)", Ending::NewLine);
-    WaitKey(con, s.Kit);
-    if (s.Kit.LastKey == "N" || s.Kit.LastKey == EscKey) return;
+    const std::string key = WaitKey(con, s.Kit);
+    if (key == "N" || key == EscKey) return;
   }
 }

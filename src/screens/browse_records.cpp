@@ -1,5 +1,6 @@
 #include "screens/browse_records.h"
 
+#include <optional>
 #include <string>
 
 #include "print/print_record.h"
@@ -16,11 +17,11 @@ bool ShowEntryScreen(SharedState& s) {
                      "Press <Esc> to return to Main Menu");
 }
 
-// Draws the record at the position, if one is found there, and the position line; true when a
-// record was drawn.
-bool ShowPosition(SharedState& s, int16_t position) {
+// Draws the record at the position, if one is found there, and the position line; returns the
+// index position of the record drawn.
+std::optional<int16_t> ShowPosition(SharedState& s, int16_t position) {
   Console& con = s.Con;
-  bool shown = false;
+  std::optional<int16_t> shown;
   if (position >= 1 && position <= s.Store.RecordCount) {
     const std::string key = TrimTrailingBlanks(s.Store.KeyIndex[position].Key);
     shown = FindGolfer(s.Files, s.Store, key, s.RecordBuffer);
@@ -49,9 +50,8 @@ void BrowseRecords(SharedState& s) {
   ClearWorkArea(s.Con);
   int16_t position = 1;
   for (;;) {
-    const bool shown = ShowPosition(s, position);
-    WaitKey(s.Con, s.Kit);
-    const std::string& key = s.Kit.LastKey;
+    const std::optional<int16_t> shown = ShowPosition(s, position);
+    const std::string key = WaitKey(s.Con, s.Kit);
     if (key == EscKey) return;
     if (key == PgDnKey) {
       ClearWorkArea(s.Con);
@@ -64,8 +64,8 @@ void BrowseRecords(SharedState& s) {
       // A cancelled print leaves the screen empty: the record comes back on its frame.
       if (RepairFrame(s.Con)) ShowTitle(s.Con, Title);
     } else if (shown && (key == "M" || key == "U")) {
-      // Only a record found at this position may be written back: FoundPosition is its own.
-      MarkRecord(s);
+      // Only the record found is written back, at the position it was found at.
+      MarkRecord(s, *shown);
     }
     if (position > s.Store.RecordCount) {
       position = 1;

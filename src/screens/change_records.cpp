@@ -1,5 +1,6 @@
 #include "screens/change_records.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,33 +19,29 @@ bool ShowEntryScreen(SharedState& s) {
                      "Press <Esc> to return to Main Menu");
 }
 
-// Asks on row 22 until the entry fits its field; false when it was ended by Esc.
-bool EnterField(SharedState& s, int lastCleared, std::string_view prompt, int width,
-                std::string& entry) {
-  do {
+// Asks on row 22 until the entry fits its field; nothing when it was ended by Esc.
+std::optional<std::string> EnterField(SharedState& s, int lastCleared, std::string_view prompt,
+                                      int width) {
+  for (;;) {
     ClearRows(s.Con, 21, lastCleared, 1);
     MoveCursor(s.Con, 22, 7);
-    entry = InputLine(s.Con, prompt);
-    if (s.Con.EntryWasEsc) return false;
-    CheckFieldLength(s.Con, s.Kit, 22, 7, entry, width);
-  } while (s.Kit.EntryTooLong);
-  return true;
+    std::optional<std::string> entry = InputLine(s.Con, prompt);
+    if (!entry) return std::nullopt;
+    if (CheckFieldLength(s.Con, s.Kit, 22, 7, *entry, width)) return entry;
+  }
 }
 
 // True when some golfer, the revised one included, already has this key name. Reads into a
-// scratch record and keeps FoundPosition, so the revised record and its entry stay as they are.
+// scratch record, so the revised record stays as it is.
 bool IsDuplicateKey(SharedState& s, const std::string& key) {
   GolferRecord scratch;
-  const int16_t position = s.Store.FoundPosition;
-  const bool found = FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), scratch);
-  s.Store.FoundPosition = position;
-  return found;
+  return FindGolfer(s.Files, s.Store, TrimTrailingBlanks(key), scratch).has_value();
 }
 
 void ChangeKeyName(SharedState& s) {
-  std::string entry;
-  if (!EnterField(s, 23, "(1) New Key Name: ", 30, entry)) return;
-  const std::string key = UpperCase(entry);
+  const std::optional<std::string> entry = EnterField(s, 23, "(1) New Key Name: ", KeyNameWidth);
+  if (!entry) return;
+  const std::string key = UpperCase(*entry);
   // A key name of blanks could never be typed again at a look-up; the record keeps its own.
   if (TrimTrailingBlanks(key).empty()) {
     ClearRows(s.Con, 21, 23, 1);
@@ -56,23 +53,23 @@ void ChangeKeyName(SharedState& s) {
     ShowDuplicate(s, key, DuplicateColors::Highlighted);
     return;
   }
-  s.RecordBuffer.KeyName = FitField(key, 30);
+  s.RecordBuffer.KeyName = FitField(key, KeyNameWidth);
   ShowRecordSheet(s.Con, s.RecordBuffer);
 }
 
 void ChangeText(SharedState& s, std::string_view prompt, int width, std::string& field) {
-  std::string entry;
-  if (!EnterField(s, 22, prompt, width, entry)) return;
-  field = FitField(entry, size_t(width));
+  const std::optional<std::string> entry = EnterField(s, 22, prompt, width);
+  if (!entry) return;
+  field = FitField(*entry, size_t(width));
   ShowRecordSheet(s.Con, s.RecordBuffer);
 }
 
 void ChangeTotalScores(SharedState& s) {
   ClearRows(s.Con, 21, 22, 1);
   MoveCursor(s.Con, 22, 7);
-  const int16_t total = InputNumber(s.Con, "(5) New Total Scores: ", false);
-  if (s.Con.EntryWasEsc) return;
-  s.RecordBuffer.TotalScores = total;
+  const std::optional<int16_t> total = InputNumber(s.Con, "(5) New Total Scores: ", false);
+  if (!total) return;
+  s.RecordBuffer.TotalScores = *total;
   BlankSheetNumbers(s.Con);
   ShowRecordSheet(s.Con, s.RecordBuffer);
 }
@@ -83,15 +80,15 @@ void ChangeField(SharedState& s) {
   GolferRecord& record = s.RecordBuffer;
   PrintAt(con, 21, 7, "Enter the number of the field to change or");
   MoveCursor(con, 22, 7);
-  const std::string choice = InputText(con, "Enter <6> to add scores:", true);
+  const std::string choice = InputText(con, "Enter <6> to add scores:", true).value_or("");
   if (choice == "1") {
     ChangeKeyName(s);
   } else if (choice == "2") {
-    ChangeText(s, "(2) New Date: ", 8, record.Date);
+    ChangeText(s, "(2) New Date: ", DateWidth, record.Date);
   } else if (choice == "3") {
-    ChangeText(s, "(3) New Last Name: ", 15, record.LastName);
+    ChangeText(s, "(3) New Last Name: ", LastNameWidth, record.LastName);
   } else if (choice == "4") {
-    ChangeText(s, "(4) New First Name: ", 10, record.FirstName);
+    ChangeText(s, "(4) New First Name: ", FirstNameWidth, record.FirstName);
   } else if (choice == "5") {
     ChangeTotalScores(s);
   } else if (choice == "6") {
@@ -125,10 +122,10 @@ void Revise(SharedState& s, int16_t position) {
     PrintAt(con, 21, 7, "Press <S> to save this record as shown.");
     PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");
     PrintAt(con, 23, 7, "Press any other key to make changes.");
-    WaitKey(con, s.Kit);
+    const std::string key = WaitKey(con, s.Kit);
     ClearRows(con, 21, 23, 1);
-    if (s.Kit.LastKey == EscKey) return;
-    if (s.Kit.LastKey == "S") {
+    if (key == EscKey) return;
+    if (key == "S") {
       Save(s, position, recordNumber);
       return;
     }
@@ -140,7 +137,7 @@ void Revise(SharedState& s, int16_t position) {
 
 void ChangeRecords(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
-    if (position != 0) Revise(s, position);
+    const std::optional<int16_t> position = LookUpGolfer(s, " (1)     Key Name: ");
+    if (position) Revise(s, *position);
   }
 }

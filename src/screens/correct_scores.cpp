@@ -1,5 +1,6 @@
 #include "screens/correct_scores.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,9 +43,9 @@ enum class Step { Done, Skipped, Esc };
 
 // Asks for a position; Skipped for an empty entry or one that names no position.
 Step AskPosition(Console& con, std::string_view prompt, int& position) {
-  const std::string entry = InputText(con, prompt, true);
-  if (con.EntryWasEsc) return Step::Esc;
-  position = entry.empty() ? 0 : PositionOf(entry);
+  const std::optional<std::string> entry = InputText(con, prompt, true);
+  if (!entry) return Step::Esc;
+  position = entry->empty() ? 0 : PositionOf(*entry);
   return position == 0 ? Step::Skipped : Step::Done;
 }
 
@@ -52,19 +53,19 @@ Step AskPosition(Console& con, std::string_view prompt, int& position) {
 // value the list held before.
 Step AskValue(Console& con, std::string_view prompt, bool emptyLineFirst, int16_t& value) {
   const int16_t before = value;
-  std::string answer;
+  std::optional<std::string> answer;
   do {
     if (emptyLineFirst) Line(con, "");
-    const int16_t typed = InputNumber(con, prompt, true);
-    if (con.EntryWasEsc) {
+    const std::optional<int16_t> typed = InputNumber(con, prompt, true);
+    if (!typed) {
       value = before;
       return Step::Esc;
     }
-    value = typed;
+    value = *typed;
     PrintText(con, Channel::Screen, "Is this correct?", Ending::Stay);
     PrintNumber(con, Channel::Screen, value, Ending::NewLine);
     answer = InputText(con, "Enter Yes or No ", true);
-    if (con.EntryWasEsc) {
+    if (!answer) {
       value = before;
       return Step::Esc;
     }
@@ -130,10 +131,10 @@ void Correct(SharedState& s, int16_t position) {
     PrintAt(con, 21, 7, "Press <S> to save this record as shown and display new handicap");
     PrintAt(con, 22, 7, "Press <Esc> to quit without saving changes.");
     PrintAt(con, 23, 7, "Press any other key to make correction (s) ");
-    WaitKey(con, s.Kit);
+    const std::string key = WaitKey(con, s.Kit);
     ClearRows(con, 21, 23, 1);
-    if (s.Kit.LastKey == EscKey) return;
-    if (s.Kit.LastKey == "S") {
+    if (key == EscKey) return;
+    if (key == "S") {
       Save(s, recordNumber);
       return;
     }
@@ -145,7 +146,7 @@ void Correct(SharedState& s, int16_t position) {
 
 void CorrectScores(SharedState& s) {
   while (ShowEntryScreen(s)) {
-    const int16_t position = LookUpGolfer(s, " (1)     Key Name: ");
-    if (position != 0) Correct(s, position);
+    const std::optional<int16_t> position = LookUpGolfer(s, " (1)     Key Name: ");
+    if (position) Correct(s, *position);
   }
 }

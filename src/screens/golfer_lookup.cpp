@@ -5,27 +5,29 @@
 #include "screens/record_sheet.h"
 #include "text/text_rules.h"
 
-int16_t LookUpGolfer(SharedState& s, std::string_view prompt) {
+std::optional<int16_t> LookUpGolfer(SharedState& s, std::string_view prompt) {
   Console& con = s.Con;
   ClearWorkArea(con);
   MoveCursor(con, 5, 7);
-  const std::string key = UpperCase(InputLine(con, prompt));
+  const std::optional<std::string> entry = InputLine(con, prompt);
   // No key name runs past the box: such an entry is never found, and its cells are put back
   // so that the frame stays whole under the message.
   if (EntryCrossedTheBox(con)) PutBackEntry(con);
-  if (con.EntryWasEsc) return 0;
+  if (!entry) return std::nullopt;
+  const std::string key = UpperCase(*entry);
   if (key.empty()) {
     ShowMissingKeyName(con, s.Kit);
-    return 0;
+    return std::nullopt;
   }
-  if (!FindGolfer(s.Files, s.Store, key, s.RecordBuffer)) {
+  const std::optional<int16_t> position = FindGolfer(s.Files, s.Store, key, s.RecordBuffer);
+  if (!position) {
     ShowKeyNotFound(con, s.Kit);
-    return 0;
+    return std::nullopt;
   }
   MoveCursor(con, 5, 7);
   PrintText(con, Channel::Screen, std::string(68, ' '), Ending::NewLine);
   ShowRecordSheet(con, s.RecordBuffer);
-  return s.Store.FoundPosition;
+  return position;
 }
 
 void ShowDuplicate(SharedState& s, const std::string& key, DuplicateColors colors) {

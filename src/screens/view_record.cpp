@@ -1,5 +1,6 @@
 #include "screens/view_record.h"
 
+#include <optional>
 #include <string>
 
 #include "print/print_record.h"
@@ -18,14 +19,15 @@ bool ShowEntryScreen(SharedState& s) {
 // One look-up and what the operator does with the record found.
 void ViewOne(SharedState& s) {
   Console& con = s.Con;
-  if (LookUpGolfer(s, "(1)  Key Name:  ") == 0) return;
+  const std::optional<int16_t> position = LookUpGolfer(s, "(1)  Key Name:  ");
+  if (!position) return;
   CenterText(con, 22, " Press <P> to print, <M> to Mark, <U> to unmark ");
   CenterText(con, 23, " Press any other key to exit View ");
-  WaitKey(con, s.Kit);
-  if (s.Kit.LastKey == "P") {
+  const std::string key = WaitKey(con, s.Kit);
+  if (key == "P") {
     PrintRecord(con, s.Kit, s.RecordBuffer);
-  } else if (s.Kit.LastKey == "M" || s.Kit.LastKey == "U") {
-    MarkRecord(s);
+  } else if (key == "M" || key == "U") {
+    MarkRecord(s, *position);
   }
 }
 

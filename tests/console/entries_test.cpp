@@ -99,17 +99,17 @@ TEST_F(Entries, InputLineKeepsTheEntryAsTyped) {
 
 TEST_F(Entries, EscEndsAnyEntryAtOnce) {
   Queue(device, KeyScript().Text("abc").Key(keys::Esc));
-  EXPECT_EQ(InputLine(con, "Key: "), "\x1b");
-  EXPECT_TRUE(con.EntryWasEsc);
+  EXPECT_EQ(InputLine(con, "Key: "), std::nullopt);
   EXPECT_EQ(TextAt(con.Model, 8, 7, 14), "Key:    ");
 
   Queue(device, KeyScript().Text("12").Key(keys::Esc));
-  EXPECT_EQ(InputNumber(con, "N", false), 0);
-  EXPECT_TRUE(con.EntryWasEsc);
+  EXPECT_EQ(InputNumber(con, "N", false), std::nullopt);
+
+  Queue(device, KeyScript().Text("ab").Key(keys::Esc));
+  EXPECT_EQ(InputText(con, "T", false), std::nullopt);
 
   Queue(device, KeyScript().Line("5"));
   EXPECT_EQ(InputNumber(con, "N", false), 5);
-  EXPECT_FALSE(con.EntryWasEsc);
 }
 
 TEST_F(Entries, CtrlCInAnEntryIsABreak) {
@@ -158,8 +158,7 @@ TEST(LineEditor, At255CharactersAFurtherKeyRingsTheBellAndIsIgnored) {
                     .Key(keys::Home)
                     .Text("o")  // overwriting does not lengthen the entry
                     .Key(keys::Enter));
-  std::string entry = InputLine(con, "");
-  EXPECT_EQ(entry, "o" + std::string(254, 'k'));
+  EXPECT_EQ(InputLine(con, ""), "o" + std::string(254, 'k'));
   EXPECT_EQ(device.Beeps, 1);
   // The entry ran over four rows: 80 + 80 + 80 + 15.
   EXPECT_EQ(TextAt(con.Model, 8, 1, 16), std::string(15, 'k') + " ");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -71,11 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MoveCursor(con, 1 + data[0] % 23, 1 + (data[0] / 23) % 60);
   try {
     if (data[0] & 1) {
-      int16_t number = InputNumber(con, "Score", (data[0] & 2) != 0);
-      if (con.EntryWasEsc) FUZZ_CHECK(number == 0);
+      InputNumber(con, "Score", (data[0] & 2) != 0);
     } else {
-      std::string text = InputText(con, "Name", (data[0] & 2) != 0);
-      FUZZ_CHECK(text.size() <= 255);
+      const std::optional<std::string> text = InputText(con, "Name", (data[0] & 2) != 0);
+      FUZZ_CHECK(!text || text->size() <= 255);
     }
   } catch (const BreakRequested&) {
   }

@@ -174,11 +174,11 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
 
   // File 1 is the new GOLF.DAT: a change written through the index lands in it.
   GolferRecord& buffer = S.State.RecordBuffer;
-  ASSERT_TRUE(FindGolfer(S.State.Files, S.State.Store, "COLE", buffer));
+  const std::optional<int16_t> position = FindGolfer(S.State.Files, S.State.Store, "COLE", buffer);
+  ASSERT_TRUE(position);
   EXPECT_EQ(buffer, Cole);
   buffer.Handicap = 5;
-  WriteRecord(S.State.Files, S.State.Store,
-              S.State.Store.KeyIndex[S.State.Store.FoundPosition].RecordNumber, buffer);
+  WriteRecord(S.State.Files, S.State.Store, S.State.Store.KeyIndex[*position].RecordNumber, buffer);
   GolferRecord changed = Cole;
   changed.Handicap = 5;
   EXPECT_EQ(S.DataBytes(), DataFileBytes({Baker, changed}));

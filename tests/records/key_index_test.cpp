@@ -149,7 +149,7 @@ struct FindGolferTest : testing::Test {
   ~FindGolferTest() override { CloseAllFiles(Files); }
 
   // The file calls a search makes: one read for a golfer found, none for a miss.
-  long CallsOf(const std::string& text, bool& found) {
+  long CallsOf(const std::string& text, std::optional<int16_t>& found) {
     long before = FileHooks.Calls;
     found = FindGolfer(Files, Store, text, Record);
     return FileHooks.Calls - before;
@@ -165,27 +165,23 @@ struct FindGolferTest : testing::Test {
 TEST_F(FindGolferTest, EmptyFileProbesNothing) {
   Open({});
   EXPECT_EQ(Store.KeyIndex[1].RecordNumber, 0);
-  Store.FoundPosition = 7;
   Record = Golfer("BEFORE");
-  bool found = true;
+  std::optional<int16_t> found = 7;
   EXPECT_EQ(CallsOf("", found), 0);
-  EXPECT_FALSE(found);
+  EXPECT_EQ(found, std::nullopt);
   EXPECT_EQ(CallsOf("SMITH", found), 0);
-  EXPECT_FALSE(found);
-  EXPECT_EQ(Store.FoundPosition, 7);
+  EXPECT_EQ(found, std::nullopt);
   EXPECT_EQ(Record, Golfer("BEFORE"));
 }
 
 TEST_F(FindGolferTest, OneRecordProbesPositionOneOnly) {
   Open({"SMITH"});
   Record = Golfer("OTHER");
-  bool found = true;
+  std::optional<int16_t> found;
   EXPECT_EQ(CallsOf("JONES", found), 0);
-  EXPECT_FALSE(found);
-  EXPECT_EQ(Store.FoundPosition, 1);
+  EXPECT_EQ(found, std::nullopt);
   EXPECT_EQ(Record, Golfer("OTHER"));
-  EXPECT_TRUE(FindGolfer(Files, Store, "SMITH", Record));
-  EXPECT_EQ(Store.FoundPosition, 1);
+  EXPECT_EQ(FindGolfer(Files, Store, "SMITH", Record), 1);
   EXPECT_EQ(Record, Golfer("SMITH"));
 }
 
@@ -195,8 +191,7 @@ TEST_F(FindGolferTest, BuildIndexSortsTheFileAndLeavesTheLastRecord) {
       {2, "ADAMS"}, {4, "BAKER"}, {1, "MOORE"}, {3, "YOUNG"}};
   EXPECT_EQ(Entries(Store), expected);
   EXPECT_EQ(Record, Golfer("BAKER"));
-  ASSERT_TRUE(FindGolfer(Files, Store, "MOORE", Record));
-  EXPECT_EQ(Store.FoundPosition, 3);
+  EXPECT_EQ(FindGolfer(Files, Store, "MOORE", Record), 3);
   EXPECT_EQ(Record, Golfer("MOORE"));
 }
 
@@ -218,7 +213,8 @@ TEST_F(FindGolferTest, SearchTextIsComparedExactlyAsPassed) {
                                          {"SMITHSON", true},
                                          {"", false}}) {
     Record = Golfer("UNCHANGED");
-    EXPECT_EQ(FindGolfer(Files, Store, c.Text, Record), c.Found) << '"' << c.Text << '"';
+    EXPECT_EQ(FindGolfer(Files, Store, c.Text, Record).has_value(), c.Found)
+        << '"' << c.Text << '"';
     EXPECT_EQ(Record, c.Found ? Golfer(c.Text) : Golfer("UNCHANGED")) << '"' << c.Text << '"';
   }
 }
@@ -227,16 +223,16 @@ TEST_F(FindGolferTest, ThousandRecordsEachFoundWithOneRead) {
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) keys.push_back("GOLFER" + std::to_string(i * 389 % 1000 + 1000));
   Open(keys);
-  bool found = false;
+  std::optional<int16_t> found;
   for (const std::string& key : keys) {
     EXPECT_EQ(CallsOf(key, found), 1) << key;
     ASSERT_TRUE(found) << key;
     EXPECT_EQ(Record.KeyName, FitField(key, 30));
-    EXPECT_EQ(Store.KeyIndex[Store.FoundPosition].Key, Key(key));
+    EXPECT_EQ(Store.KeyIndex[*found].Key, Key(key));
   }
   for (std::string miss : {"GOLFER0999", "GOLFER1000A", "GOLFER2000", "A", "ZZZ"}) {
     EXPECT_EQ(CallsOf(miss, found), 0) << miss;
-    EXPECT_FALSE(found) << miss;
+    EXPECT_EQ(found, std::nullopt) << miss;
   }
 }
 

@@ -25,7 +25,7 @@ void PrintTo(const CrashMode& c, std::ostream* out) {
   *out << c.Name;
 }
 
-class CrashTest : public testing::TestWithParam<std::tuple<CrashMode, const SessionPlan*>> {};
+using CrashTest = SessionTest<CrashMode>;
 
 // Runs the session in a child that ends at the given file call (0: never); its exit status.
 int RunChild(const std::vector<SessionStep>& steps, long crashAt, const CrashMode& mode) {
@@ -50,30 +50,22 @@ int RunChild(const std::vector<SessionStep>& steps, long crashAt, const CrashMod
 }
 
 TEST_P(CrashTest, EveryRecordIsAsShownBeforeOrAfterAndNothingIsLeftOver) {
-  const auto& [mode, plan] = GetParam();
-  const std::vector<SessionStep> steps = plan->Steps();
-  TempFolder folder;
-  SeedFolder(*plan);
-  SessionTrace trace;
-  ResetFileHooks();
-  ASSERT_FALSE(RunSession(steps, &trace));
-  ASSERT_NE(trace.Deleted, "") << "the session purged nobody";
-  const long calls = trace.Points.back().Calls;
+  const CrashMode& mode = std::get<0>(GetParam());
 
   int lost = 0;
   int cutLines = 0;  // DELETED.DTA left with a line cut short
   // One past the last call: the power fails once the session is over.
-  const long last = mode.Loss == PowerLoss::Off ? calls : calls + 1;
+  const long last = mode.Loss == PowerLoss::Off ? Calls : Calls + 1;
   for (long crashAt = 1; crashAt <= last; ++crashAt) {
-    SeedFolder(*plan);
-    int status = RunChild(steps, crashAt <= calls ? crashAt : 0, mode);
-    ASSERT_EQ(status, crashAt <= calls ? CrashExitStatus : 0) << "call " << crashAt;
+    SeedFolder(Plan());
+    int status = RunChild(Steps, crashAt <= Calls ? crashAt : 0, mode);
+    ASSERT_EQ(status, crashAt <= Calls ? CrashExitStatus : 0) << "call " << crashAt;
 
-    const Around around = PointsAround(trace, crashAt);
-    const size_t step = around.After ? around.After->Step : steps.size();
+    const Around around = PointsAround(Trace, crashAt);
+    const size_t step = around.After ? around.After->Step : Steps.size();
     const std::string where = std::string(mode.Name) + ": crash at call " +
                               std::to_string(crashAt) + " during " +
-                              (step == 0 ? "start-up" : steps[step - 1].What);
+                              (step == 0 ? "start-up" : Steps[step - 1].What);
 
     std::vector<uint8_t> after;
     try {
@@ -85,7 +77,7 @@ TEST_P(CrashTest, EveryRecordIsAsShownBeforeOrAfterAndNothingIsLeftOver) {
     bool whole = after == around.Before->Data || (around.After && after == around.After->Data);
     if (!whole) ++lost;
     EXPECT_TRUE(whole) << where << ": " << after.size() / GolferRecordLength << " records";
-    EXPECT_EQ(FolderBreaks(trace, steps, step, after), std::vector<std::string>{}) << where;
+    EXPECT_EQ(FolderBreaks(Trace, Steps, step, after), std::vector<std::string>{}) << where;
     std::vector<uint8_t> deleted = FileBytes("DELETED.DTA");
     if (!deleted.empty() && deleted.back() != '\n') ++cutLines;
   }

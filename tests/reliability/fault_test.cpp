@@ -24,35 +24,27 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
   *out << c.Name;
 }
 
-class FaultTest : public testing::TestWithParam<std::tuple<FaultCase, const SessionPlan*>> {};
+using FaultTest = SessionTest<FaultCase>;
 
 TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
-  const auto& [fault, plan] = GetParam();
-  const std::vector<SessionStep> steps = plan->Steps();
-  TempFolder folder;
-  SeedFolder(*plan);
-  SessionTrace trace;
-  ResetFileHooks();
-  ASSERT_FALSE(RunSession(steps, &trace));
-  ASSERT_NE(trace.Deleted, "") << "the session purged nobody";
-  const long calls = trace.Points.back().Calls;
+  const FaultCase& fault = std::get<0>(GetParam());
 
   int changed = 0;  // and not reported as such
   int notPutBack = 0;
   int purgesDone = 0;  // reported as failed after the purge had taken its place
-  for (long failAt = 1; failAt <= calls; ++failAt) {
-    SeedFolder(*plan);
+  for (long failAt = 1; failAt <= Calls; ++failAt) {
+    SeedFolder(Plan());
     ResetFileHooks();
     FileHooks.FailAtCall = failAt;
     FileHooks.FailError = fault.Error;
     FileHooks.FailLaterCalls = fault.DiskDies;
-    std::optional<ShownFailure> failure = RunSession(steps);
+    std::optional<ShownFailure> failure = RunSession(Steps);
     ResetFileHooks();
 
-    const Around around = PointsAround(trace, failAt);
-    const size_t step = around.After ? around.After->Step : steps.size();
+    const Around around = PointsAround(Trace, failAt);
+    const size_t step = around.After ? around.After->Step : Steps.size();
     const std::string where =
-        "call " + std::to_string(failAt) + " in " + (step == 0 ? "start-up" : steps[step - 1].What);
+        "call " + std::to_string(failAt) + " in " + (step == 0 ? "start-up" : Steps[step - 1].What);
     if (!failure) {
       ADD_FAILURE() << where << ": the failure was not reported";
       continue;
@@ -74,7 +66,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
     const std::vector<uint8_t>& before = around.Before->Data;
     // Once the purge has renamed its file into place, a later failure cannot undo it: the
     // report then says that the purge was done.
-    if (step != 0 && steps[step - 1].Purge && after == around.After->Data && after != before) {
+    if (step != 0 && Steps[step - 1].Purge && after == around.After->Data && after != before) {
       ++purgesDone;
       EXPECT_TRUE(what.Place.find("after the rename") != std::string::npos ||
                   what.Place.find("after the purge was done") != std::string::npos)
@@ -89,7 +81,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
       EXPECT_TRUE(after == before || (around.After && after == around.After->Data))
           << where << ": " << line;
     }
-    EXPECT_EQ(FolderBreaks(trace, steps, step, after), std::vector<std::string>{}) << where;
+    EXPECT_EQ(FolderBreaks(Trace, Steps, step, after), std::vector<std::string>{}) << where;
   }
   if (fault.DiskDies) {
     EXPECT_GT(notPutBack, 0);
@@ -98,7 +90,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
   std::printf(
       "faults injected: %ld, files left changed: %d, reported as not put back: %d, purges done "
       "though reported failed: %d\n",
-      calls, changed, notPutBack, purgesDone);
+      Calls, changed, notPutBack, purgesDone);
 }
 
 const FaultCase Faults[] = {

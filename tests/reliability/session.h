@@ -5,15 +5,20 @@
 // key at each wait. The trace of a run holds GOLF.DAT at every key wait: what the screen has
 // shown as done by then must last.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "screens/shared_state.h"
+#include "support/file_faults.h"
 #include "support/key_script.h"
+#include "support/temp_folder.h"
 #include "text/failure.h"
 
 struct SessionStep {
@@ -95,3 +100,27 @@ std::vector<std::string> TextLines(const std::string& text);
 std::vector<std::string> FolderBreaks(const SessionTrace& trace,
                                       const std::vector<SessionStep>& steps, size_t step,
                                       const std::vector<uint8_t>& data);
+
+// Where every crash and fault test starts, its parameter a way to break a run and the plan: a
+// fresh folder with the plan's files, and the session run once as planned, for its trace and the
+// number of file calls it makes. Each broken run seeds the folder again.
+template <class Breaking>
+class SessionTest : public testing::TestWithParam<std::tuple<Breaking, const SessionPlan*>> {
+ protected:
+  void SetUp() override {
+    const SessionPlan& plan = *std::get<1>(this->GetParam());
+    Steps = plan.Steps();
+    SeedFolder(plan);
+    ResetFileHooks();
+    ASSERT_FALSE(RunSession(Steps, &Trace));
+    ASSERT_NE(Trace.Deleted, "") << "the session purged nobody";
+    Calls = Trace.Points.back().Calls;
+  }
+
+  const SessionPlan& Plan() const { return *std::get<1>(this->GetParam()); }
+
+  TempFolder Folder;
+  std::vector<SessionStep> Steps;
+  SessionTrace Trace;
+  long Calls = 0;  // in the run as planned
+};

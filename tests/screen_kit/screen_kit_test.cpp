@@ -159,8 +159,7 @@ TEST_F(ScreenKit, WaitKeyHidesTheCursorWhileItWaits) {
 }
 
 TEST_F(ScreenKit, CheckFieldLengthAcceptsTheMaximumSilently) {
-  CheckFieldLength(con, kit, 5, 7, std::string(30, 'k'), 30);
-  EXPECT_FALSE(kit.EntryTooLong);
+  EXPECT_TRUE(CheckFieldLength(con, kit, 5, 7, std::string(30, 'k'), 30));
   EXPECT_EQ(device.Beeps, 0);
   EXPECT_EQ(RowText(con.Model, 23), std::string(80, ' '));
 }
@@ -169,11 +168,10 @@ TEST_F(ScreenKit, CheckFieldLengthRefusesALongerTextAndLeavesBlackOnBlue) {
   DrawTitleFrame(con);
   MoveCursor(con, 5, 7);
   Queue(device, KeyScript().Line(std::string(31, 'k')));
-  const std::string entry = InputLine(con, " (1)    Key Name: ");
+  const std::string entry = InputLine(con, " (1)    Key Name: ").value();
   // Show the message, then read the key that dismisses it.
   Queue(device, KeyScript().Snap().Key("z"));
-  CheckFieldLength(con, kit, 5, 7, entry, 30);
-  EXPECT_TRUE(kit.EntryTooLong);
+  EXPECT_FALSE(CheckFieldLength(con, kit, 5, 7, entry, 30));
   EXPECT_EQ(device.Beeps, 1);
   ASSERT_EQ(device.Shown.size(), 1u);
   EXPECT_TRUE(ScreenMatches(device.Shown[0], 23, R"(
@@ -222,10 +220,9 @@ TEST_P(RefusedEntry, LeavesNoTrace) {
 
   MoveCursor(con, c.Row, c.Column);
   Queue(device, KeyScript().Line(c.Typed));
-  const std::string entry = InputLine(con, c.Prompt);
+  const std::string entry = InputLine(con, c.Prompt).value();
   Queue(device, KeyScript{"z"});
-  CheckFieldLength(con, kit, c.Row, c.Column, entry, c.Maximum);
-  ASSERT_TRUE(kit.EntryTooLong);
+  ASSERT_FALSE(CheckFieldLength(con, kit, c.Row, c.Column, entry, c.Maximum));
 
   for (int r = 1; r <= ScreenRows; ++r) {
     EXPECT_EQ(RowText(con.Model, r).find('W'), std::string::npos) << "row " << r;

@@ -100,7 +100,17 @@ TEST_F(WholeScreenTest, ChangeAfterARedoFromStartShowsTheSheetOnAWholeFrame) {
 )"));
 }
 
-TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCount) {
+// Two counts refused, whose "Redo from start" runs over the rows of the pairs, then these keys,
+// then the count taken.
+struct RefusedCountCase {
+  const char* Name;
+  KeyScript Between;
+};
+
+class RefusedCountTest : public WholeScreenTest,
+                         public testing::WithParamInterface<RefusedCountCase> {};
+
+TEST_P(RefusedCountTest, AddPutsBackTheRowsOfTheRefusedCounts) {
   Queue(S.Device, KeyScript()
                       .Key(keys::Enter)
                       .Line("newkey")
@@ -109,6 +119,7 @@ TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCount) {
                       .Line("")
                       .Line("12abc")
                       .Line("40000")
+                      .Then(GetParam().Between)
                       .Line("2")
                       .Snap());  // at the first score
   ASSERT_FALSE(S.Run(AddRecords));
@@ -141,49 +152,14 @@ TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCount) {
 )"));
 }
 
-// A count out of range comes after the rejected ones: their rows are put back all the same.
-TEST_F(WholeScreenTest, AddPutsBackTheRowsOfARejectedCountBeforeOneOutOfRange) {
-  Queue(S.Device, KeyScript()
-                      .Key(keys::Enter)
-                      .Line("newkey")
-                      .Line("")
-                      .Line("")
-                      .Line("")
-                      .Line("12abc")
-                      .Line("40000")
-                      .Line("25")
-                      .Key("x")  // dismisses the count message
-                      .Line("2")
-                      .Snap());  // at the first score
-  ASSERT_FALSE(S.Run(AddRecords));
-  EXPECT_TRUE(ScreenMatches(Shown(0), R"(
-                   ╔════════════════════════════════════════╗                   |
-    ┌── 12-23-26 ──╢         A D D    R E C O R D S         ╟── 14:05:09 ──┐    |
-    │              ╚════════════════════════════════════════╝              │    |
-    │                                                                      │    |
-    │  (1)    Key Name: NEWKEY                         (2) Date:           │    |
-    │  (3)   Last Name:                 (4) First Name:                    │    |
-    │                                                                      │    |
-    │ -------------------------------------------------------------------- │    |
-    │ Score 1 :                                                            │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    │                                                                      │    |
-    └──────────────────────────────────────────────────────────────────────┘    |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-)"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Counts, RefusedCountTest,
+    testing::Values(RefusedCountCase{"OnlyRefused", KeyScript()},
+                    // A count out of range comes after the refused ones: their rows are put
+                    // back all the same.
+                    RefusedCountCase{"ThenOutOfRange",
+                                     KeyScript().Line("25").Key("x")}),  // x dismisses its message
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct LookUpCase {
   const char* Name;
