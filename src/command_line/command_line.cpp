@@ -1,5 +1,7 @@
 #include "command_line/command_line.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -9,11 +11,13 @@ namespace {
 
 constexpr int HelpOption = -1;
 constexpr int VersionOption = -2;
+constexpr int FolderOption = -3;
 
 std::vector<OptionSpec> AllOptions(const CommandLine& line) {
   std::vector<OptionSpec> options = line.Options;
   options.push_back({"help", 'h', HelpOption});
   options.push_back({"version", 'V', VersionOption});
+  options.push_back({nullptr, 'C', FolderOption, "a folder"});
   return options;
 }
 
@@ -41,6 +45,18 @@ std::string TooManyOperands(const CommandLine& line, const std::vector<std::stri
   return most + " at a time; \"" + extra + "\" is one too many";
 }
 
+// Each -C in turn, as git and make take it: a relative DIR from the one before, and every
+// relative path the program then uses from the last. An empty DIR leaves the folder as it is.
+std::string EnterFolders(const std::vector<GivenOption>& options) {
+  for (const GivenOption& option : options) {
+    if (option.Id != FolderOption || option.Value.empty()) continue;
+    if (chdir(option.Value.c_str()) != 0) {
+      return "cannot enter the folder \"" + option.Value + "\": " + std::strerror(errno);
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 int UsageError(const CommandLine& line, std::ostream& err, const std::string& message) {
@@ -64,6 +80,7 @@ ReadArguments ReadCommandLine(const CommandLine& line, int argc, const char* con
   if (given.Problem.empty() && given.Operands.size() > line.MostOperands) {
     given.Problem = TooManyOperands(line, given.Operands);
   }
+  if (given.Problem.empty()) given.Problem = EnterFolders(given.Options);
   if (!given.Problem.empty()) {
     read.Exit = UsageError(line, err, given.Problem);
     return read;
@@ -74,9 +91,7 @@ ReadArguments ReadCommandLine(const CommandLine& line, int argc, const char* con
     help = help || option.Id == HelpOption;
     version = version || option.Id == VersionOption;
   }
-  std::erase_if(given.Options, [](const GivenOption& option) {
-    return option.Id == HelpOption || option.Id == VersionOption;
-  });
+  std::erase_if(given.Options, [](const GivenOption& option) { return option.Id < 0; });
   if (help) {
     read.Exit = Answer(line, out, err, line.Usage + line.Help);
   } else if (version) {

@@ -7,9 +7,9 @@
 
 #include "command_line/argument_parser.h"
 
-// The command line the three programs share: their usage errors, --help and --version, output
-// that cannot be written and the exit statuses these give. Each program describes itself once;
-// its own options and operands come back for it to act on.
+// The command line the three programs share: their usage errors, --help and --version, -C DIR,
+// output that cannot be written and the exit statuses these give. Each program describes itself
+// once; its own options and operands come back for it to act on.
 
 // The exit statuses every program gives. A program's own failures have their own (1 in each).
 inline constexpr int ExitDone = 0;
@@ -18,10 +18,11 @@ inline constexpr int ExitDone = 0;
 inline constexpr int ExitUsage = 2;
 
 struct CommandLine {
-  const char* Program;              // the name every message begins with
-  std::string Usage;                // "Usage: ...", each line ending in a newline
-  std::string Help;                 // what --help says after the usage
-  std::vector<OptionSpec> Options;  // the program's own; -h, --help, -V and --version are added
+  const char* Program;  // the name every message begins with
+  std::string Usage;    // "Usage: ...", each line ending in a newline
+  std::string Help;     // what --help says after the usage
+  // The program's own, with ids of 0 and above; -h, --help, -V, --version and -C are added.
+  std::vector<OptionSpec> Options;
   size_t MostOperands = 0;
 };
 
@@ -30,7 +31,8 @@ struct ReadArguments {
   ParsedArguments Given;    // otherwise its own options, in order, and its operands
 };
 
-// Reads the arguments: a usage error is said on err; --help or --version is answered on out. Either
+// Reads the arguments and enters the folder each -C DIR names (one that cannot be entered is a
+// usage error); then a usage error is said on err, or --help or --version answered on out. Either
 // way the program is to end, before it has looked at its folder.
 ReadArguments ReadCommandLine(const CommandLine& line, int argc, const char* const* argv,
                               std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "export/run_export.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -7,8 +8,9 @@
 
 #include "command_line/command_line.h"
 #include "export/export_formats.h"
-#include "export/export_source.h"
+#include "files/whole_file.h"
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ std::string Today() {
 }
 
 std::string UsageLine() {
-  std::string line = "Usage: golf-export";
+  std::string line = "Usage: golf-export [-C DIR]";
   const char* between = " ";
   for (const ExportFormat& format : ExportFormats()) {
     line += between;
@@ -56,6 +58,7 @@ std::string HelpText() {
       "\n";
   for (const ExportFormat& format : ExportFormats()) text += format.Help;
   text +=
+      "  -C DIR         work in DIR, as if started there: FILE is taken from it\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
       "\n"
@@ -144,7 +147,7 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   } else if (boardOptions && std::string_view(chosen->Option) != "html") {
     request.Problem = "--title and --by go with --html";
   }
-  request.Job.Path = given.Operands.empty() ? "GOLF.DAT" : given.Operands[0];
+  request.Job.Path = given.Operands.empty() ? DataFileName : given.Operands[0];
   // The data file is read by name as a regular file; a pipe could not be checked or read again.
   if (request.Problem.empty() && request.Job.Path == "-") {
     request.Problem = "\"-\" is no data file: standard input is not read (a file named - is ./-)";
@@ -152,28 +155,32 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   return request;
 }
 
+// A data file is small; this keeps a wrong file (a disk image) from filling the memory.
+constexpr size_t LargestData = 64u << 20;
+
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
-  ExportSource source;
-  if (auto refusal = OpenExportSource(job.Path, source)) {
-    err << "golf-export: " << *refusal << "\n";
+  // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
+  // a FIFO given by mistake is refused instead of waited on.
+  WholeFile file = ReadWholeFile(job.Path, {LargestData, true, true});
+  if (file.Problem != ReadProblem::None) {
+    err << "golf-export: "
+        << (file.Problem == ReadProblem::TooLarge
+                ? job.Path + " is too large for a club's data file"
+                : ReadProblemText(job.Path, file))
+        << "\n";
     return 2;
   }
   job.Out = &out;
   format.Start(job);
-  RecordBytes bytes{};
-  std::string error;
-  ReadOutcome outcome;
-  while ((outcome = ReadNextRecord(source, bytes, error)) == ReadOutcome::Record) {
-    format.Record(job, source.RecordsRead, DecodeRecord(bytes));
+  const size_t whole = file.Bytes.size() / GolferRecordLength;
+  for (size_t n = 0; n < whole; ++n) {
+    RecordBytes bytes{};
+    std::copy_n(file.Bytes.begin() + long(n * GolferRecordLength), GolferRecordLength,
+                bytes.begin());
+    format.Record(job, (long long)(n + 1), DecodeRecord(bytes));
   }
-  CloseExportSource(source);
-  if (outcome == ReadOutcome::Error) {
-    out.flush();
-    err << "golf-export: " << error << "\n";
-    return 2;
-  }
-  job.RecordsRead = source.RecordsRead;
-  job.TailBytes = source.TailBytes;
+  job.RecordsRead = (long long)whole;
+  job.TailBytes = file.Bytes.size() % GolferRecordLength;
   return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }
 

@@ -7,6 +7,7 @@
 
 #include "files/file_calls.h"
 #include "files/file_layer.h"
+#include "files/owned_fd.h"
 
 using namespace file_layer;
 
@@ -21,11 +22,12 @@ void EndPartialLine(FileTable& files, int fileNumber) {
   if (size < 0) Fail(TransferErrorMessage(errno), place);
   if (size == 0) return;
   // The file is open for appending only: its last byte is read through a name of its own.
-  int reader = SysOpen(file.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (reader < 0) Fail(NameErrorMessage(errno, file.Name), place);
+  OwnedFd reader(SysOpen(file.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
+                 CloseBy::Seam);
+  if (reader.Fd < 0) Fail(NameErrorMessage(errno, file.Name), place);
   uint8_t last = 0;
-  int readError = ReadAll(reader, &last, 1, size - 1);
-  SysClose(reader);
+  int readError = ReadAll(reader.Fd, &last, 1, size - 1);
+  reader.Close();
   if (readError != 0) Fail(TransferErrorMessage(readError), place);
   if (last == '\n') return;
   const uint8_t end[] = {'\r', '\n'};
@@ -33,7 +35,8 @@ void EndPartialLine(FileTable& files, int fileNumber) {
   if (error == 0) error = DataSync(file.Fd);
   if (error != 0) {
     if (Restore(file.Fd, size, 0, {})) Fail(TransferErrorMessage(error), place);
-    Fail(TransferErrorMessage(error), place + ", which could not be put back");
+    Fail(TransferErrorMessage(error), place + ", which could not be put back",
+         FailureKind::NotPutBack);
   }
 }
 
@@ -53,6 +56,7 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<std::string
   if (error != 0) {
     // No half line is left behind.
     if (Restore(file.Fd, oldSize, 0, {})) Fail(TransferErrorMessage(error), place);
-    Fail(TransferErrorMessage(error), place + ", which could not be put back");
+    Fail(TransferErrorMessage(error), place + ", which could not be put back",
+         FailureKind::NotPutBack);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "files/file_calls.h"
 #include "files/file_layer.h"
+#include "files/owned_fd.h"
 
 namespace file_layer {
 
@@ -20,16 +21,17 @@ std::string FolderOf(const std::string& path) {
 }
 
 int SyncFolder(const std::string& path) {
-  int fd = SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // Closing a folder loses nothing.
+  OwnedFd folder(SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                 CloseBy::System);
+  if (folder.Fd < 0) return errno;
   int error = 0;
-  while (SysSync(fd) != 0) {
+  while (SysSync(folder.Fd) != 0) {
     if (errno == EINTR) continue;
     // A file system that cannot sync a folder keeps its names as best it can.
     if (errno != EINVAL) error = errno;
     break;
   }
-  close(fd);  // closing a folder loses nothing
   return error;
 }
 
@@ -48,22 +50,23 @@ std::string UnlinkErrorMessage(int error, const std::string& name) {
 
 void CutBackFile(const std::string& name, int64_t length) {
   const std::string place = Place("CutBackFile", name);
-  int fd = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  OwnedFd file(SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK),
+               CloseBy::Seam);
+  if (file.Fd < 0) {
     if (errno == ENOENT) return;
     Fail(NameErrorMessage(errno, name), place);
   }
-  off_t size = SizeOf(fd);
+  off_t size = SizeOf(file.Fd);
   int error = size < 0 ? errno : 0;
   if (error == 0 && size > length) {
-    while (SysTruncate(fd, off_t(length)) != 0) {
+    while (SysTruncate(file.Fd, off_t(length)) != 0) {
       if (errno == EINTR) continue;
       error = errno;
       break;
     }
-    if (error == 0) error = DataSync(fd);
+    if (error == 0) error = DataSync(file.Fd);
   }
-  SysClose(fd);
+  file.Close();
   if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
@@ -125,5 +128,6 @@ void ReplaceFile(FileTable&, const std::string& from, const std::string& to) {
   // Until the folder is on the disk, a power cut could still bring the old name back.
   int error = SyncFolder(to);
   if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
-  if (error != 0) Fail(TransferErrorMessage(error), place + ", after the rename");
+  if (error != 0)
+    Fail(TransferErrorMessage(error), place + ", after the rename", FailureKind::Done);
 }

@@ -19,7 +19,7 @@ struct OpenFile {
   bool SyncEachWrite = true;
 };
 
-// The files open under their file numbers (1 to 3 in this program, 4 the journal).
+// The files open under their file numbers (the program's table is records/program_files.h).
 struct FileTable {
   std::map<int, OpenFile> Open;
 };

@@ -8,6 +8,7 @@
 
 #include "files/file_calls.h"
 #include "files/file_layer.h"
+#include "files/owned_fd.h"
 
 namespace file_layer {
 
@@ -21,17 +22,18 @@ int OpenOrCreate(const std::string& name, int flags) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = SysOpen(name.c_str(), flags);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = SysOpen(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
+    // Closed straight when the new name cannot be made to last: nothing was written to it.
+    OwnedFd created(SysOpen(name.c_str(), flags | O_CREAT | O_EXCL, 0666), CloseBy::System);
+    if (created.Fd < 0) {
       if (errno == EEXIST) continue;
-      return fd;
+      return -1;
     }
     if (int error = SyncFolder(name)) {
-      close(fd);
+      created.Close();
       errno = error;
       return -1;
     }
-    return fd;
+    return created.Release();
   }
   errno = EEXIST;
   return -1;
@@ -68,24 +70,25 @@ int CheckName(const OpenFile& file) {
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
                   int flags, const char* operation) {
   if (files.Open.count(fileNumber) != 0) Fail("File already open", Place(operation, name));
-  int fd = OpenOrCreate(name, flags);
-  if (fd < 0) {
+  // Closed straight on the way to a failure: nothing has been written to it yet.
+  OwnedFd fd(OpenOrCreate(name, flags), CloseBy::System);
+  if (fd.Fd < 0) {
     int error = errno;
     // With O_CREAT a missing name can only mean a missing folder.
     Fail(error == ENOENT ? "Path not found" : FileErrorMessage(error), Place(operation, name));
   }
   struct stat info {};
-  if (SysFstat(fd, &info) != 0) {
+  if (SysFstat(fd.Fd, &info) != 0) {
     int error = errno;
-    close(fd);
+    fd.Close();
     Fail(TransferErrorMessage(error), Place(operation, name));
   }
   if (S_ISDIR(info.st_mode)) {
-    close(fd);
+    fd.Close();
     Fail("Path/File access error", Place(operation, name));
   }
   int64_t knownSize = recordLength > 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
-  files.Open[fileNumber] = OpenFile{fd, name, recordLength, knownSize};
+  files.Open[fileNumber] = OpenFile{fd.Release(), name, recordLength, knownSize};
 }
 
 }  // namespace file_layer

@@ -47,7 +47,8 @@ void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
   if (error != 0) {
     if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
     Fail(TransferErrorMessage(error),
-         place + ", which could not be put back at record " + std::to_string(recordNumber));
+         place + ", which could not be put back at record " + std::to_string(recordNumber),
+         FailureKind::NotPutBack);
   }
   if (file.KnownSize >= 0) file.KnownSize = std::max<int64_t>(oldSize, offset + off_t(count));
 }

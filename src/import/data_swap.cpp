@@ -1,24 +1,20 @@
 #include "import/data_swap.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "files/whole_file.h"
 #include "records/data_file.h"
 #include "records/journal.h"
 #include "records/key_index.h"
 
 namespace {
 
-const char* const DataName = "GOLF.DAT";
 const char* const NewName = "GOLFIMP.DAT";
-constexpr int NewFileNumber = 2;
 
-void Decode(const std::vector<uint8_t>& bytes, DataRead& read) {
+// GOLF.DAT of at most the records the index holds, and a partial one after them.
+constexpr size_t LargestData = size_t(IndexCapacity + 1) * GolferRecordLength - 1;
+
+void Decode(const std::string& bytes, DataRead& read) {
   size_t whole = bytes.size() / GolferRecordLength;
   read.TailBytes = bytes.size() % GolferRecordLength;
   for (size_t i = 0; i < whole; ++i) {
@@ -31,7 +27,7 @@ void Decode(const std::vector<uint8_t>& bytes, DataRead& read) {
 bool TooMany(DataRead& read, long long records) {
   if (records <= IndexCapacity) return false;
   read.Problem = DataProblem::TooMany;
-  read.Message = std::string(DataName) + " holds " + std::to_string(records) +
+  read.Message = std::string(DataFileName) + " holds " + std::to_string(records) +
                  " records; golf can keep at most " + std::to_string(IndexCapacity);
   return true;
 }
@@ -40,64 +36,57 @@ bool TooMany(DataRead& read, long long records) {
 
 DataRead LookAtDataFile() {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataName)) {
+  if (auto misfit = CheckDataFile(DataFileName)) {
     read.Problem = DataProblem::Unreadable;
     read.Message = *misfit;
     return read;
   }
-  int fd = open(DataName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return read;
-    read.Problem = DataProblem::Unreadable;
-    read.Message = std::string("cannot read ") + DataName + ": " + std::strerror(errno);
-    return read;
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  while (true) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+  WholeFile file = ReadWholeFile(DataFileName, {LargestData, false, false});
+  switch (file.Problem) {
+    case ReadProblem::None:
+      Decode(file.Bytes, read);
+      break;
+    case ReadProblem::Missing:
+      break;
+    case ReadProblem::TooLarge:
+      // Counted from the file's size where there is one: the read stopped at the bound.
+      TooMany(read,
+              (file.Size >= 0 ? file.Size : int64_t(file.Bytes.size()) + 1) / GolferRecordLength);
+      break;
+    default:
       read.Problem = DataProblem::Unreadable;
-      read.Message = std::string("cannot read ") + DataName + ": " + std::strerror(errno);
-      close(fd);
-      return read;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (TooMany(read, (long long)(bytes.size() / GolferRecordLength))) {
-      close(fd);
-      return read;
-    }
+      read.Message = ReadProblemText(DataFileName, file);
+      break;
   }
-  close(fd);
-  Decode(bytes, read);
   return read;
 }
 
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataName)) {
+  if (auto misfit = CheckDataFile(DataFileName)) {
     read.Problem = DataProblem::Unreadable;
     read.Message = *misfit;
     return read;
   }
   if (auto refusal = AcquireRunLock(data.Lock)) {
     // A file that is not an ordinary one is refused here as the check refuses it.
-    read.Problem =
-        refusal->find("in use") != std::string::npos ? DataProblem::InUse : DataProblem::Unreadable;
-    read.Message = *refusal;
+    read.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
+                   : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                   : DataProblem::Unreadable;
+    read.Message = refusal->Message;
     return read;
   }
   try {
     read.JournalNotice = RecoverJournal(data.Files);
     GolferStore store;
-    OpenDataFile(data.Files, store, DataName);
+    OpenDataFile(data.Files, store, DataFileName);
     const int32_t length = FileLength(data.Files, DataFileNumber);
     if (TooMany(read, length / GolferRecordLength)) return read;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    std::string bytes(static_cast<size_t>(length), '\0');
     const int32_t whole = length / GolferRecordLength;
-    if (whole > 0) GetRecords(data.Files, DataFileNumber, 1, whole, bytes.data());
+    if (whole > 0) {
+      GetRecords(data.Files, DataFileNumber, 1, whole, reinterpret_cast<uint8_t*>(bytes.data()));
+    }
     Decode(bytes, read);
     read.TailBytes = size_t(length % GolferRecordLength);
   } catch (const Failure& failure) {
@@ -107,37 +96,19 @@ DataRead LockDataFile(LockedData& data) {
   return read;
 }
 
-void ReplaceDataFile(LockedData& data, const std::vector<GolferRecord>& records) {
-  FileTable& files = data.Files;
-  std::vector<uint8_t> bytes;
+ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records) {
+  DataReplacement replacement{NewName, {}, "in golf-import", {}};
   for (const GolferRecord& record : records) {
     RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
+    replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());
   }
-  try {
-    // What an interrupted import left is not part of this one.
-    DiscardFile(files, NewName);
-    // The whole file is one record of its own length: one write and one sync.
-    const int length = bytes.empty() ? GolferRecordLength : int(bytes.size());
-    OpenRecordFile(files, NewName, NewFileNumber, length);
-    if (!bytes.empty()) PutRecord(files, NewFileNumber, 1, bytes.data(), length);
-    // A copy of golf started meanwhile finds the old file or the new one locked.
-    if (auto refusal = MoveRunLock(data.Lock, files.Open.at(NewFileNumber).Fd)) {
-      Fail(*refusal, std::string("in golf-import ") + NewName);
-    }
-    CloseFile(files, DataFileNumber);
-    CloseFile(files, NewFileNumber);
-  } catch (const Failure&) {
-    CloseAllFiles(files);
-    try {
-      DiscardFile(files, NewName);
-    } catch (const Failure&) {
-      // GOLF.DAT is as it was; a leftover GOLFIMP.DAT is removed by the next import.
-    }
-    throw;
+  ReplaceResult result = ReplaceDataFile(data.Files, data.Lock, replacement);
+  if (result.Outcome == ReplaceOutcome::NotReplaced) {
+    CloseAllFiles(data.Files);
+    // GOLF.DAT is as it was; a GOLFIMP.DAT left here is removed by the next import.
+    IgnoringFailure([&] { DiscardFile(data.Files, NewName); });
   }
-  ReplaceFile(files, NewName, DataName);
-  ReleasePreviousLock(data.Lock);
+  return result;
 }
 
 void ReleaseDataFile(LockedData& data) {

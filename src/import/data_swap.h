@@ -6,11 +6,13 @@
 
 #include "files/files.h"
 #include "records/golfer_record.h"
+#include "records/replace_data_file.h"
 #include "records/startup_checks.h"
 
 // GOLF.DAT in the current folder as an import reads and replaces it.
 
-enum class DataProblem { None, Unreadable, InUse, TooMany };
+// InUseByGolf and InUseByOther: the lock is held by another copy of golf, or by another program.
+enum class DataProblem { None, Unreadable, InUseByGolf, InUseByOther, TooMany };
 
 struct DataRead {
   std::vector<GolferRecord> Records;
@@ -34,10 +36,9 @@ struct LockedData {
 // does) and reads GOLF.DAT again under the lock.
 DataRead LockDataFile(LockedData& data);
 
-// Writes the records to GOLFIMP.DAT in one write, syncs it, renames it over GOLF.DAT and syncs
-// the folder, the lock going over to the new file before it takes the name; a crash leaves the
-// old file or the new one, whole. A Failure says what failed; its place ends in "after the
-// rename" when the new file is in place all the same.
-void ReplaceDataFile(LockedData& data, const std::vector<GolferRecord>& records);
+// Writes the records as GOLFIMP.DAT and renames it over GOLF.DAT (records/replace_data_file.h); a
+// crash leaves the old file or the new one, whole. A GOLFIMP.DAT left by a failure before the
+// rename is removed, here or by the next import.
+ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records);
 
 void ReleaseDataFile(LockedData& data);

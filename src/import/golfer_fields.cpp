@@ -89,12 +89,13 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
       std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
     text.erase(0, 1);
   }
-  std::string problem;
+  TextProblem problem;
   std::optional<std::string> stored = StoredText(text, problem);
   if (!stored) {
     // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
     b.Refuse(value, field.Shown,
-             problem.rfind("is not", 0) == 0 ? problem.substr(3) : Quoted(text) + " " + problem);
+             problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
+                                                      : Quoted(text) + " " + problem.Text);
     return std::nullopt;
   }
   std::string kept = TrimTrailingBlanks(*stored);
@@ -252,38 +253,22 @@ std::optional<long> WholeNumber(const std::string& text, long minimum, long maxi
   return value;
 }
 
-std::optional<std::string> StoredText(const std::string& utf8, std::string& problem) {
+std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    auto c = static_cast<unsigned char>(utf8[i]);
-    int extra = c < 0x80             ? 0
-                : (c & 0xE0) == 0xC0 ? 1
-                : (c & 0xF0) == 0xE0 ? 2
-                : (c & 0xF8) == 0xF0 ? 3
-                                     : -1;
-    char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-    bool sound = extra >= 0 && i + size_t(extra) < utf8.size();
-    for (int k = 1; sound && k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(utf8[i + k]);
-      sound = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not UTF-8 either.
-    static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
-    if (sound && extra > 0)
-      sound = cp >= Least[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    if (!sound) {
-      problem = "is not UTF-8 text (save the sheet as CSV UTF-8)";
+    std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (!cp) {
+      problem = {TextProblemKind::NotUtf8, "not UTF-8 text (save the sheet as CSV UTF-8)"};
       return std::nullopt;
     }
-    std::optional<uint8_t> byte = UnicodeToCp437(cp);
-    if (!byte || cp < 0x20 || cp == 0x7F) {
-      problem =
-          "holds " + ShownCodePoint(cp) + ", which golf cannot store (code page 437 lacks it)";
+    std::optional<uint8_t> byte = UnicodeToCp437(*cp);
+    if (!byte || *cp < 0x20 || *cp == 0x7F) {
+      problem = {
+          TextProblemKind::NotInCodePage,
+          "holds " + ShownCodePoint(*cp) + ", which golf cannot store (code page 437 lacks it)"};
       return std::nullopt;
     }
     out += static_cast<char>(*byte);
-    i += size_t(extra) + 1;
   }
   return out;
 }

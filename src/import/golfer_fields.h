@@ -14,9 +14,17 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source);
 // Refuses every golfer whose key name an earlier one in the input has already.
 void RefuseRepeatedKeys(ImportSource& source);
 
+// Why a text cannot be stored; Text is what the refusal says after the field's name (for
+// NotInCodePage, after the text itself, which NotUtf8 does not show).
+enum class TextProblemKind { NotUtf8, NotInCodePage };
+struct TextProblem {
+  TextProblemKind Kind = TextProblemKind::NotUtf8;
+  std::string Text;
+};
+
 // UTF-8 text as code-page-437 bytes; nothing, with the reason in problem, for text that is not
 // UTF-8 or holds a character the code page lacks (control characters included).
-std::optional<std::string> StoredText(const std::string& utf8, std::string& problem);
+std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem);
 
 // A key name as golf stores and compares it: letters a to z upper-cased, trailing blanks gone.
 std::string KeyAsCompared(const std::string& key);

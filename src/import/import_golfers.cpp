@@ -3,18 +3,13 @@
 
 #include "import/import_golfers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "command_line/command_line.h"
 #include "files/files.h"
+#include "files/whole_file.h"
 #include "import/csv_reader.h"
 #include "import/data_swap.h"
 #include "import/deleted_reader.h"
@@ -31,38 +26,16 @@ constexpr size_t LargestInput = 64u << 20;
 
 // The whole input; nothing, with the reason, when it cannot be read.
 std::optional<std::string> ReadInput(const std::string& path, std::istream& in, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::string("cannot read standard input");
-    if (text.size() > LargestInput) return std::string("standard input is too large for a club");
-    return std::nullopt;
+  const bool standardInput = path == "-";
+  WholeFile input = standardInput ? ReadWholeStream(in, LargestInput)
+                                  : ReadWholeFile(path, {LargestInput, false, true});
+  text = std::move(input.Bytes);
+  if (input.Problem == ReadProblem::None) return std::nullopt;
+  if (input.Problem == ReadProblem::TooLarge) {
+    return standardInput ? "standard input is too large for a club"
+                         : path + " is too large for a club's golfers";
   }
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return path + " is a folder, not a file";
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  char chunk[65536];
-  while (true) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      close(fd);
-      return "cannot read " + path + ": " + std::strerror(error);
-    }
-    if (n == 0) break;
-    text.append(chunk, size_t(n));
-    if (text.size() > LargestInput) {
-      close(fd);
-      return path + " is too large for a club's golfers";
-    }
-  }
-  close(fd);
-  return std::nullopt;
+  return ReadProblemText(standardInput ? "standard input" : path, input);
 }
 
 bool LooksLikeJson(const std::string& text) {
@@ -98,13 +71,69 @@ int Refused(std::ostream& err, size_t refusals, size_t held) {
   return 1;
 }
 
+// A purge cut before its rename leaves its journal and its new file, and lines in DELETED.DTA
+// for golfers still in GOLF.DAT; golf's next start cuts those lines off again.
+bool PurgeLeftUnfinished() {
+  return FileExists("GOLFFILT.JNL") && FileExists("GOLFFILT.DAT");
+}
+
+// The exit status for GOLF.DAT that could not be read or locked.
+int DataRefused(std::ostream& err, const DataRead& data) {
+  const bool inUse =
+      data.Problem == DataProblem::InUseByGolf || data.Problem == DataProblem::InUseByOther;
+  err << "golf-import: " << data.Message;
+  if (inUse) {
+    // A reader's lock is not golf's: the user waits for whatever holds it.
+    err << " Nothing was imported; run golf-import again once "
+        << (data.Problem == DataProblem::InUseByGolf ? "golf" : "that program") << " has ended.";
+  }
+  err << "\n";
+  return inUse || data.Problem == DataProblem::TooMany ? 1 : 2;
+}
+
+const char* AddedWord(const ImportRequest& request) {
+  return request.Deleted ? " restored, " : " added, ";
+}
+
+// Under the lock: merged again when golf changed the file since it was looked at, then written.
+int WriteUnderLock(const ImportRequest& request, const ImportSource& source, const DataRead& data,
+                   MergeResult merge, std::ostream& out, std::ostream& err) {
+  LockedData locked;
+  DataRead current = LockDataFile(locked);
+  if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
+  if (current.Problem != DataProblem::None) {
+    ReleaseDataFile(locked);
+    return DataRefused(err, current);
+  }
+  if (current.Records != data.Records) {
+    merge = MergeGolfers(current.Records, source, request.Replace);
+    if (!merge.Refusals.empty()) {
+      ImportReport again;
+      for (const Finding& f : merge.Refusals) again.Finding(f, false);
+      again.Print(out, err);
+      ReleaseDataFile(locked);
+      return Refused(err, merge.Refusals.size(), current.Records.size());
+    }
+  }
+  ReplaceResult result = ReplaceWithImported(locked, merge.Records);
+  ReleaseDataFile(locked);
+  if (result.What) {
+    err << "golf-import: " << result.What->Message << " " << result.What->Place
+        << (result.Outcome == ReplaceOutcome::NotReplaced ? "; GOLF.DAT has not been changed"
+                                                          : "; the new GOLF.DAT is in place")
+        << "\n";
+    return 2;
+  }
+  err << "golf-import: " << Golfers(merge.Added) << AddedWord(request) << merge.Replaced
+      << " replaced; GOLF.DAT now holds " << merge.Records.size() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& out,
                   std::ostream& err) {
-  // A purge cut before its rename leaves its journal and its new file, and lines in DELETED.DTA
-  // for golfers still in GOLF.DAT; golf's next start cuts those lines off again.
-  if (request.Deleted && FileExists("GOLFFILT.JNL") && FileExists("GOLFFILT.DAT")) {
+  if (request.Deleted && PurgeLeftUnfinished()) {
     err << "golf-import: a purge was cut short in this folder (GOLFFILT.JNL and GOLFFILT.DAT are "
            "left), so DELETED.DTA may hold golfers still in GOLF.DAT. Start golf once, which puts "
            "the folder back, then run golf-import again. Nothing was imported.\n";
@@ -118,12 +147,8 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   ImportSource source = ReadSource(request, text);
 
   DataRead data = LookAtDataFile();
-  if (data.Problem != DataProblem::None) {
-    err << "golf-import: " << data.Message << "\n";
-    return data.Problem == DataProblem::TooMany ? 1 : 2;
-  }
+  if (data.Problem != DataProblem::None) return DataRefused(err, data);
   MergeResult merge = MergeGolfers(data.Records, source, request.Replace);
-  const char* added = request.Deleted ? " restored, " : " added, ";
   ImportReport report;
   Describe(report, source, merge, data, request.DryRun, request.Deleted);
   report.Print(out, err);
@@ -131,55 +156,15 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
     return Refused(err, RefusalCount(source, merge), data.Records.size());
   }
   if (request.DryRun) {
-    err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << added
+    err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << AddedWord(request)
         << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
         << "; nothing was written\n";
     return FinishOutput(ImportCommandLine(), out, err, 0);
   }
   if (merge.Added == 0 && merge.Replaced == 0) {
-    err << "golf-import: " << Golfers(0) << added << "0 replaced; GOLF.DAT unchanged, holds "
-        << data.Records.size() << "\n";
+    err << "golf-import: " << Golfers(0) << AddedWord(request)
+        << "0 replaced; GOLF.DAT unchanged, holds " << data.Records.size() << "\n";
     return 0;
   }
-
-  // Again under the lock: golf may have changed the file since it was looked at.
-  LockedData locked;
-  DataRead current = LockDataFile(locked);
-  if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
-  if (current.Problem != DataProblem::None) {
-    ReleaseDataFile(locked);
-    if (current.Problem == DataProblem::InUse) {
-      // A reader's lock is not golf's: the user waits for whatever holds it.
-      const bool golf = current.Message.find("copy of golf") != std::string::npos;
-      err << "golf-import: " << current.Message
-          << " Nothing was imported; run golf-import again once "
-          << (golf ? "golf" : "that program") << " has ended.\n";
-      return 1;
-    }
-    err << "golf-import: " << current.Message << "\n";
-    return current.Problem == DataProblem::TooMany ? 1 : 2;
-  }
-  if (current.Records != data.Records) {
-    merge = MergeGolfers(current.Records, source, request.Replace);
-    if (!merge.Refusals.empty()) {
-      ImportReport again;
-      for (const Finding& f : merge.Refusals) again.Finding(f, false);
-      again.Print(out, err);
-      ReleaseDataFile(locked);
-      return Refused(err, merge.Refusals.size(), current.Records.size());
-    }
-  }
-  try {
-    ReplaceDataFile(locked, merge.Records);
-  } catch (const Failure& failure) {
-    ReleaseDataFile(locked);
-    const bool done = failure.Place.find("after the rename") != std::string::npos;
-    err << "golf-import: " << failure.Message << " " << failure.Place
-        << (done ? "; the new GOLF.DAT is in place" : "; GOLF.DAT has not been changed") << "\n";
-    return 2;
-  }
-  ReleaseDataFile(locked);
-  err << "golf-import: " << Golfers(merge.Added) << added << merge.Replaced
-      << " replaced; GOLF.DAT now holds " << merge.Records.size() << "\n";
-  return 0;
+  return WriteUnderLock(request, source, data, std::move(merge), out, err);
 }

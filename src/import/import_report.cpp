@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "records/program_files.h"
+
 namespace {
 
 // A message as the terminal may be sent it: the input's control bytes (an Esc would start a
@@ -104,7 +106,7 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
   for (const Finding& f : source.Refusals) report.Finding(f, false);
   for (const Finding& f : merge.Refusals) report.Finding(f, false);
   if (data.TailBytes > 0) {
-    report.Finding({"GOLF.DAT", 0, "",
+    report.Finding({DataFileName, 0, "",
                     "it ends in " + std::to_string(data.TailBytes) +
                         " bytes that are not a whole record; the new file leaves them out"},
                    true);

@@ -13,8 +13,9 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: golf-import [--dry-run] [--replace] FILE\n"
-    "       golf-import --deleted [--key KEY]... [--dry-run] [--replace] [FILE]\n";
+    "Usage: golf-import [-C DIR] [--dry-run] [--replace] FILE\n"
+    "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run] [--replace]\n"
+    "                   [FILE]\n";
 
 constexpr const char* Help =
     "\n"
@@ -30,6 +31,8 @@ constexpr const char* Help =
     "                 record's place (otherwise it is refused)\n"
     "  --deleted      restore purged golfers from DELETED.DTA\n"
     "  --key KEY      with --deleted: only this golfer (may be given again)\n"
+    "  -C DIR         work in DIR, as if started there: its GOLF.DAT, and FILE\n"
+    "                 taken from it\n"
     "  -h, --help     show this help and end\n"
     "  -V, --version  show the version and end\n"
     "\n"

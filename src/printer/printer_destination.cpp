@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "files/file_calls.h"
+#include "files/owned_fd.h"
 #include "text/failure.h"
 
 namespace {
@@ -135,16 +136,15 @@ void StartCommand(PrinterDestination& printer) {
 
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) Fail("Device unavailable", Place(printer));
+  // A pipe's ends lose nothing when closed: closed straight, on every way out.
+  OwnedFd readEnd(pipeFds[0], CloseBy::System);
+  OwnedFd writeEnd(pipeFds[1], CloseBy::System);
   const char* command = printer.Setting.c_str() + 1;
   pid_t child = fork();
-  if (child < 0) {
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    Fail("Device unavailable", Place(printer));
-  }
+  if (child < 0) Fail("Device unavailable", Place(printer));
   if (child == 0) {
     // The command reads the job and must not write over the screen, nor hang on the terminal.
-    dup2(pipeFds[0], STDIN_FILENO);
+    dup2(readEnd.Fd, STDIN_FILENO);
     int devNull = open("/dev/null", O_WRONLY);
     if (devNull >= 0) {
       dup2(devNull, STDOUT_FILENO);
@@ -163,10 +163,10 @@ void StartCommand(PrinterDestination& printer) {
     execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(pipeFds[0]);
+  readEnd.Close();
   // Only golf's end waits without blocking; the command reads as it always does.
-  fcntl(pipeFds[1], F_SETFL, fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
-  printer.Fd = pipeFds[1];
+  fcntl(writeEnd.Fd, F_SETFL, fcntl(writeEnd.Fd, F_GETFL) | O_NONBLOCK);
+  printer.Fd = writeEnd.Release();
   printer.Command = child;
   printer.CommandEnd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 }

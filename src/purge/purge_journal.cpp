@@ -4,9 +4,10 @@
 #include <array>
 #include <optional>
 
+#include "records/program_files.h"
+
 namespace {
 
-constexpr int PurgeJournalFileNumber = 5;
 constexpr uint8_t Magic[8] = {'G', 'O', 'L', 'F', 'P', 'R', 'G', '1'};
 // The magic, the length, and the length's complement: a journal cut short is not one.
 constexpr int PurgeJournalLength = 24;

@@ -8,14 +8,11 @@
 #include "purge/reindex_file.h"
 #include "records/data_file.h"
 #include "records/deleted_line.h"
+#include "records/replace_data_file.h"
 #include "records/startup_checks.h"
 #include "screen_kit/screen_kit.h"
 
 namespace {
-
-constexpr int FilteredFileNumber = 2;
-constexpr int DeletedFileNumber = 3;
-const std::string DataName = "GOLF.DAT";
 
 void ShowChecking(Console& con, int16_t position) {
   MoveCursor(con, 6, 20);
@@ -33,17 +30,21 @@ void ShowPurged(Console& con, int16_t purged) {
 
 void ShowKept(Console& con, int16_t kept) {
   MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, "GOLF.DAT", Ending::Stay);
+  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
   PrintText(con, Channel::Screen, " now contains", Ending::Stay);
   PrintNumber(con, Channel::Screen, kept, Ending::Stay);
   PrintText(con, Channel::Screen, "records", Ending::NewLine);
 }
 
-// Copies the kept records in key order into the new file and appends the marked ones to
-// DELETED.DTA. The data file is read once, and the writes go out in batches, synced together
-// afterwards: until the rename neither file counts.
-void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  constexpr size_t Batch = 64;
+// What the purge makes of the data file: the kept records in key order, the new file's bytes,
+// and a line of DELETED.DTA for each marked one.
+struct Filtered {
+  std::vector<uint8_t> Kept;
+  std::vector<std::string> Lines;
+};
+
+// Reads the data file once and sorts its records into kept and purged, showing the progress.
+Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
   int16_t kept = 0;
   int16_t purged = 0;
   MoveCursor(con, 8, 20);
@@ -53,45 +54,31 @@ void CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecor
   const int16_t count = store.RecordCount;
   std::vector<uint8_t> data(size_t(std::max<int16_t>(count, 0)) * GolferRecordLength);
   GetRecords(files, DataFileNumber, 1, count, data.data());
-  std::vector<uint8_t> keptBytes;
-  int32_t firstUnwritten = 1;
-  std::vector<std::string> lines;
-  auto flush = [&](bool all) {
-    if (keptBytes.size() >= Batch * GolferRecordLength || (all && !keptBytes.empty())) {
-      int32_t records = int32_t(keptBytes.size() / GolferRecordLength);
-      PutRecords(files, FilteredFileNumber, firstUnwritten, records, keptBytes.data());
-      firstUnwritten += records;
-      keptBytes.clear();
-    }
-    if (lines.size() >= Batch || (all && !lines.empty())) {
-      WriteFields(files, DeletedFileNumber, lines);
-      lines.clear();
-    }
-  };
+  Filtered filtered;
   for (int16_t p = 1; p <= count; ++p) {
     ShowChecking(con, p);
     // Taken by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
     const int16_t number = store.KeyIndex[p].RecordNumber;
-    if (number < 1 || number > count) Fail("Bad record number", "in GetRecord GOLF.DAT");
+    if (number < 1 || number > count)
+      Fail("Bad record number", std::string("in GetRecord ") + DataFileName);
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
     record = DecodeRecord(bytes);
     if (!IsMarked(record)) {
       RecordBytes encoded = EncodeRecord(record);
-      keptBytes.insert(keptBytes.end(), encoded.begin(), encoded.end());
+      filtered.Kept.insert(filtered.Kept.end(), encoded.begin(), encoded.end());
       ++kept;
     } else {
-      lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
+      filtered.Lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
       ++purged;
       ShowPurged(con, purged);
     }
-    flush(false);
     ShowScreen(con);
   }
-  flush(true);
   ShowKept(con, kept);
+  return filtered;
 }
 
 // Refuses a DELETED.DTA of more than one name: another name's file would change with it.
@@ -104,55 +91,47 @@ void CheckDeletedLinks(FileTable& files) {
   }
 }
 
-// Everything up to the rename; a failure leaves the folder as the purge found it.
+// The purged golfers' lines, synced before the new file may take the name: every purged golfer
+// is then in GOLF.DAT or already in DELETED.DTA.
+void AppendDeletedLines(FileTable& files, const std::vector<std::string>& lines) {
+  SetSyncEachWrite(files, DeletedFileNumber, false);
+  WriteFields(files, DeletedFileNumber, lines);
+  SyncFile(files, DeletedFileNumber);
+  CloseFile(files, DeletedFileNumber);
+}
+
+// Puts the folder back as the purge found it; on the way to the failure report, nothing here
+// fails again. The old lock stays taken until the program ends.
+void UndoFailedPurge(FileTable& files, int64_t deletedLength) {
+  IgnoringFailure([&] { CloseFile(files, DeletedFileNumber); });
+  IgnoringFailure([&] { UndoPurge(deletedLength); });
+}
+
+// Everything up to the rename; a failure before it leaves the folder as the purge found it.
 void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  // What an interrupted purge left is not part of this one.
-  DiscardFile(files, FilteredName);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
   CheckDeletedLinks(files);
   // Half a line left by a purge cut short must not run into the first line of this one.
   EndPartialLine(files, DeletedFileNumber);
   const int64_t deletedLength = FileSize(files, DeletedFileNumber);
-  bool renaming = false;
+  Filtered filtered;
   try {
+    // GOLFFILT.DAT is made only once the journal is whole, and DELETED.DTA appended to only once
+    // GOLFFILT.DAT is there: while it is, the next start undoes the purge.
     WritePurgeJournal(files, deletedLength);
-    OpenRecordFile(files, FilteredName, FilteredFileNumber, GolferRecordLength);
-    SetSyncEachWrite(files, FilteredFileNumber, false);
-    SetSyncEachWrite(files, DeletedFileNumber, false);
-    CopyRecords(con, files, store, record);
-    // Both whole on the disk before the new file takes the name.
-    SyncFile(files, FilteredFileNumber);
-    SyncFile(files, DeletedFileNumber);
-    // The run lock goes over to the new file before it takes the name, so that a copy of golf
-    // started meanwhile finds the one or the other locked.
-    if (auto refusal = MoveRunLock(ProgramLock, files.Open.at(FilteredFileNumber).Fd)) {
-      Fail(*refusal, "in FilterData " + std::string(FilteredName));
-    }
-    // One by one, so that a late device error is reported.
-    CloseFile(files, DataFileNumber);
-    CloseFile(files, FilteredFileNumber);
-    CloseFile(files, DeletedFileNumber);
-    // One rename puts the new file in the old one's place: GOLF.DAT is always one of the two,
-    // whole, and every purged golfer is in it or already in DELETED.DTA. GOLF.BAK is not used.
-    renaming = true;
-    ReplaceFile(files, FilteredName, DataName);
+    filtered = CopyRecords(con, files, store, record);
   } catch (const Failure&) {
-    // Cleaning up on the way to the failure report: nothing here fails again. The old lock
-    // stays taken until the program ends.
-    for (int number : {FilteredFileNumber, DeletedFileNumber}) {
-      try {
-        CloseFile(files, number);
-      } catch (const Failure&) {
-      }
-    }
-    // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
-    // stands, and the next start settles the journal.
-    try {
-      if (!renaming || FileExists(FilteredName)) UndoPurge(deletedLength);
-    } catch (const Failure&) {
-    }
+    UndoFailedPurge(files, deletedLength);
     throw;
   }
+  // One rename puts the new file in the old one's place. GOLF.BAK is not used.
+  ReplaceResult result = ReplaceDataFile(files, ProgramLock,
+                                         {FilteredName, std::move(filtered.Kept), "in FilterData",
+                                          [&] { AppendDeletedLines(files, filtered.Lines); }});
+  if (result.Outcome == ReplaceOutcome::NotReplaced) UndoFailedPurge(files, deletedLength);
+  // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
+  // stands, and the next start settles the journal.
+  if (result.What) throw *result.What;
 }
 
 }  // namespace
@@ -161,13 +140,13 @@ void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, Golf
   ClearWorkArea(con);
   SetCursorVisible(con, false);
   FilterAndReplace(con, files, store, record);
-  ReleasePreviousLock(ProgramLock);
   try {
     RemovePurgeJournal();
     ReindexFile(con, files, store, record);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";
+    failure.Kind = FailureKind::Done;
     throw;
   }
 }

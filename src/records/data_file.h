@@ -6,8 +6,7 @@
 #include "files/files.h"
 #include "records/golfer_record.h"
 #include "records/key_index.h"
-
-constexpr int DataFileNumber = 1;
+#include "records/program_files.h"
 
 // Opens the data file as file 1 (created empty when missing) and counts its whole records. The
 // name is matched without regard to case: "Golf.DAT" opens GOLF.DAT.

@@ -39,14 +39,8 @@ uint32_t GetWord(const uint8_t* at) {
 
 // Cleaning up on the way to a failure report: nothing here fails again.
 void RemoveQuietly(FileTable& files, const std::string& journal) {
-  try {
-    CloseFile(files, JournalFileNumber);
-  } catch (const Failure&) {
-  }
-  try {
-    DeleteFile(journal);
-  } catch (const Failure&) {
-  }
+  IgnoringFailure([&] { CloseFile(files, JournalFileNumber); });
+  IgnoringFailure([&] { DeleteFile(journal); });
 }
 
 bool RecordIs(FileTable& files, int32_t recordNumber, const RecordBytes& image) {
@@ -179,8 +173,10 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
     try {
       PutRecord(files, DataFileNumber, recordNumber, entry.OldImage.data(), GolferRecordLength);
     } catch (const Failure&) {
-      Fail(failure.Message, failure.Place + "; GOLF.DAT could not be put back at record " +
-                                std::to_string(recordNumber));
+      Fail(failure.Message,
+           failure.Place + "; GOLF.DAT could not be put back at record " +
+               std::to_string(recordNumber),
+           FailureKind::NotPutBack);
     }
     throw;
   }
@@ -201,7 +197,7 @@ std::optional<std::string> RecoverJournal(FileTable& files) {
 
   bool belongs = true;
   if (entry) {
-    OpenRecordFile(files, "GOLF.DAT", DataFileNumber, GolferRecordLength);
+    OpenRecordFile(files, DataFileName, DataFileNumber, GolferRecordLength);
     // A record beyond the file's whole records cannot have been this file's.
     belongs = entry->RecordNumber <= FileLength(files, DataFileNumber) / GolferRecordLength;
     if (belongs) {

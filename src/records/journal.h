@@ -8,6 +8,7 @@
 
 #include "files/files.h"
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 // The rollback journal of the data file. Before a record is rewritten in place, its old image
 // and its new one go to GOLF.JNL beside GOLF.DAT and are synced; once the new record is on the
@@ -20,7 +21,6 @@
 // record (a backup put back meanwhile, another folder's file) is left alone and the journal is
 // kept aside as GOLF.JNL.STALE.
 
-constexpr int JournalFileNumber = 4;
 // "GOLFJNL2", record number, old image, new image, CRC-32.
 constexpr int JournalLength = 440;
 // The earlier format, still read: "GOLFJNL1", record number, old image, CRC-32.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "files/file_calls.h"
+#include "files/owned_fd.h"
 #include "records/data_file.h"
 #include "records/golfer_record.h"
 
@@ -43,10 +44,8 @@ std::optional<std::string> Misfit(const std::string& path, const struct stat& in
 }
 
 void SyncFolder() {
-  int fd = SysOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  SysSync(fd);
-  SysClose(fd);
+  OwnedFd folder(SysOpen(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), CloseBy::Seam);
+  if (folder.Fd >= 0) SysSync(folder.Fd);
 }
 
 // GOLF.DAT opened for writing, created new when missing, never through a link; -1 with errno.
@@ -109,8 +108,14 @@ Holder BlockingLock(int fd) {
   return holder;
 }
 
-std::string InUse() {
-  return "GOLF.DAT in this folder is in use by another copy of golf.";
+LockRefusal InUse() {
+  return {LockRefusalKind::HeldByGolf,
+          "GOLF.DAT in this folder is in use by another copy of golf."};
+}
+
+std::optional<LockRefusal> NotOrdinary(std::optional<std::string> misfit) {
+  if (!misfit) return std::nullopt;
+  return LockRefusal{LockRefusalKind::NotOrdinary, *misfit};
 }
 
 // The program's name as the system keeps it, with anything but printable ASCII shown as '?'.
@@ -124,18 +129,24 @@ std::string ProcessName(pid_t process) {
   return name;
 }
 
-std::string InUseBy(const Holder& holder) {
+LockRefusal InUseBy(const Holder& holder) {
   const char* kind = holder.Type == F_RDLCK ? "a read lock" : "a lock";
   if (holder.Process > 0) {
     std::string name = ProcessName(holder.Process);
-    return "GOLF.DAT in this folder is in use by another program: process " +
-           std::to_string(holder.Process) + (name.empty() ? "" : " (" + name + ")") + " holds " +
-           kind + " on it.";
+    return {LockRefusalKind::HeldByOther,
+            "GOLF.DAT in this folder is in use by another program: process " +
+                std::to_string(holder.Process) + (name.empty() ? "" : " (" + name + ")") +
+                " holds " + kind + " on it."};
   }
   // golf's own lock is a write lock of an open description, which names no process.
   if (holder.Type == F_WRLCK) return InUse();
-  return std::string("GOLF.DAT in this folder is in use by another program, which holds ") + kind +
-         " on it.";
+  return {LockRefusalKind::HeldByOther,
+          std::string("GOLF.DAT in this folder is in use by another program, which holds ") + kind +
+              " on it."};
+}
+
+LockRefusal CannotLockWith(const char* what, int error) {
+  return {LockRefusalKind::CannotLock, std::string(what) + std::strerror(error)};
 }
 
 void Close(int& fd) {
@@ -152,46 +163,41 @@ std::optional<std::string> CheckDataFile(const std::string& path) {
   return Misfit(path, info);
 }
 
-std::optional<std::string> AcquireRunLock(RunLock& lock) {
-  const char* const name = "GOLF.DAT";
+std::optional<LockRefusal> AcquireRunLock(RunLock& lock) {
+  const char* const name = DataFileName;
   // A purge may give the name to a new file between the open and the lock: then again.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = OpenData(name);
-    if (fd < 0) {
+    OwnedFd fd(OpenData(name), CloseBy::Seam);
+    if (fd.Fd < 0) {
       // A link or a folder is refused as the check refuses it; no rights to write the data are
       // left to the open of the data file, which reports them.
-      return CheckDataFile(name);
+      return NotOrdinary(CheckDataFile(name));
     }
     struct stat info {};
-    if (SysFstat(fd, &info) != 0) {
-      SysClose(fd);
-      return std::nullopt;
-    }
-    if (auto misfit = Misfit(name, info)) {
-      SysClose(fd);
-      return misfit;
-    }
-    if (int error = LockWhole(fd)) {
+    if (SysFstat(fd.Fd, &info) != 0) return std::nullopt;
+    if (auto misfit = Misfit(name, info)) return NotOrdinary(misfit);
+    if (int error = LockWhole(fd.Fd)) {
       // Anyone who may read the file can hold a read lock on it; golf never writes past one.
-      Holder holder = HeldElsewhere(error) ? BlockingLock(fd) : Holder{};
-      SysClose(fd);
+      Holder holder = HeldElsewhere(error) ? BlockingLock(fd.Fd) : Holder{};
+      fd.Close();
       if (CannotLock(error)) {
         // Said again at the end of the run, where it is not lost behind the screen.
         lock.Unlocked = true;
         return std::nullopt;
       }
       if (!HeldElsewhere(error)) {
-        return std::string("golf cannot lock GOLF.DAT: ") + std::strerror(error) + "." + Unchanged;
+        LockRefusal refusal = CannotLockWith("golf cannot lock GOLF.DAT: ", error);
+        refusal.Message += std::string(".") + Unchanged;
+        return refusal;
       }
       if (holder.Type == F_UNLCK) continue;  // gone meanwhile
       return InUseBy(holder);
     }
     struct stat named {};
     if (SysLstat(name, &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
-      lock.Fd = fd;
+      lock.Fd = fd.Release();
       return std::nullopt;
     }
-    SysClose(fd);
   }
   return InUse();
 }
@@ -207,18 +213,17 @@ void ReleaseRunLock(RunLock& lock) {
   Close(lock.Previous);
 }
 
-std::optional<std::string> MoveRunLock(RunLock& lock, int fd) {
+std::optional<LockRefusal> MoveRunLock(RunLock& lock, int fd) {
   if (lock.Fd < 0) return std::nullopt;
-  int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return std::string("golf cannot lock the new data file: ") + std::strerror(errno);
-  if (int error = LockWhole(copy)) {
-    SysClose(copy);
+  OwnedFd copy(fcntl(fd, F_DUPFD_CLOEXEC, 0), CloseBy::Seam);
+  if (copy.Fd < 0) return CannotLockWith("golf cannot lock the new data file: ", errno);
+  if (int error = LockWhole(copy.Fd)) {
     if (HeldElsewhere(error)) return InUse();
-    return std::string("golf cannot lock the new data file: ") + std::strerror(error);
+    return CannotLockWith("golf cannot lock the new data file: ", error);
   }
   Close(lock.Previous);
   lock.Previous = lock.Fd;
-  lock.Fd = copy;
+  lock.Fd = copy.Release();
   return std::nullopt;
 }
 

@@ -23,10 +23,23 @@ struct RunLock {
 // The lock of this run, taken by main.
 extern RunLock ProgramLock;
 
+// Why the lock was not taken; the decisions test the kind, the message is shown.
+enum class LockRefusalKind {
+  NotOrdinary,  // GOLF.DAT is a link, a folder, a FIFO, a device or has more than one name
+  HeldByGolf,   // another copy of golf holds it
+  HeldByOther,  // another program holds a lock of any kind on it
+  CannotLock,   // the lock failed for another reason
+};
+
+struct LockRefusal {
+  LockRefusalKind Kind = LockRefusalKind::CannotLock;
+  std::string Message;
+};
+
 // Refuses to start while anyone else holds a lock of any kind on GOLF.DAT, naming the holder
 // where the system can tell; only a file system that cannot lock (ENOLCK, EOPNOTSUPP) lets the
 // run go on without the lock, and then UnlockedNotice says so.
-std::optional<std::string> AcquireRunLock(RunLock& lock);
+std::optional<LockRefusal> AcquireRunLock(RunLock& lock);
 // What standard error says at the end of a run made without the lock; nothing for a locked run.
 std::optional<std::string> UnlockedNotice(const RunLock& lock);
 void ReleaseRunLock(RunLock& lock);
@@ -35,7 +48,7 @@ void ReleaseRunLock(RunLock& lock);
 // before it takes the name GOLF.DAT, and keeps the old one locked until ReleasePreviousLock is
 // called once the rename is done; so a copy started meanwhile finds one or the other locked. A
 // run without the lock stays without it.
-std::optional<std::string> MoveRunLock(RunLock& lock, int fd);
+std::optional<LockRefusal> MoveRunLock(RunLock& lock, int fd);
 void ReleasePreviousLock(RunLock& lock);
 
 // Refuses a data file of more whole records than the key index can hold; the file is only looked

@@ -10,6 +10,7 @@ constexpr const char* Help =
     "operator at a terminal of at least 80 x 24. It works on GOLF.DAT in the\n"
     "current folder, created empty when missing, one copy at a time.\n"
     "\n"
+    "  -C DIR         work in DIR, as if started there\n"
     "  -h, --help     show this help and end\n"
     "  -V, --version  show the version and end\n"
     "\n"
@@ -31,7 +32,7 @@ constexpr const char* Help =
 }  // namespace
 
 const CommandLine& GolfCommandLine() {
-  static const CommandLine line{"golf", "Usage: golf [--help | --version]\n", Help, {}, 0};
+  static const CommandLine line{"golf", "Usage: golf [-C DIR] [--help | --version]\n", Help, {}, 0};
   return line;
 }
 

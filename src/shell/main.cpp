@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "files/files.h"
 #include "records/journal.h"
+#include "records/program_files.h"
 #include "records/startup_checks.h"
 #include "screens/shared_state.h"
 #include "shell/arguments.h"
@@ -18,24 +19,24 @@ int main(int argc, char** argv) {
   // A file-size limit then fails the write, which is undone and reported, instead of killing.
   std::signal(SIGXFSZ, SIG_IGN);
   // Refusals come before the terminal is taken over, so they read as plain messages.
-  if (auto refusal = CheckDataFile("GOLF.DAT")) {
+  if (auto refusal = CheckDataFile(DataFileName)) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
   }
   // The lock below creates a missing GOLF.DAT, so a terminal golf cannot work is refused before
   // it then. With the file there, the terminal device judges the terminal itself, on the one
   // terminfo entry it loads, and nothing is created either way.
-  if (!FileExists("GOLF.DAT")) {
+  if (!FileExists(DataFileName)) {
     if (auto refusal = TerminalStartRefusal()) {
       std::fprintf(stderr, "golf: %s\n", refusal->c_str());
       return 1;
     }
   }
   if (auto refusal = AcquireRunLock(ProgramLock)) {
-    std::fprintf(stderr, "golf: %s\n", refusal->c_str());
+    std::fprintf(stderr, "golf: %s\n", refusal->Message.c_str());
     return 1;
   }
-  if (auto refusal = CheckCapacity("GOLF.DAT")) {
+  if (auto refusal = CheckCapacity(DataFileName)) {
     std::fprintf(stderr, "golf: %s\n", refusal->c_str());
     return 1;
   }

@@ -4,6 +4,7 @@
 
 #include "purge/purge_journal.h"
 #include "records/journal.h"
+#include "records/program_files.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
 #include "screens/change_records.h"
@@ -59,7 +60,7 @@ void StartUp(SharedState& s) {
   RecoverJournal(s.Files);
   // So is a purge cut off before its rename: DELETED.DTA is cut back to before it.
   RecoverPurge(s.Files);
-  OpenDataFile(s.Files, s.Store, "GOLF.DAT");
+  OpenDataFile(s.Files, s.Store, DataFileName);
   if (s.Store.RecordCount != 0) BuildIndex(s.Files, s.Store, s.RecordBuffer);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "console/keys.h"
+#include "files/owned_fd.h"
 #include "printer/printer_destination.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_colours.h"
@@ -33,14 +34,13 @@ namespace {
 // strings as it lets go, so they go to /dev/null, and the modes it set are put back. Should that
 // fail, the screen is left to the end of the process rather than let a byte through.
 void AbandonScreen(SCREEN* screen, const termios* modes) {
-  int terminal = dup(STDOUT_FILENO);
-  int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (terminal >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0) {
-    delscreen(screen);
-    dup2(terminal, STDOUT_FILENO);
-  }
-  for (int fd : {terminal, nowhere}) {
-    if (fd >= 0) close(fd);
+  {
+    OwnedFd terminal(dup(STDOUT_FILENO), CloseBy::System);
+    OwnedFd nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC), CloseBy::System);
+    if (terminal.Fd >= 0 && nowhere.Fd >= 0 && dup2(nowhere.Fd, STDOUT_FILENO) >= 0) {
+      delscreen(screen);
+      dup2(terminal.Fd, STDOUT_FILENO);
+    }
   }
   if (modes != nullptr) tcsetattr(STDOUT_FILENO, TCSANOW, modes);
 }

@@ -80,24 +80,37 @@ std::string Cp437ToUtf8(const std::string& bytes) {
   return out;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
+  char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+  bool sound = extra >= 0 && at + size_t(extra) < text.size();
+  for (int k = 1; sound && k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + size_t(k)]);
+    sound = (next & 0xC0) == 0x80;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+  if (sound && extra > 0) {
+    sound = cp >= Least[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+  }
+  if (!sound) {
+    ++at;
+    return std::nullopt;
+  }
+  at += size_t(extra) + 1;
+  return cp;
+}
+
 std::string Utf8ToCp437(const std::string& utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = c;
-    int extra = 0;
-    if (c >= 0xF0) {
-      cp = c & 0x07, extra = 3;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F, extra = 2;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F, extra = 1;
-    }
-    ++i;
-    for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    }
-    auto byte = UnicodeToCp437(cp);
+    std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    std::optional<uint8_t> byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
     out += byte ? static_cast<char>(*byte) : '?';
   }
   return out;

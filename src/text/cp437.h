@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The glyph of every code-page-437 byte as a Unicode code point (control codes have glyphs too).
 char32_t Cp437ToUnicode(uint8_t byte);
@@ -12,6 +13,11 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The code point of the UTF-8 sequence at text[at], with at moved past it; nothing, with at moved
+// one byte on, where the bytes are not UTF-8 (overlong forms, surrogates and values past Unicode
+// are not).
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& at);
 
 // A run of code-page-437 bytes as UTF-8, glyph by glyph.
 std::string Cp437ToUtf8(const std::string& bytes);

@@ -2,6 +2,6 @@
 
 #include <utility>
 
-void Fail(std::string message, std::string place) {
-  throw Failure{std::move(message), std::move(place)};
+void Fail(std::string message, std::string place, FailureKind kind) {
+  throw Failure{std::move(message), std::move(place), kind};
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "version.h"
 
 namespace {
@@ -141,6 +144,48 @@ TEST(CommandLine, UsageErrorsComeFirstThenTheAnswersElseTheProgramRuns) {
   ASSERT_EQ(run.Read.Given.Options.size(), 1u);
   EXPECT_EQ(run.Read.Given.Options[0].Id, Quiet);
   EXPECT_EQ(run.Read.Given.Operands, std::vector<std::string>{"a"});
+}
+
+// Each -C in turn, relative to the one before, as git and make take it, and before the answers;
+// a folder that cannot be entered is a usage error naming it.
+TEST(CommandLine, DashCEntersEachFolderInTurn) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  fs::create_directories("club/inner");
+  fs::create_directory("-C");
+  std::ofstream("plain") << "a file";
+  struct Case {
+    std::vector<std::string> Args;
+    fs::path Folder;  // the current folder after it
+    std::string Err;
+    std::vector<std::string> Operands;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"-C", "club"}, "club", "", {}},
+           {{"-Cclub", "-C", "inner", "a"}, "club/inner", "", {"a"}},
+           {{"-C", "-C", "--", "-C"}, "-C", "", {"-C"}},
+           {{"-C", ""}, "", "", {}},
+           {{"-C", "club", "-C", "missing", "--help"},
+            "club",
+            "prog: cannot enter the folder \"missing\": No such file or directory" + Refusal,
+            {}},
+           {{"-C", "plain"},
+            "",
+            "prog: cannot enter the folder \"plain\": Not a directory" + Refusal,
+            {}},
+           {{"-C"}, "", "prog: -C needs a folder" + Refusal, {}},
+       }) {
+    Outcome run = Read(Program(1), c.Args);
+    const std::string args = testing::PrintToString(c.Args);
+    EXPECT_EQ(fs::current_path(), fs::canonical(folder.Path / c.Folder)) << args;
+    EXPECT_EQ(run.Err, c.Err) << args;
+    EXPECT_EQ(run.Read.Exit.has_value(), !c.Err.empty()) << args;
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.Read.Given.Options.size(), 0u) << args;  // -C is no program's own
+      EXPECT_EQ(run.Read.Given.Operands, c.Operands) << args;
+    }
+    fs::current_path(folder.Path);
+  }
 }
 
 // Takes no bytes, with errno set as a full disk sets it.

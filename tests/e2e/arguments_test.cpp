@@ -41,7 +41,7 @@ TEST_P(Arguments, AnswerWithoutTouchingTheFolder) {
   RemoveFolder(folder);
 }
 
-const std::string Usage = "Usage: golf [--help | --version]\n";
+const std::string Usage = "Usage: golf [-C DIR] [--help | --version]\n";
 const std::string Refused = "\n" + Usage + "Try \"golf --help\" for more.\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +89,8 @@ TEST(ArgumentsE2E, HelpInATerminalLeavesTheScreenAlone) {
   EXPECT_TRUE(status.Exited);
   EXPECT_EQ(status.Code, 0);
   EXPECT_FALSE(term.AltScreen());
-  EXPECT_EQ(term.Row(1).substr(0, 32), "Usage: golf [--help | --version]") << term.Screen();
+  EXPECT_EQ(term.Row(1).substr(0, 41), "Usage: golf [-C DIR] [--help | --version]")
+      << term.Screen();
   EXPECT_TRUE(FolderIsEmpty(term.Folder()));
 }
 
@@ -104,6 +105,40 @@ TEST(ArgumentsE2E, VersionAnswersWhileAnotherCopyHoldsTheFolder) {
 }
 
 // The status of a usage error, as the tools give for it too, and the reason.
+// -C DIR: golf works on DIR's GOLF.DAT as if started there; here a folder named -C.
+TEST(ArgumentsE2E, DashCWorksInTheFolderItNames) {
+  std::string folder = MakeTempFolder();
+  std::filesystem::create_directory(folder + "/-C");
+  WriteFileBytes(folder + "/-C/GOLF.DAT", ClubFile(3));
+  TerminalOptions options;
+  options.Folder = folder;
+  options.Command = {GolfBinary(), "-C", "-C"};
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
+    term.Send(KeyScript{keys::Esc});
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(folder + "/-C/GOLF.DAT"), ClubFile(3));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/GOLF.DAT"));
+  RemoveFolder(folder);
+}
+
+// A usage error said before the terminal is taken: no alternate screen, nothing made.
+TEST(ArgumentsE2E, AFolderThatCannotBeEnteredIsRefusedBeforeTheTerminalIsTaken) {
+  TerminalOptions options;
+  options.Command = {GolfBinary(), "-C", "missing"};
+  Terminal term(options);
+  ExitStatus status = term.WaitForExit();
+  EXPECT_EQ(status.Code, 2);
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_EQ(term.Row(1), RowWith({{1,
+                                   "golf: cannot enter the folder \"missing\": No such file or "
+                                   "directory"}}))
+      << term.Screen();
+  EXPECT_TRUE(FolderIsEmpty(term.Folder()));
+}
+
 TEST(ArgumentsE2E, AnAnswerThatCannotBeWrittenIsAFailure) {
   std::string folder = MakeTempFolder();
   PipeRun run =

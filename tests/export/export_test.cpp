@@ -222,20 +222,57 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
     ExportRun run = Export(c.Args);
     EXPECT_EQ(run.Status, 2) << c.FirstLine;
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, c.FirstLine +
-                           "\nUsage: golf-export --csv [--bom] | --json | --html [--title TEXT] "
-                           "[--by name|handicap] | --check [FILE]\n"
-                           "Try \"golf-export --help\" for more.\n");
+    EXPECT_EQ(run.Err,
+              c.FirstLine +
+                  "\nUsage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
+                  "[--by name|handicap] | --check [FILE]\n"
+                  "Try \"golf-export --help\" for more.\n");
   }
+}
+
+// -C DIR: the data file, and a FILE given after it, are taken from DIR; after "--" a file may be
+// named -C.
+TEST(ExportTest, DashCReadsInTheFolderItNames) {
+  TempFolder folder;
+  std::filesystem::create_directory("club");
+  const std::vector<GolferRecord> club = SmallClub();
+  WriteDataFile("club/GOLF.DAT", club);
+  WriteDataFile("club/other.dat", {club[1]});
+  WriteDataFile("club/-C", {club[0]});
+  struct Case {
+    std::vector<std::string> Args;
+    std::vector<std::string> Keys;  // the golfers written, by key name
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"-C", "club", "--json"}, {"SMITH, JOHN", "MÜLLER HANS", " NEWCOMER"}},
+           {{"--json", "-C", "club", "other.dat"}, {"MÜLLER HANS"}},
+           {{"-C", "club", "--json", "--", "-C"}, {"SMITH, JOHN"}},
+       }) {
+    ExportRun run = Export(c.Args);
+    std::filesystem::current_path(folder.Path);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::string> keys;
+    for (size_t at = 0; (at = run.Out.find("\"KeyName\": \"", at)) != std::string::npos;) {
+      at += 12;
+      keys.push_back(run.Out.substr(at, run.Out.find('"', at) - at));
+    }
+    EXPECT_EQ(keys, c.Keys) << testing::PrintToString(c.Args);
+  }
+  ExportRun missing = Export({"-C", "missing", "--csv"});
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err.substr(0, missing.Err.find('\n')),
+            "golf-export: cannot enter the folder \"missing\": No such file or directory");
 }
 
 TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   ExportRun help = Export({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: golf-export --csv [--bom] | --json | --html [--title TEXT] "
-                           "[--by name|handicap] | --check [FILE]\n",
-                           0),
-            0u);
+  EXPECT_EQ(
+      help.Out.rfind("Usage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
+                     "[--by name|handicap] | --check [FILE]\n",
+                     0),
+      0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, GolfVersionText("golf-export"));

@@ -244,7 +244,29 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
   EXPECT_EQ(version.Out, GolfVersionText("golf-import"));
   ImportRun help = Import({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: golf-import [--dry-run] [--replace] FILE\n", 0), 0u);
+  EXPECT_EQ(help.Out.rfind("Usage: golf-import [-C DIR] [--dry-run] [--replace] FILE\n", 0), 0u);
+}
+
+// -C DIR: GOLF.DAT in DIR, and FILE taken from it; after "--" a file may be named -C.
+TEST(CsvImport, DashCImportsIntoTheFolderItNames) {
+  TempFolder folder;
+  std::filesystem::create_directory("club");
+  WriteText("club/roster.csv", "LastName,FirstName\nAble,Ann\n");
+  WriteText("club/-C", "LastName,FirstName\nBaker,Bob\n");
+  ImportRun first = Import({"-C", "club", "roster.csv"});
+  std::filesystem::current_path(folder.Path);
+  EXPECT_EQ(first.Status, 0) << first.Err;
+  ImportRun second = Import({"--dry-run", "-C", "club", "--", "-C"});
+  std::filesystem::current_path(folder.Path);
+  EXPECT_EQ(second.Status, 0) << second.Err;
+  EXPECT_NE(second.Err.find("GOLF.DAT would hold 2"), std::string::npos) << second.Err;
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+  EXPECT_EQ(FileBytes("club/GOLF.DAT").size(), size_t(GolferRecordLength));
+
+  ImportRun missing = Import({"-C", "missing", "roster.csv"});
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_EQ(missing.Err.substr(0, missing.Err.find('\n')),
+            "golf-import: cannot enter the folder \"missing\": No such file or directory");
 }
 
 // A dry run's answer is its output: one that cannot be written must not pass for done.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,49 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
     EXPECT_TRUE(sawNew);
     EXPECT_GE(crashes, 5);
   }
+}
+
+// Each file call of the import failing in turn: what it says of GOLF.DAT is what the folder holds,
+// and the GOLFIMP.DAT of a failed swap is removed.
+TEST(ImportFailure, EachFailedCallSaysWhetherGolfDatChanged) {
+  TempFolder folder;
+  WriteText("club.csv", Csv);
+  WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
+  ResetFileHooks();
+  ASSERT_EQ(Import({"--replace", "club.csv"}).Status, 0);
+  const long calls = FileHooks.Calls;
+  int inPlace = 0;
+  int unchanged = 0;
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("failed at file call " + std::to_string(n));
+    WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
+    std::filesystem::remove("GOLFIMP.DAT");
+    ResetFileHooks();
+    FileHooks.FailAtCall = n;
+    FileHooks.FailError = EIO;
+    ImportRun run = Import({"--replace", "club.csv"});
+    ResetFileHooks();
+    const bool replaced = FileBytes("GOLF.DAT") == DataFileBytes(NewClub);
+    if (!replaced) {
+      EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(OldClub));
+    }
+    // Only a close after the work is done may fail unseen.
+    if (run.Status == 0) {
+      EXPECT_TRUE(replaced) << run.Err;
+      continue;
+    }
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    const bool saysInPlace = run.Err.find("; the new GOLF.DAT is in place\n") != std::string::npos;
+    const bool saysUnchanged =
+        run.Err.find("; GOLF.DAT has not been changed\n") != std::string::npos;
+    EXPECT_EQ(saysInPlace, replaced) << run.Err;
+    EXPECT_FALSE(saysInPlace && saysUnchanged) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT")) << run.Err;
+    inPlace += saysInPlace;
+    unchanged += saysUnchanged;
+  }
+  EXPECT_GT(inPlace, 0);
+  EXPECT_GT(unchanged, 0);
 }
 
 // What golf's start-up does with a GOLF.JNL its crash left, the import does first: put back into

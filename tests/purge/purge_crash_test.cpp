@@ -15,6 +15,7 @@
 #include "screens/filter_data.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
+#include "support/lock_message.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -309,7 +310,7 @@ TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier});
   EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
   RunLock second;
-  EXPECT_EQ(AcquireRunLock(second).value_or("(started)"),
+  EXPECT_EQ(LockMessage(AcquireRunLock(second)).value_or("(started)"),
             "GOLF.DAT in this folder is in use by another copy of golf.");
   ReleaseRunLock(second);
   ReleaseRunLock(ProgramLock);

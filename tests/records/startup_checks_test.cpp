@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "support/file_faults.h"
+#include "support/lock_message.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ TEST(RunLockTest, SecondHolderOfTheSameDataIsRefused) {
 
   // A lock taken through another open of the file stands for another copy of the program.
   RunLock second;
-  EXPECT_EQ(AcquireRunLock(second), InUse);
+  EXPECT_EQ(LockMessage(AcquireRunLock(second)), InUse);
   EXPECT_EQ(second.Fd, -1);
 
   ReleaseRunLock(first);
@@ -103,14 +104,18 @@ TEST(RunLockTest, AnyLockHeldByAnotherProgramKeepsGolfOut) {
     int Flags;
     bool NamesProcess;
     std::string Refusal;  // the part before a process's number
+    LockRefusalKind Kind;
   };
   const std::string ByProgram = "GOLF.DAT in this folder is in use by another program";
   for (const Case& c : std::vector<Case>{
            {"open-description read lock", F_OFD_SETLK, F_RDLCK, O_RDONLY, false,
-            ByProgram + ", which holds a read lock on it."},
-           {"open-description write lock", F_OFD_SETLK, F_WRLCK, O_RDWR, false, InUse},
-           {"process read lock", F_SETLK, F_RDLCK, O_RDONLY, true, ByProgram + ": process "},
-           {"process write lock", F_SETLK, F_WRLCK, O_RDWR, true, ByProgram + ": process "}}) {
+            ByProgram + ", which holds a read lock on it.", LockRefusalKind::HeldByOther},
+           {"open-description write lock", F_OFD_SETLK, F_WRLCK, O_RDWR, false, InUse,
+            LockRefusalKind::HeldByGolf},
+           {"process read lock", F_SETLK, F_RDLCK, O_RDONLY, true, ByProgram + ": process ",
+            LockRefusalKind::HeldByOther},
+           {"process write lock", F_SETLK, F_WRLCK, O_RDWR, true, ByProgram + ": process ",
+            LockRefusalKind::HeldByOther}}) {
     ForeignLock holder(c.Command, c.Type, c.Flags);
     std::string expected = c.Refusal;
     if (c.NamesProcess) {
@@ -120,7 +125,10 @@ TEST(RunLockTest, AnyLockHeldByAnotherProgramKeepsGolfOut) {
     // A second copy and a third are refused alike.
     for (int copy = 2; copy <= 3; ++copy) {
       RunLock lock;
-      EXPECT_EQ(AcquireRunLock(lock).value_or("(started)"), expected) << c.What;
+      std::optional<LockRefusal> refusal = AcquireRunLock(lock);
+      EXPECT_EQ(LockMessage(refusal).value_or("(started)"), expected) << c.What;
+      // The import tells the user to wait for golf or for that program by this.
+      EXPECT_EQ(refusal.value_or(LockRefusal{}).Kind, c.Kind) << c.What;
       EXPECT_EQ(lock.Fd, -1) << c.What;
       EXPECT_FALSE(lock.Unlocked) << c.What;
       ReleaseRunLock(lock);
@@ -145,19 +153,21 @@ TEST(RunLockTest, OnlyAFileSystemThatCannotLockRunsWithoutTheLockAndSaysSo) {
        std::vector<Case>{{ENOLCK, true}, {EOPNOTSUPP, true}, {EINVAL, false}, {EBADF, false}}) {
     FailNextCall(FileCallKind::Lock, c.Error);
     RunLock lock;
-    std::optional<std::string> refusal = AcquireRunLock(lock);
+    std::optional<LockRefusal> refusal = AcquireRunLock(lock);
     ResetFileHooks();
     EXPECT_EQ(lock.Fd, -1) << c.Error;
     if (c.Runs) {
-      EXPECT_EQ(refusal, std::nullopt) << c.Error;
+      EXPECT_EQ(LockMessage(refusal), std::nullopt) << c.Error;
       EXPECT_TRUE(lock.Unlocked);
       EXPECT_EQ(UnlockedNotice(lock).value_or(""),
                 "GOLF.DAT was not locked: its file system cannot lock files, so nothing kept a "
                 "second copy of golf away from it during this run.");
     } else {
-      EXPECT_EQ(refusal.value_or(""), std::string("golf cannot lock GOLF.DAT: ") +
-                                          std::strerror(c.Error) +
-                                          ". The file has not been changed.");
+      EXPECT_EQ(LockMessage(refusal).value_or(""), std::string("golf cannot lock GOLF.DAT: ") +
+                                                       std::strerror(c.Error) +
+                                                       ". The file has not been changed.");
+      EXPECT_EQ(refusal.value_or(LockRefusal{LockRefusalKind::HeldByGolf, ""}).Kind,
+                LockRefusalKind::CannotLock);
       EXPECT_FALSE(lock.Unlocked);
     }
     ReleaseRunLock(lock);
@@ -176,12 +186,12 @@ TEST(RunLockTest, TheLockGoesWithTheDataToAFileThatReplacesIt) {
 
   // Before the rename the old file still holds the name and its lock; after it, the new one.
   RunLock other;
-  EXPECT_EQ(AcquireRunLock(other), InUse);
+  EXPECT_EQ(LockMessage(AcquireRunLock(other)), InUse);
   fs::rename("GOLFFILT.DAT", "GOLF.DAT");
-  EXPECT_EQ(AcquireRunLock(other), InUse);
+  EXPECT_EQ(LockMessage(AcquireRunLock(other)), InUse);
   ReleasePreviousLock(lock);
   EXPECT_EQ(lock.Previous, -1);
-  EXPECT_EQ(AcquireRunLock(other), InUse);
+  EXPECT_EQ(LockMessage(AcquireRunLock(other)), InUse);
 
   ReleaseRunLock(lock);
   EXPECT_EQ(AcquireRunLock(other), std::nullopt);
@@ -238,7 +248,11 @@ TEST(DataFileCheckTest, OnlyAnOrdinaryFileOfOneNameIsTaken) {
     EXPECT_EQ(refusal.value_or(""), c.Refusal) << c.What;
     // The lock, which opens the file, refuses the same and follows no link.
     RunLock lock;
-    EXPECT_EQ(AcquireRunLock(lock).value_or(""), c.Refusal) << c.What;
+    std::optional<LockRefusal> locked = AcquireRunLock(lock);
+    EXPECT_EQ(LockMessage(locked).value_or(""), c.Refusal) << c.What;
+    if (locked) {
+      EXPECT_EQ(locked->Kind, LockRefusalKind::NotOrdinary) << c.What;
+    }
     ReleaseRunLock(lock);
     fs::remove("GOLF.DAT");
   }

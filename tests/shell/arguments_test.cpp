@@ -31,7 +31,7 @@ Answer Handle(std::vector<const char*> args) {
   return answer;
 }
 
-const std::string Usage = "Usage: golf [--help | --version]\n";
+const std::string Usage = "Usage: golf [-C DIR] [--help | --version]\n";
 const std::string Refused = "\n" + Usage + "Try \"golf --help\" for more.\n";
 
 TEST(GolfArguments, RunsAnswersOrRefuses) {
@@ -63,7 +63,7 @@ TEST(GolfArguments, HelpFitsTheSmallestTerminal) {
   EXPECT_EQ(answer.Exit, 0);
   EXPECT_EQ(answer.Out.rfind(Usage, 0), 0u);
   EXPECT_LE(std::count(answer.Out.begin(), answer.Out.end(), '\n'), 24) << answer.Out;
-  for (const char* option : {"-h, --help", "-V, --version"}) {
+  for (const char* option : {"-C DIR", "-h, --help", "-V, --version"}) {
     EXPECT_NE(answer.Out.find(option), std::string::npos) << option;
   }
   for (size_t start = 0, end; (end = answer.Out.find('\n', start)) != std::string::npos;

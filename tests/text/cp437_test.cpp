@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <vector>
 
 // What the terminal draws for every byte must be one printable cell, never a control code.
 TEST(Cp437, EveryByteHasAPrintableGlyphOfOneCell) {
@@ -36,4 +38,43 @@ TEST(Cp437, Utf8TextConvertsBothWays) {
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB\xB3\x01"), "╔═╗│☺");
   std::string frame = "\xDA\xC4\xBF\xC0\xD9\xB6\xC7";
   EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(frame)), frame);
+}
+
+// Each sequence decodes to its code point and steps past itself; what is not UTF-8 gives nothing
+// and steps one byte, so that the next character is read again from there.
+TEST(Utf8, EachSequenceDecodesOrIsRefusedByteByByte) {
+  struct Case {
+    const char* What;
+    std::string Bytes;
+    std::optional<char32_t> CodePoint;
+    size_t Step;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"ASCII", "A", U'A', 1},
+           {"two bytes", "\xC3\xA9", U'é', 2},
+           {"three bytes", "\xE2\x95\x94", U'╔', 3},
+           {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4},
+           {"highest", "\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4},
+           {"past Unicode", "\xF4\x90\x80\x80", std::nullopt, 1},
+           {"overlong", "\xC0\xAF", std::nullopt, 1},
+           {"overlong three", "\xE0\x80\xAF", std::nullopt, 1},
+           {"surrogate", "\xED\xA0\x80", std::nullopt, 1},
+           {"lone continuation",
+            "\x80"
+            "A",
+            std::nullopt, 1},
+           {"cut short", "\xE2\x95", std::nullopt, 1},
+           {"not a continuation",
+            "\xC3"
+            "A",
+            std::nullopt, 1},
+           {"no lead byte", "\xFF", std::nullopt, 1},
+       }) {
+    size_t at = 0;
+    EXPECT_EQ(DecodeUtf8(c.Bytes, at), c.CodePoint) << c.What;
+    EXPECT_EQ(at, c.Step) << c.What;
+  }
+  EXPECT_EQ(Utf8ToCp437("\xC3"
+                        "A\xC3\xA9"),
+            "?A\x82");
 }

@@ -1,0 +1,101 @@
+// Whole files read to be looked at: one read loop for files and streams, the bound kept as the
+// bytes arrive.
+
+#include "files/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/file_calls.h"
+#include "files/owned_fd.h"
+
+namespace {
+
+constexpr size_t Chunk = 65536;
+
+// Appends what fits under the bound; false once the bound is passed.
+bool Take(WholeFile& file, const char* bytes, size_t count, size_t largest) {
+  if (count > largest - file.Bytes.size()) {
+    file.Bytes.append(bytes, largest - file.Bytes.size());
+    file.Problem = ReadProblem::TooLarge;
+    return false;
+  }
+  file.Bytes.append(bytes, count);
+  return true;
+}
+
+WholeFile Refused(ReadProblem problem, int error = 0) {
+  WholeFile file;
+  file.Problem = problem;
+  file.Error = error;
+  return file;
+}
+
+}  // namespace
+
+WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules) {
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (!rules.FollowLinks) flags |= O_NOFOLLOW;
+  // Nothing here changes data, so the open, the reads and the close stay out of the file-call
+  // seam; the look at the file goes through it, so that a test can make it fail.
+  OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
+  if (fd.Fd < 0) {
+    return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
+  }
+  struct stat info {};
+  if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  if (rules.RegularOnly && !S_ISREG(info.st_mode)) return Refused(ReadProblem::NotRegular);
+  if (S_ISDIR(info.st_mode)) return Refused(ReadProblem::Folder);
+  // From here on a read waits for its bytes, as from a pipe it must.
+  fcntl(fd.Fd, F_SETFL, fcntl(fd.Fd, F_GETFL) & ~O_NONBLOCK);
+  WholeFile file;
+  if (S_ISREG(info.st_mode)) file.Size = int64_t(info.st_size);
+  char chunk[Chunk];
+  while (true) {
+    ssize_t n = read(fd.Fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      file.Problem = ReadProblem::CannotRead;
+      file.Error = errno;
+      return file;
+    }
+    if (n == 0 || !Take(file, chunk, size_t(n), rules.Largest)) return file;
+  }
+}
+
+WholeFile ReadWholeStream(std::istream& in, size_t largest) {
+  WholeFile file;
+  char chunk[Chunk];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    if (!Take(file, chunk, size_t(in.gcount()), largest)) return file;
+  }
+  if (in.bad()) file.Problem = ReadProblem::CannotRead;
+  return file;
+}
+
+std::string ReadProblemText(const std::string& name, const WholeFile& file) {
+  const std::string reason = file.Error != 0 ? std::string(": ") + std::strerror(file.Error) : "";
+  switch (file.Problem) {
+    case ReadProblem::None:
+      return "";
+    case ReadProblem::Missing:
+    case ReadProblem::CannotOpen:
+      return "cannot open " + name + reason;
+    case ReadProblem::CannotLook:
+      return "cannot look at " + name + reason;
+    case ReadProblem::Folder:
+      return name + " is a folder, not a file";
+    case ReadProblem::NotRegular:
+      return name + " is not a regular file";
+    case ReadProblem::CannotRead:
+      return "cannot read " + name + reason;
+    case ReadProblem::TooLarge:
+      return name + " is too large";
+  }
+  return "";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+
+// A whole file read into memory, for the tools that read a file only to look at it (no lock,
+// nothing written). The size bound is kept while reading, so that a wrong file (a disk image, a
+// device that never ends) never fills the memory.
+
+enum class ReadProblem {
+  None,
+  Missing,     // no file of that name
+  CannotOpen,  // there, but open(2) refused it (Error)
+  CannotLook,  // fstat(2) failed (Error)
+  Folder,      // a folder
+  NotRegular,  // a folder, FIFO, device or socket, where only a regular file will do
+  CannotRead,  // a read failed (Error, 0 for a stream)
+  TooLarge,    // more bytes than the bound
+};
+
+struct ReadRules {
+  size_t Largest = 0;        // the most bytes taken; one more is TooLarge
+  bool RegularOnly = false;  // refuse anything but a regular file (NotRegular)
+  bool FollowLinks = true;   // false: a symbolic link under the name is not followed
+};
+
+struct WholeFile {
+  std::string Bytes;  // what was read; cut short at a problem
+  ReadProblem Problem = ReadProblem::None;
+  int Error = 0;      // the errno of the failed call
+  int64_t Size = -1;  // a regular file's size as fstat gave it; -1 for anything else
+};
+
+// Opened without waiting (a FIFO with no writer is read as empty, or refused by RegularOnly).
+WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules);
+// Standard input or any stream, with the same bound.
+WholeFile ReadWholeStream(std::istream& in, size_t largest);
+
+// The problem in words, for a file shown as name: "cannot open NAME: No such file or directory",
+// "NAME is a folder, not a file", ... TooLarge says only "NAME is too large": callers say for what.
+std::string ReadProblemText(const std::string& name, const WholeFile& file);

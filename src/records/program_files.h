@@ -1,0 +1,13 @@
+#pragma once
+
+// The data file's name, and the file numbers of every file golf and golf-import open through the
+// file layer: one table, so that no two files open at once share a number.
+constexpr const char* DataFileName = "GOLF.DAT";
+
+constexpr int DataFileNumber = 1;  // GOLF.DAT
+// The new data file written before it takes GOLF.DAT's place: GOLFFILT.DAT in a purge,
+// GOLFIMP.DAT in golf-import.
+constexpr int NewDataFileNumber = 2;
+constexpr int DeletedFileNumber = 3;       // DELETED.DTA, appended by a purge
+constexpr int JournalFileNumber = 4;       // GOLF.JNL, the rollback journal of a record rewritten
+constexpr int PurgeJournalFileNumber = 5;  // GOLFFILT.JNL, the journal of a purge

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "records/startup_checks.h"
+
+// GOLF.DAT replaced by a new file in one rename, so that a crash or a power cut leaves the old
+// file or the new one, whole: the one place where the purge and the import make that swap.
+
+struct DataReplacement {
+  // Written under this name as NewDataFileNumber, then renamed to GOLF.DAT.
+  std::string NewName;
+  // The whole new file, its records one after another.
+  std::vector<uint8_t> Bytes;
+  // Named in a failure's place with the new file's name: "in FilterData", "in golf-import".
+  std::string Operation;
+  // Run once the new file is written and synced, before the lock moves and the rename: what must
+  // be on the disk before the new file counts (the purge's lines of DELETED.DTA). May Fail.
+  std::function<void()> BeforeRename;
+};
+
+enum class ReplaceOutcome {
+  Replaced,           // the new file is GOLF.DAT, and its name is on the disk
+  NotReplaced,        // GOLF.DAT is as it was; a new file may be left, for the caller to remove
+  ReplacedNotSynced,  // the rename was made but the folder sync after it failed
+};
+
+struct ReplaceResult {
+  ReplaceOutcome Outcome = ReplaceOutcome::Replaced;
+  std::optional<Failure> What;  // what failed, unless Replaced
+};
+
+// With the data file open as DataFileNumber under lock: removes a file left under the new name,
+// writes the new file in one write and syncs it, runs BeforeRename, moves the lock to the new
+// file, closes both files one by one (a late device error is reported), renames the new file
+// over GOLF.DAT and syncs the folder, then releases the old file's lock. After a failure before
+// the rename the new file is closed and the old lock kept; the caller removes what it wrote, in
+// the order its own recovery needs.
+ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplacement& replacement);
