@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-#include "console/console.h"
 #include "harness/golf_run.h"
 #include "purge/purge_marked_records.h"
 #include "records/data_file.h"
@@ -81,33 +80,12 @@ void BM_BuildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildIndex)->Arg(1000);
 
-// A screen that shows nothing: the purge's progress costs only the model's updates.
-struct NoDevice : Device {
-  void Present(const ScreenModel&) override {}
-  std::string PollKey() override { return ""; }
-  void WaitForKeyOrTick() override {}
-  void WaitForKey() override {}
-  void Beep() override {}
-  std::tm LocalTime() override { return {}; }
-  void PrinterWrite(std::string_view) override {}
-  void EndPrintJob() override {}
-};
-
-// A club of count golfers, every other one marked for deletion.
-std::string HalfMarkedClub(int count) {
-  std::string bytes = ClubFile(count);
-  for (int n = 0; n < count; n += 2) bytes[size_t(n) * GolferRecordLength + 63] = '*';
-  return bytes;
-}
-
-// The purge as the operator runs it: the kept golfers into a new GOLF.DAT, the marked ones to
-// DELETED.DTA, the rename, and the index built again.
+// The purge engine as the operator runs it, its progress shown nowhere: the kept golfers into a
+// new GOLF.DAT, the marked ones to DELETED.DTA, the rename, and the index built again.
 void BM_Purge(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Club club(0);
-  const std::string bytes = HalfMarkedClub(count);
-  NoDevice device;
-  Console con(device);
+  const std::string bytes = HalfMarkedClubFile(count);
   for (auto _ : state) {
     state.PauseTiming();
     CloseAllFiles(club.files);
@@ -116,7 +94,7 @@ void BM_Purge(benchmark::State& state) {
     OpenDataFile(club.files, club.store, "GOLF.DAT");
     BuildIndex(club.files, club.store, club.record);
     state.ResumeTiming();
-    PurgeMarkedRecords(con, club.files, club.store, club.record);
+    PurgeMarkedRecords(club.files, club.store, club.record, [](const PurgeProgress&) {});
   }
 }
 BENCHMARK(BM_Purge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -126,7 +104,7 @@ BENCHMARK(BM_Purge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DurablePurgeFloor(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Club club(0);
-  const std::string bytes = HalfMarkedClub(count);
+  const std::string bytes = HalfMarkedClubFile(count);
   std::string kept;
   std::string lines;
   for (int n = 0; n < count; ++n) {

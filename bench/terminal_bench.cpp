@@ -1,5 +1,6 @@
-// What golf costs at the terminal: CPU and bytes while idle at the menu, and the time to the
-// first menu frame next to an ncurses program that only draws one frame. Prints table rows.
+// What golf costs at the terminal: CPU and bytes while idle at the menu, the time to the first
+// menu frame next to an ncurses program that only draws one frame, a key's way to the screen, and
+// the whole purge as the operator waits for it. Prints table rows.
 
 #include <unistd.h>
 
@@ -192,12 +193,54 @@ void Latencies() {
   }
 }
 
+// The whole purge as the operator waits for it, screen included: from Enter at the warning to
+// "Press any key to continue..." on the terminal, over 1000 golfers, half of them marked. Each
+// run has a fresh folder, made before the clock starts.
+void Purge(int runs) {
+  const std::string club = HalfMarkedClubFile(1000);
+  const std::string done = "Press any key to continue...";
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    Terminal term(WithGolfDat(club));
+    if (!WaitForMenuCount(term, 1000)) return Row("Purge through the terminal", "no menu", "");
+    term.Send("7");
+    if (!term.WaitForTextAnywhere("Press <ESC> to return to Main Menu", 5s)) {
+      return Row("Purge through the terminal", "no warning", "");
+    }
+    auto start = Clock::now();
+    auto read = start;
+    term.Send(KeyScript{keys::Enter});
+    // As at start-up: the clock stops once the output that shows the text is in the terminal.
+    if (!term.WaitFor(
+            [&] {
+              read = Clock::now();
+              return term.TextAt(23, 27, static_cast<int>(done.size())) == done;
+            },
+            20s)) {
+      return Row("Purge through the terminal", "failed", "");
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(read - start).count());
+    term.Send(" ");
+    term.Send(KeyScript{keys::Esc});
+    term.WaitForExit();
+  }
+  Row("Purge of 1000 golfers through the terminal, Enter to \"Press any key\" (median of " +
+          std::to_string(runs) + ")",
+      Milliseconds(Median(ms)), "");
+}
+
 }  // namespace
 
+// With the argument "purge", only the purge row; else a number of seconds idle (10).
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "purge") {
+    Purge(15);
+    return 0;
+  }
   int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
   Idle(seconds);
   StartUp(15);
   Latencies();
+  Purge(15);
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,7 @@ void WaitForKey(Console& con);        // shows the screen, sleeps until a key
 void ShowScreen(Console& con);        // shows the screen now, for progress during long work
 std::string DateText(Console& con);   // mm-dd-yyyy
 std::string TimeText(Console& con);   // hh:mm:ss
+std::chrono::steady_clock::time_point SteadyTime(Console& con);
 
 // Entries: each gives nothing when the operator ended it with Esc.
 std::optional<std::string> InputLine(Console& con, std::string_view prompt);

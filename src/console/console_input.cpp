@@ -25,6 +25,10 @@ void ShowScreen(Console& con) {
   con.Dev->Present(con.Model);
 }
 
+std::chrono::steady_clock::time_point SteadyTime(Console& con) {
+  return con.Dev->SteadyTime();
+}
+
 std::string DateText(Console& con) {
   std::tm t = con.Dev->LocalTime();
   char text[40];

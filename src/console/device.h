@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ struct Device {
   virtual void Beep() = 0;
 
   virtual std::tm LocalTime() = 0;
+
+  // A clock that only goes forward, for pacing how often long work shows its progress.
+  virtual std::chrono::steady_clock::time_point SteadyTime() = 0;
 
   // Printed output. Each call carries whole lines (or the rest of a job); EndPrintJob marks the
   // end of one print action so that a spooled job can go to the printer at once.

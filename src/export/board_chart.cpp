@@ -4,16 +4,32 @@
 
 namespace {
 
-// The drawing, in the chart's own units: a column of labels at the left, then one place a round
-// for the most a record holds, so that every chart on the page has the same scale across.
-constexpr int LabelWidth = 24;
+// The drawing, in the chart's own units: one place a round for the most a record holds, so that
+// every chart on the page has the same scale across as well as up.
 constexpr int Step = 11;
-constexpr int Width = LabelWidth + Step * RoundCount;
-constexpr int Height = 40;
-constexpr int Top = 6;
-constexpr int Bottom = 34;
+constexpr int Width = Step * RoundCount;
+constexpr int Height = 32;
+constexpr int Top = 5;
+constexpr int Bottom = 27;
+
+// Marks a path may hold any number of. A counted round is a dot: a line of no length, which the
+// stylesheet strokes with round ends; the others are hollow squares. Both print as plain strokes,
+// where arcs made a thousand charts print several times slower.
+std::string MarkAt(bool counted, int x, int y) {
+  if (counted) return "M" + std::to_string(x) + "," + std::to_string(y) + "h0";
+  return "M" + std::to_string(x - 3) + "," + std::to_string(y - 3) + "h6v6h-6z";
+}
 
 }  // namespace
+
+void TakeIn(ChartScale& scale, const HandicapRounds& rounds) {
+  for (int k = 0; k < rounds.Held; ++k) {
+    const int d = rounds.Differential[k];
+    if (!scale.Any) scale = {d, d, true};
+    scale.Low = std::min(scale.Low, d);
+    scale.High = std::max(scale.High, d);
+  }
+}
 
 std::string RoundsInWords(const HandicapRounds& rounds) {
   int counted = 0;
@@ -36,33 +52,21 @@ std::string RoundsInWords(const HandicapRounds& rounds) {
   return words + " towards the handicap.";
 }
 
-std::string RoundsChart(const HandicapRounds& rounds, const std::string& id) {
+std::string RoundsChart(const HandicapRounds& rounds, const ChartScale& scale,
+                        const std::string& id) {
   if (rounds.Held == 0) return "";
-  int low = rounds.Differential[0];
-  int high = low;
-  for (int k = 0; k < rounds.Held; ++k) {
-    low = std::min<int>(low, rounds.Differential[k]);
-    high = std::max<int>(high, rounds.Differential[k]);
-  }
+  const long long low = scale.Low;
+  const long long span = static_cast<long long>(scale.High) - low;
   auto y = [&](int d) {
-    if (high == low) return (Top + Bottom) / 2;
-    return Bottom -
-           static_cast<int>((static_cast<long long>(d - low) * (Bottom - Top) + (high - low) / 2) /
-                            (high - low));
+    if (span <= 0) return (Top + Bottom) / 2;
+    return Bottom - static_cast<int>(((d - low) * (Bottom - Top) + span / 2) / span);
   };
-  auto x = [&](int k) { return LabelWidth + Step / 2 + Step * (rounds.Held - 1 - k); };
+  auto x = [&](int k) { return Step / 2 + Step * (rounds.Held - 1 - k); };
 
   // Its size is the stylesheet's (svg.chart), which keeps a thousand charts a little smaller.
   std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(Width) + " " +
                     std::to_string(Height) + "\" role=\"img\" aria-labelledby=\"" + id +
                     "\"><title id=\"" + id + "\">" + RoundsInWords(rounds) + "</title>";
-  // The highest and the lowest differential beside the scale, the highest at the top.
-  svg += "<text x=\"" + std::to_string(LabelWidth - 4) + "\" y=\"" + std::to_string(Top + 3) +
-         "\">" + std::to_string(high) + "</text>";
-  if (high != low) {
-    svg += "<text x=\"" + std::to_string(LabelWidth - 4) + "\" y=\"" + std::to_string(Bottom + 3) +
-           "\">" + std::to_string(low) + "</text>";
-  }
   if (rounds.Held > 1) {
     svg += "<polyline points=\"";
     for (int k = rounds.Held - 1; k >= 0; --k) {
@@ -70,10 +74,21 @@ std::string RoundsChart(const HandicapRounds& rounds, const std::string& id) {
       svg += k == 0 ? "\"/>" : " ";
     }
   }
-  for (int k = rounds.Held - 1; k >= 0; --k) {
-    svg += std::string("<circle class=\"") + (rounds.Counted[k] ? "c" : "u") + "\" cx=\"" +
-           std::to_string(x(k)) + "\" cy=\"" + std::to_string(y(rounds.Differential[k])) +
-           "\" r=\"3.5\"/>";
+  // Each kind one path, over the line; a kind without rounds has no path.
+  for (bool counted : {true, false}) {
+    std::string d;
+    for (int k = rounds.Held - 1; k >= 0; --k) {
+      if (rounds.Counted[k] == counted) d += MarkAt(counted, x(k), y(rounds.Differential[k]));
+    }
+    if (!d.empty())
+      svg += std::string("<path class=\"") + (counted ? "c" : "u") + "\" d=\"" + d + "\"/>";
   }
   return svg + "</svg>";
+}
+
+std::string LegendDot(const char* kind) {
+  return std::string(
+             "<svg class=\"dot\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\" "
+             "aria-hidden=\"true\"><path class=\"") +
+         kind + "\" d=\"" + MarkAt(kind[0] == 'c', 5, 5) + "\"/></svg>";
 }

@@ -32,16 +32,19 @@ std::string CsvField(std::string text) {
   return out + "\"";
 }
 
-void WriteCsvHeader(std::ostream& out, bool byteOrderMark) {
+void WriteCsvHeader(std::ostream& out, bool byteOrderMark, bool clubColumn) {
   if (byteOrderMark) out << "\xEF\xBB\xBF";
+  if (clubColumn) out << "Club,";
   out << "RecordNumber,KeyName,Date,DateISO,LastName,FirstName,Marked,TotalScores,Handicap,"
          "RecomputedHandicap";
   for (int k = 1; k <= RoundCount; ++k) out << ",Score" << k << ",CourseRating" << k;
   out << "\r\n";
 }
 
-void WriteCsvRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
+void WriteCsvRecord(std::ostream& out, long long recordNumber, const GolferRecord& record,
+                    std::optional<std::string_view> club) {
   const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
+  if (club) out << CsvField(std::string(*club)) << ',';
   out << recordNumber << ',' << CsvField(ExportText(record.KeyName)) << ','
       << CsvField(ExportText(record.Date)) << ',' << IsoDate(record.Date).value_or("") << ','
       << CsvField(ExportText(record.LastName)) << ',' << CsvField(ExportText(record.FirstName))

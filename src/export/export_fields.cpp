@@ -1,10 +1,29 @@
 #include "export/export_fields.h"
 
+#include <algorithm>
+
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
 std::string ExportText(const std::string& field) {
   return Cp437ToUtf8(TrimTrailingBlanks(field));
+}
+
+std::string PersonName(const GolferRecord& record) {
+  auto shown = [](const std::string& field) {
+    std::string text = ExportText(field);
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  };
+  const std::string first = shown(record.FirstName);
+  const std::string last = shown(record.LastName);
+  if (first.empty() && last.empty()) return shown(record.KeyName);
+  if (first.empty() || last.empty()) return first + last;
+  return first + " " + last;
+}
+
+std::string HandicapText(int16_t handicap) {
+  if (handicap < 0) return "+" + std::to_string(-static_cast<int>(handicap));
+  return std::to_string(handicap);
 }
 
 std::optional<std::string> IsoDate(const std::string& field) {

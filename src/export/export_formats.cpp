@@ -16,11 +16,11 @@ int Done(ExportJob&) {
 }
 
 void CsvStart(ExportJob& job) {
-  WriteCsvHeader(*job.Out, job.ByteOrderMark);
+  WriteCsvHeader(*job.Out, job.ByteOrderMark, !job.Clubs.empty());
 }
 
 void CsvRecord(ExportJob& job, long long number, const GolferRecord& record) {
-  WriteCsvRecord(*job.Out, number, record);
+  WriteCsvRecord(*job.Out, number, record, ClubOf(job));
 }
 
 void JsonStart(ExportJob& job) {
@@ -28,7 +28,7 @@ void JsonStart(ExportJob& job) {
 }
 
 void JsonRecord(ExportJob& job, long long number, const GolferRecord& record) {
-  WriteJsonRecord(*job.Out, number, record);
+  WriteJsonRecord(*job.Out, job.Written == 1, number, record, ClubOf(job));
 }
 
 int JsonEnd(ExportJob& job) {
@@ -53,10 +53,11 @@ int CheckSummary(ExportJob& job) {
 }
 
 void HtmlRecord(ExportJob& job, long long number, const GolferRecord& record) {
-  job.Held.push_back({number, record});
+  job.Held.push_back({number, record, job.Club});
 }
 
 int HtmlEnd(ExportJob& job) {
+  job.Board.Clubs = job.Clubs;
   WriteBoard(*job.Out, job.Board, std::move(job.Held));
   return 0;
 }
@@ -68,10 +69,11 @@ constexpr std::array<ExportFormat, 4> Formats = {{
      CsvStart, CsvRecord, Done},
     {"json", "--json", "  --json         the records as a JSON array of objects\n", JsonStart,
      JsonRecord, JsonEnd},
-    {"html", "--html [--title TEXT] [--by name|handicap]",
+    {"html", "--html [--title TEXT] [--by name|handicap] [--committee]",
      "  --html         the handicap board: one HTML page, a row and a chart a golfer\n"
      "    --title TEXT its heading (default \"Handicap list\")\n"
-     "    --by name|handicap  golfers in key order (the default) or by handicap\n",
+     "    --by name|handicap  golfers in key order (the default) or by handicap\n"
+     "    --committee  the committee's copy: marks and stale handicaps shown\n",
      Nothing, HtmlRecord, HtmlEnd},
     {"check", "--check",
      "  --check        report what is wrong with the file, one line per finding\n", Nothing,
@@ -82,4 +84,9 @@ constexpr std::array<ExportFormat, 4> Formats = {{
 
 std::span<const ExportFormat> ExportFormats() {
   return Formats;
+}
+
+std::optional<std::string_view> ClubOf(const ExportJob& job) {
+  if (job.Clubs.empty()) return std::nullopt;
+  return job.Clubs[job.Club];
 }

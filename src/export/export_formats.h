@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -11,14 +12,20 @@
 #include "records/golfer_record.h"
 
 // What one run of golf-export carries from the first record to the last: the output, the
-// file's name and, at the end, what was read.
+// files' names and, at the end, what was read.
 struct ExportJob {
   std::ostream* Out = nullptr;
-  std::string Path;
+  std::vector<std::string> Paths;  // the files, read one after the other
+  std::string Path;                // the one being read
+  // The files' clubs by file, where the output has a Club column (several files, or --club);
+  // else empty.
+  std::vector<std::string> Clubs;
+  int Club = 0;                // the number of the file being read
+  long long Written = 0;       // records given to the format so far, over every file
   long long RecordsRead = 0;   // set before End
   size_t TailBytes = 0;        // set before End: a partial record after the last whole one
   bool ByteOrderMark = false;  // --bom
-  BoardSettings Board;         // --title, --by and the date the page is made
+  BoardSettings Board;         // --title, --by, --committee and when the page is made
   FileCheck Check;
   std::vector<BoardGolfer> Held;  // the board sorts its golfers, so it writes them at the end
 };
@@ -36,3 +43,6 @@ struct ExportFormat {
 };
 
 std::span<const ExportFormat> ExportFormats();
+
+// The club of the file being read, where the output has a Club column.
+std::optional<std::string_view> ClubOf(const ExportJob& job);

@@ -27,11 +27,13 @@ void WriteJsonStart(std::ostream& out) {
   out << "[";
 }
 
-void WriteJsonRecord(std::ostream& out, long long recordNumber, const GolferRecord& record) {
+void WriteJsonRecord(std::ostream& out, bool first, long long recordNumber,
+                     const GolferRecord& record, std::optional<std::string_view> club) {
   const HandicapRounds rounds = HandicapOfRounds(record.Rounds, record.TotalScores);
   const auto iso = IsoDate(record.Date);
-  out << (recordNumber == 1 ? "\n" : ",\n");
-  out << "  {\"RecordNumber\": " << recordNumber
+  out << (first ? "\n" : ",\n") << "  {";
+  if (club) out << "\"Club\": " << JsonString(std::string(*club)) << ", ";
+  out << "\"RecordNumber\": " << recordNumber
       << ", \"KeyName\": " << JsonString(ExportText(record.KeyName))
       << ", \"Date\": " << JsonString(ExportText(record.Date))
       << ", \"DateISO\": " << (iso ? JsonString(*iso) : "null")

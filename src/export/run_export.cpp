@@ -1,12 +1,12 @@
 #include "export/run_export.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "export/club_names.h"
 #include "export/export_formats.h"
 #include "files/whole_file.h"
 #include "records/golfer_record.h"
@@ -19,25 +19,8 @@ constexpr int FormatOption = 1000;
 constexpr int BomOption = 2001;
 constexpr int TitleOption = 2002;
 constexpr int ByOption = 2003;
-
-// The date the page is made: SOURCE_DATE_EPOCH (in UTC) where it is set, as reproducible builds
-// have it, else today here.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  char* end = nullptr;
-  long long fixed = epoch != nullptr && *epoch != '\0' ? std::strtoll(epoch, &end, 10) : -1;
-  if (fixed >= 0 && end != nullptr && *end == '\0') {
-    now = static_cast<std::time_t>(fixed);
-    gmtime_r(&now, &parts);
-  } else {
-    localtime_r(&now, &parts);
-  }
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
-  return text;
-}
+constexpr int ClubOption = 2004;
+constexpr int CommitteeOption = 2005;
 
 std::string UsageLine() {
   std::string line = "Usage: golf-export [-C DIR]";
@@ -47,7 +30,7 @@ std::string UsageLine() {
     line += format.Synopsis;
     between = " | ";
   }
-  return line + " [FILE]\n";
+  return line + " [--club NAME]... [FILE...]\n";
 }
 
 std::string HelpText() {
@@ -55,9 +38,12 @@ std::string HelpText() {
       "\n"
       "Reads a golf data file (GOLF.DAT in the current folder unless FILE is given)\n"
       "without changing it or locking it, so golf may be running on it meanwhile.\n"
+      "Several files (not with --check) make one output with a Club column.\n"
       "\n";
   for (const ExportFormat& format : ExportFormats()) text += format.Help;
   text +=
+      "  --club NAME    the club of a file, once for each file in their order\n"
+      "                 (default: the name of the file's folder)\n"
       "  -C DIR         work in DIR, as if started there: FILE is taken from it\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
@@ -87,7 +73,8 @@ std::string FormatList(const char* lastJoin) {
 
 const CommandLine& ExportCommandLine() {
   static const CommandLine line = [] {
-    CommandLine made{"golf-export", UsageLine(), HelpText(), {}, 1};
+    CommandLine made{
+        "golf-export", UsageLine(), HelpText(), {}, std::numeric_limits<size_t>::max()};
     const auto formats = ExportFormats();
     for (size_t n = 0; n < formats.size(); ++n) {
       made.Options.push_back({formats[n].Option, 0, FormatOption + static_cast<int>(n)});
@@ -95,6 +82,8 @@ const CommandLine& ExportCommandLine() {
     made.Options.push_back({"bom", 0, BomOption});
     made.Options.push_back({"title", 0, TitleOption, "a value"});
     made.Options.push_back({"by", 0, ByOption, "a value"});
+    made.Options.push_back({"club", 0, ClubOption, "a value"});
+    made.Options.push_back({"committee", 0, CommitteeOption});
     return made;
   }();
   return line;
@@ -104,6 +93,7 @@ const CommandLine& ExportCommandLine() {
 struct ExportRequest {
   const ExportFormat* Format = nullptr;
   ExportJob Job;
+  std::vector<std::string> Clubs;  // --club, in the order given
   std::string Problem;
 };
 
@@ -122,6 +112,14 @@ bool TakeOption(const GivenOption& option, ExportRequest& request, bool& boardOp
     }
     request.Job.Board.ByHandicap = option.Value == "handicap";
     boardOptions = true;
+  } else if (option.Id == ClubOption) {
+    if (option.Value.empty()) {
+      request.Problem = "--club needs a name, not an empty text";
+      return false;
+    }
+    request.Clubs.push_back(option.Value);
+  } else if (option.Id == CommitteeOption) {
+    request.Job.Board.Committee = true;
   } else {
     const ExportFormat* format = &formats[option.Id - FormatOption];
     if (request.Format != nullptr && request.Format != format) {
@@ -146,11 +144,36 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
     request.Problem = "--bom goes with --csv";
   } else if (boardOptions && std::string_view(chosen->Option) != "html") {
     request.Problem = "--title and --by go with --html";
+  } else if (request.Job.Board.Committee && std::string_view(chosen->Option) != "html") {
+    request.Problem = "--committee goes with --html";
   }
-  request.Job.Path = given.Operands.empty() ? DataFileName : given.Operands[0];
-  // The data file is read by name as a regular file; a pipe could not be checked or read again.
-  if (request.Problem.empty() && request.Job.Path == "-") {
-    request.Problem = "\"-\" is no data file: standard input is not read (a file named - is ./-)";
+  if (!request.Problem.empty()) return request;
+  ExportJob& job = request.Job;
+  job.Paths = given.Operands;
+  if (job.Paths.empty()) job.Paths.push_back(DataFileName);
+  const std::vector<std::string>& clubs = request.Clubs;
+  if (std::string_view(chosen->Option) == "check") {
+    if (job.Paths.size() > 1) {
+      request.Problem =
+          "--check takes one file at a time; \"" + job.Paths[1] + "\" is one too many";
+    } else if (!clubs.empty()) {
+      request.Problem = "--club does not go with --check";
+    }
+  } else if (!clubs.empty() && clubs.size() != job.Paths.size()) {
+    request.Problem =
+        std::to_string(job.Paths.size()) + (job.Paths.size() == 1 ? " file and " : " files and ") +
+        std::to_string(clubs.size()) + " --club: one --club for each file, in their order";
+  }
+  for (const std::string& path : job.Paths) {
+    // The data file is read by name as a regular file; a pipe could not be checked or read again.
+    if (request.Problem.empty() && path == "-") {
+      request.Problem = "\"-\" is no data file: standard input is not read (a file named - is ./-)";
+    }
+  }
+  // One file keeps every output as it was, without a Club column, unless a --club asks for one.
+  job.Clubs = clubs;
+  if (clubs.empty() && job.Paths.size() > 1) {
+    for (const std::string& path : job.Paths) job.Clubs.push_back(FolderName(path));
   }
   return request;
 }
@@ -158,29 +181,40 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
 // A data file is small; this keeps a wrong file (a disk image) from filling the memory.
 constexpr size_t LargestData = 64u << 20;
 
+// Every file is read before anything is written, so that a file missing from a county's list
+// gives no output at all.
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
-  // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
-  // a FIFO given by mistake is refused instead of waited on.
-  WholeFile file = ReadWholeFile(job.Path, {LargestData, true, true});
-  if (file.Problem != ReadProblem::None) {
-    err << "golf-export: "
-        << (file.Problem == ReadProblem::TooLarge
-                ? job.Path + " is too large for a club's data file"
-                : ReadProblemText(job.Path, file))
-        << "\n";
-    return 2;
+  std::vector<WholeFile> files;
+  for (const std::string& path : job.Paths) {
+    // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
+    // a FIFO given by mistake is refused instead of waited on.
+    files.push_back(ReadWholeFile(path, {LargestData, true, true}));
+    const WholeFile& file = files.back();
+    if (file.Problem != ReadProblem::None) {
+      err << "golf-export: "
+          << (file.Problem == ReadProblem::TooLarge ? path + " is too large for a club's data file"
+                                                    : ReadProblemText(path, file))
+          << "\n";
+      return 2;
+    }
   }
   job.Out = &out;
   format.Start(job);
-  const size_t whole = file.Bytes.size() / GolferRecordLength;
-  for (size_t n = 0; n < whole; ++n) {
-    RecordBytes bytes{};
-    std::copy_n(file.Bytes.begin() + long(n * GolferRecordLength), GolferRecordLength,
-                bytes.begin());
-    format.Record(job, (long long)(n + 1), DecodeRecord(bytes));
+  for (size_t club = 0; club < files.size(); ++club) {
+    const std::string& bytesRead = files[club].Bytes;
+    job.Club = static_cast<int>(club);
+    job.Path = job.Paths[club];
+    const size_t whole = bytesRead.size() / GolferRecordLength;
+    for (size_t n = 0; n < whole; ++n) {
+      RecordBytes bytes{};
+      std::copy_n(bytesRead.begin() + long(n * GolferRecordLength), GolferRecordLength,
+                  bytes.begin());
+      ++job.Written;
+      format.Record(job, (long long)(n + 1), DecodeRecord(bytes));
+    }
+    job.RecordsRead = (long long)whole;
+    job.TailBytes = bytesRead.size() % GolferRecordLength;
   }
-  job.RecordsRead = (long long)whole;
-  job.TailBytes = file.Bytes.size() % GolferRecordLength;
   return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }
 
@@ -192,6 +226,6 @@ int RunExport(int argc, const char* const* argv, std::ostream& out, std::ostream
   if (read.Exit) return *read.Exit;
   ExportRequest request = ReadRequest(read.Given);
   if (!request.Problem.empty()) return UsageError(line, err, request.Problem);
-  request.Job.Board.MadeOn = Today();
+  request.Job.Board.Made = MadeAtNow();
   return Export(*request.Format, request.Job, out, err);
 }

@@ -10,31 +10,8 @@
 #include "records/deleted_line.h"
 #include "records/replace_data_file.h"
 #include "records/startup_checks.h"
-#include "screen_kit/screen_kit.h"
 
 namespace {
-
-void ShowChecking(Console& con, int16_t position) {
-  MoveCursor(con, 6, 20);
-  PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
-  PrintNumber(con, Channel::Screen, position, Ending::NewLine);
-}
-
-void ShowPurged(Console& con, int16_t purged) {
-  MoveCursor(con, 8, 20);
-  PrintText(con, Channel::Screen, "Putting", Ending::Stay);
-  PrintNumber(con, Channel::Screen, purged, Ending::Stay);
-  PrintText(con, Channel::Screen, "records in ", Ending::Stay);
-  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
-}
-
-void ShowKept(Console& con, int16_t kept) {
-  MoveCursor(con, 10, 20);
-  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
-  PrintText(con, Channel::Screen, " now contains", Ending::Stay);
-  PrintNumber(con, Channel::Screen, kept, Ending::Stay);
-  PrintText(con, Channel::Screen, "records", Ending::NewLine);
-}
 
 // What the purge makes of the data file: the kept records in key order, the new file's bytes,
 // and a line of DELETED.DTA for each marked one.
@@ -43,20 +20,20 @@ struct Filtered {
   std::vector<std::string> Lines;
 };
 
-// Reads the data file once and sorts its records into kept and purged, showing the progress.
-Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  int16_t kept = 0;
-  int16_t purged = 0;
-  MoveCursor(con, 8, 20);
-  PrintText(con, Channel::Screen, "Putting 0 records in ", Ending::Stay);
-  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
+// Reads the data file once and sorts its records into kept and purged, reporting each one.
+Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
+                     const PurgeReport& report) {
+  PurgeProgress progress;
+  report(progress);
 
   const int16_t count = store.RecordCount;
   std::vector<uint8_t> data(size_t(std::max<int16_t>(count, 0)) * GolferRecordLength);
   GetRecords(files, DataFileNumber, 1, count, data.data());
   Filtered filtered;
   for (int16_t p = 1; p <= count; ++p) {
-    ShowChecking(con, p);
+    progress.At = PurgeProgress::Stage::Checking;
+    progress.Position = p;
+    report(progress);
     // Taken by the position's own record number, not found again by key: with two records
     // under one key a search would give one of them twice and lose the other.
     RecordBytes bytes;
@@ -69,15 +46,16 @@ Filtered CopyRecords(Console& con, FileTable& files, GolferStore& store, GolferR
     if (!IsMarked(record)) {
       RecordBytes encoded = EncodeRecord(record);
       filtered.Kept.insert(filtered.Kept.end(), encoded.begin(), encoded.end());
-      ++kept;
+      ++progress.Kept;
     } else {
       filtered.Lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
-      ++purged;
-      ShowPurged(con, purged);
+      ++progress.Purged;
     }
-    ShowScreen(con);
+    progress.At = PurgeProgress::Stage::Checked;
+    report(progress);
   }
-  ShowKept(con, kept);
+  progress.At = PurgeProgress::Stage::Copied;
+  report(progress);
   return filtered;
 }
 
@@ -108,7 +86,8 @@ void UndoFailedPurge(FileTable& files, int64_t deletedLength) {
 }
 
 // Everything up to the rename; a failure before it leaves the folder as the purge found it.
-void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
+void FilterAndReplace(FileTable& files, GolferStore& store, GolferRecord& record,
+                      const PurgeReport& report) {
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
   CheckDeletedLinks(files);
   // Half a line left by a purge cut short must not run into the first line of this one.
@@ -119,7 +98,7 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, Golfer
     // GOLFFILT.DAT is made only once the journal is whole, and DELETED.DTA appended to only once
     // GOLFFILT.DAT is there: while it is, the next start undoes the purge.
     WritePurgeJournal(files, deletedLength);
-    filtered = CopyRecords(con, files, store, record);
+    filtered = CopyRecords(files, store, record, report);
   } catch (const Failure&) {
     UndoFailedPurge(files, deletedLength);
     throw;
@@ -136,13 +115,12 @@ void FilterAndReplace(Console& con, FileTable& files, GolferStore& store, Golfer
 
 }  // namespace
 
-void PurgeMarkedRecords(Console& con, FileTable& files, GolferStore& store, GolferRecord& record) {
-  ClearWorkArea(con);
-  SetCursorVisible(con, false);
-  FilterAndReplace(con, files, store, record);
+void PurgeMarkedRecords(FileTable& files, GolferStore& store, GolferRecord& record,
+                        const PurgeReport& report) {
+  FilterAndReplace(files, store, record, report);
   try {
     RemovePurgeJournal();
-    ReindexFile(con, files, store, record);
+    ReindexFile(files, store, record, report);
   } catch (Failure& failure) {
     // The report must not read as if the purge had not happened.
     failure.Place += ", after the purge was done";

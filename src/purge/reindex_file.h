@@ -1,9 +1,10 @@
 #pragma once
 
-#include "console/console.h"
+#include "purge/purge_marked_records.h"
 #include "records/golfer_record.h"
 #include "records/key_index.h"
 
 // Opens the data file again after a purge, which sets RecordCount, and rebuilds the key index
-// from it, telling the operator on row 16.
-void ReindexFile(Console& con, FileTable& files, GolferStore& store, GolferRecord& record);
+// from it, reporting Indexing before the build and Indexed after it.
+void ReindexFile(FileTable& files, GolferStore& store, GolferRecord& record,
+                 const PurgeReport& report);

@@ -1,6 +1,11 @@
 #include "screens/filter_data.h"
 
+#include <chrono>
+#include <string>
+
+#include "purge/purge_journal.h"
 #include "purge/purge_marked_records.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -22,11 +27,108 @@ bool ShowWarning(Console& con, KitState& kit) {
   return kit.LastKey == EnterKey;
 }
 
+void ShowChecking(Console& con, int16_t position) {
+  MoveCursor(con, 6, 20);
+  PrintText(con, Channel::Screen, "Checking Record Number: ", Ending::Stay);
+  PrintNumber(con, Channel::Screen, position, Ending::NewLine);
+}
+
+void ShowPurged(Console& con, int16_t purged) {
+  MoveCursor(con, 8, 20);
+  PrintText(con, Channel::Screen, "Putting", Ending::Stay);
+  PrintNumber(con, Channel::Screen, purged, Ending::Stay);
+  PrintText(con, Channel::Screen, "records in ", Ending::Stay);
+  PrintText(con, Channel::Screen, DeletedName, Ending::NewLine);
+}
+
+void ShowKept(Console& con, int16_t kept) {
+  MoveCursor(con, 10, 20);
+  PrintText(con, Channel::Screen, DataFileName, Ending::Stay);
+  PrintText(con, Channel::Screen, " now contains", Ending::Stay);
+  PrintNumber(con, Channel::Screen, kept, Ending::Stay);
+  PrintText(con, Channel::Screen, "records", Ending::NewLine);
+}
+
+// The message and the block cursor stand while the index is built, not only at the next key
+// wait: the screen is shown now.
+void ShowIndexing(Console& con) {
+  CenterText(con, 16, "Sorting by Key Name and building the index...");
+  MoveCursor(con, 16, 64);
+  SetCursorShape(con, 0, 13);
+  ShowScreen(con);
+}
+
+void ShowIndexed(Console& con, int16_t count) {
+  if (count > 0) {
+    MoveCursor(con, 16, 6);
+    PrintText(con, Channel::Screen, std::string(70, ' '), Ending::NewLine);
+    MoveCursor(con, 16, 20);
+    PrintNumber(con, Channel::Screen, count, Ending::Stay);
+    PrintText(con, Channel::Screen, "records have been sorted and indexed", Ending::NewLine);
+  } else {
+    CenterText(con, 16, "There are no records in the Golf.DAT file");
+  }
+  SetCursorShape(con, 11, 13);
+}
+
+// The purge's progress on the work area. Every step is drawn in the screen model, which costs
+// little; the terminal is sent it at most about 30 times a second, since a write per golfer
+// would take longer than the purge itself. The steps that follow (the index message, the key
+// wait) show the screen in any case, so the last values always reach it.
+struct ProgressScreen {
+  static constexpr std::chrono::milliseconds Interval{33};
+
+  explicit ProgressScreen(Console& con) : Con(con), LastShown(SteadyTime(con)) {}
+
+  void Report(const PurgeProgress& progress) {
+    using Stage = PurgeProgress::Stage;
+    switch (progress.At) {
+      case Stage::Copying:
+        ShowPurged(Con, 0);
+        break;
+      case Stage::Checking:
+        ShowChecking(Con, progress.Position);
+        break;
+      case Stage::Checked:
+        if (progress.Purged != PurgedShown) {
+          ShowPurged(Con, progress.Purged);
+          PurgedShown = progress.Purged;
+        }
+        ShowWhenDue();
+        break;
+      case Stage::Copied:
+        ShowKept(Con, progress.Kept);
+        break;
+      case Stage::Indexing:
+        ShowIndexing(Con);
+        break;
+      case Stage::Indexed:
+        ShowIndexed(Con, progress.Count);
+        break;
+    }
+  }
+
+  void ShowWhenDue() {
+    const auto now = SteadyTime(Con);
+    if (now - LastShown < Interval) return;
+    ShowScreen(Con);
+    LastShown = now;
+  }
+
+  Console& Con;
+  std::chrono::steady_clock::time_point LastShown;
+  int16_t PurgedShown = 0;
+};
+
 }  // namespace
 
 void FilterData(SharedState& s) {
   if (!ShowWarning(s.Con, s.Kit)) return;
-  PurgeMarkedRecords(s.Con, s.Files, s.Store, s.RecordBuffer);
+  ClearWorkArea(s.Con);
+  SetCursorVisible(s.Con, false);
+  ProgressScreen progress(s.Con);
+  PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
+                     [&progress](const PurgeProgress& step) { progress.Report(step); });
   CenterText(s.Con, 23, "Press any key to continue...");
   WaitKey(s.Con, s.Kit);
 }

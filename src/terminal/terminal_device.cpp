@@ -177,6 +177,10 @@ std::tm TerminalDevice::LocalTime() {
   return local;
 }
 
+std::chrono::steady_clock::time_point TerminalDevice::SteadyTime() {
+  return std::chrono::steady_clock::now();
+}
+
 void TerminalDevice::PrinterWrite(std::string_view bytes) {
   ::PrinterWrite(State->Printer, bytes);
 }

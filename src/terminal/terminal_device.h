@@ -34,6 +34,7 @@ struct TerminalDevice : Device {
   void WaitForKey() override;
   void Beep() override;
   std::tm LocalTime() override;
+  std::chrono::steady_clock::time_point SteadyTime() override;
   void PrinterWrite(std::string_view bytes) override;
   void EndPrintJob() override;
 

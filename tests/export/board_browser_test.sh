@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The handicap board in a real browser: headless Chromium opens the page for the sample club and
 # for a club of 1000 golfers, without console messages (the page's own policy turns any outside
-# resource into one), renders a screenshot that is not blank, and prints to PDF on A4 and Letter
-# with the header row on every page.
+# resource into one), renders a screenshot that is not blank, keeps a dark background in the dark
+# scheme, shows every handicap at 390 px without sideways scrolling, holds at most 15 elements a
+# golfer, and prints to PDF on A4 and Letter with the title, the date and the header row on every
+# page.
 #
 #   board_browser_test.sh BUILD_DIR [SCREENSHOT.png]
 #
 # With a second argument the screenshot of the sample club's page is copied there (the README's
-# picture is made so). Chromium is found as $GOLF_CHROMIUM, else chromium or chromium-browser on
-# PATH. Exit 77 (skipped) only when Chromium cannot start at all.
+# picture is made so); with GOLF_BOARD_SHOTS set to a folder, the desktop and phone screenshots,
+# light and dark, are left there to look at. Chromium is found as $GOLF_CHROMIUM, else chromium
+# or chromium-browser on PATH. Exit 77 (skipped) only when Chromium cannot start at all.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -60,8 +63,9 @@ cat > canary.html <<'HTML'
 HTML
 [ -n "$(console_messages canary.html)" ] || fail "Chromium's console messages cannot be seen"
 
-# The darker pixels of a PNG, per thousand: a page that rendered is well above nothing.
-ink_per_thousand() {
+# The darker pixels of a PNG, per thousand (a page that rendered is well above nothing), and the
+# brightness (0 to 765) of the pixel near its top left corner, the page's background.
+png_ink_and_corner() {
   python3 - "$1" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -78,8 +82,8 @@ while pos < len(data):
 assert depth == 8 and colour in (2, 6)
 bpp = 3 if colour == 2 else 4
 raw, stride = zlib.decompress(idat), width * bpp
-prev, dark, i = bytearray(stride), 0, 0
-for _ in range(height):
+prev, dark, i, corner = bytearray(stride), 0, 0, None
+for y in range(height):
     kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
     i += 1 + stride
     for x in range(stride):
@@ -93,14 +97,17 @@ for _ in range(height):
             pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     dark += sum(1 for x in range(0, stride, bpp) if sum(line[x:x + 3]) < 384)
+    if y == 4:
+        corner = sum(line[4 * bpp:4 * bpp + 3])
     prev = line
-print(dark * 1000 // (width * height))
+print(dark * 1000 // (width * height), corner)
 PY
 }
 
-# Prints the page on the paper given and checks every page for the header row; prints the count.
+# Prints the page on the paper given and checks every page for the title, the date and the header
+# row; prints the count.
 print_pages() {
-  local page=$1 paper=$2
+  local page=$1 paper=$2 title=$3
   sed "s|</style>|@page{size:$paper}</style>|" "$page" > "print-$paper-$page"
   browser --no-pdf-header-footer --print-to-pdf="$work/$paper-$page.pdf" \
     "file://$work/print-$paper-$page" > /dev/null 2>&1 || fail "$page did not print on $paper"
@@ -108,8 +115,10 @@ print_pages() {
   pages=$(pdfinfo "$paper-$page.pdf" | awk '/^Pages:/ {print $2}')
   for ((n = 1; n <= pages; n++)); do
     pdftotext -f "$n" -l "$n" -layout "$paper-$page.pdf" page.txt
-    grep -q 'Key name' page.txt && grep -q 'Recent rounds' page.txt ||
+    grep -q 'Name' page.txt && grep -q 'Recent rounds' page.txt ||
       fail "$page on $paper: page $n of $pages has no header row"
+    grep -qF "$title · 2026-12-25 at 00:00 UTC" page.txt ||
+      fail "$page on $paper: page $n of $pages has not the title and the date"
   done
   echo "$pages"
 }
@@ -119,12 +128,24 @@ check_rows() {
   local pdf=$1 golfers=$2
   pdftotext -layout "$pdf" all.txt
   local found
-  found=$(grep -cE '^ *G[0-9]{4}<&>"X"( |$)' all.txt || true)
+  found=$(grep -cE '^ *<F>"[0-9]{4}" Last[0-9]{4}( |$)' all.txt || true)
   [ "$found" = "$golfers" ] || fail "$pdf shows $found of the $golfers golfers"
-  grep -E '^ *G[0-9]{4}<&>"X"( |$)' all.txt | awk '{print $1}' | sort | uniq -d | grep -q . &&
-    fail "$pdf shows a golfer twice"
-  grep -qE '^ *G0500<&>"X" +Last0500 +First0500 +20 ' all.txt || fail "$pdf cuts a row's texts apart"
+  grep -E '^ *<F>"[0-9]{4}" Last[0-9]{4}( |$)' all.txt | awk '{print $2}' | sort | uniq -d |
+    grep -q . && fail "$pdf shows a golfer twice"
+  grep -qE '^ *<F>"0150" Last0150 +(11|20) +[0-9]+( |$)' all.txt || fail "$pdf cuts a row's texts apart"
   return 0
+}
+
+# A screenshot of the page at the size given (light, or dark in the system's dark scheme); the
+# ink per thousand and the corner's brightness are printed.
+screenshot() {
+  local page=$1 name=$2 size=$3 scheme=$4
+  local flags=(--window-size="$size" --hide-scrollbars)
+  [ "$scheme" = light ] || flags+=(--force-dark-mode)
+  browser "${flags[@]}" --screenshot="$work/$name.png" "file://$work/$page" > /dev/null 2>&1 ||
+    fail "no screenshot of $page"
+  [ -z "${GOLF_BOARD_SHOTS:-}" ] || cp "$name.png" "$GOLF_BOARD_SHOTS/"
+  png_ink_and_corner "$name.png"
 }
 
 look_at() {
@@ -132,44 +153,120 @@ look_at() {
   local messages
   messages=$(console_messages "$page")
   [ -z "$messages" ] || fail "console messages for $page: $messages"
-  local started=$(date +%s%N)
-  browser --window-size=1000,820 --hide-scrollbars --screenshot="$work/$page.png" \
-    "file://$work/$page" > /dev/null 2>&1 || fail "no screenshot of $page"
-  local took=$((($(date +%s%N) - started) / 1000000))
-  local ink
-  ink=$(ink_per_thousand "$page.png")
+  local ink corner dark
+  read -r ink corner < <(screenshot "$page" "$page-desktop" 1000,820 light)
   [ "$ink" -ge 20 ] || fail "the screenshot of $page is blank ($ink per thousand inked)"
-  echo "$page: $golfers golfers, $(stat -c %s "$page") bytes, screenshot in ${took} ms," \
-       "$ink per thousand inked"
+  [ "$corner" -ge 720 ] || fail "the light page $page has a background of $corner, not white"
+  read -r _ dark < <(screenshot "$page" "$page-dark" 1000,820 dark)
+  [ "$dark" -le 200 ] || fail "the dark scheme of $page has a background of $dark, not dark"
+  echo "$page: $golfers golfers, $(stat -c %s "$page") bytes, desktop screenshot $ink per" \
+       "thousand inked, dark background $dark of 765"
+}
+
+# The page in a frame 390 px wide, as on a phone (a headless window is at least 500 px): a copy
+# of it, allowed a script, measures itself and tells the frame's parent, whose text is read back.
+on_a_phone() {
+  local page=$1
+  sed -e "s|style-src 'unsafe-inline'|style-src 'unsafe-inline'; script-src 'unsafe-inline'|" \
+      -e 's|</body>|<script>\
+addEventListener("load", () => {\
+  const width = document.documentElement.clientWidth;\
+  let outside = 0;\
+  const rows = document.querySelectorAll("tbody tr");\
+  for (const row of rows) {\
+    const box = row.cells[row.cells.length - 2].getBoundingClientRect();\
+    if (box.width === 0 \|\| box.left < 0 \|\| box.right > width) outside++;\
+  }\
+  parent.postMessage(`width ${width} scroll ${document.documentElement.scrollWidth} rows ${rows.length} outside ${outside}`, "*");\
+});\
+</script></body>|' "$page" > "measured-$page"
+  grep -q 'parent.postMessage' "measured-$page" || fail "no measuring copy of $page"
+  cat > "phone-$page" <<HTML
+<!DOCTYPE html><html><head><meta charset="utf-8"><title>phone</title></head>
+<body style="margin:0;background:#888"><iframe src="measured-$page" style="display:block;width:390px;height:844px;border:0"></iframe>
+<pre id="answer">no answer</pre>
+<script>addEventListener("message", e => { document.getElementById("answer").textContent = e.data; });</script>
+</body></html>
+HTML
+  local answer
+  answer=$(browser --virtual-time-budget=20000 --dump-dom "file://$work/phone-$page" 2> /dev/null |
+           sed -n 's|.*<pre id="answer">\([^<]*\)</pre>.*|\1|p')
+  echo "$page at 390 px: $answer"
+  read -r _ width _ scroll _ rows _ outside <<< "$answer"
+  [ -n "${outside:-}" ] || fail "$page in the phone's frame gave no answer"
+  [ "$scroll" -le "$width" ] || fail "$page at 390 px scrolls sideways ($scroll px in $width)"
+  [ "$outside" = 0 ] || fail "$page at 390 px: $outside of $rows handicaps out of view"
+  cp "measured-$page" "shown-$page"
+  sed -i 's|src="measured-|src="shown-|' "phone-$page"
+  [ -z "${GOLF_BOARD_SHOTS:-}" ] || {
+    screenshot "phone-$page" "$page-phone" 500,844 light > /dev/null
+    screenshot "phone-$page" "$page-phone-dark" 500,844 dark > /dev/null
+  }
+}
+
+# The elements of the page as the browser built it, per golfer.
+elements_per_golfer() {
+  local page=$1 golfers=$2
+  browser --dump-dom "file://$work/$page" 2> /dev/null > "$page.dom"
+  python3 - "$page.dom" "$golfers" <<'PY'
+import sys
+from html.parser import HTMLParser
+class Count(HTMLParser):
+    elements = 0
+    def handle_starttag(self, tag, attrs):
+        self.elements += 1
+count = Count()
+count.feed(open(sys.argv[1], encoding="utf-8").read())
+print(count.elements, f"{count.elements / int(sys.argv[2]):.1f}")
+PY
 }
 
 # The sample club, as `make run` has it.
 SOURCE_DATE_EPOCH=1798156800 "$export" --html "$build/sample/GOLF.DAT" > sample.html
 look_at sample.html 13
+on_a_phone sample.html
 for paper in A4 letter; do
-  pages=$(print_pages sample.html "$paper")
+  pages=$(print_pages sample.html "$paper" "Handicap list")
   [ "$pages" = 1 ] || fail "the sample club prints on $pages pages of $paper, not 1"
 done
-[ -z "$picture" ] || cp sample.html.png "$picture"
+[ -z "$picture" ] || cp sample.html-desktop.png "$picture"
 
-# 1000 golfers with twenty rounds each and texts that need escaping.
-awk 'BEGIN {
-  srand(7)
-  for (g = 1; g <= 1000; g++) {
-    scores = ""
-    for (r = 1; r <= 20; r++) scores = scores sprintf(" %d/%d", 70 + int(rand() * 40), 67 + int(rand() * 8))
-    printf "G%04d<&>\"X\" | 01-02-26 | Last%04d | First%04d | %s |%s\n", g, g, g, (g % 97 == 0 ? "*" : ""), scores
-  }
-}' > club.txt
-"$build/make_sample_club" club.txt big.dat > /dev/null
-"$export" --html big.dat > big.html
+# Clubs of 300 and of 1000 golfers, with up to twenty rounds each and texts that need escaping.
+club() {
+  awk -v golfers="$1" 'BEGIN {
+    srand(7)
+    for (g = 1; g <= golfers; g++) {
+      scores = ""
+      rounds = golfers == 1000 ? 20 : 1 + g % 20
+      for (r = 1; r <= rounds; r++) scores = scores sprintf(" %d/%d", 70 + int(rand() * 40), 67 + int(rand() * 8))
+      printf "G%04d<&>\"X\" | 01-02-26 | Last%04d | <F>\"%04d\" | %s |%s\n", g, g, g, (g % 97 == 0 ? "*" : ""), scores
+    }
+  }' > "club$1.txt"
+  "$build/make_sample_club" "club$1.txt" "club$1.dat" > /dev/null
+}
+club 300
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County <&> "board"' club300.dat > county.html
+for paper in A4 letter; do
+  pages=$(print_pages county.html "$paper" 'County <&> "board"')
+  [ "$pages" -gt 1 ] || fail "300 golfers print on one page of $paper"
+  check_rows "$paper-county.html.pdf" 300
+  echo "county.html on $paper: $pages pages, each with the title, the date and the header row"
+done
+
+club 1000
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --committee club1000.dat > big.html
 size=$(stat -c %s big.html)
 [ "$size" -lt 2000000 ] || fail "the page for 1000 golfers is $size bytes, not under 2 MB"
 look_at big.html 1000
+on_a_phone big.html
+read -r elements per_golfer < <(elements_per_golfer big.html 1000)
+echo "big.html: $elements elements, $per_golfer a golfer"
+awk -v n="$per_golfer" 'BEGIN { exit !(n <= 15) }' ||
+  fail "big.html holds $per_golfer elements a golfer, more than 15"
 for paper in A4 letter; do
-  pages=$(print_pages big.html "$paper")
+  pages=$(print_pages big.html "$paper" "Handicap list")
   [ "$pages" -gt 1 ] || fail "1000 golfers print on one page of $paper"
   check_rows "$paper-big.html.pdf" 1000
-  echo "big.html on $paper: $pages pages, each with the header row"
+  echo "big.html on $paper: $pages pages, each with the title, the date and the header row"
 done
 echo "PASSED"

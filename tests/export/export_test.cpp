@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/club_names.h"
 #include "export/csv_export.h"
 #include "export/export_fields.h"
 #include "export/json_export.h"
@@ -209,7 +210,13 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
            {{"--bogus"}, "golf-export: unknown argument \"--bogus\""},
            {{"-x", "--csv"}, "golf-export: unknown argument \"-x\""},
            {{"--csv=yes"}, "golf-export: unknown argument \"--csv=yes\""},
-           {{"--csv", "a", "b"}, "golf-export: one file at a time; \"b\" is one too many"},
+           {{"--check", "a", "b"},
+            "golf-export: --check takes one file at a time; \"b\" is one too many"},
+           {{"--check", "--club", "North"}, "golf-export: --club does not go with --check"},
+           {{"--csv", "--club", "North", "a", "b"},
+            "golf-export: 2 files and 1 --club: one --club for each file, in their order"},
+           {{"--html", "--club", "", "a"}, "golf-export: --club needs a name, not an empty text"},
+           {{"--json", "--committee"}, "golf-export: --committee goes with --html"},
            {{"--csv", "-"},
             "golf-export: \"-\" is no data file: standard input is not read (a file named - is "
             "./-)"},
@@ -225,7 +232,7 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
     EXPECT_EQ(run.Err,
               c.FirstLine +
                   "\nUsage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
-                  "[--by name|handicap] | --check [FILE]\n"
+                  "[--by name|handicap] [--committee] | --check [--club NAME]... [FILE...]\n"
                   "Try \"golf-export --help\" for more.\n");
   }
 }
@@ -270,7 +277,7 @@ TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(
       help.Out.rfind("Usage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
-                     "[--by name|handicap] | --check [FILE]\n",
+                     "[--by name|handicap] [--committee] | --check [--club NAME]... [FILE...]\n",
                      0),
       0u);
   ExportRun version = Export({"--version"});
@@ -449,6 +456,71 @@ TEST(ExportTest, CsvFieldsLedByFormulaCharactersGetTheApostrophe) {
            {"", ""},
        }) {
     EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Several files: a Club column first (the folders' names, or --club), the files in the order
+// given, each numbered as golf numbers it; with one file and no --club the output is as ever.
+TEST(ExportTest, SeveralFilesGiveOneOutputWithAClubColumn) {
+  TempFolder folder;
+  std::filesystem::create_directories("north");
+  std::filesystem::create_directories("far/south");
+  WriteDataFile("north/GOLF.DAT", {Golfer("ABEL", "", "Abel", "", ' ', 1, 4, {{76, 72}})});
+  WriteDataFile("far/south/GOLF.DAT", {Golfer("CRUZ", "", "Cruz", "", ' ', 0, 0, {}),
+                                       Golfer("ABEL", "", "Abel", "", ' ', 0, 0, {})});
+  const std::string files[] = {"north/GOLF.DAT", "./far/../far/south/GOLF.DAT"};
+
+  std::istringstream csv(Export({"--csv", files[0], files[1]}).Out);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(csv, row);) rows.push_back(row.substr(0, row.find(",,")));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Club,RecordNumber,KeyName,Date,DateISO,LastName,"
+                                            "FirstName,Marked,TotalScores,Handicap,"
+                                            "RecomputedHandicap,Score1,CourseRating1,Score2,"
+                                            "CourseRating2,Score3,CourseRating3,Score4,"
+                                            "CourseRating4,Score5,CourseRating5,Score6,"
+                                            "CourseRating6,Score7,CourseRating7,Score8,"
+                                            "CourseRating8,Score9,CourseRating9,Score10,"
+                                            "CourseRating10,Score11,CourseRating11,Score12,"
+                                            "CourseRating12,Score13,CourseRating13,Score14,"
+                                            "CourseRating14,Score15,CourseRating15,Score16,"
+                                            "CourseRating16,Score17,CourseRating17,Score18,"
+                                            "CourseRating18,Score19,CourseRating19,Score20,"
+                                            "CourseRating20\r",
+                                            "north,1,ABEL", "south,1,CRUZ", "south,2,ABEL"}));
+
+  std::vector<std::string> objects = ReadBack(
+      "read_json.py",
+      Export({"--json", "--club", "=North, \"N\"", "--club", "South", files[0], files[1]}).Out);
+  ASSERT_EQ(objects.size(), 3u) << objects.back();
+  auto opening = [](const std::string& object) {
+    return object.substr(0, object.find(", \"Date\""));
+  };
+  EXPECT_EQ(opening(objects[0]),
+            "{\"Club\": \"=North, \\\"N\\\"\", \"RecordNumber\": 1, \"KeyName\": \"ABEL\"");
+  EXPECT_EQ(opening(objects[2]),
+            "{\"Club\": \"South\", \"RecordNumber\": 2, \"KeyName\": \"ABEL\"");
+
+  // A name as a spreadsheet cell like any other text; one file asks for the column by --club.
+  const std::string named = Export({"--csv", "--club", "=North, \"N\"", files[0]}).Out;
+  EXPECT_EQ(named.substr(named.find("\r\n") + 2, 23), "\"'=North, \"\"N\"\"\",1,ABEL");
+  const std::string plain = Export({"--json", files[0]}).Out;
+  EXPECT_EQ(plain.find("Club"), std::string::npos) << plain;
+  EXPECT_EQ(FolderName("GOLF.DAT"), std::filesystem::current_path().filename().string());
+}
+
+// Every file is opened before anything is written.
+TEST(ExportTest, AMissingFileAmongSeveralWritesNothing) {
+  TempFolder folder;
+  WriteDataFile("a.dat", SmallClub());
+  for (const char* format : {"--csv", "--json", "--html"}) {
+    ExportRun run = Export({format, "a.dat", "b.dat"});
+    EXPECT_EQ(run.Status, 2) << format;
+    EXPECT_EQ(run.Out, "") << format;
+    EXPECT_EQ(run.Err, "golf-export: cannot open b.dat: No such file or directory\n");
   }
 }
 

@@ -37,6 +37,7 @@ struct FuzzDevice : Device {
   void WaitForKey() override {}
   void Beep() override {}
   std::tm LocalTime() override { return std::tm{}; }
+  std::chrono::steady_clock::time_point SteadyTime() override { return {}; }
   void PrinterWrite(std::string_view) override {}
   void EndPrintJob() override {}
 };

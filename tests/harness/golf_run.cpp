@@ -140,6 +140,15 @@ std::string ClubFile(int count) {
   return DataFileText(golfers);
 }
 
+std::string HalfMarkedClubFile(int count) {
+  std::vector<GolferRecord> golfers;
+  for (int n = 1; n <= count; ++n) {
+    golfers.push_back(ClubGolfer(n));
+    if (n % 2 == 1) golfers.back().Mark = '*';
+  }
+  return DataFileText(golfers);
+}
+
 TerminalOptions WithGolfDat(std::string bytes) {
   TerminalOptions options;
   options.GolfDat = std::move(bytes);

@@ -29,6 +29,8 @@ bool WaitForMenuCount(Terminal& term, int count, std::chrono::milliseconds timeo
 GolferRecord ClubGolfer(int n);
 // The bytes of a GOLF.DAT holding golfers 1 to count.
 std::string ClubFile(int count);
+// The same with every other golfer, from the first, marked for deletion: a purge's work.
+std::string HalfMarkedClubFile(int count);
 
 // The options for golf on a GOLF.DAT with these bytes.
 TerminalOptions WithGolfDat(std::string bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -18,6 +19,10 @@ struct ScriptExhausted {};
 struct ScriptedDevice : Device {
   std::deque<std::string> Keys;
   std::tm Clock{};  // 12-23-2026 14:05:09 unless a test sets another
+  // Stands still unless a test moves it, or gives it a step to go forward at each reading: work
+  // paced by it shows the same screens every run.
+  std::chrono::steady_clock::time_point Steady{};
+  std::chrono::steady_clock::duration SteadyStep{};
   std::string Printed;
   int PrintJobs = 0;
   int Beeps = 0;
@@ -34,6 +39,7 @@ struct ScriptedDevice : Device {
   void WaitForKey() override;
   void Beep() override { ++Beeps; }
   std::tm LocalTime() override { return Clock; }
+  std::chrono::steady_clock::time_point SteadyTime() override { return Steady += SteadyStep; }
   void PrinterWrite(std::string_view bytes) override { Printed += bytes; }
   void EndPrintJob() override { ++PrintJobs; }
 };

@@ -297,6 +297,37 @@ TEST_P(PurgeCaseTest, KeepsMovesAndCountsEachRecordOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, PurgeCaseTest, testing::ValuesIn(PurgeCases),
                          [](const auto& info) { return info.param.Name; });
 
+// The terminal is sent the progress at most about 30 times a second, each time with the values
+// of that moment; the index message and the key wait show the screen as ever. Here the clock
+// goes 5 ms forward at each reading, once as the purge starts and once a golfer.
+TEST_F(FilterDataTest, TheProgressIsShownAtMostAboutThirtyTimesASecond) {
+  std::vector<GolferRecord> golfers = NumberedGolfers(40);
+  for (size_t n = 0; n < golfers.size(); n += 3) golfers[n] = Marked(golfers[n]);
+  S.Seed(golfers);
+  S.Device.SteadyStep = std::chrono::milliseconds(5);
+  Queue(S.Device, {keys::Enter, " "});
+  ASSERT_TRUE(Run());
+
+  // The keys were waiting, so the key waits showed nothing: the screens shown are the golfers
+  // after 35, 70, 105, 140 and 175 ms and the index message.
+  ASSERT_EQ(S.Device.Shown.size(), 6u);
+  for (int shown = 0; shown < 5; ++shown) {
+    const int golfer = 7 * (shown + 1);
+    const ScreenModel& screen = S.Device.Shown[size_t(shown)];
+    EXPECT_EQ(TrimTrailingBlanks(TextAt(screen, 6, 20, 75)),
+              "Checking Record Number:  " + std::to_string(golfer));
+    EXPECT_EQ(TrimTrailingBlanks(TextAt(screen, 8, 20, 75)),
+              "Putting " + std::to_string((golfer + 2) / 3) + " records in DELETED.DTA");
+    EXPECT_EQ(TrimTrailingBlanks(TextAt(screen, 10, 20, 75)), "");
+  }
+  EXPECT_EQ(TextAt(S.Device.Shown[5], 16, 18, 62), "Sorting by Key Name and building the index...");
+  EXPECT_EQ(TrimTrailingBlanks(TextAt(S.Device.Shown[5], 6, 20, 75)),
+            "Checking Record Number:  40");
+  EXPECT_EQ(TrimTrailingBlanks(TextAt(S.Device.Shown[5], 10, 20, 75)),
+            "GOLF.DAT now contains 26 records");
+  EXPECT_EQ(Message(16), " 26 records have been sorted and indexed");
+}
+
 TEST_F(FilterDataTest, ASecondPurgeFindsNothingAndKeepsTheFirstOnesLines) {
   S.Seed({Baker, Marked(Able)});
   for (int purge = 0; purge < 2; ++purge) {

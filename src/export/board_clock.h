@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// The moment a page is made, as its <time> element holds it and as a reader sees it.
+struct MadeAt {
+  std::string Machine;  // "2026-12-25T14:51+01:00", or ending in Z in UTC
+  std::string Shown;    // "2026-12-25 at 14:51", with " UTC" in UTC
+};
+
+// That moment in the local time zone, or in UTC.
+MadeAt MadeAtTime(std::time_t when, bool utc);
+
+// Now here; or, where SOURCE_DATE_EPOCH is set (as reproducible builds have it), that moment in
+// UTC, so that the same file makes the same page.
+MadeAt MadeAtNow();

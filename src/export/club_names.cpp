@@ -1,0 +1,14 @@
+#include "export/club_names.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string FolderName(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::absolute(path, error);
+  if (error) whole = path;
+  // Lexically, so that "./GOLF.DAT" and "x/../GOLF.DAT" name the folder rather than "." or "..".
+  const std::filesystem::path folder = whole.lexically_normal().parent_path();
+  const std::string name = folder.filename().string();
+  return name.empty() ? folder.string() : name;
+}
