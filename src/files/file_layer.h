@@ -3,6 +3,7 @@
 // The helpers that the parts of the file layer share: messages, transfers, the open-file table
 // and the folder sync. Private to src/files; everyone else uses files/files.h.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -39,11 +40,14 @@ off_t SizeOf(int fd);
 bool Restore(int fd, off_t oldSize, off_t offset, const std::vector<uint8_t>& before);
 
 // open_files.cpp
+// A file's change time in nanoseconds.
+int64_t ChangeTime(const struct stat& info);
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation);
 OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation);
 // 0 while the file's name still leads to the open file, NameLost once the file has been removed
-// or another put in its place, or the errno of a failed look.
-int CheckName(const OpenFile& file);
+// or another put in its place, or the errno of a failed look. The look gives the file's change
+// time too, where asked.
+int CheckName(const OpenFile& file, int64_t* changeTime = nullptr);
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
                   int flags, const char* operation);
 

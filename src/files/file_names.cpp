@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "files/file_calls.h"
@@ -48,16 +49,59 @@ std::string UnlinkErrorMessage(int error, const std::string& name) {
 
 }  // namespace
 
-void CutBackFile(const std::string& name, int64_t length) {
+namespace {
+
+FileFacts FactsFrom(const struct stat& info) {
+  return FileFacts{uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_nlink),
+                   int64_t(info.st_size), S_ISREG(info.st_mode)};
+}
+
+}  // namespace
+
+FileFacts FactsOfOpenFile(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "FileFacts");
+  struct stat info {};
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileFacts", file.Name));
+  }
+  return FactsFrom(info);
+}
+
+std::optional<FileFacts> FactsOfFile(const std::string& name) {
+  struct stat info {};
+  if (SysLstat(name.c_str(), &info) == 0) return FactsFrom(info);
+  if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+  Fail(TransferErrorMessage(errno), Place("FileFacts", name));
+}
+
+std::vector<uint8_t> ReadFileBefore(const std::string& name, int64_t end, size_t count) {
+  const std::string place = Place("ReadFile", name);
+  // Closing a file only read loses nothing: not a file call that can fail.
+  OwnedFd file(SysOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK),
+               CloseBy::System);
+  if (file.Fd < 0) Fail(NameErrorMessage(errno, name), place);
+  int64_t from = std::max<int64_t>(0, end - int64_t(count));
+  std::vector<uint8_t> bytes(size_t(std::max<int64_t>(0, end - from)));
+  int error = ReadAll(file.Fd, bytes.data(), bytes.size(), off_t(from));
+  file.Close();
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+  return bytes;
+}
+
+bool CutBackFile(const std::string& name, int64_t length, const FileFacts& expected) {
   const std::string place = Place("CutBackFile", name);
   OwnedFd file(SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK),
                CloseBy::Seam);
   if (file.Fd < 0) {
-    if (errno == ENOENT) return;
+    if (errno == ENOENT) return true;
     Fail(NameErrorMessage(errno, name), place);
   }
-  off_t size = SizeOf(file.Fd);
-  int error = size < 0 ? errno : 0;
+  struct stat info {};
+  int error = SysFstat(file.Fd, &info) != 0 ? errno : 0;
+  // Looked at on the open file itself, so that nothing put under the name meanwhile is cut.
+  if (error == 0 && (!FactsFrom(info).SameFile(expected) || info.st_nlink != 1)) return false;
+  off_t size = error == 0 ? SizeOf(file.Fd) : 0;
+  if (error == 0 && size < 0) error = errno;
   if (error == 0 && size > length) {
     while (SysTruncate(file.Fd, off_t(length)) != 0) {
       if (errno == EINTR) continue;
@@ -68,6 +112,7 @@ void CutBackFile(const std::string& name, int64_t length) {
   }
   file.Close();
   if (error != 0) Fail(TransferErrorMessage(error), place);
+  return true;
 }
 
 bool FileExists(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct OpenFile {
   // A record file's size as this program left it, checked before each write: a file changed by
   // another program meanwhile is not written over. -1 for a text file.
   int64_t KnownSize = -1;
+  // Its change time (nanoseconds) as noted when it was opened, after this program's own last
+  // write, or after a closer look found it as this program left it. -1 for a text file.
+  int64_t KnownChange = -1;
+  // The record images last read or written one by one, kept for a file that asks for them
+  // (RememberRecords), so that a rewrite can check the record is still the one last seen.
+  bool RememberRecords = false;
+  std::map<int32_t, std::vector<uint8_t>> SeenRecords;
   // False while a batch of writes is made that SyncFile then brings to the disk at once.
   bool SyncEachWrite = true;
 };
@@ -42,6 +50,15 @@ void PutRecord(FileTable& files, int fileNumber, int32_t recordNumber, const uin
 void PutRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
                 const uint8_t* buffer);
 int32_t FileLength(FileTable& files, int fileNumber);
+// True while the record file's size and change time are what this program noted: the cheap sign
+// that nobody else has written it. A chmod or touch moves the change time too, so false means
+// only that a closer look is needed (NoteFileAsSeen once it has found the file as it was left).
+bool FileUntouched(FileTable& files, int fileNumber);
+void NoteFileAsSeen(FileTable& files, int fileNumber);
+// From now on GetRecord and PutRecord keep the image of each whole record they transfer.
+void RememberRecords(FileTable& files, int fileNumber);
+// The image of the record as this program last read or wrote it, or nothing when it has not.
+const std::vector<uint8_t>* LastSeenRecord(FileTable& files, int fileNumber, int32_t recordNumber);
 // Fails with "NAME was changed by another program" when the record file's size is not the one
 // this program left it at.
 void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation);
@@ -65,9 +82,27 @@ void SyncFile(FileTable& files, int fileNumber);
 int FileLinks(FileTable& files, int fileNumber);
 // The file's size in bytes (0 for a device).
 int64_t FileSize(FileTable& files, int fileNumber);
-// Cuts the named file back to length bytes and syncs it, when it is longer; a missing file, or
-// one not longer, is left alone. Never through a symbolic link.
-void CutBackFile(const std::string& name, int64_t length);
+// Which file a name leads to and what it is, looked at without following a link.
+struct FileFacts {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  int64_t Links = 0;
+  int64_t Size = 0;
+  bool Regular = false;
+  bool SameFile(const FileFacts& other) const {
+    return Device == other.Device && Inode == other.Inode;
+  }
+};
+FileFacts FactsOfOpenFile(FileTable& files, int fileNumber);
+// Nothing when the name is missing.
+std::optional<FileFacts> FactsOfFile(const std::string& name);
+// The count bytes of the named file before offset end (fewer near its start); never through a
+// symbolic link.
+std::vector<uint8_t> ReadFileBefore(const std::string& name, int64_t end, size_t count);
+// Cuts the named file back to length bytes and syncs it, when it is longer, and only when it is
+// the file of one name that expected says: false, with nothing changed, for any other. A missing
+// file, or one not longer, is left alone. Never through a symbolic link.
+bool CutBackFile(const std::string& name, int64_t length, const FileFacts& expected);
 
 void CloseFile(FileTable& files, int fileNumber);
 void CloseAllFiles(FileTable& files);

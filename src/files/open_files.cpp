@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "files/file_calls.h"
 #include "files/file_layer.h"
@@ -41,6 +42,10 @@ int OpenOrCreate(const std::string& name, int flags) {
 
 }  // namespace
 
+int64_t ChangeTime(const struct stat& info) {
+  return int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+}
+
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
   auto it = files.Open.find(fileNumber);
   if (it == files.Open.end()) Fail("Bad file number", Place(operation, std::to_string(fileNumber)));
@@ -53,10 +58,11 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
   return file;
 }
 
-int CheckName(const OpenFile& file) {
+int CheckName(const OpenFile& file, int64_t* changeTime) {
   struct stat open {};
   struct stat named {};
   if (SysFstat(file.Fd, &open) != 0) return errno;
+  if (changeTime) *changeTime = ChangeTime(open);
   if (!S_ISREG(open.st_mode)) return 0;  // a device is what its name says
   if (SysLstat(file.Name.c_str(), &named) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? NameLost : errno;
@@ -88,7 +94,13 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
     Fail("Path/File access error", Place(operation, name));
   }
   int64_t knownSize = recordLength > 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
-  files.Open[fileNumber] = OpenFile{fd.Release(), name, recordLength, knownSize};
+  OpenFile opened;
+  opened.RecordLength = recordLength;
+  opened.KnownSize = knownSize;
+  opened.KnownChange = knownSize >= 0 ? ChangeTime(info) : -1;
+  opened.Name = name;
+  opened.Fd = fd.Release();
+  files.Open[fileNumber] = std::move(opened);
 }
 
 }  // namespace file_layer

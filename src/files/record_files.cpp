@@ -41,8 +41,10 @@ void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
 
   int error = WriteAll(file.Fd, buffer, count, offset, false);
   if (error == 0 && file.SyncEachWrite) error = DataSync(file.Fd);
-  // The record is stored only if the name still leads to the file it went to.
-  if (error == 0 && file.SyncEachWrite) error = CheckName(file);
+  // The record is stored only if the name still leads to the file it went to. The look notes
+  // the change time the write gave the file.
+  int64_t changed = -1;
+  if (error == 0 && file.SyncEachWrite) error = CheckName(file, &changed);
   if (error == NameLost) Fail("File removed or replaced", place);
   if (error != 0) {
     if (Restore(file.Fd, oldSize, offset, before)) Fail(TransferErrorMessage(error), place);
@@ -51,6 +53,11 @@ void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
          FailureKind::NotPutBack);
   }
   if (file.KnownSize >= 0) file.KnownSize = std::max<int64_t>(oldSize, offset + off_t(count));
+  // Unnoted (a batch synced later), the next write only looks closer.
+  file.KnownChange = changed;
+  if (file.RememberRecords && count == size_t(file.RecordLength)) {
+    file.SeenRecords[recordNumber].assign(buffer, buffer + count);
+  }
 }
 
 }  // namespace
@@ -68,6 +75,9 @@ void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* 
   off_t offset = off_t(recordNumber - 1) * file.RecordLength;
   int error = ReadAll(file.Fd, buffer, count, offset);
   if (error != 0) Fail(TransferErrorMessage(error), Place("GetRecord", file.Name));
+  if (file.RememberRecords && count == size_t(file.RecordLength)) {
+    file.SeenRecords[recordNumber].assign(buffer, buffer + count);
+  }
 }
 
 void GetRecords(FileTable& files, int fileNumber, int32_t firstRecord, int32_t count,
@@ -114,4 +124,33 @@ int32_t FileLength(FileTable& files, int fileNumber) {
   }
   if (!S_ISREG(info.st_mode)) return 0;
   return int32_t(std::min<off_t>(info.st_size, std::numeric_limits<int32_t>::max()));
+}
+
+bool FileUntouched(FileTable& files, int fileNumber) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "FileUntouched");
+  struct stat info {};
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("FileUntouched", file.Name));
+  }
+  if (!S_ISREG(info.st_mode)) return true;
+  return int64_t(info.st_size) == file.KnownSize && ChangeTime(info) == file.KnownChange;
+}
+
+void NoteFileAsSeen(FileTable& files, int fileNumber) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "NoteFileAsSeen");
+  struct stat info {};
+  if (SysFstat(file.Fd, &info) != 0) {
+    Fail(TransferErrorMessage(errno), Place("NoteFileAsSeen", file.Name));
+  }
+  file.KnownChange = ChangeTime(info);
+}
+
+void RememberRecords(FileTable& files, int fileNumber) {
+  FindRecordFile(files, fileNumber, "RememberRecords").RememberRecords = true;
+}
+
+const std::vector<uint8_t>* LastSeenRecord(FileTable& files, int fileNumber, int32_t recordNumber) {
+  OpenFile& file = FindRecordFile(files, fileNumber, "LastSeenRecord");
+  auto it = file.SeenRecords.find(recordNumber);
+  return it == file.SeenRecords.end() ? nullptr : &it->second;
 }

@@ -1,17 +1,24 @@
 #include "purge/purge_journal.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
+#include "records/checksum.h"
 #include "records/program_files.h"
 
 namespace {
 
-constexpr uint8_t Magic[8] = {'G', 'O', 'L', 'F', 'P', 'R', 'G', '1'};
-// The magic, the length, and the length's complement: a journal cut short is not one.
-constexpr int PurgeJournalLength = 24;
-using PurgeJournalBytes = std::array<uint8_t, PurgeJournalLength>;
+constexpr uint8_t Magic[8] = {'G', 'O', 'L', 'F', 'P', 'R', 'G', '2'};
+// "GOLFPRG2", DELETED.DTA's device, inode, length and most, GOLFFILT.DAT's device and inode, the
+// checksum of DELETED.DTA's tail, the journal's own CRC-32.
+constexpr size_t JournalLength = 64;
+// The earlier format: "GOLFPRG1", the length, and the length's complement.
+constexpr uint8_t EarlierMagic[8] = {'G', 'O', 'L', 'F', 'P', 'R', 'G', '1'};
+constexpr size_t EarlierLength = 24;
+// Enough of DELETED.DTA before the purge to tell it from a backup put back meanwhile.
+constexpr size_t TailLength = 4096;
+// No line of DELETED.DTA is longer: five quoted texts of at most 30, 8, 15, 10 and 1 characters,
+// 41 numbers of at most 6, the commas and CR LF make 367.
+constexpr int64_t LongestDeletedLine = 400;
 
 void PutLong(uint8_t* at, uint64_t value) {
   for (int i = 0; i < 8; ++i) at[i] = uint8_t(value >> (8 * i));
@@ -23,34 +30,114 @@ uint64_t GetLong(const uint8_t* at) {
   return value;
 }
 
-std::optional<int64_t> ReadPurgeJournal(FileTable& files) {
-  OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, PurgeJournalLength);
-  std::optional<int64_t> length;
-  if (FileLength(files, PurgeJournalFileNumber) == PurgeJournalLength) {
-    PurgeJournalBytes bytes{};
-    GetRecord(files, PurgeJournalFileNumber, 1, bytes.data(), PurgeJournalLength);
-    uint64_t value = GetLong(&bytes[8]);
-    if (std::equal(std::begin(Magic), std::end(Magic), bytes.begin()) &&
-        GetLong(&bytes[16]) == ~value && value <= uint64_t(INT64_MAX)) {
-      length = int64_t(value);
-    }
+void PutWord(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
+}
+
+uint32_t GetWord(const uint8_t* at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= uint32_t(at[i]) << (8 * i);
+  return value;
+}
+
+uint32_t TailSum(int64_t end) {
+  std::vector<uint8_t> tail = ReadFileBefore(DeletedName, end, TailLength);
+  return Crc32(tail.data(), tail.size());
+}
+
+std::optional<std::vector<uint8_t>> ReadJournalFile(FileTable& files) {
+  OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, int(JournalLength));
+  int32_t length = FileLength(files, PurgeJournalFileNumber);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (length == int32_t(JournalLength) || length == int32_t(EarlierLength)) {
+    bytes.emplace(size_t(length));
+    GetRecord(files, PurgeJournalFileNumber, 1, bytes->data(), length);
   }
   CloseFile(files, PurgeJournalFileNumber);
-  return length;
+  return bytes;
+}
+
+enum class Fit { Belongs, Linked, Foreign };
+
+// Whether the folder's DELETED.DTA and GOLFFILT.DAT are the ones the journal's purge left.
+Fit FolderFits(const PurgeJournal& journal, bool checkFiltered) {
+  std::optional<FileFacts> deleted = FactsOfFile(DeletedName);
+  if (deleted && deleted->Regular && deleted->Links > 1) return Fit::Linked;
+  // The earlier format knew only the length; a missing or shorter file is left alone as before.
+  if (journal.Earlier) return Fit::Belongs;
+  if (!deleted || !deleted->Regular || !deleted->SameFile(journal.Deleted) ||
+      deleted->Size < journal.DeletedLength || deleted->Size > journal.DeletedMost ||
+      TailSum(journal.DeletedLength) != journal.DeletedTail) {
+    return Fit::Foreign;
+  }
+  if (checkFiltered) {
+    std::optional<FileFacts> filtered = FactsOfFile(FilteredName);
+    if (!filtered || !filtered->SameFile(journal.Filtered)) return Fit::Foreign;
+  }
+  return Fit::Belongs;
 }
 
 }  // namespace
 
-void WritePurgeJournal(FileTable& files, int64_t deletedLength) {
+PurgeJournal JournalForPurge(FileTable& files, int deletedFile, int filteredFile, int records) {
+  PurgeJournal journal;
+  journal.Deleted = FactsOfOpenFile(files, deletedFile);
+  journal.DeletedLength = journal.Deleted.Size;
+  journal.DeletedTail = TailSum(journal.DeletedLength);
+  // The line end a last line may get, then one line a golfer at the most.
+  journal.DeletedMost =
+      journal.DeletedLength + 2 + int64_t(std::max(records, 0)) * LongestDeletedLine;
+  journal.Filtered = FactsOfOpenFile(files, filteredFile);
+  return journal;
+}
+
+std::vector<uint8_t> EncodePurgeJournal(const PurgeJournal& journal) {
+  std::vector<uint8_t> bytes(JournalLength);
+  std::copy(std::begin(Magic), std::end(Magic), bytes.begin());
+  PutLong(&bytes[8], journal.Deleted.Device);
+  PutLong(&bytes[16], journal.Deleted.Inode);
+  PutLong(&bytes[24], uint64_t(journal.DeletedLength));
+  PutLong(&bytes[32], uint64_t(journal.DeletedMost));
+  PutLong(&bytes[40], journal.Filtered.Device);
+  PutLong(&bytes[48], journal.Filtered.Inode);
+  PutWord(&bytes[56], journal.DeletedTail);
+  PutWord(&bytes[60], Crc32(bytes.data(), 60));
+  return bytes;
+}
+
+std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes) {
+  PurgeJournal journal;
+  if (bytes.size() == EarlierLength &&
+      std::equal(std::begin(EarlierMagic), std::end(EarlierMagic), bytes.begin())) {
+    uint64_t value = GetLong(&bytes[8]);
+    if (GetLong(&bytes[16]) != ~value || value > uint64_t(INT64_MAX)) return std::nullopt;
+    journal.DeletedLength = int64_t(value);
+    journal.Earlier = true;
+    return journal;
+  }
+  if (bytes.size() != JournalLength ||
+      !std::equal(std::begin(Magic), std::end(Magic), bytes.begin())) {
+    return std::nullopt;
+  }
+  if (GetWord(&bytes[60]) != Crc32(bytes.data(), 60)) return std::nullopt;
+  journal.Deleted.Device = GetLong(&bytes[8]);
+  journal.Deleted.Inode = GetLong(&bytes[16]);
+  journal.DeletedLength = int64_t(GetLong(&bytes[24]));
+  journal.DeletedMost = int64_t(GetLong(&bytes[32]));
+  journal.Filtered.Device = GetLong(&bytes[40]);
+  journal.Filtered.Inode = GetLong(&bytes[48]);
+  journal.DeletedTail = GetWord(&bytes[56]);
+  if (journal.DeletedLength < 0 || journal.DeletedMost < journal.DeletedLength) return std::nullopt;
+  return journal;
+}
+
+void WritePurgeJournal(FileTable& files, const PurgeJournal& journal) {
   // Made new: a leftover under the name is not this purge's.
   DiscardFile(files, PurgeJournalName);
-  OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, PurgeJournalLength);
-  PurgeJournalBytes bytes{};
-  std::copy(std::begin(Magic), std::end(Magic), bytes.begin());
-  PutLong(&bytes[8], uint64_t(deletedLength));
-  PutLong(&bytes[16], ~uint64_t(deletedLength));
+  OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, int(JournalLength));
+  std::vector<uint8_t> bytes = EncodePurgeJournal(journal);
   // Synced before it returns; its name was synced in the folder when it was made.
-  PutRecord(files, PurgeJournalFileNumber, 1, bytes.data(), PurgeJournalLength);
+  PutRecord(files, PurgeJournalFileNumber, 1, bytes.data(), int(bytes.size()));
   CloseFile(files, PurgeJournalFileNumber);
 }
 
@@ -59,21 +146,49 @@ void RemovePurgeJournal() {
   RemoveFileUnsynced(PurgeJournalName);
 }
 
-void UndoPurge(int64_t deletedLength) {
-  // In this order, so that a stop between two steps leaves what the next start finishes.
-  CutBackFile(DeletedName, deletedLength);
+bool UndoPurge(const PurgeJournal& journal) {
+  if (FolderFits(journal, false) != Fit::Belongs) return false;
+  // In this order, so that a stop between two steps leaves what the next start finishes. The
+  // cut itself looks again at the file it opened.
+  if (!journal.Earlier && !CutBackFile(DeletedName, journal.DeletedLength, journal.Deleted)) {
+    return false;
+  }
+  if (journal.Earlier) {
+    std::optional<FileFacts> deleted = FactsOfFile(DeletedName);
+    if (deleted && !CutBackFile(DeletedName, journal.DeletedLength, *deleted)) return false;
+  }
   if (FileExists(FilteredName)) DeleteFile(FilteredName);
   if (FileExists(PurgeJournalName)) DeleteFile(PurgeJournalName);
+  return true;
 }
 
-void RecoverPurge(FileTable& files) {
-  if (!FileExists(PurgeJournalName)) return;
-  std::optional<int64_t> length = ReadPurgeJournal(files);
-  // GOLFFILT.DAT is made only after the journal is whole; without it nothing was appended, or
-  // the purge is done.
-  if (length && FileExists(FilteredName)) {
-    UndoPurge(*length);
-    return;
+std::optional<std::string> RecoverPurge(FileTable& files) {
+  std::optional<PurgeJournal> journal;
+  if (FileExists(PurgeJournalName)) {
+    std::optional<std::vector<uint8_t>> bytes = ReadJournalFile(files);
+    if (bytes) journal = DecodePurgeJournal(*bytes);
   }
-  DeleteFile(PurgeJournalName);
+  // GOLFFILT.DAT is made just before the journal, and nothing else is changed until the journal
+  // is whole: without one, a GOLFFILT.DAT is all there is to clear away.
+  if (!journal) {
+    if (FileExists(FilteredName)) DeleteFile(FilteredName);
+    if (FileExists(PurgeJournalName)) DeleteFile(PurgeJournalName);
+    return std::nullopt;
+  }
+  // GOLFFILT.DAT is gone once the purge is done.
+  if (!FileExists(FilteredName)) {
+    DeleteFile(PurgeJournalName);
+    return std::nullopt;
+  }
+  Fit fit = FolderFits(*journal, true);
+  if (fit == Fit::Belongs && UndoPurge(*journal)) return std::nullopt;
+  // Kept for whoever wants to look; DELETED.DTA and GOLFFILT.DAT are left as they are.
+  ReplaceFile(files, PurgeJournalName, StalePurgeJournalName);
+  if (fit == Fit::Linked) {
+    return DeletedName + " has more than one name, and golf cuts back only a file of one name; " +
+           "it was left as it is and the purge's journal kept as " + StalePurgeJournalName + ".";
+  }
+  return PurgeJournalName + " does not belong to " + DeletedName + " and " + FilteredName +
+         " as they are now (a file was replaced or changed since the purge was cut short); " +
+         "they were left as they are and the journal kept as " + StalePurgeJournalName + ".";
 }

@@ -1,27 +1,54 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 
-// The purge's journal, GOLFFILT.JNL: DELETED.DTA's length before the purge, written and synced
-// before GOLFFILT.DAT is made and removed once GOLFFILT.DAT has taken GOLF.DAT's name. While
-// GOLFFILT.DAT is there the purge has not replaced GOLF.DAT, so every golfer it appended to
-// DELETED.DTA is still in GOLF.DAT: DELETED.DTA is cut back to that length and GOLFFILT.DAT
-// removed, so that the purge run again does not append the same golfers twice.
+// The purge's journal, GOLFFILT.JNL, tied to the files it guards: which DELETED.DTA (device and
+// inode), its length before the purge, a checksum of its last bytes before that length, the most
+// it can hold once the purge's lines are in, and which GOLFFILT.DAT. It is written and synced
+// once GOLFFILT.DAT is made and before anything is appended, and removed once GOLFFILT.DAT has
+// taken GOLF.DAT's name. While GOLFFILT.DAT is there the purge has not replaced GOLF.DAT, so
+// every golfer it appended to DELETED.DTA is still in GOLF.DAT: DELETED.DTA is cut back to its
+// length and GOLFFILT.DAT removed, so that the purge run again does not append the same golfers
+// twice. Only the files the journal names are touched; with any other the journal is kept as
+// GOLFFILT.JNL.STALE.
 
 const std::string PurgeJournalName = "GOLFFILT.JNL";
+const std::string StalePurgeJournalName = "GOLFFILT.JNL.STALE";
 const std::string FilteredName = "GOLFFILT.DAT";
 const std::string DeletedName = "DELETED.DTA";
 
-void WritePurgeJournal(FileTable& files, int64_t deletedLength);
+struct PurgeJournal {
+  FileFacts Deleted;  // its device and inode
+  int64_t DeletedLength = 0;
+  uint32_t DeletedTail = 0;  // the checksum of its last bytes before DeletedLength
+  int64_t DeletedMost = 0;
+  FileFacts Filtered;
+  // A journal of the earlier format holds only the length, and is trusted as that version did.
+  bool Earlier = false;
+};
+
+// The journal of a purge about to append to DELETED.DTA, open as deletedFile, with GOLFFILT.DAT
+// open as filteredFile, of a data file of records golfers.
+PurgeJournal JournalForPurge(FileTable& files, int deletedFile, int filteredFile, int records);
+std::vector<uint8_t> EncodePurgeJournal(const PurgeJournal& journal);
+// A whole journal of either format; nothing for bytes that are not one.
+std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes);
+
+void WritePurgeJournal(FileTable& files, const PurgeJournal& journal);
 // Once the rename has lasted.
 void RemovePurgeJournal();
 
-// Puts the folder back as the purge found it, for a purge that stopped before its rename.
-void UndoPurge(int64_t deletedLength);
+// Puts the folder back as the purge found it, for a purge that stopped before its rename; false,
+// with nothing changed, when DELETED.DTA is not the file the journal names, as it was.
+bool UndoPurge(const PurgeJournal& journal);
 
 // At start-up: the rest of a purge cut off before its rename is undone; a journal whose purge
-// was done, or one cut short, is removed.
-void RecoverPurge(FileTable& files);
+// was done, or one cut short, is removed, and so is a GOLFFILT.DAT without a journal; one that does
+// not belong to the DELETED.DTA and GOLFFILT.DAT there is renamed GOLFFILT.JNL.STALE, and the
+// message to show on standard error says so.
+std::optional<std::string> RecoverPurge(FileTable& files);

@@ -1,6 +1,7 @@
 #include "purge/purge_marked_records.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,35 +80,47 @@ void AppendDeletedLines(FileTable& files, const std::vector<std::string>& lines)
 }
 
 // Puts the folder back as the purge found it; on the way to the failure report, nothing here
-// fails again. The old lock stays taken until the program ends.
-void UndoFailedPurge(FileTable& files, int64_t deletedLength) {
+// fails again. The old lock stays taken until the program ends. Without a journal nothing was
+// appended, and only the new file is to go; with one, a DELETED.DTA that is no longer the one
+// the purge appended to is left alone, and the next start keeps the journal aside.
+void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journal) {
   IgnoringFailure([&] { CloseFile(files, DeletedFileNumber); });
-  IgnoringFailure([&] { UndoPurge(deletedLength); });
+  IgnoringFailure([&] {
+    if (journal) {
+      UndoPurge(*journal);
+    } else if (FileExists(FilteredName)) {
+      DeleteFile(FilteredName);
+    }
+  });
 }
 
 // Everything up to the rename; a failure before it leaves the folder as the purge found it.
 void FilterAndReplace(FileTable& files, GolferStore& store, GolferRecord& record,
                       const PurgeReport& report) {
+  // The purge copies what golf's index says is there; a file changed behind it is left alone.
+  CheckDataAsSeen(files, store);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
-  CheckDeletedLinks(files);
-  // Half a line left by a purge cut short must not run into the first line of this one.
-  EndPartialLine(files, DeletedFileNumber);
-  const int64_t deletedLength = FileSize(files, DeletedFileNumber);
   Filtered filtered;
   try {
-    // GOLFFILT.DAT is made only once the journal is whole, and DELETED.DTA appended to only once
-    // GOLFFILT.DAT is there: while it is, the next start undoes the purge.
-    WritePurgeJournal(files, deletedLength);
+    CheckDeletedLinks(files);
     filtered = CopyRecords(files, store, record, report);
   } catch (const Failure&) {
-    UndoFailedPurge(files, deletedLength);
+    UndoFailedPurge(files, std::nullopt);
     throw;
   }
+  // The journal names GOLFFILT.DAT, so it is written once that file is; DELETED.DTA is changed
+  // only once the journal is whole, and the line end a last line gets is undone with the rest.
+  std::optional<PurgeJournal> journal;
+  auto appendLines = [&] {
+    journal = JournalForPurge(files, DeletedFileNumber, NewDataFileNumber, store.RecordCount);
+    WritePurgeJournal(files, *journal);
+    EndPartialLine(files, DeletedFileNumber);
+    AppendDeletedLines(files, filtered.Lines);
+  };
   // One rename puts the new file in the old one's place. GOLF.BAK is not used.
-  ReplaceResult result = ReplaceDataFile(files, ProgramLock,
-                                         {FilteredName, std::move(filtered.Kept), "in FilterData",
-                                          [&] { AppendDeletedLines(files, filtered.Lines); }});
-  if (result.Outcome == ReplaceOutcome::NotReplaced) UndoFailedPurge(files, deletedLength);
+  ReplaceResult result = ReplaceDataFile(
+      files, ProgramLock, {FilteredName, std::move(filtered.Kept), "in FilterData", appendLines});
+  if (result.Outcome == ReplaceOutcome::NotReplaced) UndoFailedPurge(files, journal);
   // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
   // stands, and the next start settles the journal.
   if (result.What) throw *result.What;

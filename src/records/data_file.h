@@ -14,8 +14,13 @@ void OpenDataFile(FileTable& files, GolferStore& store, const std::string& name)
 void ReadRecord(FileTable& files, int16_t recordNumber, GolferRecord& record);
 // Synced to the disk before it returns. A record rewritten in place goes through the journal
 // (records/journal.h), so that a crash leaves it old or new, whole. Nothing is written to a file
-// that another program has changed meanwhile: one whose size is not the one golf left, or whose
-// record in place does not carry the key the index holds for it ("GOLF.DAT was changed by
-// another program").
+// that another program has changed meanwhile (CheckDataAsSeen), nor over a record that is not
+// byte for byte the one golf last read or wrote there.
 void WriteRecord(FileTable& files, const GolferStore& store, int16_t recordNumber,
                  const GolferRecord& record);
+
+// Fails with "GOLF.DAT was changed by another program" unless the data file still holds what
+// golf last saw: the size golf left, and, once its change time has moved (another program's
+// write, or only a chmod or touch), every record carrying the key the index holds for it and
+// record recordNumber (when given) the image golf last read or wrote. Nothing is written.
+void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber = 0);

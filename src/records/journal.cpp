@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "records/checksum.h"
 #include "records/data_file.h"
 
 namespace {
@@ -17,15 +18,6 @@ static_assert(NewImageOffset + 4 == OldJournalLength);
 static_assert(NewImageOffset + GolferRecordLength + 4 == JournalLength);
 // The unit a disk writes whole; a cut write leaves each one old, new, or cut within it.
 constexpr int64_t SectorLength = 512;
-
-uint32_t Crc32(const uint8_t* bytes, size_t count) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < count; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
 
 void PutWord(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
@@ -133,12 +125,14 @@ std::string JournalNameFor(const std::string& dataFileName) {
 }
 
 void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& bytes,
-                   const std::optional<std::string>& expectedKey) {
+                   const std::optional<std::string>& expectedKey,
+                   const std::optional<RecordBytes>& expectedImage) {
   JournalEntry entry{recordNumber, {}, bytes};
   GetRecord(files, DataFileNumber, recordNumber, entry.OldImage.data(), GolferRecordLength);
-  if (expectedKey &&
-      (expectedKey->size() > entry.OldImage.size() ||
-       std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) {
+  if ((expectedKey &&
+       (expectedKey->size() > entry.OldImage.size() ||
+        std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) ||
+      (expectedImage && entry.OldImage != *expectedImage)) {
     Fail("GOLF.DAT was changed by another program",
          "in WriteRecord " + files.Open.at(DataFileNumber).Name);
   }

@@ -50,10 +50,12 @@ bool WrittenByJournalledWrite(const JournalEntry& entry, const RecordBytes& reco
 std::string JournalNameFor(const std::string& dataFileName);
 
 // Writes record recordNumber, one of the whole records of the open data file, in place under the
-// journal. With an expected key, a record that does not carry it (the file was changed by
-// another program) is refused before anything is written.
+// journal. With an expected key, a record that does not carry it, and with an expected image, a
+// record that is not it byte for byte (the file was changed by another program), is refused
+// before anything is written.
 void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& bytes,
-                   const std::optional<std::string>& expectedKey = std::nullopt);
+                   const std::optional<std::string>& expectedKey = std::nullopt,
+                   const std::optional<RecordBytes>& expectedImage = std::nullopt);
 
 constexpr const char* StaleJournalName = "GOLF.JNL.STALE";
 

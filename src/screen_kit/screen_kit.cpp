@@ -107,6 +107,13 @@ void PutBackCell(Console& con, int row, int column) {
   SetColors(con, foreground, background, con.Model.Border);
 }
 
+// The glyphs on row 2 that the clock stands between: the frame's corners and the title box's
+// joins.
+bool ClockRowInPlace(const ScreenModel& model) {
+  return model.At(2, 5).Char == uint8_t(SinglePieces.TopLeft) && model.At(2, 20).Char == 0xB6 &&
+         model.At(2, 61).Char == 0xC7 && model.At(2, 76).Char == uint8_t(SinglePieces.TopRight);
+}
+
 }  // namespace
 
 // Puts back what the latest line entry covered, as it was before the entry was typed: blanks
@@ -205,9 +212,13 @@ std::string WaitKey(Console& con, KitState& kit) {
     // Only a character is upper-cased: a scan code (Alt+F2 is 105) must never turn into another.
     std::string key = PollKey(con);
     kit.LastKey = key.size() == 1 ? UpperCase(key) : key;
-    const std::string date = DateText(con);  // mm-dd-yyyy shown as mm-dd-yy
-    PrintAt(con, 2, 8, WithBlanks(date.substr(0, 6) + date.substr(8, 2)));
-    PrintAt(con, 2, 64, WithBlanks(TimeText(con)));
+    // The clock belongs to the frame's top row; while a scroll has moved the frame up it would
+    // be drawn into whatever row 2 now holds, so it waits for the redraw that puts it back.
+    if (ClockRowInPlace(con.Model)) {
+      const std::string date = DateText(con);  // mm-dd-yyyy shown as mm-dd-yy
+      PrintAt(con, 2, 8, WithBlanks(date.substr(0, 6) + date.substr(8, 2)));
+      PrintAt(con, 2, 64, WithBlanks(TimeText(con)));
+    }
     if (!kit.LastKey.empty()) break;
     // Sleeps until a key arrives or the clock's second changes, so an idle screen costs nothing.
     WaitForKeyOrTick(con);

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "files/files.h"
+#include "purge/purge_journal.h"
 #include "records/journal.h"
 #include "records/program_files.h"
 #include "records/startup_checks.h"
@@ -41,11 +42,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    // A journal that does not belong to GOLF.DAT is said here, before the screen covers it; a
-    // failure is left to the start-up inside the screen, which reports it.
+    // A journal that does not belong to the files it guards is said here, before the screen
+    // covers it; a failure is left to the start-up inside the screen, which reports it.
     FileTable files;
     try {
       if (auto notice = RecoverJournal(files)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
+      if (auto notice = RecoverPurge(files)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
     } catch (const Failure&) {
     }
     CloseAllFiles(files);

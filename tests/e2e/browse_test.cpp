@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "harness/golf_run.h"
 
@@ -64,6 +65,25 @@ TEST(Browse, AMarkIsInTheDataFileWhileTheMessageShows) {
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), expected);
   term.Send(KeyScript{keys::Esc});  // dismisses the message only
   ASSERT_TRUE(WaitForPosition(term, 1, Keys123[0])) << term.Screen();
+}
+
+// A backup of the same size copied over GOLF.DAT while golf shows a golfer (cp keeps the
+// inode): the record on the disk now has the same key and other rounds, and golf's copy of it
+// must not be written back over it.
+TEST(Browse, AMarkAfterASameSizeBackupWasCopiedOverWritesNothing) {
+  Terminal term(WithGolfDat(ClubFile(3)));
+  ASSERT_NO_FATAL_FAILURE(OpenBrowse(term, 3));
+  std::string backup = ClubFile(3);
+  backup[2 * 212 + 100] ^= 1;  // golfer 3's rounds, first in key order
+  {
+    std::ofstream out(term.FilePath("GOLF.DAT"), std::ios::binary | std::ios::in);
+    out << backup;
+  }
+  term.Send("m");
+  ASSERT_TRUE(term.WaitForTextAnywhere("GOLF.DAT was changed by another program")) << term.Screen();
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), backup);
+  term.Send("x");
+  EXPECT_EQ(term.WaitForExit().Code, 1);
 }
 
 // Prints the first golfer in full from the browse and leaves the program.

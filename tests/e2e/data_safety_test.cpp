@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "harness/golf_run.h"
+#include "purge/purge_journal.h"
 #include "records/journal.h"
 
 namespace fs = std::filesystem;
@@ -179,6 +180,43 @@ TEST(DataSafety, AJournalLeftFromAnotherFileIsKeptAsideAndGolfDatLeftAsItIs) {
   }
   EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), backup);
   EXPECT_EQ(ReadFileBytes(folder + "/GOLF.JNL.STALE"), journalBytes);
+  RemoveFolder(folder);
+}
+
+TEST(DataSafety, APurgeJournalOfAnotherDeletedFileIsKeptAsideAndSaid) {
+  // A purge was cut before its rename, then DELETED.DTA was put back from a backup: the journal's
+  // length belongs to the file that is gone.
+  std::string folder = MakeTempFolder();
+  const std::string cut = "\"EARLIER\"\r\n\"ABLE\",\"*\"\r\n";
+  WriteFileBytes(folder + "/GOLF.DAT", ClubFile(3));
+  WriteFileBytes(folder + "/DELETED.DTA", cut);
+  WriteFileBytes(folder + "/GOLFFILT.DAT", "");
+  PurgeJournal journal;
+  journal.Deleted = *FactsOfFile(folder + "/DELETED.DTA");
+  journal.DeletedLength = 11;
+  journal.DeletedMost = 2000;
+  journal.Filtered = *FactsOfFile(folder + "/GOLFFILT.DAT");
+  std::vector<uint8_t> bytes = EncodePurgeJournal(journal);
+  const std::string journalBytes(bytes.begin(), bytes.end());
+  WriteFileBytes(folder + "/GOLFFILT.JNL", journalBytes);
+  const std::string backup = "\"FROM\"\r\n\"THE\"\r\n\"BACKUP\"\r\n";
+  WriteFileBytes(folder + "/BACKUP.DTA", backup);
+  fs::rename(folder + "/BACKUP.DTA", folder + "/DELETED.DTA");
+
+  TerminalOptions options;
+  options.Folder = folder;
+  options.Command = {"/bin/sh", "-c", "exec " + GolfBinary() + " 2> STDERR.TXT"};
+  Terminal term(options);
+  ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
+  EXPECT_EQ(ReadFileBytes(folder + "/STDERR.TXT"),
+            "golf: GOLFFILT.JNL does not belong to DELETED.DTA and GOLFFILT.DAT as they are now (a "
+            "file was replaced or changed since the purge was cut short); they were left as they "
+            "are and the journal kept as GOLFFILT.JNL.STALE.\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/DELETED.DTA"), backup);
+  EXPECT_FALSE(fs::exists(folder + "/GOLFFILT.JNL"));
+  EXPECT_EQ(ReadFileBytes(folder + "/GOLFFILT.JNL.STALE"), journalBytes);
+  term.Send(KeyScript{keys::Esc});
+  EXPECT_EQ(term.WaitForExit().Code, 0);
   RemoveFolder(folder);
 }
 

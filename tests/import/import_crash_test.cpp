@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/files.h"
 #include "import_run.h"
 #include "records/journal.h"
+#include "records/startup_checks.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 
@@ -166,6 +168,28 @@ TEST(ImportAfterACrashOfGolf, AJournalIsPutBackOnlyIntoItsOwnFileAndAStaleOneIsS
     }
     EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected)) << c.What;
   }
+}
+
+// A golf started in the moment after the rename finds the new GOLF.DAT locked: the import's lock
+// went over to the new file before it took the name.
+TEST(ImportCrash, AGolfStartedRightAfterTheRenameIsKeptOut) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", OldClub);
+  WriteText("club.csv", Csv);
+  std::optional<std::string> second;
+  FileHooks.AfterRename = [&] {
+    if (second || std::filesystem::exists("GOLFIMP.DAT")) return;
+    RunLock lock;
+    std::optional<LockRefusal> refusal = AcquireRunLock(lock);
+    second = refusal ? refusal->Message : "(started)";
+    ReleaseRunLock(lock);
+  };
+  ImportRun run = Import({"--replace", "club.csv"});
+  ResetFileHooks();
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NE(second->find("in use"), std::string::npos) << *second;
 }
 
 }  // namespace

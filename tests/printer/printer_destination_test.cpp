@@ -139,6 +139,24 @@ TEST_F(PrinterDestinationTest, APrinterThatTakesNothingTimesOutAndItsCommandIsEn
   EXPECT_NE(kill(command, 0), 0) << "the print command still runs";
 }
 
+// A command's own children (a pipeline such as "iconv | lp", or one left in the background) are
+// ended with it, so that none of them prints later.
+TEST_F(PrinterDestinationTest, ATimedOutCommandIsEndedWithEverythingItStarted) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(FailureOf("|sleep 60 & echo $! > child.pid; exec sleep 60", "A LINE\r\n", 200ms),
+            "Device timeout");
+  const std::string stat = "/proc/" + std::to_string(std::stoi(Read("child.pid"))) + "/stat";
+  // Gone, or a zombie no one has reaped yet; the signal may take a moment to arrive.
+  auto ended = [&] {
+    std::string line = Read(stat);
+    size_t close = line.rfind(')');
+    return line.empty() || (close != std::string::npos && line.substr(close + 2, 1) == "Z");
+  };
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!ended() && std::chrono::steady_clock::now() < deadline) usleep(10000);
+  EXPECT_TRUE(ended()) << "the command's child still runs";
+}
+
 TEST_F(PrinterDestinationTest, AFifoIsOpenedWithoutWaitingForAReader) {
   using namespace std::chrono_literals;
   ASSERT_EQ(mkfifo("printer.fifo", 0600), 0);

@@ -1,6 +1,9 @@
 #include "records/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -152,6 +155,95 @@ TEST_F(DataFileTest, GolfsOwnWritesKeepItsBeliefAboutTheFile) {
   for (const GolferRecord& g : {Golfer("ADAMS", 7), Golfer("BAKER", 1), Golfer("CLARK", 5)}) {
     RecordBytes record = EncodeRecord(g);
     expected.insert(expected.end(), record.begin(), record.end());
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), expected);
+}
+
+}  // namespace
+
+namespace {
+
+int64_t ChangeTimeOf(const std::string& name) {
+  struct stat info {};
+  stat(name.c_str(), &info);
+  return int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+}
+
+// Does what another program does to GOLF.DAT, again until the file's change time has moved from
+// the one golf noted: the clock behind it ticks coarsely.
+template <typename Change>
+void BehindGolf(FileTable& files, Change change) {
+  change();
+  while (ChangeTimeOf("GOLF.DAT") == files.Open.at(DataFileNumber).KnownChange) {
+    usleep(1000);
+    change();
+  }
+}
+
+struct AsSeenTest : DataFileTest {
+  std::vector<uint8_t> Club = FileOfGolfers({"ADAMS", "BAKER", "CLARK"});
+  void Open() {
+    WriteBytes("GOLF.DAT", Club);
+    OpenDataFile(Files, Store, "GOLF.DAT");
+    GolferRecord last;
+    BuildIndex(Files, Store, last);
+  }
+};
+
+// A backup of exactly the same size copied over a running golf (cp keeps the inode): golf's
+// write would mix its old copy of a record into the restored file.
+TEST_F(AsSeenTest, ASameSizeBackupOfAWholeFileIsNotWrittenOver) {
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Backup;
+    int16_t Read;     // the record golf showed before the backup came (0: none)
+    int16_t Written;  // the record golf then writes
+  };
+  GolferRecord otherAdams = Golfer("ADAMS", 30);
+  otherAdams.LastName = FitField("Adams", 15);
+  std::vector<uint8_t> sameKeys = Club;
+  RecordBytes other = EncodeRecord(otherAdams);
+  std::copy(other.begin(), other.end(), sameKeys.begin());
+  for (const Case& c : std::vector<Case>{
+           {"the record shown, same key, other names", sameKeys, 1, 1},
+           {"the record rewritten holds another key", FileOfGolfers({"ADAMS", "MOORE", "CLARK"}), 0,
+            2},
+           {"another record holds another key", FileOfGolfers({"ADAMS", "MOORE", "CLARK"}), 1, 1},
+           {"an append after another key", FileOfGolfers({"ZED", "BAKER", "CLARK"}), 0, 4}}) {
+    Open();
+    GolferRecord shown;
+    if (c.Read) ReadRecord(Files, c.Read, shown);
+    BehindGolf(Files, [&] { WriteBytes("GOLF.DAT", c.Backup); });
+    try {
+      WriteRecord(Files, Store, c.Written, Golfer(c.Written == 4 ? "DAVIS" : "ADAMS", 9));
+      ADD_FAILURE() << c.What << ": written";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message, "GOLF.DAT was changed by another program") << c.What;
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), c.Backup) << c.What;
+    EXPECT_FALSE(std::filesystem::exists("GOLF.JNL")) << c.What;
+    CloseAllFiles(Files);
+  }
+}
+
+// A chmod or a touch moves the change time and nothing else: the run goes on, and the closer
+// look it cost is not made again at the next write.
+TEST_F(AsSeenTest, AChmodOrTouchAloneDoesNotEndTheRun) {
+  Open();
+  GolferRecord record;
+  ReadRecord(Files, 2, record);
+  BehindGolf(Files, [] { chmod("GOLF.DAT", 0640); });
+  WriteRecord(Files, Store, 2, Golfer("BAKER", 5));
+  BehindGolf(Files, [] { utimensat(AT_FDCWD, "GOLF.DAT", nullptr, 0); });
+  EXPECT_FALSE(FileUntouched(Files, DataFileNumber));
+  WriteRecord(Files, Store, 1, Golfer("ADAMS", 6));
+  EXPECT_TRUE(FileUntouched(Files, DataFileNumber));
+  CloseAllFiles(Files);
+
+  std::vector<uint8_t> expected = Club;
+  for (auto [n, g] : {std::pair{0, Golfer("ADAMS", 6)}, std::pair{1, Golfer("BAKER", 5)}}) {
+    RecordBytes bytes = EncodeRecord(g);
+    std::copy(bytes.begin(), bytes.end(), expected.begin() + n * 212);
   }
   EXPECT_EQ(FileBytes("GOLF.DAT"), expected);
 }

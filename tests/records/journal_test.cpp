@@ -130,6 +130,40 @@ TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
 }
 
+// The record to be rewritten is read for the journal anyway; one that is not the record golf
+// expects there is refused before the journal or the record is written.
+TEST_F(RecoveryTest, ARewriteOverARecordNotTheOneExpectedWritesNothing) {
+  struct Case {
+    const char* What;
+    std::optional<std::string> Key;
+    std::optional<RecordBytes> Image;
+  };
+  const RecordBytes second = Image(2);
+  const std::string key(second.begin(), second.begin() + 30);
+  RecordBytes otherScores = second;
+  otherScores[100] ^= 1;
+  for (const Case& c : std::vector<Case>{{"another key", std::string(30, 'Q'), std::nullopt},
+                                         {"the key, another image", key, otherScores}}) {
+    WriteBytes("GOLF.DAT", DataOf({1, 2, 3}));
+    GolferStore store;
+    OpenDataFile(Files, store, "GOLF.DAT");
+    try {
+      RewriteRecord(Files, 2, Image(8), c.Key, c.Image);
+      ADD_FAILURE() << c.What << ": written";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message, "GOLF.DAT was changed by another program") << c.What;
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 2, 3})) << c.What;
+    EXPECT_FALSE(fs::exists("GOLF.JNL")) << c.What;
+    CloseAllFiles(Files);
+  }
+  WriteBytes("GOLF.DAT", DataOf({1, 2, 3}));
+  GolferStore store;
+  OpenDataFile(Files, store, "GOLF.DAT");
+  RewriteRecord(Files, 2, Image(8), key, second);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 8, 3}));
+}
+
 TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne) {
   WriteBytes("GOLF.DAT", DataOf({1, 2, 3}));
   GolferStore store;
@@ -206,6 +240,12 @@ TEST_F(RecoveryTest, AJournalIsRolledBackOnlyIntoTheFileItsWriteWentTo) {
   std::copy(old.begin() + 106, old.end(), cut.begin() + 106);
   std::vector<uint8_t> cutFile = DataOf({1, 2, 3});
   std::copy(cut.begin(), cut.end(), cutFile.begin() + 212);
+  // Record 3 (bytes 424 to 636) straddles the sector boundary at 512, its byte 88: each of its
+  // two sectors was cut on its own.
+  JournalBytes third = EncodeJournal(JournalEntry{3, Image(3), Image(8)});
+  std::vector<uint8_t> straddling = DataOf({1, 2, 8});
+  std::copy_n(Image(3).begin() + 40, 48, straddling.begin() + 424 + 40);
+  std::copy_n(Image(3).begin() + 150, 62, straddling.begin() + 424 + 150);
   struct Case {
     const char* What;
     std::vector<uint8_t> Data;
@@ -215,6 +255,10 @@ TEST_F(RecoveryTest, AJournalIsRolledBackOnlyIntoTheFileItsWriteWentTo) {
   for (const Case& c : std::vector<Case>{
            {"its own file, the new record written", DataOf({1, 8, 3}), NewJournal(), true},
            {"its own file, the write cut", cutFile, NewJournal(), true},
+           {"its own file, cut in both sectors of a record across 512",
+            straddling,
+            {third.begin(), third.end()},
+            true},
            {"its own file, the old record still there", DataOf({1, 2, 3}), NewJournal(), true},
            {"a backup put back", DataOf({1, 5, 3}), NewJournal(), false},
            {"a backup too short for the record", DataOf({1}), NewJournal(), false},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -167,6 +168,65 @@ TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
   EXPECT_GE(crashes, 12);
 }
 
+// A purge ended at each of its file calls; then, before the next start, DELETED.DTA is put back
+// from a backup (another file, more lines) or given a second name elsewhere. The start-up's
+// clean-up touches neither: a journal that does not match is kept aside, said, and GOLF.DAT is
+// whole.
+TEST_P(PurgeCrash, ADeletedFileReplacedOrLinkedBeforeTheNextStartIsLeftAlone) {
+  TempFolder folder;
+  const std::string backup = Earlier + "\"FROM\"\r\n\"THE\"\r\n\"BACKUP\"\r\n";
+  int crashes = 0;
+  int keptAside = 0;
+  for (bool linked : {false, true}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(linked ? "linked" : "replaced") + ", ended at file call " +
+                   std::to_string(n));
+      for (const char* name : {"GOLFFILT.JNL", "GOLFFILT.JNL.STALE", "GOLFFILT.DAT", "KEEP.TXT"}) {
+        fs::remove(name);
+      }
+      fs::remove_all("elsewhere");
+      WriteBytes("GOLF.DAT", OldFile);
+      WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
+
+      int status = PurgeInChild(n, GetParam());
+      const bool finished = EndedBy(status, 0);
+      ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+      if (linked) {
+        fs::create_directory("elsewhere");
+        fs::create_hard_link("DELETED.DTA", "elsewhere/KEEP.TXT");
+      } else {
+        WriteBytes("BACKUP.DTA", std::vector<uint8_t>(backup.begin(), backup.end()));
+        fs::rename("BACKUP.DTA", "DELETED.DTA");
+      }
+      const std::vector<uint8_t> left = FileBytes("DELETED.DTA");
+      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+      ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";
+
+      EXPECT_EQ(MenuCountAtStart(), data == OldFile ? 4 : 2);
+      EXPECT_EQ(FileBytes("DELETED.DTA"), left);
+      if (linked) {
+        EXPECT_EQ(FileBytes("elsewhere/KEEP.TXT"), left);
+      }
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+      // Kept aside only for a purge cut before its rename, whose GOLFFILT.DAT then stays too.
+      if (fs::exists("GOLFFILT.JNL.STALE")) {
+        ++keptAside;
+        EXPECT_EQ(data, OldFile);
+        EXPECT_TRUE(fs::exists("GOLFFILT.DAT"));
+      } else {
+        EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+      }
+      if (finished) break;
+      ++crashes;
+    }
+  }
+  EXPECT_GE(crashes, 24);
+  EXPECT_GE(keptAside, 8);
+  std::printf(
+      "purge crash points with DELETED.DTA replaced or linked: %d, journals kept aside: %d\n",
+      crashes, keptAside);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PurgeCrash,
                          testing::Values(PowerLoss::Off, PowerLoss::DropUnsynced,
                                          PowerLoss::TearLastWrite),
@@ -212,38 +272,48 @@ void SeedPurge() {
   WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
 }
 
+// DELETED.DTA is left as it was to the byte, also when its last line had no line end, which the
+// purge gave it.
 TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
   TempFolder folder;
-  SeedPurge();
-  ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
-  const long calls = PurgeCalls;
-  int failures = 0;
-  for (long n = 1; n <= calls; ++n) {
-    SCOPED_TRACE("failed at file call " + std::to_string(n));
-    SeedPurge();
-    std::optional<Failure> failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
-    // A disk that stays full: each try fails again, and none leaves anything behind.
-    for (int again = 0; failure && again < 2 && FileBytes("GOLF.DAT") == OldFile; ++again) {
-      failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
-      ASSERT_TRUE(failure.has_value());
+  for (const std::string& before : {Earlier, Earlier + "\"HALF\",\"0"}) {
+    SCOPED_TRACE("DELETED.DTA: " + before);
+    const std::string ended = before == Earlier ? before : before + "\r\n";
+    auto seed = [&] {
+      WriteBytes("GOLF.DAT", OldFile);
+      WriteBytes("DELETED.DTA", std::vector<uint8_t>(before.begin(), before.end()));
+    };
+    seed();
+    ASSERT_FALSE(PurgeHere(FileCallKind::Any, 0, 0).has_value());
+    const long calls = PurgeCalls;
+    int failures = 0;
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE("failed at file call " + std::to_string(n));
+      seed();
+      std::optional<Failure> failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
+      // A disk that stays full: each try fails again, and none leaves anything behind.
+      for (int again = 0; failure && again < 2 && FileBytes("GOLF.DAT") == OldFile; ++again) {
+        failure = PurgeHere(FileCallKind::Any, n, ENOSPC);
+        ASSERT_TRUE(failure.has_value());
+      }
+      // Only the close of a file opened for reading may fail unseen: it loses nothing.
+      if (!failure) {
+        EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+        continue;
+      }
+      ++failures;
+      if (FileBytes("GOLF.DAT") == OldFile) {
+        EXPECT_EQ(Text(FileBytes("DELETED.DTA")), before) << failure->Place;
+        EXPECT_FALSE(fs::exists("GOLFFILT.DAT")) << failure->Place;
+        EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
+      } else {
+        EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+        EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
+        EXPECT_EQ(Text(FileBytes("DELETED.DTA")), ended + AbleLine + DunnLine);
+      }
     }
-    // Only the close of a file opened for reading may fail unseen: it loses nothing.
-    if (!failure) {
-      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-      continue;
-    }
-    ++failures;
-    if (FileBytes("GOLF.DAT") == OldFile) {
-      EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier}) << failure->Place;
-      EXPECT_FALSE(fs::exists("GOLFFILT.DAT")) << failure->Place;
-      EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
-    } else {
-      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-      EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
-      EXPECT_EQ(DeletedLines(), (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
-    }
+    EXPECT_GE(failures, 12);
   }
-  EXPECT_GE(failures, 12);
 }
 
 // A purge on a nearly full disk fails at call n; a crash then comes at each call of the clean-up

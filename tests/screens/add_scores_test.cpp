@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_kit/screen_kit.h"
 #include "screens/change_records.h"
 #include "screens/record_sheet.h"
 #include "support/key_script.h"
@@ -115,6 +116,29 @@ TEST_F(AddScoresTest, AddsAPairInFrontAndShowsTheRecordAgain) {
   EXPECT_EQ(Record(), MakeGolfer("JONES", "02-02-26", "Jones", "Tom",
                                  {{80, 72}, {90, 72}, {85, 70}, {88, 71}}, 13));
   EXPECT_TRUE(S.DataBytes().empty());  // nothing reaches the file here
+}
+
+// The pause scrolls the frame up a row; the clock, drawn while golf waits there, must not land
+// in the scrolled sheet (two dates and two times). The redraw after the key puts it back.
+TEST_F(AddScoresTest, TheClockWaitsOutThePauseThatScrolledTheFrame) {
+  DrawTitleFrame(S.Con);
+  ShowTitle(S.Con, "   C H A N G E    R E C O R D S   ");
+  Start(MakeGolfer("JONES", "02-02-26", "Jones", "Tom", ThreePairs, 99));
+  Queue(S.Device, KeyScript().Then(Pair(80, 72)).Snap().Snap().Key("x").Snap().Key("n"));
+  ASSERT_TRUE(S.Run(AddScoresToChange));
+
+  for (size_t tick : {0, 1}) {
+    EXPECT_EQ(
+        RowsOf(Shown(tick), 1, 3),
+        (Rows{
+            "    ┌──────────────╢      C H A N G E    R E C O R D S      ╟──────────────┐    ",
+            "    │              ╚════════════════════════════════════════╝              │    ",
+            "    │                                                                      │    ",
+        }))
+        << "tick " << tick;
+  }
+  EXPECT_EQ(RowText(Shown(2), 2),
+            "    ┌── 12-23-26 ──╢      C H A N G E    R E C O R D S      ╟── 14:05:09 ──┐    ");
 }
 
 TEST_F(AddScoresTest, AFullHistoryDropsTheOldestAndCountsOn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -296,6 +297,24 @@ TEST_P(PurgeCaseTest, KeepsMovesAndCountsEachRecordOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PurgeCaseTest, testing::ValuesIn(PurgeCases),
                          [](const auto& info) { return info.param.Name; });
+
+// The kept records go out in batches of 64: a club of more than one batch keeps every one, each
+// batch after the one before.
+TEST_F(FilterDataTest, AClubOfMoreThanOneBatchKeepsEveryGolferInOrder) {
+  std::vector<GolferRecord> club = NumberedGolfers(150);
+  club[49] = Marked(club[49]);
+  S.Seed(club);
+  Queue(S.Device, {keys::Enter});
+  ASSERT_FALSE(Run());
+
+  std::vector<GolferRecord> kept = NumberedGolfers(150);
+  kept.erase(kept.begin() + 49);
+  EXPECT_EQ(S.DataBytes(), DataFileBytes(kept));
+  const std::string deleted = Text(FileBytes("DELETED.DTA"));
+  EXPECT_EQ(deleted.rfind("\"G10050\",", 0), 0u) << deleted;
+  EXPECT_EQ(std::count(deleted.begin(), deleted.end(), '\n'), 1);
+  EXPECT_EQ(Message(10), "GOLF.DAT now contains 149 records");
+}
 
 // The terminal is sent the progress at most about 30 times a second, each time with the values
 // of that moment; the index message and the key wait show the screen as ever. Here the clock

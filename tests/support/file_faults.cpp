@@ -275,6 +275,7 @@ int RenameHook(const char* from, const char* to, bool noReplace) {
     return Refuse(error);
   }
   if (Tracking()) Log.Names.push_back(std::move(name));
+  if (FileHooks.AfterRename) FileHooks.AfterRename();
   return 0;
 }
 

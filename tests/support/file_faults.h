@@ -4,6 +4,8 @@
 // the process; all off unless a test sets them. Linking this library puts its calls into the
 // seam; the shipped programs never link it. Each system call is one file call.
 
+#include <functional>
+
 enum class PowerLoss {
   Off,
   DropUnsynced,   // a crash loses every write and every name not yet synced
@@ -24,6 +26,9 @@ struct FileTestHooks {
   FileCallKind FailKind = FileCallKind::Any;
   bool FailLaterCalls = false;  // every call after it fails too: a disk that has died
   PowerLoss PowerLossMode = PowerLoss::Off;
+  // Not empty: called right after each rename that was made, before the program goes on, as
+  // another process would act in that moment.
+  std::function<void()> AfterRename;
 };
 extern FileTestHooks FileHooks;
 constexpr int CrashExitStatus = 86;  // the exit status of the crash hook
