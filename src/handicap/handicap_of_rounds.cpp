@@ -1,7 +1,5 @@
 #include "handicap/handicap_of_rounds.h"
 
-#include <utility>
-
 #include "text/number_format.h"
 
 namespace {
@@ -11,21 +9,17 @@ int16_t Wrap16(int value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
-// Bubble sort of the positions by differential that stops each pass at the last exchange of the
-// pass before. It exchanges only strictly greater neighbours, so equal differentials keep their
-// order: which rounds count among equal ones follows from that.
+// The positions in order of differential, equal ones kept in their order (a stable sort, as the
+// calculation's exchange of strictly greater neighbours is): which rounds count among equal
+// differentials follows from that. An insertion sort: at most twenty positions.
 void SortByDifferential(HandicapRounds& rounds) {
-  int bound = rounds.Held;
-  while (true) {
-    int lastSwap = 0;
-    for (int i = 0; i < bound - 1; ++i) {
-      if (rounds.Differential[rounds.Order[i]] > rounds.Differential[rounds.Order[i + 1]]) {
-        std::swap(rounds.Order[i], rounds.Order[i + 1]);
-        lastSwap = i + 1;
-      }
-    }
-    if (lastSwap == 0) return;
-    bound = lastSwap;
+  for (int i = 1; i < rounds.Held; ++i) {
+    const int8_t position = rounds.Order[i];
+    const int16_t differential = rounds.Differential[position];
+    int j = i;
+    for (; j > 0 && rounds.Differential[rounds.Order[j - 1]] > differential; --j)
+      rounds.Order[j] = rounds.Order[j - 1];
+    rounds.Order[j] = position;
   }
 }
 

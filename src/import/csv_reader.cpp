@@ -1,8 +1,13 @@
 #include "import/csv_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 
+#include "import/column_names.h"
 #include "import/golfer_fields.h"
+#include "import/sheet_cells.h"
 
 namespace {
 
@@ -34,33 +39,54 @@ bool HoldsNothing(const CsvRow& row) {
   return true;
 }
 
-// Known names, read or read and ignored; the rest are named once as not read.
-bool IsKnown(const std::string& name) {
-  static const char* const Names[] = {
-      "keyname",  "date",     "lastname",     "firstname",          "marked", "totalscores",
-      "handicap", "reserved", "recordnumber", "recomputedhandicap", "dateiso"};
-  for (const char* known : Names) {
-    if (name == known) return true;
+// Excel's first line "sep=;" names the delimiter; its length with the line end, or 0.
+size_t SeparatorLine(std::string_view text, char& delimiter) {
+  if (text.substr(0, 4) != "sep=" || text.size() < 5) return 0;
+  size_t end = 5;
+  if (end < text.size() && text[end] == '\r') ++end;
+  if (end < text.size() && text[end] == '\n') ++end;
+  if (end == 5 && end < text.size()) return 0;
+  delimiter = text[4];
+  return end;
+}
+
+// Where a column's cells go in a golfer's fields, worked out once from the header.
+struct ColumnSlot {
+  enum class To { Nothing, Field, Score, Rating, PastTwenty } Target = To::Nothing;
+  size_t Index = 0;
+};
+
+std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) {
+  switch (slot.Target) {
+    case ColumnSlot::To::Field:
+      return &fields.Values[slot.Index];
+    case ColumnSlot::To::Score:
+      return &fields.Scores[slot.Index];
+    case ColumnSlot::To::Rating:
+      return &fields.Ratings[slot.Index];
+    case ColumnSlot::To::PastTwenty:
+      return &fields.PastTwenty;
+    case ColumnSlot::To::Nothing:
+      break;
   }
-  for (const char* prefix : {"score", "courserating"}) {
-    std::string p = prefix;
-    if (name.size() > p.size() && name.size() <= p.size() + 4 && name.rfind(p, 0) == 0 &&
-        name.find_first_not_of("0123456789", p.size()) == std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
 
-CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
-  CsvTable table;
+CsvShape ReadCsvRows(std::string_view text, const std::string& name,
+                     const std::function<void(CsvRow&)>& onRow) {
+  CsvShape table;
   text = WithoutBom(text);
-  table.Delimiter = FindDelimiter(text);
-  const char delimiter = table.Delimiter;
   long line = 1;
   size_t i = 0;
+  if (size_t skipped = SeparatorLine(text, table.Delimiter)) {
+    i = skipped;
+    line = 2;
+  } else {
+    table.Delimiter = FindDelimiter(text);
+  }
+  const char delimiter = table.Delimiter;
   CsvRow row{line, {}};
   CsvField field{"", line};
   auto endField = [&] {
@@ -69,8 +95,9 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
   };
   auto endRow = [&] {
     endField();
-    if (!HoldsNothing(row)) table.Rows.push_back(std::move(row));
-    row = CsvRow{line, {}};
+    if (!HoldsNothing(row)) onRow(row);
+    row.Line = line;
+    row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
     field.Line = line;
   };
   // A line end at i: CR LF, LF or CR; its length, or 0.
@@ -101,7 +128,11 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
           ++line;
           continue;
         }
-        field.Text += text[i++];
+        // The run up to the next quote or line end in one append.
+        const size_t stop = text.find_first_of("\"\r\n", i);
+        const size_t end = stop == std::string_view::npos ? text.size() : stop;
+        field.Text.append(text.substr(i, end - i));
+        i = end;
       }
       if (!closed) {
         // What follows the quote cannot be told apart; the row is left out.
@@ -122,69 +153,194 @@ CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
       endRow();
       continue;
     }
-    field.Text += text[i++];
+    // Plain text up to the next delimiter, quote or line end in one append.
+    size_t end = i + 1;
+    while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\r' &&
+           text[end] != '\n') {
+      ++end;
+    }
+    field.Text.append(text.substr(i, end - i));
+    i = end;
   }
   endRow();
   return table;
 }
 
-void ReadCsvGolfers(std::string_view text, ImportSource& source) {
-  CsvTable table = ReadCsvTable(text, source.Name);
-  source.Refusals.insert(source.Refusals.end(), table.Problems.begin(), table.Problems.end());
-  if (table.Rows.empty()) {
-    source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
-    return;
-  }
-  const CsvRow& header = table.Rows.front();
-  std::vector<std::string> names;
+CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
+  CsvTable table;
+  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) { table.Rows.push_back(row); });
+  table.Delimiter = shape.Delimiter;
+  table.Problems = std::move(shape.Problems);
+  return table;
+}
+
+namespace {
+
+// The header's map of the columns: where each column's cells go, and its name as written.
+struct CsvColumns {
+  std::vector<ColumnSlot> Slots;
+  std::vector<std::string> Labels;
+  std::array<bool, GolferFieldCount> Present{};
+};
+
+CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
+  CsvColumns columns;
+  std::vector<ColumnSlot>& slots = columns.Slots;
+  std::vector<std::string>& labels = columns.Labels;
+  std::array<bool, GolferFieldCount>& present = columns.Present;
+  slots.resize(header.Fields.size());
+  labels.resize(header.Fields.size());
   std::map<std::string, std::string> seen;
   std::string unread;
-  for (const CsvField& field : header.Fields) {
-    std::string canonical = CanonicalName(field.Text);
-    if (!canonical.empty() && seen.count(canonical)) {
-      source.Refusals.push_back(
-          {source.Name, header.Line, field.Text,
-           "the column is there twice (also as \"" + seen[canonical] + "\")"});
+  for (size_t c = 0; c < header.Fields.size(); ++c) {
+    const std::string label = TrimmedCell(header.Fields[c].Text);
+    labels[c] = label;
+    const std::string canonical = CanonicalName(label);
+    if (canonical.empty()) continue;
+    auto [other, added] = seen.emplace(canonical, label);
+    if (!added) {
+      source.Refusals.push_back({source.Name, header.Line, label,
+                                 "the column is there twice (also as \"" + other->second + "\")"});
+      continue;
     }
-    if (!canonical.empty()) seen.emplace(canonical, field.Text);
-    if (!canonical.empty() && !IsKnown(canonical))
-      unread += (unread.empty() ? "" : ", ") + field.Text;
-    names.push_back(canonical);
+    const ColumnMeaning meaning = MeaningOfColumn(label);
+    ColumnSlot& slot = slots[c];
+    switch (meaning.What) {
+      case ColumnMeaning::Kind::Field:
+        slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
+        present[size_t(meaning.Field)] = true;
+        break;
+      case ColumnMeaning::Kind::Score:
+      case ColumnMeaning::Kind::Rating:
+        if (meaning.Round > RoundCount) {
+          slot = {ColumnSlot::To::PastTwenty, 0};
+        } else if (meaning.Round > 0) {
+          slot = {meaning.What == ColumnMeaning::Kind::Score ? ColumnSlot::To::Score
+                                                             : ColumnSlot::To::Rating,
+                  size_t(meaning.Round - 1)};
+        } else {
+          unread += (unread.empty() ? "" : ", ") + label;
+        }
+        break;
+      case ColumnMeaning::Kind::Ignored:
+        break;
+      case ColumnMeaning::Kind::Unknown:
+        unread += (unread.empty() ? "" : ", ") + label;
+        break;
+    }
+  }
+  // "Score 1" and "CR 1" both there: the second is the same column twice.
+  for (size_t c = 0; c < slots.size(); ++c) {
+    if (slots[c].Target != ColumnSlot::To::Score && slots[c].Target != ColumnSlot::To::Rating)
+      continue;
+    for (size_t d = 0; d < c; ++d) {
+      if (slots[d].Target == slots[c].Target && slots[d].Index == slots[c].Index) {
+        source.Refusals.push_back({source.Name, header.Line, labels[c],
+                                   "the column is there twice (also as \"" + labels[d] + "\")"});
+        slots[c] = {};
+        break;
+      }
+    }
+  }
+  auto has = [&](GolferField field) { return present[size_t(field)]; };
+  // A Name column beside LastName or FirstName is not read: they say it apart already.
+  if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
+    for (size_t c = 0; c < slots.size(); ++c) {
+      if (slots[c].Target == ColumnSlot::To::Field && slots[c].Index == size_t(GolferField::Name)) {
+        slots[c] = {};
+        unread += (unread.empty() ? "" : ", ") + labels[c];
+      }
+    }
   }
   if (!unread.empty()) {
     source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
   }
-  if (!seen.count("keyname") && !(seen.count("lastname") && seen.count("firstname"))) {
-    source.Refusals.push_back(
-        {source.Name, header.Line, "",
-         "no KeyName column, nor LastName and FirstName to make key names from"});
-    return;
+  return columns;
+}
+
+// A sheet with no column to take a golfer's name from is refused as a whole.
+bool HasNameColumns(const CsvColumns& columns, ImportSource& source, long line) {
+  auto has = [&](GolferField field) { return columns.Present[size_t(field)]; };
+  if (has(GolferField::KeyName) || has(GolferField::Name) ||
+      (has(GolferField::LastName) && has(GolferField::FirstName))) {
+    return true;
   }
-  for (size_t r = 1; r < table.Rows.size(); ++r) {
-    const CsvRow& row = table.Rows[r];
-    GolferFields fields;
-    fields.Line = row.Line;
-    fields.FromCsv = true;
-    bool extra = false;
-    for (size_t c = 0; c < row.Fields.size(); ++c) {
-      const CsvField& field = row.Fields[c];
-      if (c >= names.size()) {
-        if (!field.Text.empty()) {
-          source.Refusals.push_back(
-              {source.Name, field.Line, "",
-               "more fields than the header names (" + std::to_string(names.size()) + ")"});
-          extra = true;
-          break;
-        }
-        continue;
-      }
-      if (names[c].empty() || fields.Values.count(names[c])) continue;
-      fields.Values[names[c]] =
-          FieldValue{FieldValue::Kind::Text, field.Text, field.Line, header.Fields[c].Text};
+  source.Refusals.push_back(
+      {source.Name, line, "",
+       std::string("no column to take golfers' names from; golf-import reads ") +
+           AcceptedNameColumns});
+  return false;
+}
+
+// The golfer of one row; fields is the same for every row, its slots filled again.
+ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fields,
+                       ImportSource& source) {
+  const std::vector<ColumnSlot>& slots = columns.Slots;
+  const std::vector<std::string>& labels = columns.Labels;
+  fields.Line = row.Line;
+  bool extra = false;
+  for (size_t c = row.Fields.size(); c < slots.size(); ++c) {
+    // A missing cell is an empty one; a missing round is no round.
+    std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
+    if (slots[c].Target == ColumnSlot::To::Field) {
+      *slot = FieldValue{FieldValue::Kind::Text, "", row.Line, labels[c]};
+    } else if (slot && slots[c].Target != ColumnSlot::To::PastTwenty) {
+      slot->reset();
     }
-    ImportGolfer golfer = BuildGolfer(fields, source);
-    golfer.Refused = golfer.Refused || extra;
-    source.Golfers.push_back(std::move(golfer));
+  }
+  fields.PastTwenty.reset();
+  for (size_t c = 0; c < row.Fields.size(); ++c) {
+    CsvField& field = row.Fields[c];
+    if (c >= slots.size()) {
+      if (!field.Text.empty()) {
+        source.Refusals.push_back(
+            {source.Name, field.Line, "",
+             "more fields than the header names (" + std::to_string(slots.size()) + ")"});
+        extra = true;
+        break;
+      }
+      continue;
+    }
+    std::optional<FieldValue>* slot = SlotIn(fields, slots[c]);
+    if (!slot) continue;
+    // Past the twentieth round only the first value given is kept, to refuse it.
+    if (slots[c].Target == ColumnSlot::To::PastTwenty && *slot && !IsBlankCell((*slot)->Text))
+      continue;
+    // A slot keeps its column's name from row to row; only the rounds past 20 share one.
+    if (!*slot) *slot = FieldValue{FieldValue::Kind::Text, "", 0, labels[c]};
+    if (slots[c].Target == ColumnSlot::To::PastTwenty) (*slot)->Label = labels[c];
+    (*slot)->Text = std::move(field.Text);
+    (*slot)->Line = field.Line;
+  }
+  ImportGolfer golfer = BuildGolfer(fields, source);
+  golfer.Refused = golfer.Refused || extra;
+  return golfer;
+}
+
+}  // namespace
+
+void ReadCsvGolfers(std::string_view text, ImportSource& source) {
+  // The header's map of the columns is made once; each row after it becomes a golfer as it is
+  // read.
+  std::optional<CsvColumns> columns;
+  bool named = false;
+  GolferFields fields;
+  fields.FromCsv = true;
+  // A row a line, mostly: room for them at once rather than growing golfer by golfer.
+  const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
+  source.Golfers.reserve(std::min<size_t>(lines + 1, 4096));
+  CsvShape shape = ReadCsvRows(text, source.Name, [&](CsvRow& row) {
+    if (!columns) {
+      columns = MapColumns(row, source);
+      named = HasNameColumns(*columns, source, row.Line);
+    } else if (named) {
+      source.Golfers.push_back(RowGolfer(row, *columns, fields, source));
+    }
+  });
+  source.Refusals.insert(source.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
+  if (!columns) {
+    source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
+    return;
   }
   RefuseRepeatedKeys(source);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,16 @@ struct CsvTable {
   std::vector<Finding> Problems;
 };
 
+// The rows one at a time, the header first, each given to onRow, which may take its fields'
+// texts; returns the delimiter and the problems.
+struct CsvShape {
+  char Delimiter = ',';
+  std::vector<Finding> Problems;
+};
+CsvShape ReadCsvRows(std::string_view text, const std::string& name,
+                     const std::function<void(CsvRow&)>& onRow);
+
+// Every row at once.
 CsvTable ReadCsvTable(std::string_view text, const std::string& name);
 
 // The golfers of a CSV file, with the columns found by name.

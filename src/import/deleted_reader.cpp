@@ -6,6 +6,7 @@
 
 #include "handicap/handicap_of_rounds.h"
 #include "import/golfer_fields.h"
+#include "import/nearest_keys.h"
 #include "records/deleted_line.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
@@ -137,13 +138,17 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
   std::vector<ImportGolfer> golfers;  // in the order of their lines
   std::vector<Finding> countNotes;    // one a golfer, beside it
   std::map<std::string, size_t> byKey;
+  std::vector<std::string> held;  // every key of a whole line, for a key asked for and not there
   for (const TextLine& line : SplitLines(text)) {
     std::optional<DeletedLine> read = WholeLine(line, wanted, source);
     if (!read) continue;
     const std::string key = KeyAsCompared(read->Texts[0]);
+    held.push_back(key);
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), key) == wanted.end()) continue;
 
     ImportGolfer golfer = RestoredGolfer(*read, line.Number, key, source);
+    // A line holds every field: --update brings them all back, marked or not.
+    golfer.Given = GivenFields{true, true, true, true, true, true, true};
     countNotes.push_back(CountNote(golfer, *read, source));
     auto found = byKey.find(key);
     if (found != byKey.end()) {
@@ -161,8 +166,14 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
   }
   for (const std::string& key : wanted) {
     if (!byKey.count(key)) {
+      std::string nearest;
+      for (const std::string& near : NearestKeys(key, held, 5))
+        nearest += (nearest.empty() ? "" : ", ") + Shown(near);
       source.Refusals.push_back(
-          {source.Name, 0, "", "no golfer " + Shown(key) + " in it (--key " + key + ")"});
+          {source.Name, 0, "",
+           "no golfer " + Shown(key) + " in it (--key " + key + ")" +
+               (nearest.empty() ? "" : "; the nearest keys it holds: " + nearest) +
+               "; golf-import --deleted --dry-run lists every golfer it holds"});
     }
   }
 }

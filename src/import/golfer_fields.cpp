@@ -2,29 +2,31 @@
 
 #include <cstdio>
 #include <string_view>
+#include <unordered_map>
 
 #include "handicap/handicap_of_rounds.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
+#include "text/transliterate.h"
 
 namespace {
 
 struct TextField {
-  const char* Name;   // as the importer compares it
-  const char* Shown;  // as golf-export writes it
+  GolferField Field;
   size_t Width;
 };
 
-constexpr TextField KeyNameField{"keyname", "KeyName", KeyNameWidth};
-constexpr TextField DateField{"date", "Date", DateWidth};
-constexpr TextField LastNameField{"lastname", "LastName", LastNameWidth};
-constexpr TextField FirstNameField{"firstname", "FirstName", FirstNameWidth};
+constexpr TextField KeyNameField{GolferField::KeyName, KeyNameWidth};
+constexpr TextField DateField{GolferField::Date, DateWidth};
+constexpr TextField LastNameField{GolferField::LastName, LastNameWidth};
+constexpr TextField FirstNameField{GolferField::FirstName, FirstNameWidth};
 
 // One golfer being built: where its findings go.
 struct Build {
   const GolferFields& Fields;
   ImportSource& Source;
   ImportGolfer& Golfer;
+  std::string Transliterated = {};  // what --transliterate wrote, for the golfer's note
 
   void Refuse(const FieldValue* value, const std::string& column, const std::string& message) {
     Source.Refusals.push_back(
@@ -35,23 +37,15 @@ struct Build {
     Source.Notes.push_back(
         {Source.Name, value ? value->Line : Fields.Line, value ? value->Label : column, message});
   }
+  const FieldValue* Find(GolferField field) const {
+    const auto& value = Fields[field];
+    return value ? &*value : nullptr;
+  }
 };
-
-const FieldValue* Find(const GolferFields& fields, const std::string& name) {
-  auto it = fields.Values.find(name);
-  return it == fields.Values.end() ? nullptr : &it->second;
-}
-
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 bool IsEmpty(const FieldValue* value) {
   return !value || value->Type == FieldValue::Kind::Null ||
-         (value->Type == FieldValue::Kind::Text && Trimmed(value->Text).empty());
+         (value->Type == FieldValue::Kind::Text && IsBlankCell(value->Text));
 }
 
 std::string Quoted(const std::string& utf8) {
@@ -72,40 +66,89 @@ std::string ShownCodePoint(char32_t cp) {
   return shown + "\" (" + hex + ")";
 }
 
-// The stored bytes of a text field without trailing blanks; nothing after a refusal.
-std::optional<std::string> TextOf(Build& b, const TextField& field) {
-  const FieldValue* value = Find(b.Fields, field.Name);
-  if (IsEmpty(value)) return std::string();
-  // A number where a text belongs (a date a program wrote as 20260102) is taken as written.
-  if (value->Type == FieldValue::Kind::Bool) {
-    b.Refuse(value, field.Shown, "must be a text, not " + value->Text);
-    return std::nullopt;
+// A number rounded as golf rounds a typed one; the input's one note says so, with its first.
+void NoteRounding(Build& b, const FieldValue* value, const std::string& column, long stored) {
+  ImportSource& source = b.Source;
+  const int count = ++source.RoundedNumbers;
+  std::string message = TrimmedCell(value->Text) + " stored as " + std::to_string(stored) +
+                        ": numbers with decimals are rounded as golf rounds a typed number, to "
+                        "the nearest whole number and halves to the even one";
+  if (count == 1) {
+    source.RoundedNote = source.Notes.size();
+    b.Note(value, column, message);
+    return;
   }
-  std::string text = value->Text;
-  // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
-  // typed in front of it) by one more apostrophe; its JSON takes texts as they are.
-  const size_t first = text.find_first_not_of('\'');
-  if (b.Fields.FromCsv && first != std::string::npos && first > 0 &&
-      std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
-    text.erase(0, 1);
-  }
+  Finding& note = source.Notes[source.RoundedNote];
+  const size_t cut = note.Message.find(" (");
+  note.Message =
+      note.Message.substr(0, cut) + " (" + std::to_string(count) + " numbers of the file rounded)";
+}
+
+// The UTF-8 of a text as code-page-437 bytes, letters the code page lacks written as their
+// nearest ones when the rules allow; nothing after a refusal.
+std::optional<std::string> Cp437Text(Build& b, const FieldValue* value, const std::string& column,
+                                     const std::string& text) {
   TextProblem problem;
-  std::optional<std::string> stored = StoredText(text, problem);
+  std::string written;
+  std::optional<std::string> stored =
+      StoredText(text, problem, b.Source.Rules.Transliterate ? &written : nullptr);
   if (!stored) {
     // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
-    b.Refuse(value, field.Shown,
+    b.Refuse(value, column,
              problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
                                                       : Quoted(text) + " " + problem.Text);
     return std::nullopt;
   }
+  if (!written.empty()) {
+    b.Transliterated += (b.Transliterated.empty() ? "" : ", ") + Quoted(text) + " written as " +
+                        Quoted(Cp437ToUtf8(*stored));
+  }
+  return stored;
+}
+
+// The stored bytes of a text without trailing blanks, checked against its field's width.
+std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
+                                  const std::string& text, size_t width) {
+  std::optional<std::string> stored = Cp437Text(b, value, column, text);
+  if (!stored) return std::nullopt;
   std::string kept = TrimTrailingBlanks(*stored);
-  if (kept.size() > field.Width) {
-    b.Refuse(value, field.Shown,
+  if (kept.size() > width) {
+    b.Refuse(value, column,
              Quoted(TrimTrailingBlanks(text)) + " is " + Characters(kept.size()) +
-                 " long; golf keeps at most " + std::to_string(field.Width));
+                 " long; golf keeps at most " + std::to_string(width));
     return std::nullopt;
   }
   return kept;
+}
+
+// The text of a field as the input gives it: a CSV cell without its blanks at either end and
+// without the apostrophe golf-export leads a formula-like text with.
+std::optional<std::string> InputText(Build& b, const FieldValue* value, const char* column) {
+  // A number where a text belongs (a date a program wrote as 20260102) is taken as written.
+  if (value->Type == FieldValue::Kind::Bool) {
+    b.Refuse(value, column, "must be a text, not " + value->Text);
+    return std::nullopt;
+  }
+  if (!b.Fields.FromCsv) return value->Text;
+  std::string text = TrimmedCell(value->Text);
+  // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
+  // typed in front of it) by one more apostrophe; its JSON takes texts as they are.
+  const size_t first = text.find_first_not_of('\'');
+  if (first != std::string::npos && first > 0 &&
+      std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
+// The stored bytes of a text field without trailing blanks; nothing after a refusal.
+std::optional<std::string> TextOf(Build& b, const TextField& field) {
+  const FieldValue* value = b.Find(field.Field);
+  if (IsEmpty(value)) return std::string();
+  const char* column = FieldLabel(field.Field);
+  std::optional<std::string> text = InputText(b, value, column);
+  if (!text) return std::nullopt;
+  return Fitted(b, value, column, *text, field.Width);
 }
 
 // A number field; nothing when it is empty or refused (refused then says which).
@@ -113,25 +156,99 @@ std::optional<int16_t> NumberOf(Build& b, const FieldValue* value, const std::st
                                 long minimum, long maximum, bool& refused) {
   refused = false;
   if (IsEmpty(value)) return std::nullopt;
-  std::optional<long> number;
+  NumberRead read;
   if (value->Type == FieldValue::Kind::Number || value->Type == FieldValue::Kind::Text) {
-    number = WholeNumber(value->Text, minimum, maximum);
+    read = ReadCellNumber(value->Text, minimum, maximum);
   }
-  if (!number) {
+  if (!read.Number) {
     b.Refuse(value, column,
-             Quoted(value->Text) + " is not a whole number from " + std::to_string(minimum) +
-                 " to " + std::to_string(maximum));
+             Quoted(value->Text) +
+                 (read.Problem == NumberProblem::OutOfRange ? " is out of range: golf keeps "
+                                                            : " is not a number: golf keeps ") +
+                 "whole numbers from " + std::to_string(minimum) + " to " +
+                 std::to_string(maximum));
     refused = true;
     return std::nullopt;
   }
-  return static_cast<int16_t>(*number);
+  if (read.Number->Rounded) NoteRounding(b, value, column, read.Number->Value);
+  return static_cast<int16_t>(read.Number->Value);
 }
 
-bool MarkOf(const FieldValue* value) {
+// The date to store: golf-export's own Date as written when its DateISO stands beside it (the
+// typed text golf keeps), else a date a spreadsheet writes in golf's form, else the DateISO.
+std::optional<std::string> DateOf(Build& b) {
+  const FieldValue* date = b.Find(GolferField::Date);
+  const FieldValue* iso = b.Find(GolferField::DateIso);
+  if (date && iso) return TextOf(b, DateField);
+  const FieldValue* value = IsEmpty(date) ? iso : date;
+  if (IsEmpty(value)) return std::string();
+  const char* column = value == date ? "Date" : "DateISO";
+  std::optional<std::string> text = InputText(b, value, column);
+  if (!text) return std::nullopt;
+  DateRead read = ReadCellDate(*text, b.Source.Rules.Dates);
+  if (!read.Problem.empty()) {
+    b.Refuse(value, column, read.Problem);
+    return std::nullopt;
+  }
+  return Fitted(b, value, column, read.Text, DateField.Width);
+}
+
+// One Name column: "Last, First", or "First Last" with the last word as the last name.
+void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::string>& first) {
+  const FieldValue* value = b.Find(GolferField::Name);
+  last = first = std::string();
+  if (IsEmpty(value)) return;
+  std::optional<std::string> text = InputText(b, value, "Name");
+  if (!text) {
+    last = first = std::nullopt;
+    return;
+  }
+  std::string lastText;
+  std::string firstText;
+  const size_t comma = text->find(',');
+  if (comma != std::string::npos) {
+    lastText = TrimmedCell(std::string_view(*text).substr(0, comma));
+    firstText = TrimmedCell(std::string_view(*text).substr(comma + 1));
+  } else {
+    const size_t blank = text->find_last_of(' ');
+    lastText = blank == std::string::npos ? *text : text->substr(blank + 1);
+    firstText = blank == std::string::npos ? "" : TrimmedCell(text->substr(0, blank));
+  }
+  last = Fitted(b, value, "Name", lastText, LastNameField.Width);
+  first = Fitted(b, value, "Name", firstText, FirstNameField.Width);
+}
+
+// A golfer's name as the input gives it, for messages: the key name, or the last and first name,
+// letters a to z upper-cased as a key is.
+std::string NameAsGiven(const Build& b) {
+  auto given = [&](GolferField field) {
+    const FieldValue* value = b.Find(field);
+    return value && value->Type == FieldValue::Kind::Text ? TrimmedCell(value->Text)
+                                                          : std::string();
+  };
+  std::string name = given(GolferField::KeyName);
+  if (name.empty()) name = given(GolferField::Name);
+  if (name.empty()) {
+    name = given(GolferField::LastName);
+    const std::string first = given(GolferField::FirstName);
+    if (!name.empty() && !first.empty()) name += ' ';
+    name += first;
+  }
+  return UpperCase(name);
+}
+
+bool MarkOf(Build& b) {
+  const FieldValue* value = b.Find(GolferField::Marked);
   if (IsEmpty(value)) return false;
-  std::string text = Trimmed(value->Text);
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text == "*" || text == "true" || text == "yes";
+  std::optional<bool> mark = ReadCellMark(value->Text);
+  if (!mark) {
+    b.Refuse(value, "Marked",
+             Quoted(value->Text) +
+                 " is not a mark: *, y, yes, x, true or 1 mark a golfer for deletion; an empty "
+                 "cell, n, no, false or 0 do not");
+    return false;
+  }
+  return *mark;
 }
 
 int HexDigit(char c) {
@@ -142,9 +259,9 @@ int HexDigit(char c) {
 }
 
 void ReadReserved(Build& b) {
-  const FieldValue* value = Find(b.Fields, "reserved");
+  const FieldValue* value = b.Find(GolferField::Reserved);
   if (IsEmpty(value)) return;
-  std::string hex = Trimmed(value->Text);
+  std::string hex = TrimmedCell(value->Text);
   bool sound = value->Type == FieldValue::Kind::Text && hex.size() == 128;
   for (size_t i = 0; sound && i < hex.size(); ++i) sound = HexDigit(hex[i]) >= 0;
   if (!sound) {
@@ -162,11 +279,14 @@ void ReadReserved(Build& b) {
 int ReadRounds(Build& b) {
   int held = 0;
   for (int k = 1; k <= RoundCount; ++k) {
-    const std::string n = std::to_string(k);
-    const FieldValue* score = Find(b.Fields, "score" + n);
-    const FieldValue* rating = Find(b.Fields, "courserating" + n);
+    const auto& scoreSlot = b.Fields.Scores[size_t(k - 1)];
+    const auto& ratingSlot = b.Fields.Ratings[size_t(k - 1)];
+    const FieldValue* score = scoreSlot ? &*scoreSlot : nullptr;
+    const FieldValue* rating = ratingSlot ? &*ratingSlot : nullptr;
     if (IsEmpty(score) && IsEmpty(rating)) continue;
+    b.Golfer.Given.Rounds = true;
     if (IsEmpty(score) != IsEmpty(rating)) {
+      const std::string n = std::to_string(k);
       const FieldValue* given = IsEmpty(score) ? rating : score;
       b.Refuse(given, given->Label,
                IsEmpty(score) ? "round " + n + " has a course rating and no score"
@@ -174,38 +294,24 @@ int ReadRounds(Build& b) {
       continue;
     }
     bool refused = false;
-    auto s = NumberOf(b, score, "Score" + n, -32768, 32767, refused);
-    auto r = NumberOf(b, rating, "CourseRating" + n, -32768, 32767, refused);
+    auto s = NumberOf(b, score, score->Label, -32768, 32767, refused);
+    auto r = NumberOf(b, rating, rating->Label, -32768, 32767, refused);
     if (!s || !r) continue;
-    b.Golfer.Record.Rounds[k - 1] = Round{*s, *r};
+    b.Golfer.Record.Rounds[size_t(k - 1)] = Round{*s, *r};
     if (*s != 0 || *r != 0) held = k;
   }
   // Columns past the twentieth round are read only to refuse them.
-  for (const auto& [name, value] : b.Fields.Values) {
-    size_t digits = name.rfind("score", 0) == 0 ? 5 : name.rfind("courserating", 0) == 0 ? 12 : 0;
-    if (digits == 0 || name.size() == digits || name.size() > digits + 4) continue;
-    if (name.find_first_not_of("0123456789", digits) != std::string::npos) continue;
-    if (std::stoi(name.substr(digits)) > RoundCount && !IsEmpty(&value)) {
-      b.Refuse(&value, value.Label, "more than 20 rounds: golf keeps the 20 most recent");
-      break;
-    }
+  if (b.Fields.PastTwenty && !IsEmpty(&*b.Fields.PastTwenty)) {
+    b.Refuse(&*b.Fields.PastTwenty, b.Fields.PastTwenty->Label,
+             "more than 20 rounds: golf keeps the 20 most recent");
   }
   return held;
 }
 
 void ComputeStoredHandicap(Build& b) {
-  GolferRecord& record = b.Golfer.Record;
-  // The calculation would store a count above 20 as 20; the count to date is kept as given.
-  record.Handicap = HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
-
-  const FieldValue* given = Find(b.Fields, "handicap");
-  if (IsEmpty(given)) return;
-  std::optional<long> number = WholeNumber(given->Text, -32768, 32767);
-  if (!number || *number != record.Handicap) {
-    b.Note(given, "Handicap",
-           given->Text + " in the file, " + std::to_string(record.Handicap) +
-               " worked out from the rounds; " + std::to_string(record.Handicap) + " is stored");
-  }
+  b.Golfer.Record.Handicap = WorkedOutHandicap(b.Golfer.Record);
+  const FieldValue* given = b.Find(GolferField::Handicap);
+  if (!IsEmpty(given)) b.Golfer.Handicap = *given;
 }
 
 }  // namespace
@@ -214,17 +320,13 @@ std::string Describe(const Finding& finding) {
   std::string out = finding.File;
   if (finding.Line > 0) out += ':' + std::to_string(finding.Line);
   out += ": ";
+  if (!finding.Golfer.empty()) out += finding.Golfer + ": ";
   if (!finding.Column.empty()) out += finding.Column + ": ";
   return out + finding.Message;
 }
 
-std::string CanonicalName(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    if (c == ' ' || c == '\t') continue;
-    out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return out;
+int16_t WorkedOutHandicap(const GolferRecord& record) {
+  return HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
 }
 
 std::string KeyAsCompared(const std::string& key) {
@@ -232,7 +334,7 @@ std::string KeyAsCompared(const std::string& key) {
 }
 
 std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum) {
-  std::string t = Trimmed(text);
+  std::string t = TrimmedCell(text);
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -253,7 +355,8 @@ std::optional<long> WholeNumber(const std::string& text, long minimum, long maxi
   return value;
 }
 
-std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem) {
+std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
+                                      std::string* written) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     std::optional<char32_t> cp = DecodeUtf8(utf8, i);
@@ -263,9 +366,18 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
     }
     std::optional<uint8_t> byte = UnicodeToCp437(*cp);
     if (!byte || *cp < 0x20 || *cp == 0x7F) {
+      std::optional<std::string> nearest =
+          *cp < 0x20 || *cp == 0x7F ? std::nullopt : NearestCp437(*cp);
+      if (nearest && written) {
+        out += *nearest;
+        *written += *nearest;
+        continue;
+      }
       problem = {
           TextProblemKind::NotInCodePage,
           "holds " + ShownCodePoint(*cp) + ", which golf cannot store (code page 437 lacks it)"};
+      if (nearest)
+        problem.Text += "; --transliterate writes it as \"" + Cp437ToUtf8(*nearest) + "\"";
       return std::nullopt;
     }
     out += static_cast<char>(*byte);
@@ -276,15 +388,31 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
 ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   ImportGolfer golfer;
   golfer.Line = fields.Line;
+  const size_t firstRefusal = source.Refusals.size();
+  const size_t firstNote = source.Notes.size();
   Build b{fields, source, golfer};
   GolferRecord& record = golfer.Record;
 
   auto key = TextOf(b, KeyNameField);
-  auto date = TextOf(b, DateField);
-  auto last = TextOf(b, LastNameField);
-  auto first = TextOf(b, FirstNameField);
+  auto date = DateOf(b);
+  std::optional<std::string> last;
+  std::optional<std::string> first;
+  const bool namesGiven = fields[GolferField::LastName] || fields[GolferField::FirstName];
+  if (namesGiven || !fields[GolferField::Name]) {
+    last = TextOf(b, LastNameField);
+    first = TextOf(b, FirstNameField);
+  } else {
+    NamesOf(b, last, first);
+  }
+  GivenFields& given = golfer.Given;
+  given.KeyName = !IsEmpty(b.Find(GolferField::KeyName));
+  given.Date = !IsEmpty(b.Find(GolferField::Date)) || !IsEmpty(b.Find(GolferField::DateIso));
+  given.LastName =
+      namesGiven ? !IsEmpty(b.Find(GolferField::LastName)) : !IsEmpty(b.Find(GolferField::Name));
+  given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
+  given.Marked = !IsEmpty(b.Find(GolferField::Marked));
   if (key && KeyAsCompared(*key).empty() && last && first) {
-    // Made from the names as the sample club makes its key names.
+    // Made from the names as written, one blank between them, as the sample club makes its keys.
     std::string made = *last;
     if (!made.empty() && !first->empty()) made += ' ';
     made += *first;
@@ -294,7 +422,7 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
     golfer.Key = KeyAsCompared(*key);
     // A name already refused says why there is no key.
     if (golfer.Key.empty() && last && first) {
-      b.Refuse(Find(fields, "keyname"), "KeyName",
+      b.Refuse(b.Find(GolferField::KeyName), "KeyName",
                "no key name, and no last or first name to make one from");
     }
     record.KeyName = FitField(UpperCase(*key), KeyNameField.Width);
@@ -302,13 +430,15 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   if (date) record.Date = FitField(*date, DateField.Width);
   if (last) record.LastName = FitField(*last, LastNameField.Width);
   if (first) record.FirstName = FitField(*first, FirstNameField.Width);
-  record.Mark = MarkOf(Find(fields, "marked")) ? '*' : ' ';
+  record.Mark = MarkOf(b) ? '*' : ' ';
   ReadReserved(b);
 
   const int held = ReadRounds(b);
+  golfer.RoundsHeld = held;
   bool refused = false;
-  const FieldValue* total = Find(fields, "totalscores");
+  const FieldValue* total = b.Find(GolferField::TotalScores);
   auto count = NumberOf(b, total, "TotalScores", 0, 32767, refused);
+  given.TotalScores = count.has_value();
   record.TotalScores = count ? *count : static_cast<int16_t>(held);
   if (count && *count < held) {
     b.Note(total, "TotalScores",
@@ -317,18 +447,31 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
                " in the handicap");
   }
   ComputeStoredHandicap(b);
+  if (!b.Transliterated.empty()) {
+    b.Note(nullptr, "", b.Transliterated + " (code page 437 lacks the letters; --transliterate)");
+  }
+  // The findings of a golfer name it: by the key, or, where none could be stored, by the names
+  // the input gives.
+  const std::string name = golfer.Key.empty() ? NameAsGiven(b) : Cp437ToUtf8(golfer.Key);
+  golfer.Shown = name;
+  for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) source.Refusals[i].Golfer = name;
+  for (size_t i = firstNote; i < source.Notes.size(); ++i) {
+    if (i != source.RoundedNote || source.RoundedNumbers == 0) source.Notes[i].Golfer = name;
+  }
   return golfer;
 }
 
 void RefuseRepeatedKeys(ImportSource& source) {
-  std::map<std::string, long> firstLine;
+  std::unordered_map<std::string, long> firstLine;
+  firstLine.reserve(source.Golfers.size());
   for (ImportGolfer& golfer : source.Golfers) {
     if (golfer.Key.empty()) continue;
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
     if (added) continue;
-    source.Refusals.push_back({source.Name, golfer.Line, "KeyName",
-                               '"' + Cp437ToUtf8(golfer.Key) + "\" is given twice; line " +
-                                   std::to_string(it->second) + " has it already"});
+    source.Refusals.push_back(
+        {source.Name, golfer.Line, "KeyName",
+         "given twice; line " + std::to_string(it->second) + " has it already",
+         Cp437ToUtf8(golfer.Key)});
     golfer.Refused = true;
   }
 }

@@ -11,6 +11,9 @@
 // Makes the golfer of one row or object; it is marked Refused when a refusal was added.
 ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source);
 
+// The handicap golf works out from the record's rounds and count.
+int16_t WorkedOutHandicap(const GolferRecord& record);
+
 // Refuses every golfer whose key name an earlier one in the input has already.
 void RefuseRepeatedKeys(ImportSource& source);
 
@@ -23,8 +26,10 @@ struct TextProblem {
 };
 
 // UTF-8 text as code-page-437 bytes; nothing, with the reason in problem, for text that is not
-// UTF-8 or holds a character the code page lacks (control characters included).
-std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem);
+// UTF-8 or holds a character the code page lacks (control characters included). Given written,
+// a letter the code page lacks is written as its nearest ones instead, which written collects.
+std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
+                                      std::string* written = nullptr);
 
 // A key name as golf stores and compares it: letters a to z upper-cased, trailing blanks gone.
 std::string KeyAsCompared(const std::string& key);

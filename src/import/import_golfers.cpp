@@ -17,6 +17,7 @@
 #include "import/json_reader.h"
 #include "import/merge.h"
 #include "import/run_import.h"
+#include "records/startup_checks.h"
 #include "text/failure.h"
 
 namespace {
@@ -47,6 +48,7 @@ bool LooksLikeJson(const std::string& text) {
 ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
   ImportSource source;
   source.Name = request.Path == "-" ? "(standard input)" : request.Path;
+  source.Rules = request.Rules;
   if (request.Deleted) {
     ReadDeletedGolfers(text, request.Keys, source);
   } else if (LooksLikeJson(text)) {
@@ -65,10 +67,37 @@ size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
-int Refused(std::ostream& err, size_t refusals, size_t held) {
-  err << "golf-import: " << refusals << (refusals == 1 ? " refusal" : " refusals")
-      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+// Golfers refused and reasons apart: one golfer may have several, a file refusal none.
+int Refused(std::ostream& err, int golfers, size_t refusals, size_t held) {
+  err << "golf-import: ";
+  if (golfers > 0) {
+    err << Golfers(golfers) << " refused, " << refusals << (refusals == 1 ? " reason" : " reasons");
+  } else {
+    err << refusals << (refusals == 1 ? " refusal" : " refusals");
+  }
+  err << "; nothing was written (GOLF.DAT holds " << held << ")\n";
   return 1;
+}
+
+// "1 golfer added, 2 updated", as the mode counts them; would gives the dry run's form.
+std::string Counts(const MergeResult& merge, const ImportRequest& request, bool would) {
+  std::string out = Golfers(merge.Added) + (would ? " would be" : "") +
+                    (request.Deleted ? " restored" : " added");
+  switch (request.Existing) {
+    case ExistingGolfer::Refuse:
+    case ExistingGolfer::Replace:
+      out += ", " + std::to_string(merge.Replaced) + " replaced";
+      break;
+    case ExistingGolfer::Update:
+      out += ", " + std::to_string(merge.Updated) + " updated";
+      if (merge.Unchanged > 0) out += ", " + std::to_string(merge.Unchanged) + " unchanged";
+      break;
+    case ExistingGolfer::Skip:
+      out += ", " + std::to_string(merge.Skipped) + " left as " +
+             (merge.Skipped == 1 ? "it was" : "they were") + " (in GOLF.DAT already)";
+      break;
+  }
+  return out;
 }
 
 // A purge cut before its rename leaves its journal and its new file, and lines in DELETED.DTA
@@ -91,8 +120,17 @@ int DataRefused(std::ostream& err, const DataRead& data) {
   return inUse || data.Problem == DataProblem::TooMany ? 1 : 2;
 }
 
-const char* AddedWord(const ImportRequest& request) {
-  return request.Deleted ? " restored, " : " added, ";
+// A dry run is refused as the import would be while someone holds the lock, which it only
+// looks at.
+std::optional<DataRead> LockHeldElsewhere() {
+  std::optional<LockRefusal> refusal = LockHeldOnData();
+  if (!refusal) return std::nullopt;
+  DataRead held;
+  held.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
+                 : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                 : DataProblem::Unreadable;
+  held.Message = refusal->Message;
+  return held;
 }
 
 // Under the lock: merged again when golf changed the file since it was looked at, then written.
@@ -106,13 +144,13 @@ int WriteUnderLock(const ImportRequest& request, const ImportSource& source, con
     return DataRefused(err, current);
   }
   if (current.Records != data.Records) {
-    merge = MergeGolfers(current.Records, source, request.Replace);
+    merge = MergeGolfers(current.Records, source, request.Existing);
     if (!merge.Refusals.empty()) {
       ImportReport again;
       for (const Finding& f : merge.Refusals) again.Finding(f, false);
       again.Print(out, err);
       ReleaseDataFile(locked);
-      return Refused(err, merge.Refusals.size(), current.Records.size());
+      return Refused(err, RefusedGolfers(merge), merge.Refusals.size(), current.Records.size());
     }
   }
   ReplaceResult result = ReplaceWithImported(locked, merge.Records);
@@ -124,9 +162,13 @@ int WriteUnderLock(const ImportRequest& request, const ImportSource& source, con
         << "\n";
     return 2;
   }
-  err << "golf-import: " << Golfers(merge.Added) << AddedWord(request) << merge.Replaced
-      << " replaced; GOLF.DAT now holds " << merge.Records.size() << "\n";
-  return 0;
+  // Said once the new file is in place, never before.
+  ImportReport changes;
+  DescribeChanges(changes, source, merge);
+  changes.Print(out, err);
+  err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT now holds "
+      << merge.Records.size() << "\n";
+  return FinishOutput(ImportCommandLine(), out, err, 0);
 }
 
 }  // namespace
@@ -148,22 +190,23 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
 
   DataRead data = LookAtDataFile();
   if (data.Problem != DataProblem::None) return DataRefused(err, data);
-  MergeResult merge = MergeGolfers(data.Records, source, request.Replace);
+  MergeResult merge = MergeGolfers(data.Records, source, request.Existing);
   ImportReport report;
   Describe(report, source, merge, data, request.DryRun, request.Deleted);
   report.Print(out, err);
   if (RefusalCount(source, merge) > 0) {
-    return Refused(err, RefusalCount(source, merge), data.Records.size());
+    return Refused(err, RefusedGolfers(merge), RefusalCount(source, merge), data.Records.size());
   }
   if (request.DryRun) {
-    err << "golf-import: dry run: " << Golfers(merge.Added) << " would be" << AddedWord(request)
-        << merge.Replaced << " replaced; GOLF.DAT would hold " << merge.Records.size()
-        << "; nothing was written\n";
+    if (std::optional<DataRead> held = LockHeldElsewhere())
+      return FinishOutput(ImportCommandLine(), out, err, DataRefused(err, *held));
+    err << "golf-import: dry run: " << Counts(merge, request, true) << "; GOLF.DAT would hold "
+        << merge.Records.size() << "; nothing was written\n";
     return FinishOutput(ImportCommandLine(), out, err, 0);
   }
-  if (merge.Added == 0 && merge.Replaced == 0) {
-    err << "golf-import: " << Golfers(0) << AddedWord(request)
-        << "0 replaced; GOLF.DAT unchanged, holds " << data.Records.size() << "\n";
+  if (merge.Records == data.Records) {
+    err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT unchanged, holds "
+        << data.Records.size() << "\n";
     return 0;
   }
   return WriteUnderLock(request, source, data, std::move(merge), out, err);

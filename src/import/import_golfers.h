@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "import/import_types.h"
+#include "import/merge.h"
+
 // What the arguments of golf-import ask for.
 struct ImportRequest {
   bool DryRun = false;
-  bool Replace = false;
+  ExistingGolfer Existing = ExistingGolfer::Refuse;
   bool Deleted = false;
+  CellRules Rules;
   std::vector<std::string> Keys;
   std::string Path;
 };

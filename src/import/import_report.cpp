@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "import/golfer_changes.h"
 #include "records/program_files.h"
 
 namespace {
@@ -61,6 +62,7 @@ void ImportReport::Finding(const ::Finding& f, bool note) {
   std::string text = "golf-import: " + f.File;
   if (f.Line > 0) text += ':' + std::to_string(f.Line);
   text += note ? ": note: " : ": ";
+  if (!f.Golfer.empty()) text += f.Golfer + ": ";
   if (!f.Column.empty()) text += f.Column + ": ";
   Entries.push_back({f.Line, false, text + f.Message});
 }
@@ -81,19 +83,53 @@ void ImportReport::Print(std::ostream& out, std::ostream& err) {
   out.flush();
 }
 
+namespace {
+
+std::string GolferLine(const ImportSource& source, const GolferOutcome& outcome) {
+  std::string text = source.Name + ":" + std::to_string(outcome.Line) + ": ";
+  if (!outcome.Key.empty()) text += outcome.Key + ": ";
+  return text;
+}
+
+std::string Record(int number) {
+  return "record " + std::to_string(number);
+}
+
+}  // namespace
+
 void Describe(ImportReport& report, const ImportSource& source, const MergeResult& merge,
               const DataRead& data, bool dryRun, bool deleted) {
   if (dryRun) {
     for (const GolferOutcome& outcome : merge.Outcomes) {
-      std::string text = source.Name + ":" + std::to_string(outcome.Line) + ": ";
-      if (!outcome.Key.empty()) text += outcome.Key + ": ";
+      std::string text = GolferLine(source, outcome);
+      // The record as it will stand, worked out only for the dry run that says it.
+      const bool stored = outcome.RecordNumber > 0 &&
+                          size_t(outcome.RecordNumber) <= merge.Records.size() &&
+                          outcome.Result != GolferOutcome::Kind::Refused;
+      const std::string summary =
+          stored ? StoredSummary(merge.Records[size_t(outcome.RecordNumber - 1)]) : "";
+      const std::string changes = outcome.Changes.empty() ? "nothing changes" : outcome.Changes;
       switch (outcome.Result) {
         case GolferOutcome::Kind::Added:
-          text += std::string(deleted ? "would be restored" : "would be added") + " as record " +
-                  std::to_string(outcome.RecordNumber);
+          text += std::string(deleted ? "would be restored" : "would be added") + " as " +
+                  Record(outcome.RecordNumber) + ": " + summary;
           break;
         case GolferOutcome::Kind::Replaced:
-          text += "would replace record " + std::to_string(outcome.RecordNumber);
+          text += "would replace " + Record(outcome.RecordNumber) + ": " + changes + "; then " +
+                  summary;
+          break;
+        case GolferOutcome::Kind::Updated:
+          text +=
+              "would update " + Record(outcome.RecordNumber) + ": " + changes + "; then " + summary;
+          break;
+        case GolferOutcome::Kind::Unchanged:
+          text += Record(outcome.RecordNumber) +
+                  " would stay as it is: the input gives nothing "
+                  "that differs";
+          break;
+        case GolferOutcome::Kind::Skipped:
+          text += "in GOLF.DAT already (" + Record(outcome.RecordNumber) +
+                  "), left as it is (--skip-existing)";
           break;
         case GolferOutcome::Kind::Refused:
           text += "refused";
@@ -103,6 +139,7 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
     }
   }
   for (const Finding& f : source.Notes) report.Finding(f, true);
+  for (const Finding& f : merge.Notes) report.Finding(f, true);
   for (const Finding& f : source.Refusals) report.Finding(f, false);
   for (const Finding& f : merge.Refusals) report.Finding(f, false);
   if (data.TailBytes > 0) {
@@ -110,5 +147,16 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
                     "it ends in " + std::to_string(data.TailBytes) +
                         " bytes that are not a whole record; the new file leaves them out"},
                    true);
+  }
+}
+
+void DescribeChanges(ImportReport& report, const ImportSource& source, const MergeResult& merge) {
+  for (const GolferOutcome& outcome : merge.Outcomes) {
+    const bool replaced = outcome.Result == GolferOutcome::Kind::Replaced;
+    if (!replaced && outcome.Result != GolferOutcome::Kind::Updated) continue;
+    report.Entries.push_back({outcome.Line, true,
+                              GolferLine(source, outcome) + Record(outcome.RecordNumber) +
+                                  (replaced ? " replaced: " : " updated: ") +
+                                  (outcome.Changes.empty() ? "nothing changed" : outcome.Changes)});
   }
 }

@@ -24,3 +24,6 @@ struct ImportReport {
 
 void Describe(ImportReport& report, const ImportSource& source, const MergeResult& merge,
               const DataRead& data, bool dryRun, bool deleted);
+
+// After a real run: one line a golfer whose record was replaced or updated, saying what changed.
+void DescribeChanges(ImportReport& report, const ImportSource& source, const MergeResult& merge);

@@ -236,10 +236,6 @@ FieldValue ToField(const JsonValue& value, const std::string& label) {
   return field;
 }
 
-const std::set<std::string> KnownMembers = {
-    "keyname",  "date",     "lastname",     "firstname",          "marked", "totalscores",
-    "handicap", "reserved", "recordnumber", "recomputedhandicap", "rounds", "dateiso"};
-
 void ReadRounds(const JsonValue& rounds, GolferFields& fields, ImportSource& source) {
   if (rounds.Type == JsonValue::Kind::Null) return;
   if (rounds.Type != JsonValue::Kind::Array) {
@@ -258,9 +254,13 @@ void ReadRounds(const JsonValue& rounds, GolferFields& fields, ImportSource& sou
     for (size_t m = 0; m < round.Items.size(); ++m) {
       const std::string& name = round.Names[m];
       const JsonValue& value = round.Items[m];
-      std::string canonical = CanonicalName(name);
-      if (canonical == "score" || canonical == "courserating") {
-        fields.Values[canonical + n] = ToField(value, label + "." + name);
+      const std::string canonical = CanonicalName(name);
+      auto& slots = canonical == "score" ? fields.Scores : fields.Ratings;
+      if (canonical != "score" && canonical != "courserating") continue;
+      if (k < size_t(RoundCount)) {
+        slots[k] = ToField(value, label + "." + name);
+      } else if (!fields.PastTwenty) {
+        fields.PastTwenty = ToField(value, label + "." + name);
       }
     }
   }
@@ -299,11 +299,13 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
     for (size_t m = 0; m < item.Items.size(); ++m) {
       const std::string& name = item.Names[m];
       const JsonValue& value = item.Items[m];
-      std::string canonical = CanonicalName(name);
-      if (canonical == "rounds") {
+      const ColumnMeaning meaning = MeaningOfColumn(name);
+      if (CanonicalName(name) == "rounds") {
         ReadRounds(value, fields, source);
-      } else if (KnownMembers.count(canonical)) {
-        fields.Values[canonical] = ToField(value, name);
+      } else if (meaning.What == ColumnMeaning::Kind::Field) {
+        fields[meaning.Field] = ToField(value, name);
+      } else if (meaning.What == ColumnMeaning::Kind::Ignored) {
+        continue;
       } else if (unread.insert(name).second) {
         source.Notes.push_back({source.Name, value.Line, "", "member not read: " + name});
       }

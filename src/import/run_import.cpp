@@ -13,9 +13,10 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: golf-import [-C DIR] [--dry-run] [--replace] FILE\n"
-    "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run] [--replace]\n"
-    "                   [FILE]\n";
+    "Usage: golf-import [-C DIR] [--dry-run] [--replace | --update | --skip-existing]\n"
+    "                   [--date-order dmy|mdy] [--transliterate] FILE\n"
+    "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run]\n"
+    "                   [--replace | --update | --skip-existing] [FILE]\n";
 
 constexpr const char* Help =
     "\n"
@@ -25,21 +26,31 @@ constexpr const char* Help =
     "Everything is checked first: with any refusal nothing is written, and every\n"
     "refusal is listed with its file, line and column.\n"
     "\n"
-    "  --dry-run      check and say what would be done, one line a golfer; write\n"
-    "                 nothing\n"
-    "  --replace      a golfer whose key name is in GOLF.DAT already takes that\n"
-    "                 record's place (otherwise it is refused)\n"
-    "  --deleted      restore purged golfers from DELETED.DTA\n"
-    "  --key KEY      with --deleted: only this golfer (may be given again)\n"
-    "  -C DIR         work in DIR, as if started there: its GOLF.DAT, and FILE\n"
-    "                 taken from it\n"
-    "  -h, --help     show this help and end\n"
-    "  -V, --version  show the version and end\n"
+    "  --dry-run        check and say what would be done and stored, one line a\n"
+    "                   golfer; write nothing\n"
+    "A golfer whose key name is in GOLF.DAT already is refused, unless:\n"
+    "  --replace        the golfer takes that record's place, scores and all\n"
+    "  --update         only the fields the file gives change; the scores and the\n"
+    "                   handicap stay unless it gives rounds\n"
+    "  --skip-existing  that record is left as it is\n"
+    "  --date-order dmy|mdy\n"
+    "                   how a date such as 01/12/2026 is read (day/month/year or\n"
+    "                   month/day/year) when it could be read both ways\n"
+    "  --transliterate  write letters code page 437 lacks (ł, ø, Ó) as their\n"
+    "                   nearest ones (l, o, O) instead of refusing them\n"
+    "  --deleted        restore purged golfers from DELETED.DTA\n"
+    "  --key KEY        with --deleted: only this golfer (may be given again)\n"
+    "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
+    "                   taken from it\n"
+    "  -h, --help       show this help and end\n"
+    "  -V, --version    show the version and end\n"
     "\n"
-    "CSV columns are found by name: KeyName, Date, LastName, FirstName, Marked,\n"
-    "TotalScores, Score1 and CourseRating1 to Score20 and CourseRating20; KeyName,\n"
-    "or LastName and FirstName, are needed. The handicap is worked out by golf's\n"
-    "own calculation. golf must not be running on the folder.\n"
+    "CSV columns are found by name, case, blanks and punctuation aside: KeyName,\n"
+    "Date (or DateISO), LastName (Surname, Family name, Last), FirstName\n"
+    "(Forename, Given name, First), or one Name column (\"First Last\" or \"Last,\n"
+    "First\"), Marked, TotalScores, Score1 to Score20 and CourseRating1 to\n"
+    "CourseRating20 (also Rating 1, CR 1). The handicap is worked out by golf's own\n"
+    "calculation. golf must not be running on the folder.\n"
     "\n"
     "Exit status: 0 done, 1 refused (nothing written), 2 a usage error, a file\n"
     "that cannot be read or written, or output that cannot be written.\n"
@@ -50,6 +61,10 @@ constexpr int DryRunOption = 1001;
 constexpr int ReplaceOption = 1002;
 constexpr int DeletedOption = 1003;
 constexpr int KeyOption = 1004;
+constexpr int UpdateOption = 1005;
+constexpr int SkipExistingOption = 1006;
+constexpr int DateOrderOption = 1007;
+constexpr int TransliterateOption = 1008;
 
 }  // namespace
 
@@ -59,6 +74,10 @@ const CommandLine& ImportCommandLine() {
                                 Help,
                                 {{"dry-run", 0, DryRunOption},
                                  {"replace", 0, ReplaceOption},
+                                 {"update", 0, UpdateOption},
+                                 {"skip-existing", 0, SkipExistingOption},
+                                 {"date-order", 0, DateOrderOption, "dmy or mdy"},
+                                 {"transliterate", 0, TransliterateOption},
                                  {"deleted", 0, DeletedOption},
                                  {"key", 0, KeyOption, "a key name"}},
                                 1};
@@ -69,11 +88,28 @@ namespace {
 
 // What the options ask for; the usage error they make otherwise.
 std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
+  int existingModes = 0;
+  bool cellOptions = false;
   for (const GivenOption& option : given.Options) {
     if (option.Id == DryRunOption) {
       request.DryRun = true;
-    } else if (option.Id == ReplaceOption) {
-      request.Replace = true;
+    } else if (option.Id == ReplaceOption || option.Id == UpdateOption ||
+               option.Id == SkipExistingOption) {
+      const ExistingGolfer mode = option.Id == ReplaceOption  ? ExistingGolfer::Replace
+                                  : option.Id == UpdateOption ? ExistingGolfer::Update
+                                                              : ExistingGolfer::Skip;
+      if (existingModes++ > 0 && mode != request.Existing)
+        return "--replace, --update and --skip-existing go one at a time";
+      request.Existing = mode;
+    } else if (option.Id == DateOrderOption) {
+      if (option.Value != "dmy" && option.Value != "mdy")
+        return "--date-order is dmy (day/month/year) or mdy (month/day/year)";
+      request.Rules.Dates =
+          option.Value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+      cellOptions = true;
+    } else if (option.Id == TransliterateOption) {
+      request.Rules.Transliterate = true;
+      cellOptions = true;
     } else if (option.Id == DeletedOption) {
       request.Deleted = true;
     } else if (option.Id == KeyOption) {
@@ -81,6 +117,8 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
     }
   }
   if (!request.Keys.empty() && !request.Deleted) return "--key goes with --deleted";
+  if (cellOptions && request.Deleted)
+    return "--date-order and --transliterate are for a sheet; DELETED.DTA holds what golf stored";
   for (const std::string& key : request.Keys) {
     if (KeyAsCompared(key).empty()) return "--key needs a key name";
   }

@@ -208,6 +208,21 @@ std::optional<std::string> UnlockedNotice(const RunLock& lock) {
          "copy of golf away from it during this run.";
 }
 
+std::optional<LockRefusal> LockHeldOnData() {
+  const char* const name = "GOLF.DAT";
+  int fd = SysOpen(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  // A file system that cannot tell (ENOLCK) is left to the real run, as AcquireRunLock leaves it.
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool held = SysLock(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+  Holder holder = held ? BlockingLock(fd) : Holder{};
+  SysClose(fd);
+  if (holder.Type == F_UNLCK) return std::nullopt;
+  return InUseBy(holder);
+}
+
 void ReleaseRunLock(RunLock& lock) {
   Close(lock.Fd);
   Close(lock.Previous);

@@ -42,6 +42,9 @@ struct LockRefusal {
 std::optional<LockRefusal> AcquireRunLock(RunLock& lock);
 // What standard error says at the end of a run made without the lock; nothing for a locked run.
 std::optional<std::string> UnlockedNotice(const RunLock& lock);
+// What AcquireRunLock would refuse with for a lock someone holds on GOLF.DAT, found without
+// taking one or creating the file (a dry run's answer); nothing when it is free or missing.
+std::optional<LockRefusal> LockHeldOnData();
 void ReleaseRunLock(RunLock& lock);
 
 // For a data file replaced by a rename (the purge): locks the new file, open for writing as fd,

@@ -15,14 +15,15 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 picture=${2:-}
 [ -z "$picture" ] || picture=$(cd "$(dirname "$picture")" && pwd)/$(basename "$picture")
 export=$build/golf-export
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+. "$here/board_kit.sh"
 
-chromium=${GOLF_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 if [ -z "$chromium" ]; then
   echo "SKIPPED: no Chromium (install Debian's chromium, or set GOLF_CHROMIUM)"
   exit 77
@@ -31,15 +32,6 @@ fi
 fail() {
   echo "FAILED: $*"
   exit 1
-}
-
-# A fresh profile each run; the sandbox refuses to run as root, so only then is it turned off.
-browser() {
-  local flags=(--headless --disable-gpu --disable-quic --no-first-run
-               --disable-background-networking --disable-component-update --disable-sync
-               --user-data-dir="$(mktemp -d "$work/profile.XXXXXX")")
-  [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)
-  timeout 120 "$chromium" "${flags[@]}" "$@"
 }
 
 if ! browser --dump-dom about:blank > blank.dom 2> start.log; then
@@ -204,23 +196,6 @@ HTML
   }
 }
 
-# The elements of the page as the browser built it, per golfer.
-elements_per_golfer() {
-  local page=$1 golfers=$2
-  browser --dump-dom "file://$work/$page" 2> /dev/null > "$page.dom"
-  python3 - "$page.dom" "$golfers" <<'PY'
-import sys
-from html.parser import HTMLParser
-class Count(HTMLParser):
-    elements = 0
-    def handle_starttag(self, tag, attrs):
-        self.elements += 1
-count = Count()
-count.feed(open(sys.argv[1], encoding="utf-8").read())
-print(count.elements, f"{count.elements / int(sys.argv[2]):.1f}")
-PY
-}
-
 # The sample club, as `make run` has it.
 SOURCE_DATE_EPOCH=1798156800 "$export" --html "$build/sample/GOLF.DAT" > sample.html
 look_at sample.html 13
@@ -231,20 +206,8 @@ for paper in A4 letter; do
 done
 [ -z "$picture" ] || cp sample.html-desktop.png "$picture"
 
-# Clubs of 300 and of 1000 golfers, with up to twenty rounds each and texts that need escaping.
-club() {
-  awk -v golfers="$1" 'BEGIN {
-    srand(7)
-    for (g = 1; g <= golfers; g++) {
-      scores = ""
-      rounds = golfers == 1000 ? 20 : 1 + g % 20
-      for (r = 1; r <= rounds; r++) scores = scores sprintf(" %d/%d", 70 + int(rand() * 40), 67 + int(rand() * 8))
-      printf "G%04d<&>\"X\" | 01-02-26 | Last%04d | <F>\"%04d\" | %s |%s\n", g, g, g, (g % 97 == 0 ? "*" : ""), scores
-    }
-  }' > "club$1.txt"
-  "$build/make_sample_club" "club$1.txt" "club$1.dat" > /dev/null
-}
-club 300
+# Clubs of 300 and of 1000 golfers.
+board_club 300
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County <&> "board"' club300.dat > county.html
 for paper in A4 letter; do
   pages=$(print_pages county.html "$paper" 'County <&> "board"')
@@ -253,13 +216,13 @@ for paper in A4 letter; do
   echo "county.html on $paper: $pages pages, each with the title, the date and the header row"
 done
 
-club 1000
+board_club 1000
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --committee club1000.dat > big.html
 size=$(stat -c %s big.html)
 [ "$size" -lt 2000000 ] || fail "the page for 1000 golfers is $size bytes, not under 2 MB"
 look_at big.html 1000
 on_a_phone big.html
-read -r elements per_golfer < <(elements_per_golfer big.html 1000)
+read -r elements per_golfer < <(dom_elements big.html 1000)
 echo "big.html: $elements elements, $per_golfer a golfer"
 awk -v n="$per_golfer" 'BEGIN { exit !(n <= 15) }' ||
   fail "big.html holds $per_golfer elements a golfer, more than 15"

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Finding& finding : source.Refusals) {
     FUZZ_CHECK(finding.File == "fuzz.csv" && finding.Line >= 0 && !finding.Message.empty());
   }
-  MergeResult merge = MergeGolfers({}, source, false);
+  MergeResult merge = MergeGolfers({}, source, ExistingGolfer::Refuse);
   size_t accepted = 0;
   for (const ImportGolfer& golfer : source.Golfers) accepted += golfer.Refused ? 0 : 1;
   FUZZ_CHECK(merge.Records.size() == accepted);

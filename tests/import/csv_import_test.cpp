@@ -14,16 +14,6 @@
 
 namespace {
 
-// A golfer as golf would store it when typed: code page 437, blank-filled, handicap computed.
-GolferRecord Typed(const std::string& key, const std::string& date, const std::string& last,
-                   const std::string& first, const std::vector<Round>& rounds, int16_t handicap,
-                   char mark = ' ') {
-  GolferRecord record = MakeGolfer(Utf8ToCp437(key), Utf8ToCp437(date), Utf8ToCp437(last),
-                                   Utf8ToCp437(first), rounds, handicap);
-  record.Mark = static_cast<uint8_t>(mark);
-  return record;
-}
-
 struct CsvCase {
   const char* Name;
   std::string Csv;
@@ -47,7 +37,7 @@ std::vector<CsvCase> Cases() {
              ";;;;;\r\n"
              "\r\n",
        0,
-       {Typed("MüLLER HANS", "1.2.26", "Müller", "Hans", {{90, 72}}, 17),
+       {Typed("MüLLER HANS", "02-01-26", "Müller", "Hans", {{90, 72}}, 17),
         Typed("NúñEZ ANA", "", "Núñez", "Ana", {{85, 71}}, 13)},
        {"golf-import: club.csv:1: note: columns not read: Notes",
         "golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2"}},
@@ -61,33 +51,36 @@ std::vector<CsvCase> Cases() {
          GolferRecord smith =
              Typed("SMITH, \"JR\"", "", "Smith", "John", {{88, 72}, {-90, 72}}, -15, '*');
          smith.TotalScores = 14;
-         return std::vector<GolferRecord>{smith, Typed(" O'NEIL", "", "O'Neil", "", {}, 0)};
+         return std::vector<GolferRecord>{smith, Typed("O'NEIL", "", "O'Neil", "", {}, 0)};
        }(),
        {"golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2"}},
       {"AStoredHandicapThatDiffersIsANote",
        "KeyName,Handicap,Score1,CourseRating1\r\nABLE,3,90,72\r\n",
        0,
        {Typed("ABLE", "", "", "", {{90, 72}}, 17)},
-       {"golf-import: club.csv:2: note: Handicap: 3 in the file, 17 worked out from the rounds; "
-        "17 is stored"}},
+       {"golf-import: club.csv:2: note: ABLE: Handicap: 3 in the file: golf works the handicap "
+        "out from the rounds, which give 17; 17 is stored"}},
       {"AnEmojiIsRefusedWithItsLineAndColumn",
        "LastName,FirstName\r\nSmile 😀,Bo\r\nCole,Cy\r\n",
        1,
        {},
-       {"golf-import: club.csv:2: LastName: \"Smile 😀\" holds \"😀\" (U+1F600), which golf "
+       {"golf-import: club.csv:2: SMILE 😀 BO: LastName: \"Smile 😀\" holds \"😀\" (U+1F600), which "
+        "golf "
         "cannot store (code page 437 lacks it)",
-        "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 1 golfer refused, 1 reason; nothing was written (GOLF.DAT holds 0)"}},
       {"AColumnMissing",
        "LastName,Date\r\nCole,1-2-26\r\n",
        1,
        {},
-       {"golf-import: club.csv:1: no KeyName column, nor LastName and FirstName to make key "
-        "names from"}},
+       {"golf-import: club.csv:1: no column to take golfers' names from; golf-import reads "
+        "KeyName; or LastName (also Surname, Family name, Last) and FirstName (also Forename, "
+        "Given name, First); or one Name column holding \"First Last\" or \"Last, First\"",
+        "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)"}},
       {"AKeyTwice",
        "KeyName\r\nable\r\nbaker\r\nABLE  \r\n",
        1,
        {},
-       {"golf-import: club.csv:4: KeyName: \"ABLE\" is given twice; line 2 has it already"}},
+       {"golf-import: club.csv:4: ABLE: KeyName: given twice; line 2 has it already"}},
       {"EveryRefusalIsListedNotOnlyTheFirst",
        "KeyName,Date,FirstName,TotalScores,Score1,CourseRating1,Score2,CourseRating2,Score21,"
        "CourseRating21\r\n"
@@ -97,20 +90,24 @@ std::vector<CsvCase> Cases() {
        "\"CUT\n",
        1,
        {},
-       {"golf-import: club.csv:2: Date: \"01-02-2026\" is 10 characters long; golf keeps at most 8",
-        "golf-import: club.csv:2: FirstName: \"Alexander Jr\" is 12 characters long; golf keeps "
-        "at most 10",
-        "golf-import: club.csv:2: Score1: round 1 has a score and no course rating",
-        "golf-import: club.csv:2: CourseRating2: round 2 has a course rating and no score",
-        "golf-import: club.csv:2: TotalScores: \"x\" is not a whole number from 0 to 32767",
-        "golf-import: club.csv:3: Score1: \"99999\" is not a whole number from -32768 to 32767",
-        "golf-import: club.csv:3: CourseRating21: more than 20 rounds: golf keeps the 20 most "
+       {"golf-import: club.csv:2: ABLE: Date: \"01-02-2026\" can be read as day/month/year or "
+        "as month/day/year: say which with --date-order dmy or --date-order mdy",
+        "golf-import: club.csv:2: ABLE: FirstName: \"Alexander Jr\" is 12 characters long; golf "
+        "keeps at most 10",
+        "golf-import: club.csv:2: ABLE: Score1: round 1 has a score and no course rating",
+        "golf-import: club.csv:2: ABLE: CourseRating2: round 2 has a course rating and no score",
+        "golf-import: club.csv:2: ABLE: TotalScores: \"x\" is not a number: golf keeps whole "
+        "numbers from 0 to 32767",
+        "golf-import: club.csv:3: BAKER: Score1: \"99999\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767",
+        "golf-import: club.csv:3: BAKER: Score21: more than 20 rounds: golf keeps the 20 most "
         "recent",
-        "golf-import: club.csv:3: TotalScores: \"-1\" is not a whole number from 0 to 32767",
+        "golf-import: club.csv:3: BAKER: TotalScores: \"-1\" is out of range: golf keeps whole "
+        "numbers from 0 to 32767",
         "golf-import: club.csv:4: KeyName: no key name, and no last or first name to make one "
         "from",
         "golf-import: club.csv:5: a double quote opened here is never closed",
-        "golf-import: 10 refusals; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 3 golfers refused, 10 reasons; nothing was written (GOLF.DAT holds 0)"}},
       {"ControlBytesOfTheInputAreShownInARefusalNeverSentToTheTerminal",
        "KeyName,LastName,TotalScores,Note\x1B[1m\r\n"
        "ABLE,\"Esc\x1B[2J\nx\",\"\x1B]0;t\x07\xC2\x9B\",\r\n"
@@ -118,17 +115,19 @@ std::vector<CsvCase> Cases() {
        1,
        {},
        {"golf-import: club.csv:1: note: columns not read: Note\\x1B[1m",
-        "golf-import: club.csv:2: LastName: \"Esc\\x1B[2J\\x0Ax\" holds U+001B, which golf "
+        "golf-import: club.csv:2: ABLE: LastName: \"Esc\\x1B[2J\\x0Ax\" holds U+001B, which golf "
         "cannot store (code page 437 lacks it)",
-        "golf-import: club.csv:3: TotalScores: \"\\x1B]0;t\\x07\\xC2\\x9B\" is not a whole number "
-        "from 0 to 32767",
-        "golf-import: club.csv:4: TotalScores: \"\\xFF\" is not a whole number from 0 to 32767",
-        "golf-import: 3 refusals; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: club.csv:3: ABLE: TotalScores: \"\\x1B]0;t\\x07\\xC2\\x9B\" is not a "
+        "number: golf keeps whole numbers from 0 to 32767",
+        "golf-import: club.csv:4: BAKER: TotalScores: \"\\xFF\" is not a number: golf keeps "
+        "whole numbers from 0 to 32767",
+        "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
       {"TextThatIsNotUtf8",
        "KeyName,LastName\r\nMUELLER,M\xFCller\r\n",
        1,
        {},
-       {"golf-import: club.csv:2: LastName: not UTF-8 text (save the sheet as CSV UTF-8)"}},
+       {"golf-import: club.csv:2: MUELLER: LastName: not UTF-8 text (save the sheet as CSV "
+        "UTF-8)"}},
   };
 }
 
@@ -178,8 +177,9 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
 
   ImportRun refused = Import({"club.csv"});
   EXPECT_EQ(refused.Status, 1);
-  EXPECT_NE(refused.Err.find("golf-import: club.csv:2: \"BAKER\" is in GOLF.DAT already (record "
-                             "2); --replace puts this one in its place\n"),
+  EXPECT_NE(refused.Err.find("golf-import: club.csv:2: BAKER: in GOLF.DAT already (record 2); "
+                             "--update changes only the fields the input gives, --replace puts "
+                             "this one in its place, --skip-existing leaves it as it is\n"),
             std::string::npos)
       << refused.Err;
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(before));
@@ -187,8 +187,11 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
   ImportRun dry = Import({"--dry-run", "--replace", "club.csv"});
   EXPECT_EQ(dry.Status, 0) << dry.Err;
   EXPECT_EQ(dry.Out,
-            "club.csv:2: BAKER: would replace record 2\n"
-            "club.csv:3: COLE: would be added as record 3\n");
+            "club.csv:2: BAKER: would replace record 2: date \"02-03-26\" → \"\", first name "
+            "\"Bo\" → \"\", handicap 13 → 8, 1 round replaced by the input's 1; then 1 round, 1 "
+            "score to date, handicap 8, no date\n"
+            "club.csv:3: COLE: would be added as record 3: 1 round, 1 score to date, handicap 5, "
+            "no date\n");
   EXPECT_EQ(dry.Err,
             "golf-import: dry run: 1 golfer would be added, 1 replaced; GOLF.DAT would hold 3; "
             "nothing was written\n");
@@ -197,6 +200,9 @@ TEST(CsvImport, AKeyInTheFileAlreadyIsRefusedUnlessReplaceWhichKeepsItsPlaceAndR
   ImportRun done = Import({"--replace", "club.csv"});
   EXPECT_EQ(done.Status, 0) << done.Err;
   EXPECT_EQ(done.Err, "golf-import: 1 golfer added, 1 replaced; GOLF.DAT now holds 3\n");
+  EXPECT_EQ(done.Out,
+            "club.csv:2: BAKER: record 2 replaced: date \"02-03-26\" → \"\", first name \"Bo\" → "
+            "\"\", handicap 13 → 8, 1 round replaced by the input's 1\n");
   GolferRecord baker = Typed("BAKER", "", "Baker", "", {{80, 72}}, 8);
   baker.Reserved = before[1].Reserved;
   EXPECT_EQ(FileBytes("GOLF.DAT"),
@@ -229,6 +235,16 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
       {{"--key", "ABLE", "x.csv"}, 2, "golf-import: --key goes with --deleted\n"},
       {{"a.csv", "b.csv"}, 2, "golf-import: one file at a time; \"b.csv\" is one too many\n"},
       {{"--bogus", "a.csv"}, 2, "golf-import: unknown argument \"--bogus\"\n"},
+      {{"--update", "--replace", "a.csv"},
+       2,
+       "golf-import: --replace, --update and --skip-existing go one at a time\n"},
+      {{"--date-order", "ymd", "a.csv"},
+       2,
+       "golf-import: --date-order is dmy (day/month/year) or mdy (month/day/year)\n"},
+      {{"--deleted", "--transliterate"},
+       2,
+       "golf-import: --date-order and --transliterate are for a sheet; DELETED.DTA holds what "
+       "golf stored\n"},
       {{"missing.csv"}, 2, "golf-import: cannot open missing.csv: No such file or directory\n"},
       {{"--deleted"}, 2, "golf-import: cannot open DELETED.DTA: No such file or directory\n"},
   };
@@ -244,7 +260,10 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
   EXPECT_EQ(version.Out, GolfVersionText("golf-import"));
   ImportRun help = Import({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: golf-import [-C DIR] [--dry-run] [--replace] FILE\n", 0), 0u);
+  EXPECT_EQ(help.Out.rfind("Usage: golf-import [-C DIR] [--dry-run] [--replace | --update | "
+                           "--skip-existing]\n",
+                           0),
+            0u);
 }
 
 // -C DIR: GOLF.DAT in DIR, and FILE taken from it; after "--" a file may be named -C.

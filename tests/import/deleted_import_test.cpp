@@ -45,10 +45,40 @@ TEST(DeletedImport, TheLastLineOfAGolferCountsAndAmbiguousLinesAreRefusedByNumbe
 
   ImportRun again = Import({"--deleted", "--key", "ABLE", "--key", "NOBODY"});
   EXPECT_EQ(again.Status, 1);
-  EXPECT_NE(again.Err.find("golf-import: DELETED.DTA:3: \"ABLE\" is in GOLF.DAT already"),
+  EXPECT_NE(again.Err.find("golf-import: DELETED.DTA:3: ABLE: in GOLF.DAT already"),
             std::string::npos);
   EXPECT_NE(again.Err.find("golf-import: DELETED.DTA: no golfer \"NOBODY\" in it"),
             std::string::npos);
+}
+
+// A key typed short of the whole one, or a letter off, is met with the keys the file holds.
+TEST(DeletedImport, AKeyNotThereIsAnsweredWithTheNearestKeysTheFileHolds) {
+  TempFolder folder;
+  std::string lines;
+  for (const char* key : {"JABLONSKI ED", "JABLONSKA EVA", "KOWALSKI JAN", "ABLE AL"})
+    lines += std::string("\"") + key + "\",\"\",\"L\",\"F\",\" \",17,90,72" + Unplayed(19) + "\r\n";
+  WriteText("DELETED.DTA", lines);
+  const std::string more = "; golf-import --deleted --dry-run lists every golfer it holds\n";
+  const struct {
+    const char* Key;
+    std::string Err;
+  } cases[] = {
+      {"jablonski",
+       "no golfer \"JABLONSKI\" in it (--key JABLONSKI); the nearest keys it holds: "
+       "\"JABLONSKI ED\"" +
+           more},
+      {"kowalsky jan",
+       "no golfer \"KOWALSKY JAN\" in it (--key KOWALSKY JAN); the nearest keys it "
+       "holds: \"KOWALSKI JAN\"" +
+           more},
+      {"zed", "no golfer \"ZED\" in it (--key ZED)" + more},
+  };
+  for (const auto& c : cases) {
+    ImportRun run = Import({"--deleted", "--key", c.Key});
+    EXPECT_EQ(run.Status, 1) << c.Key;
+    EXPECT_NE(run.Err.find("golf-import: DELETED.DTA: " + c.Err), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
 }
 
 // A purge cut before its rename has put lines in DELETED.DTA for golfers still in GOLF.DAT:

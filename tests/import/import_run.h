@@ -8,6 +8,7 @@
 #include "records/golfer_record.h"
 #include "support/record_builders.h"
 #include "support/temp_folder.h"
+#include "text/cp437.h"
 
 // golf-import run in this process on the current folder, standard input given as text; with
 // outFails, standard output takes nothing, as a full disk or a closed pipe.
@@ -36,4 +37,14 @@ inline ImportRun Import(std::vector<std::string> args, const std::string& input 
 
 inline void WriteText(const std::string& name, const std::string& text) {
   WriteBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A golfer as golf would store it when typed: code page 437, blank-filled, handicap computed.
+inline GolferRecord Typed(const std::string& key, const std::string& date, const std::string& last,
+                          const std::string& first, const std::vector<Round>& rounds,
+                          int16_t handicap, char mark = ' ') {
+  GolferRecord record = MakeGolfer(Utf8ToCp437(key), Utf8ToCp437(date), Utf8ToCp437(last),
+                                   Utf8ToCp437(first), rounds, handicap);
+  record.Mark = static_cast<uint8_t>(mark);
+  return record;
 }

@@ -14,6 +14,7 @@
 #include "records/startup_checks.h"
 #include "support/record_builders.h"
 #include "text/cp437.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ TEST(RoundTrip, CsvGivesTheSameRecordsWithoutTheirReservedBytes) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   std::vector<GolferRecord> expected = Club();
   for (GolferRecord& record : expected) record.Reserved = {};
+  // A sheet's cells lose their blanks at either end, the key's leading blank too.
+  expected[1].KeyName = FitField("LEADING", 30);
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
 }
 
@@ -86,8 +89,11 @@ TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
             "golf-import: GOLF.DAT in this folder is in use by another copy of golf. Nothing was "
             "imported; run golf-import again once golf has ended.\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
-  // A dry run only reads, so it answers meanwhile.
-  EXPECT_EQ(Import({"--dry-run", "club.csv"}).Status, 0);
+  // A dry run is refused the same way, the lock only looked at.
+  ImportRun dry = Import({"--dry-run", "club.csv"});
+  EXPECT_EQ(dry.Status, 1);
+  EXPECT_EQ(dry.Err, run.Err);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
 
   ReleaseRunLock(golf);
   EXPECT_EQ(Import({"club.csv"}).Status, 0);
@@ -114,6 +120,9 @@ TEST(RoundTrip, AnImportIsRefusedWhileAnotherProgramHoldsAReadLock) {
             "read lock on it. Nothing was imported; run golf-import again once that program has "
             "ended.\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  ImportRun dry = Import({"--dry-run", "club.csv"});
+  EXPECT_EQ(dry.Status, 1);
+  EXPECT_EQ(dry.Err, run.Err);
   close(reader);
 }
 

@@ -1,0 +1,134 @@
+// Golfers already in GOLF.DAT: --update changes only what the sheet gives, --replace puts the
+// sheet's golfer in the record's place, --skip-existing leaves the record; dry and real runs say
+// per golfer what changes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_run.h"
+
+namespace {
+
+std::vector<GolferRecord> Club() {
+  std::vector<Round> twelve;
+  for (int k = 0; k < 12; ++k) twelve.push_back({int16_t(82 + k % 5), int16_t(70 + k % 3)});
+  GolferRecord anderson = Typed("ANDERSON TOM", "10-04-26", "Anderson", "Tom", twelve, 11);
+  anderson.TotalScores = 14;  // more than the rounds kept, as golf counts on
+  for (size_t i = 0; i < anderson.Reserved.size(); ++i) anderson.Reserved[i] = uint8_t(i * 7 + 1);
+  GolferRecord baker = Typed("BAKER LINDA", "03-18-26", "Baker", "Linda", {{90, 72}}, 17, '*');
+  return {anderson, baker};
+}
+
+const std::string Roster =
+    "KeyName,Last name,First name,Email,Date\n"
+    "anderson tom,Anderson,Thomas,tom@example.org,\n"
+    "baker linda,Baker,Linda,,2026-03-19\n"
+    "cole ray,Cole,Ray,,\n";
+
+TEST(UpdateImport, UpdateKeepsRoundsCountHandicapDateMarkAndReservedBytes) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  WriteText("roster.csv", Roster);
+
+  ImportRun dry = Import({"--dry-run", "--update", "roster.csv"});
+  EXPECT_EQ(dry.Status, 0) << dry.Err;
+  EXPECT_EQ(dry.Out,
+            "roster.csv:2: ANDERSON TOM: would update record 1: first name \"Tom\" → \"Thomas\"; "
+            "then 12 rounds, 14 scores to date, handicap 11, date 10-04-26\n"
+            "roster.csv:3: BAKER LINDA: would update record 2: date \"03-18-26\" → \"03-19-26\"; "
+            "then 1 round, 1 score to date, handicap 17, date 03-19-26, marked for deletion\n"
+            "roster.csv:4: COLE RAY: would be added as record 3: 0 rounds, 0 scores to date, "
+            "handicap 0, no date\n");
+  EXPECT_EQ(dry.Err,
+            "golf-import: roster.csv:1: note: columns not read: Email\n"
+            "golf-import: dry run: 1 golfer would be added, 2 updated; GOLF.DAT would hold 3; "
+            "nothing was written\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+
+  ImportRun done = Import({"--update", "roster.csv"});
+  EXPECT_EQ(done.Status, 0) << done.Err;
+  EXPECT_EQ(done.Out,
+            "roster.csv:2: ANDERSON TOM: record 1 updated: first name \"Tom\" → \"Thomas\"\n"
+            "roster.csv:3: BAKER LINDA: record 2 updated: date \"03-18-26\" → \"03-19-26\"\n");
+  EXPECT_NE(done.Err.find("golf-import: 1 golfer added, 2 updated; GOLF.DAT now holds 3\n"),
+            std::string::npos)
+      << done.Err;
+  std::vector<GolferRecord> after = Club();
+  after[0].FirstName = FitField("Thomas", 10);
+  after[1].Date = "03-19-26";
+  after.push_back(Typed("COLE RAY", "", "Cole", "Ray", {}, 0));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after));
+
+  // The same sheet again changes nothing and writes nothing.
+  ImportRun again = Import({"--update", "roster.csv"});
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(again.Out, "");
+  EXPECT_NE(again.Err.find("golf-import: 0 golfers added, 0 updated, 3 unchanged; GOLF.DAT "
+                           "unchanged, holds 3\n"),
+            std::string::npos)
+      << again.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after));
+}
+
+TEST(UpdateImport, RoundsTheSheetGivesReplaceTheRoundsAndTheHandicapIsWorkedOutAgain) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  WriteText("scores.csv", "KeyName,Score 1,Course rating 1\nanderson tom,80,72\n");
+  ImportRun done = Import({"--update", "scores.csv"});
+  EXPECT_EQ(done.Status, 0) << done.Err;
+  EXPECT_EQ(done.Out,
+            "scores.csv:2: ANDERSON TOM: record 1 updated: scores to date 14 → 1, handicap 11 → "
+            "8, 12 rounds replaced by the input's 1\n");
+  std::vector<GolferRecord> after = Club();
+  after[0].Rounds = {};
+  after[0].Rounds[0] = {80, 72};
+  after[0].TotalScores = 1;
+  after[0].Handicap = 8;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after));
+}
+
+TEST(UpdateImport, ReplaceSaysTheRoundsItDropsAndSkipExistingLeavesTheRecords) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  WriteText("roster.csv", Roster);
+
+  ImportRun dry = Import({"--dry-run", "--replace", "roster.csv"});
+  EXPECT_EQ(dry.Status, 0) << dry.Err;
+  EXPECT_EQ(dry.Out.substr(0, dry.Out.find('\n') + 1),
+            "roster.csv:2: ANDERSON TOM: would replace record 1: date \"10-04-26\" → \"\", first "
+            "name \"Tom\" → \"Thomas\", scores to date 14 → 0, handicap 11 → 0, 12 rounds "
+            "dropped; then 0 rounds, 0 scores to date, handicap 0, no date\n");
+
+  ImportRun done = Import({"--replace", "roster.csv"});
+  EXPECT_EQ(done.Status, 0) << done.Err;
+  EXPECT_EQ(done.Out,
+            "roster.csv:2: ANDERSON TOM: record 1 replaced: date \"10-04-26\" → \"\", first name "
+            "\"Tom\" → \"Thomas\", scores to date 14 → 0, handicap 11 → 0, 12 rounds dropped\n"
+            "roster.csv:3: BAKER LINDA: record 2 replaced: date \"03-18-26\" → \"03-19-26\", mark "
+            "for deletion taken away, scores to date 1 → 0, handicap 17 → 0, 1 round dropped\n");
+  GolferRecord anderson = Typed("ANDERSON TOM", "", "Anderson", "Thomas", {}, 0);
+  anderson.Reserved = Club()[0].Reserved;  // kept from the record replaced
+  EXPECT_EQ(FileBytes("GOLF.DAT"),
+            DataFileBytes({anderson, Typed("BAKER LINDA", "03-19-26", "Baker", "Linda", {}, 0),
+                           Typed("COLE RAY", "", "Cole", "Ray", {}, 0)}));
+
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  ImportRun skipDry = Import({"--dry-run", "--skip-existing", "roster.csv"});
+  EXPECT_EQ(skipDry.Status, 0) << skipDry.Err;
+  EXPECT_EQ(skipDry.Out.substr(0, skipDry.Out.find('\n') + 1),
+            "roster.csv:2: ANDERSON TOM: in GOLF.DAT already (record 1), left as it is "
+            "(--skip-existing)\n");
+  ImportRun skip = Import({"--skip-existing", "roster.csv"});
+  EXPECT_EQ(skip.Status, 0) << skip.Err;
+  EXPECT_NE(skip.Err.find("golf-import: 1 golfer added, 2 left as they were (in GOLF.DAT "
+                          "already); GOLF.DAT now holds 3\n"),
+            std::string::npos)
+      << skip.Err;
+  std::vector<GolferRecord> after = Club();
+  after.push_back(Typed("COLE RAY", "", "Cole", "Ray", {}, 0));
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after));
+}
+
+}  // namespace
