@@ -1,6 +1,7 @@
 #include "files/file_calls.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,8 +32,8 @@ int LockCall(int fd, int command, struct flock* lock) {
 
 }  // namespace
 
-constexpr FileCallTable SystemFileCalls = {OpenCall,  pread,      pwrite, AppendCall,
-                                           ftruncate, SyncCall,   fstat,  lstat,
-                                           close,     RenameCall, unlink, LockCall};
+constexpr FileCallTable SystemFileCalls = {OpenCall, pread,    pwrite, AppendCall, ftruncate,
+                                           SyncCall, fstat,    lstat,  close,      RenameCall,
+                                           unlink,   LockCall, fchmod, fchown};
 
 constinit FileCallTable FileCalls = SystemFileCalls;

@@ -28,6 +28,9 @@ struct FileCallTable {
   int (*Unlink)(const char* path);
   // fcntl(2) with a record-lock command (F_OFD_SETLK, F_OFD_GETLK, F_GETLK).
   int (*Lock)(int fd, int command, struct flock* lock);
+  // fchmod(2) and fchown(2): who may read and write a file.
+  int (*Chmod)(int fd, mode_t mode);
+  int (*Chown)(int fd, uid_t owner, gid_t group);
 };
 
 // The calls themselves.
@@ -70,4 +73,10 @@ inline int SysUnlink(const char* path) {
 }
 inline int SysLock(int fd, int command, struct flock* lock) {
   return FileCalls.Lock(fd, command, lock);
+}
+inline int SysChmod(int fd, mode_t mode) {
+  return FileCalls.Chmod(fd, mode);
+}
+inline int SysChown(int fd, uid_t owner, gid_t group) {
+  return FileCalls.Chown(fd, owner, group);
 }

@@ -48,8 +48,9 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
 // or another put in its place, or the errno of a failed look. The look gives the file's change
 // time too, where asked.
 int CheckName(const OpenFile& file, int64_t* changeTime = nullptr);
+// A missing file is made with createMode (before the umask).
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
-                  int flags, const char* operation);
+                  int flags, const char* operation, mode_t createMode = 0666);
 
 // file_names.cpp
 std::string FolderOf(const std::string& path);

@@ -53,7 +53,8 @@ namespace {
 
 FileFacts FactsFrom(const struct stat& info) {
   return FileFacts{uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_nlink),
-                   int64_t(info.st_size), S_ISREG(info.st_mode)};
+                   int64_t(info.st_size), S_ISREG(info.st_mode), uint32_t(info.st_mode & 07777),
+                   uint32_t(info.st_uid), uint32_t(info.st_gid)};
 }
 
 }  // namespace

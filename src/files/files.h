@@ -32,9 +32,36 @@ struct FileTable {
   std::map<int, OpenFile> Open;
 };
 
+// Which file a name leads to and what it is, looked at without following a link.
+struct FileFacts {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  int64_t Links = 0;
+  int64_t Size = 0;
+  bool Regular = false;
+  uint32_t Mode = 0;  // the permission bits, set-id and sticky bits included
+  uint32_t Owner = 0;
+  uint32_t Group = 0;
+  bool SameFile(const FileFacts& other) const {
+    return Device == other.Device && Inode == other.Inode;
+  }
+};
+
 // Record files: read and write; a missing file is created empty, an existing one kept. Names are
 // never followed through a symbolic link.
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength);
+// The same for a file that is to take another's place: one made new is its owner's alone
+// (mode 0600) until TakeAccessOf gives it the other's.
+void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,
+                           int recordLength);
+// Gives the open file the model's mode, group and, where the system allows (the superuser, or
+// the same owner), owner. A group that cannot be kept gets none of the model's group rights, so
+// that the file is never open to more users than the model. Says what was kept.
+struct AccessKept {
+  bool Owner = true;
+  bool Group = true;
+};
+AccessKept TakeAccessOf(FileTable& files, int fileNumber, const FileFacts& model);
 // Transfers length bytes (at most the record length) of record recordNumber (from 1). Reading
 // past the end gives zero bytes for what is missing.
 void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer, int length);
@@ -82,17 +109,6 @@ void SyncFile(FileTable& files, int fileNumber);
 int FileLinks(FileTable& files, int fileNumber);
 // The file's size in bytes (0 for a device).
 int64_t FileSize(FileTable& files, int fileNumber);
-// Which file a name leads to and what it is, looked at without following a link.
-struct FileFacts {
-  uint64_t Device = 0;
-  uint64_t Inode = 0;
-  int64_t Links = 0;
-  int64_t Size = 0;
-  bool Regular = false;
-  bool SameFile(const FileFacts& other) const {
-    return Device == other.Device && Inode == other.Inode;
-  }
-};
 FileFacts FactsOfOpenFile(FileTable& files, int fileNumber);
 // Nothing when the name is missing.
 std::optional<FileFacts> FactsOfFile(const std::string& name);

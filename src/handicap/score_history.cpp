@@ -34,3 +34,9 @@ void PushScore(WorkLists& lists, GolferRecord& record, Round newPair) {
   StorePairs(lists, record);
   record.TotalScores = count;  // the calculation stores it limited to 20
 }
+
+void AddRound(GolferRecord& record, Round newPair) {
+  WorkLists lists;
+  LoadPairs(lists, record);
+  PushScore(lists, record, newPair);
+}

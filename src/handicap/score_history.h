@@ -11,3 +11,7 @@ void StorePairs(const WorkLists& lists, GolferRecord& record);
 // position down and the oldest (position 20) is dropped, the count goes up by one with no limit
 // of 20, and the handicap is computed afresh. The lists and the record then hold the same pairs.
 void PushScore(WorkLists& lists, GolferRecord& record, Round newPair);
+
+// The same rule for a record alone, as golf-import posts a round: its pairs are taken into
+// working lists of their own first.
+void AddRound(GolferRecord& record, Round newPair);

@@ -17,6 +17,7 @@ constexpr size_t LargestData = size_t(IndexCapacity + 1) * GolferRecordLength - 
 void Decode(const std::string& bytes, DataRead& read) {
   size_t whole = bytes.size() / GolferRecordLength;
   read.TailBytes = bytes.size() % GolferRecordLength;
+  read.Records.reserve(whole);
   for (size_t i = 0; i < whole; ++i) {
     RecordBytes one;
     std::copy_n(bytes.begin() + long(i * GolferRecordLength), GolferRecordLength, one.begin());
@@ -61,6 +62,17 @@ DataRead LookAtDataFile() {
   return read;
 }
 
+std::optional<DataRead> LockHeldElsewhere() {
+  std::optional<LockRefusal> refusal = LockHeldOnData();
+  if (!refusal) return std::nullopt;
+  DataRead held;
+  held.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
+                 : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                 : DataProblem::Unreadable;
+  held.Message = refusal->Message;
+  return held;
+}
+
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
   if (auto misfit = CheckDataFile(DataFileName)) {
@@ -96,8 +108,10 @@ DataRead LockDataFile(LockedData& data) {
   return read;
 }
 
-ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records) {
-  DataReplacement replacement{NewName, {}, "in golf-import", {}};
+ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
+                                  std::function<void()> beforeRename) {
+  DataReplacement replacement{NewName, {}, "in golf-import", std::move(beforeRename)};
+  replacement.Bytes.reserve(records.size() * GolferRecordLength);
   for (const GolferRecord& record : records) {
     RecordBytes one = EncodeRecord(record);
     replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct DataRead {
 // Looks at GOLF.DAT without locking or changing it; a missing file holds no golfer.
 DataRead LookAtDataFile();
 
+// For a dry run, which is refused as the real run would be while someone holds golf's lock: that
+// refusal, found by looking at the lock without taking it; nothing while the lock is free.
+std::optional<DataRead> LockHeldElsewhere();
+
 // GOLF.DAT held under golf's write lock while an import replaces it.
 struct LockedData {
   RunLock Lock;
@@ -38,7 +43,9 @@ DataRead LockDataFile(LockedData& data);
 
 // Writes the records as GOLFIMP.DAT and renames it over GOLF.DAT (records/replace_data_file.h); a
 // crash leaves the old file or the new one, whole. A GOLFIMP.DAT left by a failure before the
-// rename is removed, here or by the next import.
-ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records);
+// rename is removed, here or by the next import. beforeRename runs once the new file is on the
+// disk, before it takes the name (the posting's log entry).
+ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
+                                  std::function<void()> beforeRename = {});
 
 void ReleaseDataFile(LockedData& data);

@@ -120,19 +120,6 @@ int DataRefused(std::ostream& err, const DataRead& data) {
   return inUse || data.Problem == DataProblem::TooMany ? 1 : 2;
 }
 
-// A dry run is refused as the import would be while someone holds the lock, which it only
-// looks at.
-std::optional<DataRead> LockHeldElsewhere() {
-  std::optional<LockRefusal> refusal = LockHeldOnData();
-  if (!refusal) return std::nullopt;
-  DataRead held;
-  held.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
-                 : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                 : DataProblem::Unreadable;
-  held.Message = refusal->Message;
-  return held;
-}
-
 // Under the lock: merged again when golf changed the file since it was looked at, then written.
 int WriteUnderLock(const ImportRequest& request, const ImportSource& source, const DataRead& data,
                    MergeResult merge, std::ostream& out, std::ostream& err) {
@@ -155,6 +142,7 @@ int WriteUnderLock(const ImportRequest& request, const ImportSource& source, con
   }
   ReplaceResult result = ReplaceWithImported(locked, merge.Records);
   ReleaseDataFile(locked);
+  if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (result.What) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place
         << (result.Outcome == ReplaceOutcome::NotReplaced ? "; GOLF.DAT has not been changed"

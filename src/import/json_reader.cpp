@@ -317,3 +317,38 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
   }
   RefuseRepeatedKeys(source);
 }
+
+std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
+                                  std::vector<Finding>& refusals) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  Parser parser;
+  parser.Text = text;
+  JsonValue top;
+  bool parsed = parser.Value(top, 0);
+  if (parsed) {
+    parser.SkipBlanks();
+    if (parser.At != text.size()) parsed = parser.Failed("more after the array");
+  }
+  std::vector<JsonRow> rows;
+  if (!parsed) {
+    refusals.push_back({name, parser.FaultLine, "", "not JSON: " + parser.Fault});
+    return rows;
+  }
+  if (top.Type != JsonValue::Kind::Array) {
+    refusals.push_back({name, top.Line, "", "must be an array of objects"});
+    return rows;
+  }
+  for (const JsonValue& item : top.Items) {
+    if (item.Type != JsonValue::Kind::Object) {
+      refusals.push_back({name, item.Line, "", "each item must be an object"});
+      continue;
+    }
+    JsonRow row;
+    row.Line = item.Line;
+    for (size_t m = 0; m < item.Items.size(); ++m) {
+      row.Members.push_back(ToField(item.Items[m], item.Names[m]));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/import_types.h"
 
@@ -8,3 +10,13 @@
 // LastName, FirstName, Marked, TotalScores, Handicap, Rounds (an array of objects with Score and
 // CourseRating) and Reserved; RecordNumber, RecomputedHandicap and DateISO are read and ignored.
 void ReadJsonGolfers(std::string_view text, ImportSource& source);
+
+// The objects of a JSON array, each member as a value under the name it is given, for a sheet
+// whose members are read by name (golf-import --scores). What is not an array of objects is
+// refused in refusals.
+struct JsonRow {
+  long Line = 0;
+  std::vector<FieldValue> Members;  // Label is the member's name
+};
+std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
+                                  std::vector<Finding>& refusals);

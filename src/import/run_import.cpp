@@ -9,6 +9,8 @@
 #include "import/golfer_fields.h"
 #include "import/import_golfers.h"
 #include "import/import_report.h"
+#include "import/scores_run.h"
+#include "import/sheet_cells.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ constexpr const char* Usage =
     "Usage: golf-import [-C DIR] [--dry-run] [--replace | --update | --skip-existing]\n"
     "                   [--date-order dmy|mdy] [--transliterate] FILE\n"
     "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run]\n"
-    "                   [--replace | --update | --skip-existing] [FILE]\n";
+    "                   [--replace | --update | --skip-existing] [FILE]\n"
+    "       golf-import [-C DIR] --scores FILE [--rating N] [--date D] [--again]\n"
+    "                   [--dry-run]\n";
 
 constexpr const char* Help =
     "\n"
@@ -40,6 +44,14 @@ constexpr const char* Help =
     "                   nearest ones (l, o, O) instead of refusing them\n"
     "  --deleted        restore purged golfers from DELETED.DTA\n"
     "  --key KEY        with --deleted: only this golfer (may be given again)\n"
+    "  --scores FILE    post a competition's results: each row one round of a\n"
+    "                   golfer (KeyName, or LastName and FirstName; Score;\n"
+    "                   CourseRating; Date), added as golf's Add Scores adds it,\n"
+    "                   and logged in POSTED.LOG\n"
+    "  --rating N       with --scores: the course rating of rows that give none\n"
+    "  --date D         with --scores: the date (mm-dd-yy or YYYY-MM-DD) of rows\n"
+    "                   that give none\n"
+    "  --again          with --scores: post a sheet that was posted before\n"
     "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
     "                   taken from it\n"
     "  -h, --help       show this help and end\n"
@@ -65,6 +77,10 @@ constexpr int UpdateOption = 1005;
 constexpr int SkipExistingOption = 1006;
 constexpr int DateOrderOption = 1007;
 constexpr int TransliterateOption = 1008;
+constexpr int ScoresOption = 1009;
+constexpr int RatingOption = 1010;
+constexpr int DateOption = 1011;
+constexpr int AgainOption = 1012;
 
 }  // namespace
 
@@ -79,7 +95,11 @@ const CommandLine& ImportCommandLine() {
                                  {"date-order", 0, DateOrderOption, "dmy or mdy"},
                                  {"transliterate", 0, TransliterateOption},
                                  {"deleted", 0, DeletedOption},
-                                 {"key", 0, KeyOption, "a key name"}},
+                                 {"key", 0, KeyOption, "a key name"},
+                                 {"scores", 0, ScoresOption, "a file"},
+                                 {"rating", 0, RatingOption, "a course rating"},
+                                 {"date", 0, DateOption, "a date"},
+                                 {"again", 0, AgainOption}},
                                 1};
   return line;
 }
@@ -132,6 +152,57 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
   return "";
 }
 
+// The --scores run's request; a usage error when the options do not go together.
+std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& request) {
+  bool scores = false;
+  std::vector<std::string> others;
+  for (const GivenOption& option : given.Options) {
+    if (option.Id == ScoresOption) {
+      if (scores) return "--scores takes one file";
+      scores = true;
+      request.Path = option.Value;
+    } else if (option.Id == DryRunOption) {
+      request.DryRun = true;
+    } else if (option.Id == AgainOption) {
+      request.Again = true;
+    } else if (option.Id == RatingOption) {
+      NumberRead read = ReadCellNumber(option.Value, -32768, 32767);
+      if (!read.Number) return "--rating needs a whole number from -32768 to 32767";
+      request.Rules.Rating = static_cast<int16_t>(read.Number->Value);
+    } else if (option.Id == DateOption) {
+      std::string problem;
+      request.Rules.Date = ReadScoreDate(option.Value, problem);
+      if (!request.Rules.Date) return "--date: " + problem;
+    } else {
+      // What a roster import or a restore is asked for means nothing to a posting.
+      others.push_back(option.Id == ReplaceOption         ? "--replace"
+                       : option.Id == UpdateOption        ? "--update"
+                       : option.Id == SkipExistingOption  ? "--skip-existing"
+                       : option.Id == DateOrderOption     ? "--date-order"
+                       : option.Id == TransliterateOption ? "--transliterate"
+                       : option.Id == KeyOption           ? "--key"
+                                                          : "--deleted");
+    }
+  }
+  if (!scores) return "--rating, --date and --again go with --scores";
+  if (!others.empty()) return others.front() + " does not go with --scores";
+  if (!given.Operands.empty()) {
+    return "--scores names its file; \"" + given.Operands.front() + "\" is one too many";
+  }
+  if (request.Path.empty()) return "--scores needs a file (- for standard input)";
+  return "";
+}
+
+bool AsksForScores(const ParsedArguments& given) {
+  for (const GivenOption& option : given.Options) {
+    if (option.Id == ScoresOption || option.Id == RatingOption || option.Id == DateOption ||
+        option.Id == AgainOption) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunImport(int argc, const char* const* argv, std::istream& in, std::ostream& out,
@@ -139,6 +210,12 @@ int RunImport(int argc, const char* const* argv, std::istream& in, std::ostream&
   const CommandLine& line = ImportCommandLine();
   ReadArguments read = ReadCommandLine(line, argc, argv, out, err);
   if (read.Exit) return *read.Exit;
+  if (AsksForScores(read.Given)) {
+    ScoresRequest scores;
+    std::string problem = ReadScoresRequest(read.Given, scores);
+    if (!problem.empty()) return UsageError(line, err, problem);
+    return PostScoresRun(scores, in, out, err);
+  }
   ImportRequest request;
   std::string problem = ReadRequest(read.Given, request);
   if (!problem.empty()) return UsageError(line, err, problem);

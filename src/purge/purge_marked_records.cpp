@@ -95,8 +95,8 @@ void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journa
 }
 
 // Everything up to the rename; a failure before it leaves the folder as the purge found it.
-void FilterAndReplace(FileTable& files, GolferStore& store, GolferRecord& record,
-                      const PurgeReport& report) {
+std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store,
+                                            GolferRecord& record, const PurgeReport& report) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
   CheckDataAsSeen(files, store);
   OpenAppendFile(files, DeletedName, DeletedFileNumber);
@@ -124,13 +124,14 @@ void FilterAndReplace(FileTable& files, GolferStore& store, GolferRecord& record
   // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
   // stands, and the next start settles the journal.
   if (result.What) throw *result.What;
+  return result.Notice;
 }
 
 }  // namespace
 
-void PurgeMarkedRecords(FileTable& files, GolferStore& store, GolferRecord& record,
-                        const PurgeReport& report) {
-  FilterAndReplace(files, store, record, report);
+std::optional<std::string> PurgeMarkedRecords(FileTable& files, GolferStore& store,
+                                              GolferRecord& record, const PurgeReport& report) {
+  std::optional<std::string> notice = FilterAndReplace(files, store, record, report);
   try {
     RemovePurgeJournal();
     ReindexFile(files, store, record, report);
@@ -140,4 +141,5 @@ void PurgeMarkedRecords(FileTable& files, GolferStore& store, GolferRecord& reco
     failure.Kind = FailureKind::Done;
     throw;
   }
+  return notice;
 }

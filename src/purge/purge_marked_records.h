@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "records/golfer_record.h"
 #include "records/key_index.h"
@@ -27,6 +29,7 @@ using PurgeReport = std::function<void(const PurgeProgress&)>;
 
 // The purge, once the operator has chosen it: the golfers marked for deletion are appended to
 // DELETED.DTA, the others copied in key order into a new GOLF.DAT, which takes the old one's
-// place, and the index is rebuilt from it. Draws nothing: each step is told to report.
-void PurgeMarkedRecords(FileTable& files, GolferStore& store, GolferRecord& record,
-                        const PurgeReport& report);
+// place, and the index is rebuilt from it. Draws nothing: each step is told to report. Gives
+// what standard error is to say of it (the new file could not keep the old one's owner).
+std::optional<std::string> PurgeMarkedRecords(FileTable& files, GolferStore& store,
+                                              GolferRecord& record, const PurgeReport& report);

@@ -11,3 +11,4 @@ constexpr int NewDataFileNumber = 2;
 constexpr int DeletedFileNumber = 3;       // DELETED.DTA, appended by a purge
 constexpr int JournalFileNumber = 4;       // GOLF.JNL, the rollback journal of a record rewritten
 constexpr int PurgeJournalFileNumber = 5;  // GOLFFILT.JNL, the journal of a purge
+constexpr int PostingLogFileNumber = 6;    // POSTED.LOG, appended by golf-import --scores

@@ -1,16 +1,72 @@
 #include "records/replace_data_file.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "records/data_file.h"
 #include "records/golfer_record.h"
 #include "records/program_files.h"
 
 namespace {
 
-// Everything up to the rename.
-void WriteNewFile(FileTable& files, RunLock& lock, const DataReplacement& r) {
+std::string UserName(uint32_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+    return std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+  }
+  return "uid " + std::to_string(uid);
+}
+
+std::string GroupName(uint32_t gid) {
+  struct group entry {};
+  struct group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getgrgid_r(gid_t(gid), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+    return std::string(found->gr_name) + " (gid " + std::to_string(gid) + ")";
+  }
+  return "gid " + std::to_string(gid);
+}
+
+std::string OctalMode(uint32_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", unsigned(mode));
+  return text;
+}
+
+// What standard error says when the new file could not keep all of the old one's access.
+std::optional<std::string> AccessNotice(const FileFacts& old, const AccessKept& kept) {
+  if (kept.Owner && kept.Group) return std::nullopt;
+  const uint32_t self = uint32_t(geteuid());
+  std::string notice =
+      std::string(DataFileName) + " now belongs to " + UserName(kept.Owner ? old.Owner : self);
+  if (!kept.Owner) {
+    notice += ", who replaced it, not to its owner " + UserName(old.Owner) +
+              " (only the superuser can give a file away)";
+  }
+  if (kept.Group) {
+    notice +=
+        "; its mode " + OctalMode(old.Mode) + " and group " + GroupName(old.Group) + " were kept.";
+  } else {
+    notice += "; its mode " + OctalMode(old.Mode) + " was kept without the group's rights, as " +
+              GroupName(old.Group) + " could not be kept.";
+  }
+  return notice;
+}
+
+// Everything up to the rename; what could not be kept of the old file's access.
+std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const DataReplacement& r) {
+  const FileFacts old = FactsOfOpenFile(files, DataFileNumber);
   // What an interrupted run left is not part of this one.
   DiscardFile(files, r.NewName);
-  OpenRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength);
+  // Made for its maker alone, then given the old file's access before anything is in it.
+  OpenPrivateRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength);
+  std::optional<std::string> notice =
+      AccessNotice(old, TakeAccessOf(files, NewDataFileNumber, old));
   // One write and one sync: until the rename the file does not count.
   SetSyncEachWrite(files, NewDataFileNumber, false);
   const int32_t records = int32_t(r.Bytes.size() / GolferRecordLength);
@@ -23,13 +79,15 @@ void WriteNewFile(FileTable& files, RunLock& lock, const DataReplacement& r) {
   }
   CloseFile(files, DataFileNumber);
   CloseFile(files, NewDataFileNumber);
+  return notice;
 }
 
 }  // namespace
 
 ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplacement& replacement) {
+  std::optional<std::string> notice;
   try {
-    WriteNewFile(files, lock, replacement);
+    notice = WriteNewFile(files, lock, replacement);
   } catch (const Failure& failure) {
     IgnoringFailure([&] { CloseFile(files, NewDataFileNumber); });
     return {ReplaceOutcome::NotReplaced, failure};
@@ -40,8 +98,8 @@ ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplace
     // A rename not made leaves the old file; one made stands, its folder not synced.
     return {failure.Kind == FailureKind::Done ? ReplaceOutcome::ReplacedNotSynced
                                               : ReplaceOutcome::NotReplaced,
-            failure};
+            failure, notice};
   }
   ReleasePreviousLock(lock);
-  return {};
+  return {ReplaceOutcome::Replaced, std::nullopt, notice};
 }

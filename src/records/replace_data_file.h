@@ -33,10 +33,14 @@ enum class ReplaceOutcome {
 struct ReplaceResult {
   ReplaceOutcome Outcome = ReplaceOutcome::Replaced;
   std::optional<Failure> What;  // what failed, unless Replaced
+  // For standard error: the new file could not keep the old one's owner (or group).
+  std::optional<std::string> Notice = std::nullopt;
 };
 
 // With the data file open as DataFileNumber under lock: removes a file left under the new name,
-// writes the new file in one write and syncs it, runs BeforeRename, moves the lock to the new
+// makes the new file its maker's alone and gives it the old file's mode, group and, where the
+// system allows, owner (never more users than the old one for a moment), writes it in one write
+// and syncs it, runs BeforeRename, moves the lock to the new
 // file, closes both files one by one (a late device error is reported), renames the new file
 // over GOLF.DAT and syncs the folder, then releases the old file's lock. After a failure before
 // the rename the new file is closed and the old lock kept; the caller removes what it wrote, in

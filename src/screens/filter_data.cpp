@@ -127,8 +127,11 @@ void FilterData(SharedState& s) {
   ClearWorkArea(s.Con);
   SetCursorVisible(s.Con, false);
   ProgressScreen progress(s.Con);
-  PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
-                     [&progress](const PurgeProgress& step) { progress.Report(step); });
+  if (auto notice =
+          PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
+                             [&progress](const PurgeProgress& step) { progress.Report(step); })) {
+    s.Notices.push_back(*notice);
+  }
   CenterText(s.Con, 23, "Press any key to continue...");
   WaitKey(s.Con, s.Kit);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "console/console.h"
 #include "console/keys.h"
 #include "handicap/work_lists.h"
@@ -17,4 +20,7 @@ struct SharedState {
   GolferStore Store;
   WorkLists Lists;
   GolferRecord RecordBuffer;
+  // What standard error is to say once the terminal is given back (a purge's new GOLF.DAT that
+  // could not keep its owner).
+  std::vector<std::string> Notices;
 };

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "files/files.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   }
   int status = 1;
   std::string reportedFailure;
+  std::vector<std::string> notices;
   try {
     TerminalDevice terminal;  // restores the terminal when it goes out of scope
     Console con(terminal);
@@ -63,12 +65,14 @@ int main(int argc, char** argv) {
     // screen before it is given back.
     terminal.Present(con.Model);
     reportedFailure = con.ReportedFailure;
+    notices = state.Notices;
   } catch (const TerminalRefusal& refusal) {
     std::fprintf(stderr, "golf: %s\n", refusal.Message.c_str());
     return 1;
   }
   if (auto notice = UnlockedNotice(ProgramLock))
     std::fprintf(stderr, "golf: %s\n", notice->c_str());
+  for (const std::string& notice : notices) std::fprintf(stderr, "golf: %s\n", notice.c_str());
   // The report vanished with the alternate screen: its line stays on standard error.
   if (!reportedFailure.empty()) {
     std::fprintf(stderr, "golf: %s\n", reportedFailure.c_str());

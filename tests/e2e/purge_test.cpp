@@ -2,6 +2,8 @@
 // count.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness/golf_run.h"
 #include "harness/terminal_screen.h"
@@ -61,6 +63,58 @@ TEST(Purge, AGolferMarkedInBrowseIsRemovedAndTheMenuCountsOneFewer) {
 
   term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
+}
+
+// A club's folder shared by a group: GOLF.DAT 0660 of the club's account (uid 1234) and group
+// (4321), purged by another member (uid 5555; setpriv, of util-linux, which every Debian system
+// has, runs golf as that user). The new file keeps the mode and the group, so the club's account
+// can still write it, and golf says on standard error as it ends that the owner is now the member.
+TEST(Purge, AMemberOfTheClubGroupPurgesAndTheGroupKeepsTheFile) {
+  std::string bytes = ClubFile(3);
+  bytes[63] = '*';
+  std::string folder = MakeTempFolder();
+  ASSERT_EQ(chown(folder.c_str(), 0, 4321), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+  const std::string data = folder + "/GOLF.DAT";
+  WriteFileBytes(data, bytes);
+  ASSERT_EQ(chown(data.c_str(), 1234, 4321), 0);
+  ASSERT_EQ(chmod(data.c_str(), 0660), 0);
+  TerminalOptions options;
+  options.Folder = folder;
+  options.Command = {
+      "/bin/sh", "-c",
+      "exec setpriv --reuid=5555 --regid=5555 --groups=4321 " + GolfBinary() + " 2> STDERR.TXT"};
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
+    term.Send("7");
+    ASSERT_TRUE(term.WaitForText(5, 30, ">>> W A R N I N G <<<")) << term.Screen();
+    term.Send(KeyScript{keys::Enter});
+    ASSERT_TRUE(term.WaitForText(23, 27, "Press any key to continue...")) << term.Screen();
+    term.Send(" ");
+    ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
+    term.Send(KeyScript{keys::Esc});
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(folder + "/STDERR.TXT"),
+            "golf: GOLF.DAT now belongs to uid 5555, who replaced it, not to its owner uid 1234 "
+            "(only the superuser can give a file away); its mode 0660 and group gid 4321 were "
+            "kept.\n");
+  struct stat info {};
+  ASSERT_EQ(stat(data.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);
+  EXPECT_EQ(info.st_gid, 4321u);
+  EXPECT_EQ(ReadFileBytes(data).size(), 2u * GolferRecordLength);
+  // The club's account, of the club group, starts golf on it again.
+  options.Command = {"/bin/sh", "-c",
+                     "exec setpriv --reuid=1234 --regid=4321 --groups=4321 " + GolfBinary()};
+  {
+    Terminal term(options);
+    ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
+    term.Send(KeyScript{keys::Esc});
+    EXPECT_EQ(term.WaitForExit().Code, 0);
+  }
+  RemoveFolder(folder);
 }
 
 }  // namespace

@@ -206,6 +206,16 @@ for paper in A4 letter; do
 done
 [ -z "$picture" ] || cp sample.html-desktop.png "$picture"
 
+# Two clubs on a phone, with the widest texts a row can hold: a key name of 30 letters without a
+# blank, the longest names, a long club name and the committee's flags.
+printf '%s\n' 'ABCDEFGHIJKLMNOPQRSTUVWXYZABCD | 01-02-26 | | | * | 60/72' \
+  'WIDE NAME | 01-02-26 | Abcdefghijklmno | Abcdefghij | | 90/72 91/73' > wide.txt
+"$build/make_sample_club" wide.txt wide.dat > /dev/null
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --committee \
+  --club 'Royal and Ancient Northfield Golf Club' --club Sample wide.dat "$build/sample/GOLF.DAT" \
+  > clubs.html
+on_a_phone clubs.html
+
 # Clubs of 300 and of 1000 golfers.
 board_club 300
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County <&> "board"' club300.dat > county.html

@@ -3,10 +3,12 @@
 // import run again finishes the work.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,36 +53,62 @@ bool EndedBy(int status, int code) {
   return WIFEXITED(status) && WEXITSTATUS(status) == code;
 }
 
-TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
-  for (PowerLoss mode : {PowerLoss::Off, PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
-    TempFolder folder;
-    WriteText("club.csv", Csv);
-    int crashes = 0;
-    bool sawOld = false;
-    bool sawNew = false;
-    for (long n = 1;; ++n) {
-      SCOPED_TRACE("mode " + std::to_string(int(mode)) + ", ended at file call " +
-                   std::to_string(n));
-      WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
-      int status = ImportInChild(n, mode);
-      const bool finished = EndedBy(status, 0);
-      ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+// The file's mode and owner: with foreign, GOLF.DAT is 0600 of another owner (uid 1234, group
+// 4321; the tests run as the superuser), which the new file keeps, and a GOLFIMP.DAT a crash
+// leaves is never open to more.
+void CheckAccess(bool foreign) {
+  if (!foreign) return;
+  struct stat info {};
+  ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_uid, 1234u);
+  EXPECT_EQ(info.st_gid, 4321u);
+  if (lstat("GOLFIMP.DAT", &info) == 0) {
+    EXPECT_EQ(info.st_mode & 077, 0u);
+  }
+}
 
-      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
-      ASSERT_TRUE(data == DataFileBytes(OldClub) || data == DataFileBytes(NewClub))
-          << data.size() << " bytes";
-      sawOld |= data == DataFileBytes(OldClub);
-      sawNew |= data == DataFileBytes(NewClub);
-      // Whatever the crash left (a GOLFIMP.DAT too), the import run again finishes the work.
-      ASSERT_TRUE(EndedBy(ImportInChild(0, PowerLoss::Off), 0));
-      EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
-      EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
-      if (finished) break;
-      ++crashes;
+TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
+  for (bool foreign : {false, true}) {
+    for (PowerLoss mode : {PowerLoss::Off, PowerLoss::DropUnsynced, PowerLoss::TearLastWrite}) {
+      TempFolder folder;
+      WriteText("club.csv", Csv);
+      int crashes = 0;
+      bool sawOld = false;
+      bool sawNew = false;
+      for (long n = 1;; ++n) {
+        SCOPED_TRACE(std::string(foreign ? "0600 of another owner, " : "") + "mode " +
+                     std::to_string(int(mode)) + ", ended at file call " + std::to_string(n));
+        std::filesystem::remove("GOLF.DAT");
+        WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
+        if (foreign) {
+          ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
+          ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+        }
+        int status = ImportInChild(n, mode);
+        const bool finished = EndedBy(status, 0);
+        ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+
+        const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+        ASSERT_TRUE(data == DataFileBytes(OldClub) || data == DataFileBytes(NewClub))
+            << data.size() << " bytes";
+        sawOld |= data == DataFileBytes(OldClub);
+        sawNew |= data == DataFileBytes(NewClub);
+        CheckAccess(foreign);
+        // Whatever the crash left (a GOLFIMP.DAT too), the import run again finishes the work.
+        ASSERT_TRUE(EndedBy(ImportInChild(0, PowerLoss::Off), 0));
+        EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
+        EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+        CheckAccess(foreign);
+        if (finished) break;
+        ++crashes;
+      }
+      EXPECT_TRUE(sawOld);
+      EXPECT_TRUE(sawNew);
+      EXPECT_GE(crashes, 5);
+      std::printf("import crash points%s: %d\n", foreign ? " (0600 of another owner)" : "",
+                  crashes);
     }
-    EXPECT_TRUE(sawOld);
-    EXPECT_TRUE(sawNew);
-    EXPECT_GE(crashes, 5);
   }
 }
 

@@ -226,6 +226,31 @@ TEST_F(AsSeenTest, ASameSizeBackupOfAWholeFileIsNotWrittenOver) {
   }
 }
 
+// The backup keeps every key, and golf's next write goes to another record: the whole file then
+// holds what the index says, and the change time is noted again. The record golf showed before
+// the backup is still not golf's to write back.
+TEST_F(AsSeenTest, TheRecordShownBeforeABackupStaysRefusedAfterAWriteElsewhere) {
+  Open();
+  GolferRecord shown;
+  ReadRecord(Files, 1, shown);
+  std::vector<uint8_t> backup = Club;
+  backup[100] ^= 1;  // ADAMS's rounds
+  BehindGolf(Files, [&] { WriteBytes("GOLF.DAT", backup); });
+  GolferRecord baker;
+  ReadRecord(Files, 2, baker);
+  baker.Handicap = 5;
+  WriteRecord(Files, Store, 2, baker);
+  EXPECT_TRUE(FileUntouched(Files, DataFileNumber));
+  try {
+    WriteRecord(Files, Store, 1, shown);
+    ADD_FAILURE() << "written";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message, "GOLF.DAT was changed by another program");
+  }
+  const std::vector<uint8_t> after = FileBytes("GOLF.DAT");
+  EXPECT_TRUE(std::equal(backup.begin(), backup.begin() + 212, after.begin()));
+}
+
 // A chmod or a touch moves the change time and nothing else: the run goes on, and the closer
 // look it cost is not made again at the next write.
 TEST_F(AsSeenTest, AChmodOrTouchAloneDoesNotEndTheRun) {

@@ -1,6 +1,10 @@
 #include "records/replace_data_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -30,8 +34,10 @@ struct Swap {
 
 // GOLF.DAT under lock and open as golf holds it, replaced by New; the failAt-th file call of the
 // replace fails (0: none).
-Swap ReplaceAfresh(long failAt, std::function<void()> beforeRename = {}) {
+Swap ReplaceAfresh(long failAt, std::function<void()> beforeRename = {},
+                   std::function<void()> prepare = {}) {
   WriteBytes("GOLF.DAT", DataFileBytes(Old));
+  if (prepare) prepare();
   Swap swap;
   EXPECT_EQ(LockMessage(AcquireRunLock(swap.Lock)), std::nullopt);
   GolferStore store;
@@ -111,6 +117,139 @@ TEST(ReplaceDataFile, BeforeTheRenameTheOldFileStandsAndTheNewOneIsWhole) {
   // The new file is left for the caller to remove in its own order.
   EXPECT_TRUE(fs::exists("GOLFNEW.DAT"));
   Release(swap);
+}
+
+struct stat StatOf(const std::string& name) {
+  struct stat info {};
+  EXPECT_EQ(lstat(name.c_str(), &info), 0) << name;
+  return info;
+}
+
+// GOLF.DAT of another owner and group (the tests run as the superuser, who may give it away):
+// the new file has its mode, group and owner, already while the data is written into it.
+TEST(ReplaceDataFile, TheNewFileKeepsTheOldOnesModeGroupAndOwner) {
+  TempFolder folder;
+  umask(022);
+  for (mode_t mode : {0600, 0640, 0660, 0604, 0644, 02660}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    auto same = [&](const std::string& name) {
+      struct stat info = StatOf(name);
+      EXPECT_EQ(info.st_mode & 07777, mode);
+      EXPECT_EQ(info.st_uid, 1234u);
+      EXPECT_EQ(info.st_gid, 4321u);
+    };
+    Swap swap = ReplaceAfresh(
+        0, [&] { same("GOLFNEW.DAT"); },
+        [&] {
+          ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
+          ASSERT_EQ(chmod("GOLF.DAT", mode), 0);
+        });
+    EXPECT_EQ(swap.Result.Outcome, ReplaceOutcome::Replaced);
+    EXPECT_EQ(swap.Result.Notice, std::nullopt);
+    same("GOLF.DAT");
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(New));
+    Release(swap);
+    fs::remove("GOLF.DAT");
+  }
+}
+
+// The file a replace makes is its maker's alone until it has the old one's access: never open
+// to more users than the file it replaces, not even empty.
+TEST(ReplaceDataFile, TheNewFileIsMadeForItsMakerAlone) {
+  TempFolder folder;
+  umask(0);
+  FileTable files;
+  OpenPrivateRecordFile(files, "GOLFNEW.DAT", 2, 212);
+  EXPECT_EQ(StatOf("GOLFNEW.DAT").st_mode & 07777, 0600u);
+  CloseAllFiles(files);
+  umask(022);
+}
+
+// Runs step in a child process as user uid, of primary group gid and the supplementary groups;
+// the child's exit status.
+int AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<int()>& step) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+      _exit(99);
+    }
+    _exit(step());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// A club's folder shared by a group (its files 0660, of the club's account and group), replaced
+// by another member: the owner cannot be kept and is said; the group and mode are, so that the
+// club's account can still write the file. A member of no such group gets no group rights.
+TEST(ReplaceDataFile, AGroupSharedFolderKeepsWorkingAfterAnotherMemberReplacesTheFile) {
+  struct Case {
+    const char* What;
+    std::vector<gid_t> Groups;  // of the member, uid 5555 of group 5555
+    mode_t Folder;
+    mode_t Mode;  // GOLF.DAT of uid 1234, group 4321
+    mode_t After;
+    gid_t AfterGroup;
+    const char* Notice;
+  };
+  for (
+      const Case& c : std::vector<Case>{
+          {"a member of the club group",
+           {4321},
+           0770,
+           0660,
+           0660,
+           4321,
+           "GOLF.DAT now belongs to uid 5555, who replaced it, not to its owner uid 1234 (only the "
+           "superuser can give a file away); its mode 0660 and group gid 4321 were kept."},
+          {"in no group of the file",
+           {},
+           0777,
+           0666,
+           0606,
+           5555,
+           "GOLF.DAT now belongs to uid 5555, who replaced it, not to its owner uid 1234 (only the "
+           "superuser can give a file away); its mode 0666 was kept without the group's rights, "
+           "as gid 4321 could not be kept."}}) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    ASSERT_EQ(chown(".", 0, 4321), 0);
+    ASSERT_EQ(chmod(".", c.Folder), 0);
+    WriteBytes("GOLF.DAT", DataFileBytes(Old));
+    ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
+    ASSERT_EQ(chmod("GOLF.DAT", c.Mode), 0);
+    int status = AsUser(5555, 5555, c.Groups, [&] {
+      Swap swap;
+      if (AcquireRunLock(swap.Lock)) return 1;
+      GolferStore store;
+      OpenDataFile(swap.Files, store, "GOLF.DAT");
+      const std::vector<uint8_t> bytes = DataFileBytes(New);
+      swap.Result =
+          ReplaceDataFile(swap.Files, swap.Lock, {"GOLFNEW.DAT", bytes, "in Testing", {}});
+      Release(swap);
+      if (swap.Result.Outcome != ReplaceOutcome::Replaced) return 2;
+      return swap.Result.Notice.value_or("") == c.Notice ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    struct stat info = StatOf("GOLF.DAT");
+    EXPECT_EQ(info.st_mode & 07777, c.After);
+    EXPECT_EQ(info.st_uid, 5555u);
+    EXPECT_EQ(info.st_gid, c.AfterGroup);
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(New));
+    if (c.AfterGroup == 4321) {
+      // The club's account, of the club group, opens it for writing as golf does.
+      EXPECT_EQ(AsUser(1234, 4321, {4321},
+                       [] {
+                         FileTable files;
+                         GolferStore store;
+                         OpenDataFile(files, store, "GOLF.DAT");
+                         CloseAllFiles(files);
+                         return store.RecordCount == 2 ? 0 : 1;
+                       }),
+                0);
+    }
+  }
 }
 
 }  // namespace

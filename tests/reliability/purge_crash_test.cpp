@@ -2,6 +2,7 @@
 // whole data file, lose no purged golfer, and let the program start and purge again.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,57 +116,82 @@ int MenuCountAtStart() {
 
 class PurgeCrash : public testing::TestWithParam<PowerLoss> {};
 
-TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
-  TempFolder folder;
-  int crashes = 0;
-  bool sawOld = false;
-  bool sawNew = false;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("ended at file call " + std::to_string(n));
-    fs::remove("GOLFFILT.JNL");
-    WriteBytes("GOLF.DAT", OldFile);
-    WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
-    WriteBytes("GOLF.BAK", Backup);
-    fs::remove("GOLFFILT.DAT");
-
-    int status = PurgeInChild(n, GetParam());
-    const bool finished = EndedBy(status, 0);
-    ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
-
-    const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
-    ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";
-    sawOld |= data == OldFile;
-    sawNew |= data == NewFile;
-    EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
-
-    // As the next start leaves it: after a purge cut before its rename, the folder as the purge
-    // found it (a power cut may have left part of an unsynced line until then).
-    EXPECT_EQ(MenuCountAtStart(), data == OldFile ? 4 : 2);
-    std::vector<std::string> lines = DeletedLines();
-    if (data == OldFile) {
-      EXPECT_EQ(lines, std::vector<std::string>{Earlier});
-    } else {
-      EXPECT_EQ(lines, (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
-    }
-    EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
-    EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
-    // A purge started again finishes the work, whatever the crash left, and appends no golfer
-    // twice.
-    ASSERT_TRUE(EndedBy(PurgeInChild(0), 0));
-    EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-    lines = DeletedLines();
-    EXPECT_EQ(lines, (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
-    EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
-    EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
-    EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
-
-    if (finished) break;
-    ++crashes;
+// With foreign, GOLF.DAT is 0600 of another owner (uid 1234, group 4321; the tests run as the
+// superuser): the new file keeps that, and a GOLFFILT.DAT a crash leaves is never open to more.
+void CheckAccess(bool foreign) {
+  if (!foreign) return;
+  struct stat info {};
+  ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_uid, 1234u);
+  EXPECT_EQ(info.st_gid, 4321u);
+  if (lstat("GOLFFILT.DAT", &info) == 0) {
+    EXPECT_EQ(info.st_mode & 077, 0u);
   }
-  // Both sides of the swap were reached, through every call of the purge.
-  EXPECT_TRUE(sawOld);
-  EXPECT_TRUE(sawNew);
-  EXPECT_GE(crashes, 12);
+}
+
+TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
+  for (bool foreign : {false, true}) {
+    TempFolder folder;
+    int crashes = 0;
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(foreign ? "0600 of another owner, " : "") + "ended at file call " +
+                   std::to_string(n));
+      fs::remove("GOLFFILT.JNL");
+      fs::remove("GOLF.DAT");
+      WriteBytes("GOLF.DAT", OldFile);
+      if (foreign) {
+        ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
+        ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+      }
+      WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
+      WriteBytes("GOLF.BAK", Backup);
+      fs::remove("GOLFFILT.DAT");
+
+      int status = PurgeInChild(n, GetParam());
+      const bool finished = EndedBy(status, 0);
+      ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
+
+      const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
+      ASSERT_TRUE(data == OldFile || data == NewFile) << data.size() << " bytes";
+      sawOld |= data == OldFile;
+      sawNew |= data == NewFile;
+      EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
+      CheckAccess(foreign);
+
+      // As the next start leaves it: after a purge cut before its rename, the folder as the purge
+      // found it (a power cut may have left part of an unsynced line until then).
+      EXPECT_EQ(MenuCountAtStart(), data == OldFile ? 4 : 2);
+      std::vector<std::string> lines = DeletedLines();
+      if (data == OldFile) {
+        EXPECT_EQ(lines, std::vector<std::string>{Earlier});
+      } else {
+        EXPECT_EQ(lines, (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
+      }
+      EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+      // A purge started again finishes the work, whatever the crash left, and appends no golfer
+      // twice.
+      ASSERT_TRUE(EndedBy(PurgeInChild(0), 0));
+      EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
+      lines = DeletedLines();
+      EXPECT_EQ(lines, (std::vector<std::string>{Earlier, AbleLine, DunnLine}));
+      EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+      EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+      EXPECT_EQ(FileBytes("GOLF.BAK"), Backup);
+      CheckAccess(foreign);
+
+      if (finished) break;
+      ++crashes;
+    }
+    // Both sides of the swap were reached, through every call of the purge.
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(sawNew);
+    EXPECT_GE(crashes, 12);
+    std::printf("purge crash points%s: %d\n", foreign ? " (0600 of another owner)" : "", crashes);
+  }
 }
 
 // A purge ended at each of its file calls; then, before the next start, DELETED.DTA is put back

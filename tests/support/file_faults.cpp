@@ -297,10 +297,21 @@ int LockHook(int fd, int command, struct flock* lock) {
   return Real.Lock(fd, command, lock);
 }
 
+int ChmodHook(int fd, mode_t mode) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.Chmod(fd, mode);
+}
+
+int ChownHook(int fd, uid_t owner, gid_t group) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.Chown(fd, owner, group);
+}
+
 // In the seam from the start of the test program on.
 [[maybe_unused]] const bool Installed = [] {
-  FileCalls = FileCallTable{OpenHook,  ReadHook,  WriteHook, AppendHook, TruncateHook, SyncHook,
-                            FstatHook, LstatHook, CloseHook, RenameHook, UnlinkHook,   LockHook};
+  FileCalls = FileCallTable{OpenHook,   ReadHook,  WriteHook, AppendHook, TruncateHook,
+                            SyncHook,   FstatHook, LstatHook, CloseHook,  RenameHook,
+                            UnlinkHook, LockHook,  ChmodHook, ChownHook};
   return true;
 }();
 

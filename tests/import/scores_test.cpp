@@ -1,0 +1,394 @@
+// golf-import --scores: a results sheet posted to GOLF.DAT, checked against a model of adding a
+// round written here apart from the program, its refusals, the dry run and the log that keeps a
+// sheet from being posted twice.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "import_run.h"
+#include "records/posting_log.h"
+#include "support/record_builders.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Adding a round as the record's history and handicap rule say: the new pair first, the others
+// one down, the twentieth dropped, the count one up; the handicap the mean of the ten lowest of
+// the last twenty differentials (all of them for ten or fewer), rounded, times 0.96, rounded,
+// halves to the even integer.
+int16_t ModelHandicap(const std::array<Round, RoundCount>& rounds, int count) {
+  if (count <= 0) return 0;
+  std::vector<int> differentials;
+  for (int k = 0; k < std::min(count, RoundCount); ++k) {
+    differentials.push_back(rounds[size_t(k)].Score - rounds[size_t(k)].CourseRating);
+  }
+  std::sort(differentials.begin(), differentials.end());
+  const int counted = std::min(count, 10);
+  int sum = 0;
+  for (int k = 0; k < counted; ++k) sum += differentials[size_t(k)];
+  const double average = std::nearbyint(double(sum) / counted);
+  return int16_t(std::nearbyint(average * 0.96));
+}
+
+GolferRecord ModelAdd(GolferRecord record, Round round) {
+  std::rotate(record.Rounds.rbegin(), record.Rounds.rbegin() + 1, record.Rounds.rend());
+  record.Rounds[0] = round;
+  ++record.TotalScores;
+  record.Handicap = ModelHandicap(record.Rounds, record.TotalScores);
+  return record;
+}
+
+std::vector<Round> Twenty() {
+  std::vector<Round> rounds;
+  for (int k = 0; k < 20; ++k) rounds.push_back({int16_t(80 + k % 7), int16_t(70 + k % 3)});
+  return rounds;
+}
+
+// The club the sheets are posted to: the worked example's golfer (count 3), one with 20 pairs
+// and a count of 25, one without scores; reserved bytes and a mark that must stay as they are.
+std::vector<GolferRecord> Club() {
+  GolferRecord able =
+      MakeGolfer("ABLE AL", "11-01-26", "Able", "Al", {{90, 72}, {85, 70}, {88, 71}}, 16);
+  able.Reserved[0] = 0xA5;
+  able.Reserved[63] = 0x5A;
+  GolferRecord baker = MakeGolfer("BAKER BOB", "10-02-26", "Baker", "Bob", Twenty(), 12);
+  baker.TotalScores = 25;
+  baker.Mark = '*';
+  GolferRecord cole = MakeGolfer("COLE ANN", "", "Cole", "Ann", {}, 0);
+  return {able, baker, cole};
+}
+
+constexpr int Able = 0;
+constexpr int Baker = 1;
+constexpr int Cole = 2;
+
+void WriteSheet(const std::string& text, const std::string& name = "results.csv") {
+  WriteText(name, text);
+}
+
+ImportRun Post(std::vector<std::string> args, const std::string& sheet = "results.csv") {
+  args.insert(args.begin(), {"--scores", sheet});
+  return Import(args);
+}
+
+struct SheetCase {
+  const char* What;
+  std::string Sheet;
+  std::vector<std::string> Args;
+  std::vector<std::pair<int, Round>> Adds;  // golfer and round, in the order they are added
+  std::map<int, std::string> Dates;         // the golfers whose Date is set
+};
+
+TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
+  const SheetCase cases[] = {
+      {"the worked example",
+       "KeyName,Score,CourseRating\nable al,80,72\n",
+       {},
+       {{Able, {80, 72}}},
+       {}},
+      {"a golfer with 20 pairs and a count past 20",
+       "KeyName,Score,CourseRating\nBAKER BOB,70,72\n",
+       {},
+       {{Baker, {70, 72}}},
+       {}},
+      {"two rows for one golfer, oldest first",
+       "KeyName,Score,CourseRating\ncole ann,95,72\nable al,80,72\ncole ann,90,70\n",
+       {},
+       {{Cole, {95, 72}}, {Able, {80, 72}}, {Cole, {90, 70}}},
+       {}},
+      {"the key made from the names, --rating for the sheet",
+       "LastName;FirstName;Score\nCole;Ann;88\n",
+       {"--rating", "71"},
+       {{Cole, {88, 71}}},
+       {}},
+      {"a rating a row gives wins over --rating",
+       "KeyName,Score,CourseRating\ncole ann,88,\nable al,80,69\n",
+       {"--rating", "71"},
+       {{Cole, {88, 71}}, {Able, {80, 69}}},
+       {}},
+      {"dates: ISO and mm-dd-yy, --date for rows without one, the last row's for a golfer",
+       "KeyName,Score,CourseRating,Date\nable al,80,72,2026-12-20\ncole ann,90,70,\n"
+       "able al,82,72,12-21-26\n",
+       {"--date", "12-19-26"},
+       {{Able, {80, 72}}, {Cole, {90, 70}}, {Able, {82, 72}}},
+       {{Able, "12-21-26"}, {Cole, "12-19-26"}}},
+      {"--date in ISO",
+       "KeyName,Score,CourseRating\ncole ann,90,70\n",
+       {"--date", "2027-01-05"},
+       {{Cole, {90, 70}}},
+       {{Cole, "01-05-27"}}},
+      {"decimals rounded as golf rounds a typed number, halves to even",
+       "KeyName,Score,CourseRating\nable al,80,71.5\ncole ann,90.5,70.4\n",
+       {},
+       {{Able, {80, 72}}, {Cole, {90, 70}}},
+       {}},
+      {"JSON with the same names",
+       "[{\"KeyName\": \"able al\", \"Score\": 80, \"CourseRating\": 72, \"Date\": "
+       "\"2026-12-20\"},\n"
+       " {\"LastName\": \"Cole\", \"FirstName\": \"Ann\", \"Score\": 91, \"CourseRating\": 70}]\n",
+       {},
+       {{Able, {80, 72}}, {Cole, {91, 70}}},
+       {{Able, "12-20-26"}}},
+      {"a byte-order mark, CR LF, semicolons and blanks around the cells",
+       "\xEF\xBB\xBF Key name ; Score ; Course Rating \r\n  cole ann ; 85 ; 70 \r\n",
+       {},
+       {{Cole, {85, 70}}},
+       {}},
+  };
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteGolfers("GOLF.DAT", Club());
+    WriteSheet(c.Sheet);
+    std::vector<GolferRecord> expected = Club();
+    for (const auto& [golfer, round] : c.Adds)
+      expected[size_t(golfer)] = ModelAdd(expected[size_t(golfer)], round);
+    for (const auto& [golfer, date] : c.Dates) expected[size_t(golfer)].Date = FitField(date, 8);
+
+    ImportRun run = Post(c.Args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected)) << run.Out << run.Err;
+    if (std::string(c.What) == "the worked example") {
+      EXPECT_EQ(expected[Able].Handicap, 13);
+      EXPECT_EQ(expected[Able].TotalScores, 4);
+    }
+  }
+}
+
+TEST(PostScores, TheRealRunSaysEachGolferThenOneSummaryLine) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet(
+      "KeyName,Score,CourseRating,Date\nable al,80,72,12-20-26\nbaker bob,70,72,\n"
+      "able al,84,71,12-21-26\n");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "results.csv:2: ABLE AL: added (80, 72), (84, 71): scores to date 3 → 5, handicap "
+            "16 → 13, date 11-01-26 → 12-21-26\n"
+            "results.csv:3: BAKER BOB: added (70, 72): scores to date 25 → 26, handicap 12 → 9\n");
+  EXPECT_EQ(run.Err,
+            "golf-import: 2 golfers, 3 rounds posted from results.csv and logged in POSTED.LOG; "
+            "GOLF.DAT holds 3\n");
+}
+
+TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  const std::vector<uint8_t> before = FileBytes("GOLF.DAT");
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  ImportRun run = Post({"--dry-run"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "results.csv:2: ABLE AL: would add (80, 72): scores to date 3 → 4, handicap 16 → 13\n");
+  EXPECT_EQ(run.Err,
+            "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+  EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
+  EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+  // Not posted, so the real run still posts it.
+  EXPECT_EQ(Post({}).Status, 0);
+}
+
+TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
+  struct Case {
+    const char* What;
+    std::string Sheet;
+    std::vector<std::string> Args;
+    std::vector<std::string> Said;
+  };
+  const std::string header = "KeyName,Score,CourseRating,Date\n";
+  const Case cases[] = {
+      {"a golfer not in GOLF.DAT, with the nearest keys",
+       header + "bakker bob,80,72,\nzzz,80,72,\n",
+       {},
+       {"golf-import: results.csv:2: \"BAKKER BOB\" is not in GOLF.DAT; the nearest key name is "
+        "\"BAKER BOB\"\n",
+        "golf-import: results.csv:3: \"ZZZ\" is not in GOLF.DAT\n"}},
+      {"scores and ratings that are no 16-bit number",
+       header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
+       {},
+       {"golf-import: results.csv:2: Score: \"40000\" is not a whole number from -32768 to 32767\n",
+        "golf-import: results.csv:3: Score: \"eighty\" is not a number\n",
+        "golf-import: results.csv:4: CourseRating: \"-32768.6\" is not a whole number from -32768 "
+        "to 32767\n"}},
+      {"a row without a score, one without a rating",
+       header + "able al,,72,\ncole ann,80,,\n",
+       {},
+       {"golf-import: results.csv:2: Score: no score\n",
+        "golf-import: results.csv:3: CourseRating: no course rating, and no --rating for the "
+        "sheet\n"}},
+      {"no rating column and no --rating",
+       "KeyName,Score\nable al,80\n",
+       {},
+       {"golf-import: results.csv:1: no CourseRating column: give one, or --rating N for every "
+        "row\n"}},
+      {"dates that cannot be read",
+       header + "able al,80,72,31-12-26\ncole ann,80,72,12/20/2026\nable al,80,72,2026-02-30\n",
+       {},
+       {"golf-import: results.csv:2: Date: \"31-12-26\" is not a date golf-import can read: "
+        "write it mm-dd-yy or YYYY-MM-DD\n",
+        "golf-import: results.csv:3: Date: \"12/20/2026\" is not a date golf-import can read",
+        "golf-import: results.csv:4: Date: \"2026-02-30\" is not a day of the calendar\n"}},
+      {"no golfer named",
+       "KeyName,Score,CourseRating\n,80,72\n",
+       {},
+       {"golf-import: results.csv:2: KeyName: no key name, and no last or first name to make "
+        "one from\n"}},
+      {"a sheet without rows", header, {}, {"golf-import: results.csv: holds no scores to post\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteGolfers("GOLF.DAT", Club());
+    const std::vector<uint8_t> before = FileBytes("GOLF.DAT");
+    WriteSheet(c.Sheet);
+    for (bool dryRun : {true, false}) {
+      std::vector<std::string> args = c.Args;
+      if (dryRun) args.push_back("--dry-run");
+      ImportRun run = Post(args);
+      EXPECT_EQ(run.Status, 1) << run.Err;
+      for (const std::string& said : c.Said)
+        EXPECT_NE(run.Err.find(said), std::string::npos) << run.Err;
+      EXPECT_NE(run.Err.find("; nothing was written (GOLF.DAT holds 3)\n"), std::string::npos);
+      EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+      EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
+    }
+  }
+}
+
+TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> Args;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {{"--rating", "72", "results.csv"}, "--rating, --date and --again go with --scores"},
+      {{"--scores", "results.csv", "--replace"}, "--replace does not go with --scores"},
+      {{"--scores", "results.csv", "other.csv"}, "\"other.csv\" is one too many"},
+      {{"--scores", "results.csv", "--rating", "high"}, "--rating needs a whole number"},
+      {{"--scores", "results.csv", "--date", "tomorrow"}, "--date: \"tomorrow\" is not a date"},
+  };
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  for (const Case& c : cases) {
+    ImportRun run = Import(c.Args);
+    EXPECT_EQ(run.Status, 2) << c.Said;
+    EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+}
+
+int PostingsSaid(LoggedPosting::Outcome outcome) {
+  const std::vector<uint8_t> bytes = FileBytes("POSTED.LOG");
+  const PostingHistory history = ReadPostingLog(std::string(bytes.begin(), bytes.end()));
+  return int(std::count_if(history.Postings.begin(), history.Postings.end(),
+                           [&](const LoggedPosting& p) { return p.Said == outcome; }));
+}
+
+TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  const std::string sheet = "KeyName,Score,CourseRating\nable al,80,72\n";
+  WriteSheet(sheet);
+  ASSERT_EQ(Post({}).Status, 0);
+  const std::vector<uint8_t> once = FileBytes("GOLF.DAT");
+  EXPECT_EQ(DataFileRecords(once)[Able], ModelAdd(Club()[Able], {80, 72}));
+
+  // The same contents under another name are the same sheet; the refusal names the day.
+  WriteSheet(sheet, "copy.csv");
+  for (const char* name : {"results.csv", "copy.csv"}) {
+    for (bool dryRun : {false, true}) {
+      ImportRun run =
+          Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{}, name);
+      EXPECT_EQ(run.Status, 1) << run.Err;
+      EXPECT_NE(run.Err.find(std::string("golf-import: ") + name + ": posted before, on "),
+                std::string::npos)
+          << run.Err;
+      EXPECT_NE(run.Err.find("(as \"results.csv\"), as POSTED.LOG says; --again posts it once "
+                             "more\n"),
+                std::string::npos)
+          << run.Err;
+    }
+  }
+  EXPECT_EQ(FileBytes("GOLF.DAT"), once);
+
+  ImportRun again = Post({"--again"});
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT"))[Able],
+            ModelAdd(ModelAdd(Club()[Able], {80, 72}), {80, 72}));
+  EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Posted), 2);
+  EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Unsettled), 0);
+
+  // Another sheet is another posting.
+  WriteSheet("KeyName,Score,CourseRating\nable al,81,72\n");
+  EXPECT_EQ(Post({}).Status, 0);
+}
+
+// What a posting cut short leaves: its pending line alone, with GOLF.DAT the old file, the new
+// one, or neither (golf changed it since). The next run settles the first two and will not guess
+// at the third.
+TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
+  const std::string sheet = "KeyName,Score,CourseRating\nable al,80,72\n";
+  std::vector<uint8_t> pendingOnly;
+  std::vector<uint8_t> posted;
+  {
+    TempFolder folder;
+    WriteGolfers("GOLF.DAT", Club());
+    WriteSheet(sheet);
+    ASSERT_EQ(Post({}).Status, 0);
+    std::vector<uint8_t> log = FileBytes("POSTED.LOG");
+    // Without its last line, "posted", and with half a line after it as a torn write leaves.
+    const std::string text(log.begin(), log.end());
+    const size_t second = text.find("\r\nposted\t");
+    ASSERT_NE(second, std::string::npos);
+    const std::string cut = text.substr(0, second + 2) + "posted\t2026";
+    pendingOnly.assign(cut.begin(), cut.end());
+    posted = FileBytes("GOLF.DAT");
+  }
+  GolferRecord changed = Club()[Cole];
+  changed.FirstName = FitField("Anne", 10);
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> GolfDat;
+    int Status;
+    const char* Said;
+    LoggedPosting::Outcome Settled;
+  };
+  const Case cases[] = {
+      {"the old GOLF.DAT: not posted", DataFileBytes(Club()), 0, "1 round posted",
+       LoggedPosting::Outcome::NotPosted},
+      {"the new GOLF.DAT: posted", posted, 1, ": posted before, on ",
+       LoggedPosting::Outcome::Posted},
+      {"GOLF.DAT changed since", DataFileBytes({Club()[Able], Club()[Baker], changed}), 1,
+       ": a posting of these scores on ", LoggedPosting::Outcome::Unsettled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteBytes("GOLF.DAT", c.GolfDat);
+    WriteBytes("POSTED.LOG", pendingOnly);
+    WriteSheet(sheet);
+    ImportRun run = Post({});
+    EXPECT_EQ(run.Status, c.Status) << run.Err;
+    EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("POSTED.LOG: note: 1 line that golf-import did not write, or a crash "
+                           "cut short, left unread"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(PostingsSaid(c.Settled), 1);
+    if (c.Status == 1) {
+      EXPECT_EQ(FileBytes("GOLF.DAT"), c.GolfDat);
+      EXPECT_EQ(Post({"--again"}).Status, 0);
+    }
+  }
+}
+
+}  // namespace
