@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,34 +68,55 @@ struct ClubFolder {
   std::string home;
 };
 
-// The same sheet each time, so --again; the log grows by one posting a run, as a season's does.
-void BM_PostScores(benchmark::State& state) {
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
+}
+
+// The least a posting does: a process started and ended, and the new file written, synced,
+// renamed and the folder synced.
+void Floor(const std::string& bytes) {
+  RunProgram({"/bin/true"});
+  int fd = open("GOLFNEW.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+  fdatasync(fd);
+  close(fd);
+  rename("GOLFNEW.DAT", "FLOOR.DAT");
+  int folder = open(".", O_RDONLY | O_DIRECTORY);
+  fsync(folder);
+  close(folder);
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The posting and its floor in turn, 15 times each, so that a machine shared with other work
+// weighs on both alike; the same sheet each time, so --again, and the log grows by one posting a
+// run, as a season's does.
+void BM_PostScoresAgainstFloor(benchmark::State& state) {
   ClubFolder club(static_cast<int>(state.range(0)));
+  const std::string bytes(size_t(ClubSize) * GolferRecordLength, ' ');
+  std::vector<double> posting;
+  std::vector<double> floor;
   int failed = 0;
   for (auto _ : state) {
-    failed += RunProgram({GOLF_IMPORT, "--scores", "results.csv", "--again"}) != 0;
+    for (int k = 0; k < 15; ++k) {
+      auto start = std::chrono::steady_clock::now();
+      Floor(bytes);
+      floor.push_back(Milliseconds(start));
+      start = std::chrono::steady_clock::now();
+      failed += RunProgram({GOLF_IMPORT, "--scores", "results.csv", "--again"}) != 0;
+      posting.push_back(Milliseconds(start));
+    }
   }
   if (failed > 0) state.SkipWithError("golf-import --scores failed");
+  state.counters["posting_ms"] = Median(posting);
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["ratio"] = Median(posting) / Median(floor);
 }
-BENCHMARK(BM_PostScores)->Arg(150)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A process started and ended, and the new file written, synced, renamed and the folder synced.
-void BM_PostScoresFloor(benchmark::State& state) {
-  ClubFolder club(0);
-  const std::string bytes(size_t(ClubSize) * GolferRecordLength, ' ');
-  for (auto _ : state) {
-    RunProgram({"/bin/true"});
-    int fd = open("GOLFIMP.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
-    fdatasync(fd);
-    close(fd);
-    rename("GOLFIMP.DAT", "GOLF.DAT");
-    int folder = open(".", O_RDONLY | O_DIRECTORY);
-    fsync(folder);
-    close(folder);
-  }
-}
-BENCHMARK(BM_PostScoresFloor)->Arg(150)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PostScoresAgainstFloor)->Arg(150)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
