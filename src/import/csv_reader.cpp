@@ -42,6 +42,7 @@ bool HoldsNothing(const CsvRow& row) {
 // Excel's first line "sep=;" names the delimiter; its length with the line end, or 0.
 size_t SeparatorLine(std::string_view text, char& delimiter) {
   if (text.substr(0, 4) != "sep=" || text.size() < 5) return 0;
+  if (text[4] == '"' || text[4] == '\r' || text[4] == '\n') return 0;
   size_t end = 5;
   if (end < text.size() && text[end] == '\r') ++end;
   if (end < text.size() && text[end] == '\n') ++end;
@@ -87,6 +88,9 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     table.Delimiter = FindDelimiter(text);
   }
   const char delimiter = table.Delimiter;
+  // The bytes that end a run of plain text: the delimiter, a quote, a line end.
+  std::array<bool, 256> special{};
+  for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
   CsvRow row{line, {}};
   CsvField field{"", line};
   auto endField = [&] {
@@ -155,10 +159,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     }
     // Plain text up to the next delimiter, quote or line end in one append.
     size_t end = i + 1;
-    while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\r' &&
-           text[end] != '\n') {
-      ++end;
-    }
+    while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
     field.Text.append(text.substr(i, end - i));
     i = end;
   }
@@ -207,6 +208,16 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
     ColumnSlot& slot = slots[c];
     switch (meaning.What) {
       case ColumnMeaning::Kind::Field:
+        if (present[size_t(meaning.Field)]) {
+          // "Surname" beside "Last name": two columns for one field.
+          size_t d = 0;
+          while (slots[d].Target != ColumnSlot::To::Field ||
+                 slots[d].Index != size_t(meaning.Field))
+            ++d;
+          source.Refusals.push_back({source.Name, header.Line, label,
+                                     "the column is there twice (also as \"" + labels[d] + "\")"});
+          break;
+        }
         slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
         present[size_t(meaning.Field)] = true;
         break;
@@ -243,13 +254,19 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
     }
   }
   auto has = [&](GolferField field) { return present[size_t(field)]; };
-  // A Name column beside LastName or FirstName is not read: they say it apart already.
+  // One Name column and LastName and FirstName say the same: the two are read. With only one of
+  // them beside it, the Name column is.
   if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
+    const bool both = has(GolferField::LastName) && has(GolferField::FirstName);
     for (size_t c = 0; c < slots.size(); ++c) {
-      if (slots[c].Target == ColumnSlot::To::Field && slots[c].Index == size_t(GolferField::Name)) {
-        slots[c] = {};
-        unread += (unread.empty() ? "" : ", ") + labels[c];
-      }
+      if (slots[c].Target != ColumnSlot::To::Field) continue;
+      const auto field = GolferField(slots[c].Index);
+      const bool dropped = both ? field == GolferField::Name
+                                : field == GolferField::LastName || field == GolferField::FirstName;
+      if (!dropped) continue;
+      slots[c] = {};
+      present[size_t(field)] = false;
+      unread += (unread.empty() ? "" : ", ") + labels[c];
     }
   }
   if (!unread.empty()) {

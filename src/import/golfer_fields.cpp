@@ -283,14 +283,16 @@ int ReadRounds(Build& b) {
     const auto& ratingSlot = b.Fields.Ratings[size_t(k - 1)];
     const FieldValue* score = scoreSlot ? &*scoreSlot : nullptr;
     const FieldValue* rating = ratingSlot ? &*ratingSlot : nullptr;
-    if (IsEmpty(score) && IsEmpty(rating)) continue;
+    const bool noScore = IsEmpty(score);
+    const bool noRating = IsEmpty(rating);
+    if (noScore && noRating) continue;
     b.Golfer.Given.Rounds = true;
-    if (IsEmpty(score) != IsEmpty(rating)) {
+    if (noScore != noRating) {
       const std::string n = std::to_string(k);
-      const FieldValue* given = IsEmpty(score) ? rating : score;
+      const FieldValue* given = noScore ? rating : score;
       b.Refuse(given, given->Label,
-               IsEmpty(score) ? "round " + n + " has a course rating and no score"
-                              : "round " + n + " has a score and no course rating");
+               noScore ? "round " + n + " has a course rating and no score"
+                       : "round " + n + " has a score and no course rating");
       continue;
     }
     bool refused = false;

@@ -99,6 +99,8 @@ std::string TrimmedCell(std::string_view text) {
 }
 
 bool IsBlankCell(std::string_view text) {
+  // Most cells begin with what they hold.
+  if (!text.empty() && text[0] != ' ' && text[0] != '\t' && text[0] != '\xC2') return false;
   size_t length = 0;
   for (size_t at = 0; at < text.size(); at += length) {
     if (!IsBlankAt(text, at, length)) return false;
