@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "durable_floor.h"
 #include "harness/golf_run.h"
 #include "purge/purge_marked_records.h"
 #include "records/data_file.h"
@@ -99,43 +100,18 @@ void BM_Purge(benchmark::State& state) {
 }
 BENCHMARK(BM_Purge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The least a durable purge of the same club must do: the kept records written and synced once,
-// the purged lines appended and synced once, one rename, the folder synced.
+// The least a durable purge of the same club must do (durable_floor.h).
 void BM_DurablePurgeFloor(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
   Club club(0);
-  const std::string bytes = HalfMarkedClubFile(count);
-  std::string kept;
-  std::string lines;
-  for (int n = 0; n < count; ++n) {
-    RecordBytes record;
-    std::copy_n(bytes.begin() + size_t(n) * GolferRecordLength, GolferRecordLength, record.begin());
-    GolferRecord golfer = DecodeRecord(record);
-    if (!IsMarked(golfer)) {
-      kept.append(reinterpret_cast<const char*>(record.data()), record.size());
-    } else {
-      lines += "\"" + golfer.KeyName + "\",...\r\n";  // about a purged line's length
-      lines.append(120, '0');
-    }
-  }
+  const std::string bytes = HalfMarkedClubFile(static_cast<int>(state.range(0)));
+  const FloorWork work = FloorWorkOf(bytes);
   for (auto _ : state) {
     state.PauseTiming();
     CloseAllFiles(club.files);
     WriteFileBytes("GOLF.DAT", bytes);
     std::remove("DELETED.DTA");
     state.ResumeTiming();
-    int filtered = open("GOLFFILT.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    int deleted = open("DELETED.DTA", O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (write(filtered, kept.data(), kept.size()) != ssize_t(kept.size())) std::abort();
-    if (write(deleted, lines.data(), lines.size()) != ssize_t(lines.size())) std::abort();
-    fdatasync(filtered);
-    fdatasync(deleted);
-    close(filtered);
-    close(deleted);
-    rename("GOLFFILT.DAT", "GOLF.DAT");
-    int folder = open(".", O_RDONLY | O_DIRECTORY);
-    fsync(folder);
-    close(folder);
+    DoDurableFloor(club.folder, work);
   }
 }
 BENCHMARK(BM_DurablePurgeFloor)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

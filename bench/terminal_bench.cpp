@@ -2,6 +2,7 @@
 // menu frame next to an ncurses program that only draws one frame, a key's way to the screen, and
 // the whole purge as the operator waits for it. Prints table rows.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "durable_floor.h"
 #include "harness/golf_run.h"
 
 namespace {
@@ -193,40 +195,80 @@ void Latencies() {
   }
 }
 
+// A folder with a GOLF.DAT of these bytes, both on the disk as a club's long-kept file is: a
+// file written just before would have its first sync take its writing out too.
+std::string SettledFolder(const std::string& golfDat) {
+  std::string folder = MakeTempFolder();
+  WriteFileBytes(folder + "/GOLF.DAT", golfDat);
+  for (const std::string& path : {folder + "/GOLF.DAT", folder}) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+  }
+  return folder;
+}
+
+// Milliseconds of the least a durable purge of the club does, in a settled folder of its own.
+double FloorOnce(const std::string& club, const FloorWork& work) {
+  const std::string folder = SettledFolder(club);
+  auto start = Clock::now();
+  DoDurableFloor(folder, work);
+  double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  RemoveFolder(folder);
+  return elapsed;
+}
+
 // The whole purge as the operator waits for it, screen included: from Enter at the warning to
 // "Press any key to continue..." on the terminal, over 1000 golfers, half of them marked. Each
-// run has a fresh folder, made before the clock starts.
+// run has a fresh folder, made before the clock starts. The durable floor is timed in turn with
+// it, so that both meet the same machine: the disk's syncs are shared with whatever else runs.
 void Purge(int runs) {
   const std::string club = HalfMarkedClubFile(1000);
+  const FloorWork work = FloorWorkOf(club);
   const std::string done = "Press any key to continue...";
+  const std::string measure =
+      "Purge of 1000 golfers through the terminal, Enter to \"Press any key\"";
   std::vector<double> ms;
+  std::vector<double> floor;
   for (int i = 0; i < runs; ++i) {
-    Terminal term(WithGolfDat(club));
-    if (!WaitForMenuCount(term, 1000)) return Row("Purge through the terminal", "no menu", "");
-    term.Send("7");
-    if (!term.WaitForTextAnywhere("Press <ESC> to return to Main Menu", 5s)) {
-      return Row("Purge through the terminal", "no warning", "");
+    floor.push_back(FloorOnce(club, work));
+    TerminalOptions options;
+    options.Folder = SettledFolder(club);
+    {
+      Terminal term(options);
+      if (!WaitForMenuCount(term, 1000)) return Row(measure, "no menu appeared", "");
+      term.Send("7");
+      if (!term.WaitForTextAnywhere("Press <ESC> to return to Main Menu", 5s)) {
+        return Row(measure, "no warning appeared", "");
+      }
+      auto start = Clock::now();
+      auto read = start;
+      term.Send(KeyScript{keys::Enter});
+      // As at start-up: the clock stops once the output that shows the text is in the terminal.
+      if (!term.WaitFor(
+              [&] {
+                read = Clock::now();
+                return term.TextAt(23, 27, static_cast<int>(done.size())) == done;
+              },
+              20s)) {
+        return Row(measure, "failed", "");
+      }
+      ms.push_back(std::chrono::duration<double, std::milli>(read - start).count());
+      term.Send(" ");
+      term.Send(KeyScript{keys::Esc});
+      term.WaitForExit();
     }
-    auto start = Clock::now();
-    auto read = start;
-    term.Send(KeyScript{keys::Enter});
-    // As at start-up: the clock stops once the output that shows the text is in the terminal.
-    if (!term.WaitFor(
-            [&] {
-              read = Clock::now();
-              return term.TextAt(23, 27, static_cast<int>(done.size())) == done;
-            },
-            20s)) {
-      return Row("Purge through the terminal", "failed", "");
-    }
-    ms.push_back(std::chrono::duration<double, std::milli>(read - start).count());
-    term.Send(" ");
-    term.Send(KeyScript{keys::Esc});
-    term.WaitForExit();
+    RemoveFolder(options.Folder);
   }
-  Row("Purge of 1000 golfers through the terminal, Enter to \"Press any key\" (median of " +
-          std::to_string(runs) + ")",
-      Milliseconds(Median(ms)), "");
+  const std::string median = " (median of " + std::to_string(runs) + ", alternated)";
+  const double purge = Median(ms), least = Median(floor);
+  Row(measure + median, Milliseconds(purge), "");
+  Row("The least a durable purge of the same club does" + median, Milliseconds(least), "");
+  Row("Purge through the terminal against the durable floor",
+      purge > 0 && least > 0 ? Format("%.1f x", purge / least) : std::string("failed"),
+      "at most 3 x");
 }
 
 }  // namespace

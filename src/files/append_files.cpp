@@ -11,8 +11,8 @@
 
 using namespace file_layer;
 
-void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber) {
-  OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile");
+void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber, NameSync nameSync) {
+  OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile", 0666, nameSync);
 }
 
 void EndPartialLine(FileTable& files, int fileNumber) {

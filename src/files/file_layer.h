@@ -50,7 +50,8 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
 int CheckName(const OpenFile& file, int64_t* changeTime = nullptr);
 // A missing file is made with createMode (before the umask).
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
-                  int flags, const char* operation, mode_t createMode = 0666);
+                  int flags, const char* operation, mode_t createMode = 0666,
+                  NameSync nameSync = NameSync::AtOnce);
 
 // file_names.cpp
 std::string FolderOf(const std::string& path);

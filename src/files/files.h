@@ -47,9 +47,15 @@ struct FileFacts {
   }
 };
 
+// When the name of a file made new reaches the disk: before the open returns (the rule), or with
+// the next sync of its folder, for a file that holds nothing that counts until another made new
+// there after it has been (the purge makes three and syncs their folder once).
+enum class NameSync { AtOnce, WithFolder };
+
 // Record files: read and write; a missing file is created empty, an existing one kept. Names are
 // never followed through a symbolic link.
-void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength);
+void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength,
+                    NameSync nameSync = NameSync::AtOnce);
 // The same for a file that is to take another's place: one made new is its owner's alone
 // (mode 0600) until TakeAccessOf gives it the other's.
 void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,
@@ -91,7 +97,8 @@ const std::vector<uint8_t>* LastSeenRecord(FileTable& files, int fileNumber, int
 void CheckSizeUnchanged(FileTable& files, int fileNumber, const char* operation);
 
 // Text files written from their end; a missing file is created.
-void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber);
+void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber,
+                    NameSync nameSync = NameSync::AtOnce);
 // Ends a last line left without its line end (cut short by a crash), so that the next line
 // written starts on a line of its own; nothing already in the file is changed.
 void EndPartialLine(FileTable& files, int fileNumber);

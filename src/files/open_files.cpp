@@ -17,7 +17,7 @@ namespace {
 
 // Never through a symbolic link, and a missing file is created new (never one that someone
 // else put there meanwhile); -1 with errno on failure.
-int OpenOrCreate(const std::string& name, int flags, mode_t createMode) {
+int OpenOrCreate(const std::string& name, int flags, mode_t createMode, NameSync nameSync) {
   // Non-blocking, so that a FIFO under the name fails at once instead of waiting for a reader.
   flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -29,7 +29,7 @@ int OpenOrCreate(const std::string& name, int flags, mode_t createMode) {
       if (errno == EEXIST) continue;
       return -1;
     }
-    if (int error = SyncFolder(name)) {
+    if (int error = nameSync == NameSync::AtOnce ? SyncFolder(name) : 0) {
       created.Close();
       errno = error;
       return -1;
@@ -74,10 +74,10 @@ int CheckName(const OpenFile& file, int64_t* changeTime) {
 }
 
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
-                  int flags, const char* operation, mode_t createMode) {
+                  int flags, const char* operation, mode_t createMode, NameSync nameSync) {
   if (files.Open.count(fileNumber) != 0) Fail("File already open", Place(operation, name));
   // Closed straight on the way to a failure: nothing has been written to it yet.
-  OwnedFd fd(OpenOrCreate(name, flags, createMode), CloseBy::System);
+  OwnedFd fd(OpenOrCreate(name, flags, createMode, nameSync), CloseBy::System);
   if (fd.Fd < 0) {
     int error = errno;
     // With O_CREAT a missing name can only mean a missing folder.

@@ -62,9 +62,10 @@ void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
 
 }  // namespace
 
-void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength) {
+void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength,
+                    NameSync nameSync) {
   if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
-  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile");
+  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", 0666, nameSync);
 }
 
 void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,

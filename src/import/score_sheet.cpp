@@ -62,8 +62,9 @@ struct RowReader {
 
   void Refuse(ScoreRow& row, const FieldValue* value, const std::string& column,
               const std::string& message) {
-    Sheet.Refusals.push_back(
-        {Sheet.Name, value ? value->Line : row.Line, value ? value->Label : column, message});
+    // Named by the golfer once the key is known, as the roster import names its golfers.
+    Sheet.Refusals.push_back({Sheet.Name, value ? value->Line : row.Line,
+                              value ? value->Label : column, message, Cp437ToUtf8(row.Key)});
     row.Refused = true;
   }
 

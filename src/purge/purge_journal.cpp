@@ -131,14 +131,23 @@ std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes
   return journal;
 }
 
-void WritePurgeJournal(FileTable& files, const PurgeJournal& journal) {
+void OpenPurgeJournal(FileTable& files) {
   // Made new: a leftover under the name is not this purge's.
   DiscardFile(files, PurgeJournalName);
-  OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, int(JournalLength));
+  OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, int(JournalLength),
+                 NameSync::WithFolder);
+}
+
+void WritePurgeJournal(FileTable& files, const PurgeJournal& journal) {
   std::vector<uint8_t> bytes = EncodePurgeJournal(journal);
-  // Synced before it returns; its name was synced in the folder when it was made.
+  // Synced before it returns.
   PutRecord(files, PurgeJournalFileNumber, 1, bytes.data(), int(bytes.size()));
   CloseFile(files, PurgeJournalFileNumber);
+}
+
+void DiscardPurgeJournal(FileTable& files) {
+  CloseFile(files, PurgeJournalFileNumber);
+  if (FileExists(PurgeJournalName)) DeleteFile(PurgeJournalName);
 }
 
 void RemovePurgeJournal() {

@@ -39,7 +39,14 @@ std::vector<uint8_t> EncodePurgeJournal(const PurgeJournal& journal);
 // A whole journal of either format; nothing for bytes that are not one.
 std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes);
 
+// Makes the journal new and empty, open for WritePurgeJournal. Its name reaches the disk with the
+// folder's next sync (as GOLFFILT.DAT, made next, is): empty, it is no journal, and nothing is
+// appended to DELETED.DTA before it is written.
+void OpenPurgeJournal(FileTable& files);
+// Writes the journal into the file OpenPurgeJournal opened, synced, and closes it.
 void WritePurgeJournal(FileTable& files, const PurgeJournal& journal);
+// Closes and removes a journal made and never written, on the way to a failure.
+void DiscardPurgeJournal(FileTable& files);
 // Once the rename has lasted.
 void RemovePurgeJournal();
 

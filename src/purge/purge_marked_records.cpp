@@ -80,17 +80,19 @@ void AppendDeletedLines(FileTable& files, const std::vector<std::string>& lines)
 }
 
 // Puts the folder back as the purge found it; on the way to the failure report, nothing here
-// fails again. The old lock stays taken until the program ends. Without a journal nothing was
-// appended, and only the new file is to go; with one, a DELETED.DTA that is no longer the one
-// the purge appended to is left alone, and the next start keeps the journal aside.
+// fails again. The old lock stays taken until the program ends. Without a journal written
+// nothing was appended, and only the new file and the empty journal are to go; with one, a
+// DELETED.DTA that is no longer the one the purge appended to is left alone, and the next start
+// keeps the journal aside.
 void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journal) {
   IgnoringFailure([&] { CloseFile(files, DeletedFileNumber); });
   IgnoringFailure([&] {
     if (journal) {
       UndoPurge(*journal);
-    } else if (FileExists(FilteredName)) {
-      DeleteFile(FilteredName);
+      return;
     }
+    DiscardPurgeJournal(files);
+    if (FileExists(FilteredName)) DeleteFile(FilteredName);
   });
 }
 
@@ -99,11 +101,14 @@ std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store
                                             GolferRecord& record, const PurgeReport& report) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
   CheckDataAsSeen(files, store);
-  OpenAppendFile(files, DeletedName, DeletedFileNumber);
+  // DELETED.DTA made new, the journal and GOLFFILT.DAT are named in the folder with one sync, as
+  // GOLFFILT.DAT is made: nothing in the first two counts before then.
+  OpenAppendFile(files, DeletedName, DeletedFileNumber, NameSync::WithFolder);
   Filtered filtered;
   try {
     CheckDeletedLinks(files);
     filtered = CopyRecords(files, store, record, report);
+    OpenPurgeJournal(files);
   } catch (const Failure&) {
     UndoFailedPurge(files, std::nullopt);
     throw;

@@ -71,10 +71,11 @@ void ShowIndexed(Console& con, int16_t count) {
   SetCursorShape(con, 11, 13);
 }
 
-// The purge's progress on the work area. Every step is drawn in the screen model, which costs
-// little; the terminal is sent it at most about 30 times a second, since a write per golfer
-// would take longer than the purge itself. The steps that follow (the index message, the key
-// wait) show the screen in any case, so the last values always reach it.
+// The purge's progress on the work area. The terminal is sent it at most about 30 times a
+// second, since a write a golfer would take longer than the purge itself, and the rows are drawn
+// only then: each shows its latest value, as the same rows drawn at every step would. The steps
+// that follow (the index message, the key wait, a failure's report) show the screen in any case,
+// with the rows drawn first, so that the last values always reach it.
 struct ProgressScreen {
   static constexpr std::chrono::milliseconds Interval{33};
 
@@ -87,16 +88,20 @@ struct ProgressScreen {
         ShowPurged(Con, 0);
         break;
       case Stage::Checking:
-        ShowChecking(Con, progress.Position);
+        Latest = progress;
+        LastPurged = false;
         break;
       case Stage::Checked:
-        if (progress.Purged != PurgedShown) {
-          ShowPurged(Con, progress.Purged);
-          PurgedShown = progress.Purged;
+        LastPurged = progress.Purged != Latest.Purged;
+        Latest = progress;
+        if (SteadyTime(Con) - LastShown >= Interval) {
+          DrawLatest();
+          ShowScreen(Con);
+          LastShown = SteadyTime(Con);
         }
-        ShowWhenDue();
         break;
       case Stage::Copied:
+        DrawLatest();
         ShowKept(Con, progress.Kept);
         break;
       case Stage::Indexing:
@@ -108,15 +113,23 @@ struct ProgressScreen {
     }
   }
 
-  void ShowWhenDue() {
-    const auto now = SteadyTime(Con);
-    if (now - LastShown < Interval) return;
-    ShowScreen(Con);
-    LastShown = now;
+  // The rows of the latest values, in the order the steps would have drawn them, so that the
+  // cursor stands where they would have left it.
+  void DrawLatest() {
+    const bool checking = Latest.Position != CheckingShown;
+    const bool purged = Latest.Purged != PurgedShown;
+    if (purged && !LastPurged) ShowPurged(Con, Latest.Purged);
+    if (checking) ShowChecking(Con, Latest.Position);
+    if (purged && LastPurged) ShowPurged(Con, Latest.Purged);
+    CheckingShown = Latest.Position;
+    PurgedShown = Latest.Purged;
   }
 
   Console& Con;
   std::chrono::steady_clock::time_point LastShown;
+  PurgeProgress Latest;
+  bool LastPurged = false;  // the latest step put a golfer in DELETED.DTA
+  int16_t CheckingShown = 0;
   int16_t PurgedShown = 0;
 };
 
@@ -127,10 +140,16 @@ void FilterData(SharedState& s) {
   ClearWorkArea(s.Con);
   SetCursorVisible(s.Con, false);
   ProgressScreen progress(s.Con);
-  if (auto notice =
-          PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
-                             [&progress](const PurgeProgress& step) { progress.Report(step); })) {
-    s.Notices.push_back(*notice);
+  try {
+    if (auto notice =
+            PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
+                               [&progress](const PurgeProgress& step) { progress.Report(step); })) {
+      s.Notices.push_back(*notice);
+    }
+  } catch (...) {
+    // The failure's report follows on from the rows as they stood.
+    progress.DrawLatest();
+    throw;
   }
   CenterText(s.Con, 23, "Press any key to continue...");
   WaitKey(s.Con, s.Kit);

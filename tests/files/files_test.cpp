@@ -395,4 +395,24 @@ TEST_F(FilesTest, APowerCutLosesWhatWasNotSynced) {
             2);
 }
 
+// A file made new has its name on the disk when the open returns; one made to be named with its
+// folder's next sync is lost to a power cut before that sync, and kept after it.
+TEST_F(FilesTest, ANameLeftToTheFoldersNextSyncLastsOnlyOnceItComes) {
+  FileHooks.PowerLossMode = PowerLoss::DropUnsynced;
+  OpenAppendFile(Files, "LATER.DTA", 3, NameSync::WithFolder);
+  OpenRecordFile(Files, "LATER.DAT", 4, 212, NameSync::WithFolder);
+  CloseAllFiles(Files);
+  SimulatePowerLoss();
+  EXPECT_FALSE(std::filesystem::exists("LATER.DTA"));
+  EXPECT_FALSE(std::filesystem::exists("LATER.DAT"));
+
+  OpenAppendFile(Files, "LATER.DTA", 3, NameSync::WithFolder);
+  OpenRecordFile(Files, "NOW.DAT", 4, 212);  // syncs the folder: both names last
+  CloseAllFiles(Files);
+  SimulatePowerLoss();
+  EXPECT_TRUE(std::filesystem::exists("LATER.DTA"));
+  EXPECT_TRUE(std::filesystem::exists("NOW.DAT"));
+  ResetFileHooks();
+}
+
 }  // namespace

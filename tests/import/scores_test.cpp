@@ -214,15 +214,18 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       {"scores and ratings that are no 16-bit number",
        header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
        {},
-       {"golf-import: results.csv:2: Score: \"40000\" is not a whole number from -32768 to 32767\n",
-        "golf-import: results.csv:3: Score: \"eighty\" is not a number\n",
-        "golf-import: results.csv:4: CourseRating: \"-32768.6\" is not a whole number from -32768 "
+       {"golf-import: results.csv:2: ABLE AL: Score: \"40000\" is not a whole number from -32768 "
+        "to 32767\n",
+        "golf-import: results.csv:3: COLE ANN: Score: \"eighty\" is not a number\n",
+        "golf-import: results.csv:4: ABLE AL: CourseRating: \"-32768.6\" is not a whole number "
+        "from -32768 "
         "to 32767\n"}},
       {"a row without a score, one without a rating",
        header + "able al,,72,\ncole ann,80,,\n",
        {},
-       {"golf-import: results.csv:2: Score: no score\n",
-        "golf-import: results.csv:3: CourseRating: no course rating, and no --rating for the "
+       {"golf-import: results.csv:2: ABLE AL: Score: no score\n",
+        "golf-import: results.csv:3: COLE ANN: CourseRating: no course rating, and no --rating for "
+        "the "
         "sheet\n"}},
       {"no rating column and no --rating",
        "KeyName,Score\nable al,80\n",
@@ -232,16 +235,23 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       {"dates that cannot be read",
        header + "able al,80,72,31-12-26\ncole ann,80,72,12/20/2026\nable al,80,72,2026-02-30\n",
        {},
-       {"golf-import: results.csv:2: Date: \"31-12-26\" is not a date golf-import can read: "
+       {"golf-import: results.csv:2: ABLE AL: Date: \"31-12-26\" is not a date golf-import can "
+        "read: "
         "write it mm-dd-yy or YYYY-MM-DD\n",
-        "golf-import: results.csv:3: Date: \"12/20/2026\" is not a date golf-import can read",
-        "golf-import: results.csv:4: Date: \"2026-02-30\" is not a day of the calendar\n"}},
+        "golf-import: results.csv:3: COLE ANN: Date: \"12/20/2026\" is not a date golf-import can "
+        "read",
+        "golf-import: results.csv:4: ABLE AL: Date: \"2026-02-30\" is not a day of the "
+        "calendar\n"}},
       {"no golfer named",
        "KeyName,Score,CourseRating\n,80,72\n",
        {},
        {"golf-import: results.csv:2: KeyName: no key name, and no last or first name to make "
         "one from\n"}},
       {"a sheet without rows", header, {}, {"golf-import: results.csv: holds no scores to post\n"}},
+      {"JSON that is not an array of objects",
+       "[{\"KeyName\": \"able al\"}, 7]",
+       {},
+       {"golf-import: results.csv:1: each item must be an object\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -389,6 +399,22 @@ TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
       EXPECT_EQ(Post({"--again"}).Status, 0);
     }
   }
+}
+
+// The log is appended to under its one name only: a second name would change with it.
+TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  WriteText("POSTED.LOG", "");
+  std::filesystem::create_hard_link("POSTED.LOG", "other.log");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find("POSTED.LOG has 2 links; golf-import appends only to a file of one name"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  EXPECT_TRUE(FileBytes("other.log").empty());
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ void CutPurge(const std::string& before) {
   WriteBytes("DELETED.DTA", Bytes(before));
   FileTable files;
   OpenAppendFile(files, "DELETED.DTA", 3);
+  OpenPurgeJournal(files);
   OpenRecordFile(files, "GOLFFILT.DAT", 2, 212);
   WritePurgeJournal(files, JournalForPurge(files, 3, 2, 4));
   CloseAllFiles(files);

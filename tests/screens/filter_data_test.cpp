@@ -347,6 +347,20 @@ TEST_F(FilterDataTest, TheProgressIsShownAtMostAboutThirtyTimesASecond) {
   EXPECT_EQ(Message(16), " 26 records have been sorted and indexed");
 }
 
+// A purge that fails on its way leaves the rows of the golfers it reached, as its report follows
+// on below them: here the index's second position names a record the file does not hold.
+TEST_F(FilterDataTest, AFailedPurgeLeavesTheRowsItReachedForItsReport) {
+  S.Seed({Marked(Able), Baker, Cole});
+  S.State.Store.KeyIndex[2].RecordNumber = 99;
+  Queue(S.Device, {keys::Enter});
+  EXPECT_THROW(Run(), Failure);
+  EXPECT_EQ(Message(6), "Checking Record Number:  2");
+  EXPECT_EQ(Message(8), "Putting 1 records in DELETED.DTA");
+  EXPECT_EQ(Message(10), "");
+  EXPECT_EQ(S.Con.Model.CursorRow, 7);  // after the row drawn last
+  EXPECT_EQ(S.Con.Model.CursorColumn, 1);
+}
+
 TEST_F(FilterDataTest, ASecondPurgeFindsNothingAndKeepsTheFirstOnesLines) {
   S.Seed({Baker, Marked(Able)});
   for (int purge = 0; purge < 2; ++purge) {
