@@ -6,6 +6,7 @@
 #include "export/csv_export.h"
 #include "export/html_board.h"
 #include "export/json_export.h"
+#include "records/key_index.h"
 
 namespace {
 
@@ -52,11 +53,22 @@ int CheckSummary(ExportJob& job) {
   return findings == 0 ? 0 : 1;
 }
 
+// golf holds at most 1000 golfers; a file of more is no club's, and its board would be false.
 void HtmlRecord(ExportJob& job, long long number, const GolferRecord& record) {
+  if (number > IndexCapacity) {
+    job.Enough = true;
+    return;
+  }
   job.Held.push_back({number, record, job.Club});
 }
 
 int HtmlEnd(ExportJob& job) {
+  if (job.Enough) {
+    *job.Err << "golf-export: " << job.Path << " holds more than " << IndexCapacity
+             << " records, more than golf keeps; no board is made (golf-export --check says "
+                "what is wrong with it)\n";
+    return 2;
+  }
   job.Board.Clubs = job.Clubs;
   WriteBoard(*job.Out, job.Board, std::move(job.Held));
   return 0;

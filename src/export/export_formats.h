@@ -15,6 +15,7 @@
 // files' names and, at the end, what was read.
 struct ExportJob {
   std::ostream* Out = nullptr;
+  std::ostream* Err = nullptr;
   std::vector<std::string> Paths;  // the files, read one after the other
   std::string Path;                // the one being read
   // The files' clubs by file, where the output has a Club column (several files, or --club);
@@ -28,6 +29,7 @@ struct ExportJob {
   BoardSettings Board;         // --title, --by, --committee and when the page is made
   FileCheck Check;
   std::vector<BoardGolfer> Held;  // the board sorts its golfers, so it writes them at the end
+  bool Enough = false;            // set by a format that reads no further
 };
 
 // One output of golf-export: the long option that chooses it, how the usage and the help name

@@ -63,8 +63,12 @@ void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& r
            "key name " + shown + " has lower-case letters: a look-up in golf never finds it", out);
   }
   if (control) Report(check, recordNumber, "key name " + shown + " has control bytes", out);
-  auto [first, added] = check.FirstWithKey.emplace(key, recordNumber);
-  if (!added) {
+  // Past the records golf can hold only the keys before them are looked for, so that the
+  // check of any file holds at most that many.
+  auto first = check.FirstWithKey.find(key);
+  if (first == check.FirstWithKey.end()) {
+    if (recordNumber <= IndexCapacity) check.FirstWithKey.emplace(key, recordNumber);
+  } else {
     Report(check, recordNumber,
            "key name " + shown + " is also the key name of record " + std::to_string(first->second),
            out);

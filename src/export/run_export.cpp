@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "files/whole_file.h"
 #include "records/golfer_record.h"
 #include "records/program_files.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -21,6 +23,14 @@ constexpr int TitleOption = 2002;
 constexpr int ByOption = 2003;
 constexpr int ClubOption = 2004;
 constexpr int CommitteeOption = 2005;
+
+bool IsPlainText(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    std::optional<char32_t> cp = DecodeUtf8(text, at);
+    if (!cp || *cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) return false;
+  }
+  return true;
+}
 
 std::string UsageLine() {
   std::string line = "Usage: golf-export [-C DIR]";
@@ -103,6 +113,11 @@ bool TakeOption(const GivenOption& option, ExportRequest& request, bool& boardOp
   if (option.Id == BomOption) {
     request.Job.ByteOrderMark = true;
   } else if (option.Id == TitleOption) {
+    // The page says it is UTF-8, and a control byte would reach a reader's terminal.
+    if (!IsPlainText(option.Value)) {
+      request.Problem = "--title takes UTF-8 text without control characters";
+      return false;
+    }
     request.Job.Board.Title = option.Value;
     boardOptions = true;
   } else if (option.Id == ByOption) {
@@ -178,42 +193,64 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   return request;
 }
 
-// A data file is small; this keeps a wrong file (a disk image) from filling the memory.
-constexpr size_t LargestData = 64u << 20;
+// One file a record at a time, so that a file of any size costs no more memory than a small one;
+// false, with the message said, when it cannot be read.
+bool ExportFile(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
+  std::string partial;  // a record's first bytes, at the end of one piece
+  long long records = 0;
+  auto give = [&](const char* at) {
+    RecordBytes bytes{};
+    std::copy_n(at, GolferRecordLength, bytes.begin());
+    ++job.Written;
+    format.Record(job, ++records, DecodeRecord(bytes));
+  };
+  WholeFile file = ReadFileInPieces(job.Path, {0, true, true}, [&](std::string_view piece) {
+    while (!piece.empty() && !job.Enough) {
+      if (partial.empty() && piece.size() >= GolferRecordLength) {
+        give(piece.data());
+        piece.remove_prefix(GolferRecordLength);
+        continue;
+      }
+      const size_t wanted = std::min(GolferRecordLength - partial.size(), piece.size());
+      partial.append(piece.substr(0, wanted));
+      piece.remove_prefix(wanted);
+      if (partial.size() == GolferRecordLength) {
+        give(partial.data());
+        partial.clear();
+      }
+    }
+    return !job.Enough;
+  });
+  if (file.Problem != ReadProblem::None) {
+    out.flush();
+    err << "golf-export: " << ReadProblemText(job.Path, file) << "\n";
+    return false;
+  }
+  job.RecordsRead = records;
+  job.TailBytes = partial.size();
+  return true;
+}
 
-// Every file is read before anything is written, so that a file missing from a county's list
-// gives no output at all.
+// Every file is opened before anything is written, so that a file missing from a county's list
+// gives no output at all; then each is read as it is written.
 int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
-  std::vector<WholeFile> files;
   for (const std::string& path : job.Paths) {
     // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
     // a FIFO given by mistake is refused instead of waited on.
-    files.push_back(ReadWholeFile(path, {LargestData, true, true}));
-    const WholeFile& file = files.back();
+    WholeFile file =
+        ReadFileInPieces(path, {0, true, true}, [](std::string_view) { return false; });
     if (file.Problem != ReadProblem::None) {
-      err << "golf-export: "
-          << (file.Problem == ReadProblem::TooLarge ? path + " is too large for a club's data file"
-                                                    : ReadProblemText(path, file))
-          << "\n";
+      err << "golf-export: " << ReadProblemText(path, file) << "\n";
       return 2;
     }
   }
   job.Out = &out;
+  job.Err = &err;
   format.Start(job);
-  for (size_t club = 0; club < files.size(); ++club) {
-    const std::string& bytesRead = files[club].Bytes;
+  for (size_t club = 0; club < job.Paths.size() && !job.Enough; ++club) {
     job.Club = static_cast<int>(club);
     job.Path = job.Paths[club];
-    const size_t whole = bytesRead.size() / GolferRecordLength;
-    for (size_t n = 0; n < whole; ++n) {
-      RecordBytes bytes{};
-      std::copy_n(bytesRead.begin() + long(n * GolferRecordLength), GolferRecordLength,
-                  bytes.begin());
-      ++job.Written;
-      format.Record(job, (long long)(n + 1), DecodeRecord(bytes));
-    }
-    job.RecordsRead = (long long)whole;
-    job.TailBytes = bytesRead.size() % GolferRecordLength;
+    if (!ExportFile(format, job, out, err)) return 2;
   }
   return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "files/file_calls.h"
 #include "files/owned_fd.h"
@@ -37,7 +38,8 @@ WholeFile Refused(ReadProblem problem, int error = 0) {
 
 }  // namespace
 
-WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules) {
+WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
+                           const std::function<bool(std::string_view)>& take) {
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   if (!rules.FollowLinks) flags |= O_NOFOLLOW;
   // Nothing here changes data, so the open, the reads and the close stay out of the file-call
@@ -63,8 +65,18 @@ WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules) {
       file.Error = errno;
       return file;
     }
-    if (n == 0 || !Take(file, chunk, size_t(n), rules.Largest)) return file;
+    if (n == 0 || !take(std::string_view(chunk, size_t(n)))) return file;
   }
+}
+
+WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules) {
+  WholeFile kept;
+  WholeFile file = ReadFileInPieces(path, rules, [&](std::string_view piece) {
+    return Take(kept, piece.data(), piece.size(), rules.Largest);
+  });
+  if (file.Problem == ReadProblem::None) file.Problem = kept.Problem;
+  file.Bytes = std::move(kept.Bytes);
+  return file;
 }
 
 WholeFile ReadWholeStream(std::istream& in, size_t largest) {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
+#include <string_view>
 
 // A whole file read into memory, for the tools that read a file only to look at it (no lock,
 // nothing written). The size bound is kept while reading, so that a wrong file (a disk image, a
@@ -35,6 +37,11 @@ struct WholeFile {
 
 // Opened without waiting (a FIFO with no writer is read as empty, or refused by RegularOnly).
 WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules);
+// The same file read a piece at a time, for a reader that keeps only what it needs: each piece is
+// given to take as it arrives, and take's false ends the reading. Bytes stays empty and Largest
+// is not looked at; the problems are ReadWholeFile's.
+WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
+                           const std::function<bool(std::string_view)>& take);
 // Standard input or any stream, with the same bound.
 WholeFile ReadWholeStream(std::istream& in, size_t largest);
 

@@ -8,6 +8,7 @@
 #include "import/column_names.h"
 #include "import/golfer_fields.h"
 #include "import/sheet_cells.h"
+#include "records/key_index.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) 
 }  // namespace
 
 CsvShape ReadCsvRows(std::string_view text, const std::string& name,
-                     const std::function<void(CsvRow&)>& onRow) {
+                     const std::function<bool(CsvRow&)>& onRow) {
   CsvShape table;
   text = WithoutBom(text);
   long line = 1;
@@ -93,13 +94,23 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
   for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
   CsvRow row{line, {}};
   CsvField field{"", line};
+  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
+  bool tooWide = false;
+  bool stopped = false;
   auto endField = [&] {
-    row.Fields.push_back(std::move(field));
+    if (row.Fields.size() == MostCsvColumns && !tooWide) {
+      tooWide = true;
+      table.Problems.push_back({name, field.Line, "",
+                                "more than " + std::to_string(MostCsvColumns) +
+                                    " fields in one row; a sheet holds at most " +
+                                    std::to_string(MostCsvColumns) + " columns"});
+    }
+    if (!tooWide) row.Fields.push_back(std::move(field));
     field = CsvField{"", line};
   };
   auto endRow = [&] {
     endField();
-    if (!HoldsNothing(row)) onRow(row);
+    if (!tooWide && !HoldsNothing(row)) stopped = !onRow(row);
     row.Line = line;
     row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
     field.Line = line;
@@ -149,12 +160,14 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     if (text[i] == delimiter) {
       endField();
       ++i;
+      if (tooWide) return table;
       continue;
     }
     if (size_t n = lineEnd(i)) {
       i += n;
       ++line;
       endRow();
+      if (tooWide || stopped) return table;
       continue;
     }
     // Plain text up to the next delimiter, quote or line end in one append.
@@ -169,7 +182,10 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
 
 CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
   CsvTable table;
-  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) { table.Rows.push_back(row); });
+  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) {
+    table.Rows.push_back(row);
+    return true;
+  });
   table.Delimiter = shape.Delimiter;
   table.Problems = std::move(shape.Problems);
   return table;
@@ -337,6 +353,14 @@ ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fie
 }  // namespace
 
 void ReadCsvGolfers(std::string_view text, ImportSource& source) {
+  // Saved as UTF-16 or UTF-32 (Excel's "Unicode text"), every other byte would be read as zero.
+  for (std::string_view mark : {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"),
+                                std::string_view("\0\0\xFE\xFF", 4)}) {
+    if (text.substr(0, mark.size()) == mark) {
+      source.Refusals.push_back({source.Name, 0, "", "not UTF-8 (save the sheet as CSV UTF-8)"});
+      return;
+    }
+  }
   // The header's map of the columns is made once; each row after it becomes a golfer as it is
   // read.
   std::optional<CsvColumns> columns;
@@ -346,16 +370,28 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
   // A row a line, mostly: room for them at once rather than growing golfer by golfer.
   const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
   source.Golfers.reserve(std::min<size_t>(lines + 1, 4096));
+  long rows = 0;
   CsvShape shape = ReadCsvRows(text, source.Name, [&](CsvRow& row) {
     if (!columns) {
       columns = MapColumns(row, source);
       named = HasNameColumns(*columns, source, row.Line);
-    } else if (named) {
-      source.Golfers.push_back(RowGolfer(row, *columns, fields, source));
+      return true;
     }
+    if (++rows > IndexCapacity) {
+      // Reading on would only make a longer refusal.
+      source.Refusals.push_back(
+          {source.Name, row.Line, "",
+           "more than " + std::to_string(IndexCapacity) + " golfers: " + std::to_string(rows) +
+               " rows read, and golf holds at most " + std::to_string(IndexCapacity) +
+               "; nothing after this row was read"});
+      return false;
+    }
+    if (named) source.Golfers.push_back(RowGolfer(row, *columns, fields, source));
+    return true;
   });
   source.Refusals.insert(source.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
-  if (!columns) {
+  if (rows > IndexCapacity) return;
+  if (!columns && shape.Problems.empty()) {
     source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
     return;
   }

@@ -29,13 +29,16 @@ struct CsvTable {
 };
 
 // The rows one at a time, the header first, each given to onRow, which may take its fields'
-// texts; returns the delimiter and the problems.
+// texts and ends the reading by returning false; returns the delimiter and the problems.
 struct CsvShape {
   char Delimiter = ',';
   std::vector<Finding> Problems;
 };
 CsvShape ReadCsvRows(std::string_view text, const std::string& name,
-                     const std::function<void(CsvRow&)>& onRow);
+                     const std::function<bool(CsvRow&)>& onRow);
+
+// A sheet holds at most this many columns; a wider row ends the reading with a problem.
+constexpr size_t MostCsvColumns = 16384;
 
 // Every row at once.
 CsvTable ReadCsvTable(std::string_view text, const std::string& name);

@@ -70,6 +70,7 @@ std::optional<DataRead> LockHeldElsewhere() {
                  : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
                                                                  : DataProblem::Unreadable;
   held.Message = refusal->Message;
+  held.Holder = refusal->Holder;
   return held;
 }
 
@@ -86,6 +87,7 @@ DataRead LockDataFile(LockedData& data) {
                    : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
                                                                    : DataProblem::Unreadable;
     read.Message = refusal->Message;
+    read.Holder = refusal->Holder;
     return read;
   }
   try {

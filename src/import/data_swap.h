@@ -20,6 +20,7 @@ struct DataRead {
   size_t TailBytes = 0;  // bytes of a partial record after the last whole one
   DataProblem Problem = DataProblem::None;
   std::string Message;
+  std::string Holder;  // InUseByGolf: "golf" or "golf-import" where it could be seen
   // What the recovery of a journal golf left has to say (one kept aside as not GOLF.DAT's).
   std::optional<std::string> JournalNotice;
 };

@@ -1,6 +1,7 @@
 #include "import/deleted_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,24 @@ constexpr size_t Widths[DeletedTextItems] = {KeyNameWidth, DateWidth, LastNameWi
 std::string Shown(const std::string& bytes) {
   std::string shown = "\"";
   shown += Cp437ToUtf8(bytes);
+  return shown + "\"";
+}
+
+// A text's first control byte, which golf does not keep (the sheet import refuses it too).
+std::optional<unsigned char> ControlByte(const std::string& bytes) {
+  for (unsigned char c : bytes) {
+    if (c < 0x20 || c == 0x7F) return c;
+  }
+  return std::nullopt;
+}
+
+// The text with its control bytes as they are, for the report to show them escaped.
+std::string ShownWithControls(const std::string& bytes) {
+  std::string shown = "\"";
+  for (char c : bytes) {
+    const std::string one(1, c);
+    shown += ControlByte(one) ? one : Cp437ToUtf8(one);
+  }
   return shown + "\"";
 }
 
@@ -89,7 +108,14 @@ ImportGolfer RestoredGolfer(const DeletedLine& read, long number, const std::str
   golfer.Key = key;
   for (int k = 0; k < DeletedTextItems; ++k) {
     std::string kept = TrimTrailingBlanks(read.Texts[size_t(k)]);
-    if (kept.size() > Widths[k]) {
+    if (auto control = ControlByte(kept)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", unsigned(*control));
+      source.Refusals.push_back({source.Name, number, ItemNames[k],
+                                 ShownWithControls(kept) + " holds " + code +
+                                     ", which golf cannot store (code page 437 lacks it)"});
+      golfer.Refused = true;
+    } else if (kept.size() > Widths[k]) {
       source.Refusals.push_back({source.Name, number, ItemNames[k],
                                  Shown(kept) + " is longer than the " + std::to_string(Widths[k]) +
                                      " characters golf keeps"});

@@ -146,6 +146,18 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
   const FieldValue* value = b.Find(field.Field);
   if (IsEmpty(value)) return std::string();
   const char* column = FieldLabel(field.Field);
+  // A text of more characters than the field could hold at 4 bytes each is refused before it
+  // is copied again, and said by its length, not shown.
+  const size_t start = value->Text.find_first_not_of(" \t");
+  const size_t end = value->Text.find_last_not_of(" \t") + 1;
+  if (start != std::string::npos && end - start > 4 * field.Width) {
+    size_t characters = 0;
+    for (size_t i = start; i < end; ++i) characters += (value->Text[i] & 0xC0) != 0x80;
+    b.Refuse(value, column,
+             "a text of " + Characters(characters) + "; golf keeps at most " +
+                 std::to_string(field.Width));
+    return std::nullopt;
+  }
   std::optional<std::string> text = InputText(b, value, column);
   if (!text) return std::nullopt;
   return Fitted(b, value, column, *text, field.Width);
@@ -233,6 +245,12 @@ std::string NameAsGiven(const Build& b) {
     const std::string first = given(GolferField::FirstName);
     if (!name.empty() && !first.empty()) name += ' ';
     name += first;
+  }
+  // A text far too long for a key is named by its start: every finding of the golfer holds it.
+  if (name.size() > 4 * KeyNameWidth) {
+    size_t cut = 4 * KeyNameWidth;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name = name.substr(0, cut) + "...";
   }
   return UpperCase(name);
 }

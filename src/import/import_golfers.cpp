@@ -113,8 +113,10 @@ int DataRefused(std::ostream& err, const DataRead& data) {
   err << "golf-import: " << data.Message;
   if (inUse) {
     // A reader's lock is not golf's: the user waits for whatever holds it.
-    err << " Nothing was imported; run golf-import again once "
-        << (data.Problem == DataProblem::InUseByGolf ? "golf" : "that program") << " has ended.";
+    const std::string holder = data.Problem == DataProblem::InUseByOther ? "that program"
+                               : data.Holder.empty()                     ? "it"
+                                                                         : data.Holder;
+    err << " Nothing was imported; run golf-import again once " << holder << " has ended.";
   }
   err << "\n";
   return inUse || data.Problem == DataProblem::TooMany ? 1 : 2;

@@ -13,10 +13,10 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source);
 
 // The objects of a JSON array, each member as a value under the name it is given, for a sheet
 // whose members are read by name (golf-import --scores). What is not an array of objects is
-// refused in refusals.
+// refused in refusals, and so is an array of more than most objects, read no further.
 struct JsonRow {
   long Line = 0;
   std::vector<FieldValue> Members;  // Label is the member's name
 };
 std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals);
+                                  std::vector<Finding>& refusals, size_t most);

@@ -8,6 +8,7 @@
 #include "import/golfer_fields.h"
 #include "import/json_reader.h"
 #include "import/sheet_cells.h"
+#include "records/key_index.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -135,7 +136,8 @@ struct RowReader {
     } else {
       score = Number(row, cells[Score], "Score");
     }
-    if (!IsBlank(cells[Rating])) {
+    const bool ratingGiven = !IsBlank(cells[Rating]);
+    if (ratingGiven) {
       rating = Number(row, cells[Rating], "CourseRating");
     } else if (Rules.Rating) {
       rating = Rules.Rating;
@@ -143,7 +145,8 @@ struct RowReader {
       Refuse(row, nullptr, "CourseRating", "no course rating, and no --rating for the sheet");
     }
     if (score && rating) row.Posted = Round{*score, *rating};
-    if (!IsBlank(cells[Date])) {
+    const bool dateGiven = !IsBlank(cells[Date]);
+    if (dateGiven) {
       const FieldValue& value = *cells[Date];
       std::string problem;
       row.Date = value.Type == FieldValue::Kind::Text
@@ -153,6 +156,9 @@ struct RowReader {
     } else {
       row.Date = Rules.Date;
     }
+    auto number = [](const std::optional<int16_t>& n) { return n ? std::to_string(*n) : "?"; };
+    Sheet.Contents += row.Key + '\t' + number(score) + '\t' + (ratingGiven ? number(rating) : "") +
+                      '\t' + (dateGiven && row.Date ? *row.Date : "") + '\n';
     Sheet.Rows.push_back(row);
   }
 
@@ -189,16 +195,20 @@ bool LooksLikeJson(std::string_view text) {
   return at != std::string_view::npos && text[at] == '[';
 }
 
-void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
-                  const ScoreSheetRules& rules) {
-  CsvTable table = ReadCsvTable(text, sheet.Name);
-  sheet.Refusals.insert(sheet.Refusals.end(), table.Problems.begin(), table.Problems.end());
-  if (table.Rows.empty()) {
-    sheet.Refusals.push_back({sheet.Name, 0, "", "no header row: the file is empty"});
-    return;
-  }
-  const CsvRow& header = table.Rows.front();
-  std::vector<Column> columns;
+// More rows than golf could keep rounds of (20 for each of 1000 golfers) is no results sheet:
+// reading on would only fill the memory.
+constexpr size_t MostRows = size_t(IndexCapacity) * RoundCount;
+
+void RefuseTooMany(ScoreSheet& sheet, long line) {
+  sheet.Refusals.push_back({sheet.Name, line, "",
+                            "more than " + std::to_string(MostRows) +
+                                " rows, more rounds than golf keeps for a full club; nothing "
+                                "after this one was read"});
+}
+
+// The header's columns; false, with the refusals, when the sheet cannot be read by them.
+bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& rules,
+                std::vector<Column>& columns, std::vector<std::string>& labels) {
   std::array<bool, Columns> given{};
   std::string unread;
   for (const CsvField& field : header.Fields) {
@@ -212,38 +222,59 @@ void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
       unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
     }
     columns.push_back(c);
+    labels.push_back(TrimmedCell(field.Text));
   }
   if (!unread.empty()) {
     sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread});
   }
-  if (!HasColumns(sheet, given, header.Line, rules)) return;
-  for (size_t r = 1; r < table.Rows.size(); ++r) {
-    const CsvRow& row = table.Rows[r];
+  return HasColumns(sheet, given, header.Line, rules);
+}
+
+void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
+                  const ScoreSheetRules& rules) {
+  bool header = true;
+  bool readable = true;
+  size_t rows = 0;
+  std::vector<Column> columns;
+  std::vector<std::string> labels;
+  CsvShape shape = ReadCsvRows(text, sheet.Name, [&](CsvRow& row) {
+    if (header) {
+      header = false;
+      readable = ReadHeader(row, sheet, rules, columns, labels);
+      return readable;
+    }
+    if (++rows > MostRows) {
+      RefuseTooMany(sheet, row.Line);
+      return false;
+    }
     Cells cells;
     bool extra = false;
     for (size_t c = 0; c < row.Fields.size(); ++c) {
-      const CsvField& field = row.Fields[c];
+      CsvField& field = row.Fields[c];
       if (c >= columns.size()) {
         extra = extra || !IsBlankCell(field.Text);
         continue;
       }
       if (columns[c] == Columns) continue;
-      cells[columns[c]] = FieldValue{FieldValue::Kind::Text, field.Text, field.Line,
-                                     TrimmedCell(header.Fields[c].Text)};
+      cells[columns[c]] =
+          FieldValue{FieldValue::Kind::Text, std::move(field.Text), field.Line, labels[c]};
     }
     if (extra) {
       sheet.Refusals.push_back(
           {sheet.Name, row.Line, "",
            "more fields than the header names (" + std::to_string(columns.size()) + ")"});
-      continue;
+      return true;
     }
     reader.ReadRow(row.Line, cells);
-  }
+    return true;
+  });
+  sheet.Refusals.insert(sheet.Refusals.end(), shape.Problems.begin(), shape.Problems.end());
+  if (header) sheet.Refusals.push_back({sheet.Name, 0, "", "no header row: the file is empty"});
 }
 
 void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                    const ScoreSheetRules& rules) {
-  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals);
+  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals, MostRows);
   std::set<std::string> unread;
   std::array<bool, Columns> given{};
   std::vector<Cells> all;

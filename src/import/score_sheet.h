@@ -33,6 +33,10 @@ struct ScoreSheet {
   std::vector<ScoreRow> Rows;
   std::vector<Finding> Refusals;
   std::vector<Finding> Notes;
+  // What the sheet says, row by row (the golfer's key, the score, and the course rating and date
+  // it gives itself), as read: the same results saved again by a spreadsheet, with other line
+  // ends, quotes, blanks or order of columns, say the same.
+  std::string Contents;
 };
 
 ScoreSheet ReadScoreSheet(std::string_view text, const std::string& name,

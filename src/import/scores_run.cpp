@@ -158,8 +158,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     return ExitUsage;
   }
   const std::string name = request.Path == "-" ? "(standard input)" : request.Path;
-  const std::string sheetDigest = Sha256Hex(text);
   const ScoreSheet sheet = ReadScoreSheet(text, name, request.Rules);
+  const std::string sheetDigest = Sha256Hex(sheet.Contents);
 
   LockedData locked;
   std::optional<DataRead> lockHeld = request.DryRun ? LockHeldElsewhere() : std::nullopt;

@@ -100,7 +100,7 @@ void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journa
 std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store,
                                             GolferRecord& record, const PurgeReport& report) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
-  CheckDataAsSeen(files, store);
+  CheckDataAsSeen(files, store, 0, "FilterData");
   // DELETED.DTA made new, the journal and GOLFFILT.DAT are named in the folder with one sync, as
   // GOLFFILT.DAT is made: nothing in the first two counts before then.
   OpenAppendFile(files, DeletedName, DeletedFileNumber, NameSync::WithFolder);

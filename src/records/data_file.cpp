@@ -37,7 +37,8 @@ std::optional<std::string> IndexedKey(const GolferStore& store, int16_t recordNu
 
 // The closer look, once the cheap signs have moved: the whole file read and held against the
 // index and the record golf last saw.
-void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t recordNumber) {
+void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t recordNumber,
+                            const char* operation) {
   const int32_t whole = FileLength(files, DataFileNumber) / GolferRecordLength;
   std::vector<uint8_t> bytes(size_t(std::max(whole, 0)) * GolferRecordLength);
   GetRecords(files, DataFileNumber, 1, whole, bytes.data());
@@ -54,11 +55,11 @@ void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t 
     const std::vector<uint8_t>* seen =
         n == recordNumber ? LastSeenRecord(files, DataFileNumber, n) : nullptr;
     if (seen && !std::equal(seen->begin(), seen->end(), record)) {
-      ChangedByAnother(files, "WriteRecord");
+      ChangedByAnother(files, operation);
     }
     if (!seen && keys[size_t(n)]) {
       std::string_view key = keys[size_t(n)]->View().substr(0, 30);
-      if (!std::equal(key.begin(), key.end(), record)) ChangedByAnother(files, "WriteRecord");
+      if (!std::equal(key.begin(), key.end(), record)) ChangedByAnother(files, operation);
     }
   }
 }
@@ -95,9 +96,10 @@ void WriteRecord(FileTable& files, const GolferStore& store, int16_t recordNumbe
   PutRecord(files, DataFileNumber, recordNumber, bytes.data(), GolferRecordLength);
 }
 
-void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber) {
-  CheckSizeUnchanged(files, DataFileNumber, "WriteRecord");
+void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber,
+                     const char* operation) {
+  CheckSizeUnchanged(files, DataFileNumber, operation);
   if (FileUntouched(files, DataFileNumber)) return;
-  CompareWithWhatWasSeen(files, store, recordNumber);
+  CompareWithWhatWasSeen(files, store, recordNumber, operation);
   NoteFileAsSeen(files, DataFileNumber);
 }

@@ -23,4 +23,6 @@ void WriteRecord(FileTable& files, const GolferStore& store, int16_t recordNumbe
 // golf last saw: the size golf left, and, once its change time has moved (another program's
 // write, or only a chmod or touch), every record carrying the key the index holds for it and
 // record recordNumber (when given) the image golf last read or wrote. Nothing is written.
-void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber = 0);
+// The failure's place names operation.
+void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber = 0,
+                     const char* operation = "WriteRecord");

@@ -23,6 +23,27 @@ std::optional<int16_t> ItemNumber(std::string_view token) {
   return static_cast<int16_t>(value);
 }
 
+// How many items the line holds, a text between double quotes taken as one item with its
+// commas; for a line that does not have the 46 a purge writes.
+int ItemCount(std::string_view line) {
+  int items = 0;
+  for (size_t at = 0; at <= line.size(); ++items) {
+    size_t end = line.find(',', at);
+    if (at < line.size() && line[at] == '"') {
+      const size_t close = line.find("\",", at + 1);
+      end = close == std::string_view::npos ? std::string_view::npos : close + 1;
+    }
+    if (end == std::string_view::npos) return items + 1;
+    at = end + 1;
+  }
+  return items;
+}
+
+std::string WrongCount(int items) {
+  return "the line holds " + std::to_string(items) + (items == 1 ? " item" : " items") +
+         "; a purged golfer's line has " + std::to_string(DeletedTextItems + DeletedNumberItems);
+}
+
 }  // namespace
 
 std::array<std::string, DeletedTextItems> RecordToText(const GolferRecord& record,
@@ -56,12 +77,15 @@ DeletedLine ReadDeletedLine(std::string_view line) {
   for (int k = DeletedNumberItems - 1; k >= 0; --k) {
     size_t comma = end == 0 ? std::string_view::npos : line.rfind(',', end - 1);
     if (comma == std::string_view::npos) {
-      read.Why = "fewer than 46 items";
+      read.Why = WrongCount(ItemCount(line));
       return read;
     }
     std::optional<int16_t> number = ItemNumber(line.substr(comma + 1, end - comma - 1));
     if (!number) {
-      read.Why = "item " + std::to_string(DeletedTextItems + 1 + k) + " is not a number";
+      const int items = ItemCount(line);
+      read.Why = items != DeletedTextItems + DeletedNumberItems
+                     ? WrongCount(items)
+                     : "item " + std::to_string(DeletedTextItems + 1 + k) + " is not a number";
       return read;
     }
     numbers[size_t(k)] = *number;
@@ -69,7 +93,10 @@ DeletedLine ReadDeletedLine(std::string_view line) {
   }
   std::string_view texts = line.substr(0, end);
   if (texts.size() < 2 || texts.front() != '"' || texts.back() != '"') {
-    read.Why = "the texts are not between double quotes";
+    const int items = ItemCount(line);
+    read.Why = items != DeletedTextItems + DeletedNumberItems
+                   ? WrongCount(items)
+                   : "the texts are not between double quotes";
     return read;
   }
   std::string_view inner = texts.substr(1, texts.size() - 2);

@@ -18,8 +18,9 @@ struct PostingLine {
   enum class Kind { Pending, Posted, NotPosted } What = Kind::Pending;
   std::string Day;   // YYYY-MM-DD, local time
   std::string Time;  // HH:MM:SS
-  // The SHA-256 of the sheet's bytes (64 hexadecimal digits), and the fingerprints (FingerprintHex)
-  // of GOLF.DAT's records before and after the posting (Before only in a Pending line).
+  // The SHA-256 of what the sheet says (64 hexadecimal digits; ScoreSheet::Contents), and the
+  // fingerprints (FingerprintHex) of GOLF.DAT's records before and after the posting (Before only
+  // in a Pending line).
   std::string Sheet;
   std::string Before;
   std::string After;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "files/file_calls.h"
@@ -109,13 +112,13 @@ Holder BlockingLock(int fd) {
 }
 
 LockRefusal InUse() {
-  return {LockRefusalKind::HeldByGolf,
-          "GOLF.DAT in this folder is in use by another copy of golf."};
+  return {LockRefusalKind::HeldByGolf, "GOLF.DAT in this folder is in use by another copy of golf.",
+          "golf"};
 }
 
 std::optional<LockRefusal> NotOrdinary(std::optional<std::string> misfit) {
   if (!misfit) return std::nullopt;
-  return LockRefusal{LockRefusalKind::NotOrdinary, *misfit};
+  return LockRefusal{LockRefusalKind::NotOrdinary, *misfit, ""};
 }
 
 // The program's name as the system keeps it, with anything but printable ASCII shown as '?'.
@@ -129,24 +132,70 @@ std::string ProcessName(pid_t process) {
   return name;
 }
 
-LockRefusal InUseBy(const Holder& holder) {
+// The process whose open-description write lock is on the file: such a lock names no process,
+// but /proc/PID/fdinfo lists it beside the descriptor that holds it. 0 where it cannot be seen
+// (another user's process).
+pid_t OfdLockHolder(const struct stat& file) {
+  char id[64];
+  std::snprintf(id, sizeof id, " %02x:%02x:%lu ", major(file.st_dev), minor(file.st_dev),
+                static_cast<unsigned long>(file.st_ino));
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator proc("/proc", error), end; !error && proc != end;
+       proc.increment(error)) {
+    const std::string name = proc->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code inner;
+    for (fs::directory_iterator fd(proc->path() / "fdinfo", inner); !inner && fd != end;
+         fd.increment(inner)) {
+      std::ifstream info(fd->path());
+      std::string line;
+      while (std::getline(info, line)) {
+        if (line.rfind("lock:", 0) == 0 && line.find("OFDLCK") != std::string::npos &&
+            line.find("WRITE") != std::string::npos && line.find(id) != std::string::npos) {
+          return static_cast<pid_t>(std::stol(name));
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// golf's lock, held by golf or by golf-import, which takes the same lock while it writes.
+LockRefusal InUseByOneOfUs(const struct stat& file) {
+  const pid_t process = OfdLockHolder(file);
+  const std::string name = process > 0 ? ProcessName(process) : "";
+  if (name == "golf-import") {
+    return {LockRefusalKind::HeldByGolf,
+            "GOLF.DAT in this folder is in use by golf-import (process " + std::to_string(process) +
+                "), which is writing golfers into it.",
+            "golf-import"};
+  }
+  if (process > 0) return InUse();
+  return {LockRefusalKind::HeldByGolf,
+          "GOLF.DAT in this folder is in use by another copy of golf or by golf-import.", ""};
+}
+
+LockRefusal InUseBy(const Holder& holder, const struct stat& file) {
   const char* kind = holder.Type == F_RDLCK ? "a read lock" : "a lock";
   if (holder.Process > 0) {
     std::string name = ProcessName(holder.Process);
     return {LockRefusalKind::HeldByOther,
             "GOLF.DAT in this folder is in use by another program: process " +
                 std::to_string(holder.Process) + (name.empty() ? "" : " (" + name + ")") +
-                " holds " + kind + " on it."};
+                " holds " + kind + " on it.",
+            ""};
   }
   // golf's own lock is a write lock of an open description, which names no process.
-  if (holder.Type == F_WRLCK) return InUse();
+  if (holder.Type == F_WRLCK) return InUseByOneOfUs(file);
   return {LockRefusalKind::HeldByOther,
           std::string("GOLF.DAT in this folder is in use by another program, which holds ") + kind +
-              " on it."};
+              " on it.",
+          ""};
 }
 
 LockRefusal CannotLockWith(const char* what, int error) {
-  return {LockRefusalKind::CannotLock, std::string(what) + std::strerror(error)};
+  return {LockRefusalKind::CannotLock, std::string(what) + std::strerror(error), ""};
 }
 
 void Close(int& fd) {
@@ -191,7 +240,7 @@ std::optional<LockRefusal> AcquireRunLock(RunLock& lock) {
         return refusal;
       }
       if (holder.Type == F_UNLCK) continue;  // gone meanwhile
-      return InUseBy(holder);
+      return InUseBy(holder, info);
     }
     struct stat named {};
     if (SysLstat(name, &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
@@ -218,9 +267,12 @@ std::optional<LockRefusal> LockHeldOnData() {
   whole.l_whence = SEEK_SET;
   const bool held = SysLock(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
   Holder holder = held ? BlockingLock(fd) : Holder{};
+  struct stat info {};
+  const bool looked = SysFstat(fd, &info) == 0;
   SysClose(fd);
   if (holder.Type == F_UNLCK) return std::nullopt;
-  return InUseBy(holder);
+  if (!looked) return InUse();
+  return InUseBy(holder, info);
 }
 
 void ReleaseRunLock(RunLock& lock) {

@@ -34,6 +34,8 @@ enum class LockRefusalKind {
 struct LockRefusal {
   LockRefusalKind Kind = LockRefusalKind::CannotLock;
   std::string Message;
+  // HeldByGolf: "golf" or "golf-import" where the holder could be seen, otherwise empty.
+  std::string Holder;
 };
 
 // Refuses to start while anyone else holds a lock of any kind on GOLF.DAT, naming the holder

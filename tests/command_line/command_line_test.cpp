@@ -206,7 +206,8 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailureWithItsReason) {
   FullDisk disk;
   std::ostream full(&disk);
   std::ostringstream err;
-  std::vector<const char*> argv = Argv({"--help"});
+  const std::vector<std::string> args = {"--help"};  // outlives the pointers Argv gives
+  std::vector<const char*> argv = Argv(args);
   ReadArguments read = ReadCommandLine(line, 2, argv.data(), full, err);
   EXPECT_EQ(read.Exit, ExitUsage);
   EXPECT_EQ(err.str(), "prog: cannot write to standard output: No space left on device\n");

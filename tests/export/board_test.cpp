@@ -227,6 +227,58 @@ TEST(BoardTest, AThousandGolfersOfTheWidestRowsStayUnderTwoMegabytes) {
   EXPECT_LT(page.str().size(), 2'000'000u);
 }
 
+// A title that closes the page's own elements stays text: a real HTML parser finds the one
+// heading, holding the whole title.
+TEST(BoardTest, TheTitleIsEscapedWhereverItStands) {
+  TempFolder folder;
+  WriteDataFile("GOLF.DAT", Club());
+  const std::string title = "Spring </title><h1>Closed</h1> & 'more'";
+  ExportRun run = Export({"--html", "--title", title});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  std::vector<std::string> page = ReadBack("read_board.py", run.Out);
+  EXPECT_EQ(Lines(page, "error"), std::vector<std::string>{});
+  EXPECT_EQ(Lines(page, "title"), std::vector<std::string>{title});
+  EXPECT_EQ(Lines(page, "h1"), std::vector<std::string>{title});
+  EXPECT_EQ(run.Out.find("<h1>Closed"), std::string::npos);
+}
+
+// Ten rounds or fewer all count; the chart of exactly ten fills every dot.
+TEST(BoardTest, AllTenRoundsOfAGolferWithTenCount) {
+  TempFolder folder;
+  WriteDataFile("GOLF.DAT",
+                {Golfer("TEN", "", "Ten", "", ' ', 10, 0, Rounds({1, 2, 3, 4, 5, 6, 7, 8, 9, 30})),
+                 Golfer("ELEVEN", "", "Eleven", "", ' ', 11, 0,
+                        Rounds({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 30}))});
+  std::vector<std::string> charts;
+  for (const std::string& row : Lines(ReadBack("read_board.py", Export({"--html"}).Out), "row")) {
+    if (row.find(" | chart ") != std::string::npos)
+      charts.push_back(row.substr(row.find("chart ")));
+  }
+  EXPECT_EQ(charts,
+            (std::vector<std::string>{"chart oxxxxxxxxxx line 11", "chart xxxxxxxxxx line 10"}));
+}
+
+// golf holds at most 1000 golfers: a file of more is said to be no club's, and no page is made.
+TEST(BoardTest, AFileOfMoreThanAThousandRecordsMakesNoBoard) {
+  TempFolder folder;
+  std::vector<GolferRecord> club;
+  for (int n = 1; n <= 1001; ++n)
+    club.push_back(Golfer("G" + std::to_string(n), "", "", "", ' ', 0, 0, {}));
+  WriteDataFile("GOLF.DAT", club);
+  ExportRun over = Export({"--html"});
+  EXPECT_EQ(over.Status, 2);
+  EXPECT_EQ(over.Out, "");
+  EXPECT_EQ(over.Err,
+            "golf-export: GOLF.DAT holds more than 1000 records, more than golf keeps; no board "
+            "is made (golf-export --check says what is wrong with it)\n");
+  club.pop_back();
+  WriteDataFile("GOLF.DAT", club);
+  ExportRun thousand = Export({"--html"});
+  EXPECT_EQ(thousand.Status, 0) << thousand.Err;
+  EXPECT_EQ(Lines(ReadBack("read_board.py", thousand.Out), "row").size(), 1002u)
+      << "the title and header rows, and a row a golfer";
+}
+
 // The words a screen reader says for a chart read as English for every count of rounds.
 TEST(BoardTest, TheChartInWordsSaysHowManyCount) {
   struct Case {

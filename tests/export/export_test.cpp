@@ -225,6 +225,14 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
            {{"--by", "name", "--check"}, "golf-export: --title and --by go with --html"},
            {{"--html", "--by", "age"}, "golf-export: --by takes name or handicap, not \"age\""},
            {{"--html", "--title"}, "golf-export: --title needs a value"},
+           {{"--html", "--title", "Bell\x07"},
+            "golf-export: --title takes UTF-8 text without control characters"},
+           {{"--html", "--title", "\x1B[2JSpring"},
+            "golf-export: --title takes UTF-8 text without control characters"},
+           {{"--html", "--title", "CSI \xC2\x9B"},
+            "golf-export: --title takes UTF-8 text without control characters"},
+           {{"--html", "--title", "Latin-1 \xE9t\xE9"},
+            "golf-export: --title takes UTF-8 text without control characters"},
        }) {
     ExportRun run = Export(c.Args);
     EXPECT_EQ(run.Status, 2) << c.FirstLine;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "handicap/handicap_of_rounds.h"
 #include "import_run.h"
 #include "support/record_builders.h"
 #include "text/cp437.h"
@@ -128,6 +129,48 @@ std::vector<CsvCase> Cases() {
        {},
        {"golf-import: club.csv:2: MUELLER: LastName: not UTF-8 text (save the sheet as CSV "
         "UTF-8)"}},
+      {"Utf16Sheet",
+       std::string("\xFF\xFEK\0e\0y\0N\0a\0m\0e\0\r\0\n\0A\0\r\0\n\0", 26),
+       1,
+       {},
+       {"golf-import: club.csv: not UTF-8 (save the sheet as CSV UTF-8)",
+        "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)"}},
+      {"Utf32BigEndianSheet",
+       std::string("\0\0\xFE\xFF\0\0\0K\0\0\0e\0\0\0y", 16),
+       1,
+       {},
+       {"golf-import: club.csv: not UTF-8 (save the sheet as CSV UTF-8)"}},
+      // Counted over the whole file, the names' commas would outnumber the header's semicolon.
+      {"TheDelimiterIsTheHeadersWithCommasInTheNames",
+       "LastName;FirstName\nSmith, Jr, III;John\nBrown, Sr, II;Bob\n",
+       0,
+       {Typed("SMITH, JR, III JOHN", "", "Smith, Jr, III", "John", {}, 0),
+        Typed("BROWN, SR, II BOB", "", "Brown, Sr, II", "Bob", {}, 0)},
+       {"golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2"}},
+      {"CarriageReturnsAloneEndLines",
+       "KeyName\rABLE\rBAKER\r",
+       0,
+       {Typed("ABLE", "", "", "", {}, 0), Typed("BAKER", "", "", "", {}, 0)},
+       {"golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2"}},
+      {"AKeyNameOfBlanksIsMadeFromTheNames",
+       "KeyName,LastName,FirstName\n   ,Smith,Ann\n",
+       0,
+       {Typed("SMITH ANN", "", "Smith", "Ann", {}, 0)},
+       {"golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1"}},
+      // Without TotalScores the count is the last round held, a round left empty between counted.
+      {"AGapRoundCountsWithoutTotalScores",
+       "KeyName,Score1,CourseRating1,Score2,CourseRating2,Score3,CourseRating3\n"
+       "ABLE,90,72,,,88,71\n",
+       0,
+       {Typed("ABLE", "", "", "", {{90, 72}, {0, 0}, {88, 71}},
+              HandicapOfRounds({Round{90, 72}, Round{0, 0}, Round{88, 71}}, 3).Handicap)},
+       {"golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1"}},
+      // Decimals are rounded as golf rounds a typed number: 71.9 is 72, never 71.
+      {"DecimalsAreRoundedNotCut",
+       "KeyName;Score1;CourseRating1\nABLE;92.5;71.9\n",
+       0,
+       {Typed("ABLE", "", "", "", {{92, 72}}, HandicapOfRounds({Round{92, 72}}, 1).Handicap)},
+       {"golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1"}},
   };
 }
 
@@ -221,6 +264,26 @@ TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
             std::string::npos)
       << run.Err;
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(999)));
+
+  WriteText("club.csv", "KeyName\nNEW1\n");
+  ImportRun thousand = Import({"club.csv"});
+  EXPECT_EQ(thousand.Status, 0) << thousand.Err;
+  EXPECT_EQ(thousand.Err, "golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1000\n");
+}
+
+// Reading stops at the row one past what a club holds, and says how far it read.
+TEST(CsvImport, TheThousandAndFirstRowEndsTheReading) {
+  TempFolder folder;
+  std::string sheet = "KeyName\n";
+  for (int i = 1; i <= 1001; ++i) sheet += "\nG" + std::to_string(i);
+  WriteText("club.csv", sheet + "\n\"never closed");
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "golf-import: club.csv:1003: more than 1000 golfers: 1001 rows read, and golf holds at "
+            "most 1000; nothing after this row was read\n"
+            "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)\n");
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
 }
 
 TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
@@ -304,3 +367,44 @@ TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
 }
 
 }  // namespace
+
+// A GOLFIMP.DAT left by a crash holds golfers of another import: none of them may come in.
+TEST(CsvImport, ALeftoverGolfImpDatIsDiscardedBeforeTheImportWrites) {
+  TempFolder folder;
+  WriteBytes("GOLFIMP.DAT", DataFileBytes(NumberedGolfers(5)));
+  WriteText("club.csv", "KeyName\nABLE\nBAKER\n");
+  ImportRun run = Import({"club.csv"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "golf-import: 2 golfers added, 0 replaced; GOLF.DAT now holds 2\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"),
+            DataFileBytes({Typed("ABLE", "", "", "", {}, 0), Typed("BAKER", "", "", "", {}, 0)}));
+  EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+}
+
+TEST(CsvImport, ReplaceRefusesAKeyThatGolfDatHoldsTwice) {
+  TempFolder folder;
+  const std::vector<GolferRecord> twice = {Before[0], Before[1], Before[0]};
+  WriteBytes("GOLF.DAT", DataFileBytes(twice));
+  WriteText("club.csv", "KeyName,Score1,CourseRating1\nABLE,80,72\n");
+  ImportRun run = Import({"--replace", "club.csv"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("golf-import: club.csv:2: ABLE: in GOLF.DAT more than once (records 1 "
+                         "and 3); golf-export --check shows the file's faults\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(twice));
+}
+
+TEST(CsvImport, AGolfDatOfMoreRecordsThanGolfKeepsIsRefusedWithItsOwnCount) {
+  TempFolder folder;
+  WriteText("club.csv", "KeyName\nABLE\n");
+  for (int records : {1001, 1237, 2000, 5000}) {
+    std::vector<uint8_t> bytes = DataFileBytes(NumberedGolfers(records));
+    bytes.push_back(0);  // a partial record is not one more
+    WriteBytes("GOLF.DAT", bytes);
+    ImportRun run = Import({"club.csv"});
+    EXPECT_EQ(run.Status, 1) << records;
+    EXPECT_EQ(run.Err, "golf-import: GOLF.DAT holds " + std::to_string(records) +
+                           " records; golf can keep at most 1000\n");
+  }
+}

@@ -129,3 +129,64 @@ TEST(DeletedImport, ALineIsReadOnlyWhereItCanBeReadOneWay) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Line(const std::string& texts, int numbers) {
+  std::string line = texts;
+  for (int k = 0; k < numbers; ++k) line += ",0";
+  return line;
+}
+
+TEST(DeletedImport, ALineOfTooFewOrTooManyItemsSaysHowManyItHolds) {
+  struct Case {
+    std::string Line;
+    std::string Why;
+  };
+  const std::vector<Case> cases = {
+      {Line("\"A\",\"\",\"x\",\"y\",\"*\"", 40),
+       "the line holds 45 items; a purged golfer's line has 46"},
+      {Line("\"A, B\",\"\",\"x, y\",\"y\",\"*\"", 42),
+       "the line holds 47 items; a purged golfer's line has 46"},
+      {"\"A\",1,2", "the line holds 3 items; a purged golfer's line has 46"},
+      {"\"A\"", "the line holds 1 item; a purged golfer's line has 46"},
+      {Line("\"A\",\"\",\"x\",\"y\",\"*\"", 40) + ",x", "item 46 is not a number"},
+      {Line("A,\"\",\"x\",\"y\",\"*\"", 41), "the texts are not between double quotes"},
+  };
+  for (const Case& c : cases) {
+    DeletedLine read = ReadDeletedLine(c.Line);
+    EXPECT_EQ(read.Shape, DeletedLine::Form::Broken) << c.Line;
+    EXPECT_EQ(read.Why, c.Why) << c.Line;
+  }
+}
+
+// As the sheet import refuses them: a restored key with ESC in it would be one --check reports.
+TEST(DeletedImport, TextsWithControlBytesAreRefusedWithTheirLine) {
+  TempFolder folder;
+  WriteText("DELETED.DTA", Line("\"ABLE\",\"\",\"Able\",\"Al\",\"*\"", 41) + "\r\n" +
+                               Line("\"ESC\x1B[2J\",\"\",\"Bell\x07\",\"Al\",\"*\"", 41) + "\r\n");
+  ImportRun run = Import({"--deleted"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("golf-import: DELETED.DTA:2: key name: \"ESC\\x1B[2J\" holds U+001B, "
+                         "which golf cannot store (code page 437 lacks it)\n"
+                         "golf-import: DELETED.DTA:2: last name: \"Bell\\x07\" holds U+0007, "
+                         "which golf cannot store (code page 437 lacks it)\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+}
+
+TEST(DeletedImport, OfThreeLinesForOneGolferTheLastIsRestoredOnce) {
+  TempFolder folder;
+  std::string lines;
+  for (const char* date : {"01", "02", "03"}) {
+    lines +=
+        "\"ABLE\",\"" + std::string(date) + "\",\"Able\",\"Al\",\"*\",0" + Unplayed(20) + "\r\n";
+  }
+  WriteText("DELETED.DTA", lines);
+  ImportRun run = Import({"--deleted"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes({MakeGolfer("ABLE", "03", "Able", "Al", {}, 0)}));
+}
+
+}  // namespace

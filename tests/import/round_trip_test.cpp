@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -124,6 +126,43 @@ TEST(RoundTrip, AnImportIsRefusedWhileAnotherProgramHoldsAReadLock) {
   EXPECT_EQ(dry.Status, 1);
   EXPECT_EQ(dry.Err, run.Err);
   close(reader);
+}
+
+// golf-import takes golf's lock while it writes: a second one is told it is golf-import that
+// holds it, not a golf that is not running.
+TEST(RoundTrip, ASecondImportIsToldThatGolfImportHoldsTheLock) {
+  TempFolder folder;
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  WriteText("club.csv", "KeyName\nNEW\n");
+  int ready[2];
+  int done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // A process named as golf-import is, holding the lock as golf-import does while it writes.
+    prctl(PR_SET_NAME, "golf-import");
+    close(done[1]);
+    RunLock lock;
+    const bool taken = !AcquireRunLock(lock);
+    char byte = taken ? 1 : 0;
+    (void)!write(ready[1], &byte, 1);
+    (void)!read(done[0], &byte, 1);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 1);
+  ImportRun run = Import({"club.csv"});
+  close(done[1]);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "golf-import: GOLF.DAT in this folder is in use by golf-import (process " +
+                         std::to_string(holder) +
+                         "), which is writing golfers into it. Nothing was imported; run "
+                         "golf-import again once golf-import has ended.\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  for (int fd : {ready[0], ready[1], done[0]}) close(fd);
 }
 
 }  // namespace

@@ -204,7 +204,26 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
     std::vector<std::string> Said;
   };
   const std::string header = "KeyName,Score,CourseRating,Date\n";
+  // One row more than 20 rounds for each of 1000 golfers, as CSV and as JSON.
+  std::string tooManyCsv = header;
+  std::string tooManyJson = "[";
+  for (int k = 0; k <= 20000; ++k) {
+    tooManyCsv += "able al,80,72,\n";
+    tooManyJson +=
+        std::string(k ? "," : "") + "\n{\"KeyName\":\"able al\",\"Score\":80,\"CourseRating\":72}";
+  }
+  tooManyJson += "]";
   const Case cases[] = {
+      {"more rows than a full club keeps rounds",
+       tooManyCsv,
+       {},
+       {"golf-import: results.csv:20002: more than 20000 rows, more rounds than golf keeps for a "
+        "full club; nothing after this one was read\n"}},
+      {"more objects than a full club keeps rounds",
+       tooManyJson,
+       {},
+       {"golf-import: results.csv:20002: more than 20000 objects; nothing after this one was "
+        "read\n"}},
       {"a golfer not in GOLF.DAT, with the nearest keys",
        header + "bakker bob,80,72,\nzzz,80,72,\n",
        {},
@@ -312,9 +331,12 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   const std::vector<uint8_t> once = FileBytes("GOLF.DAT");
   EXPECT_EQ(DataFileRecords(once)[Able], ModelAdd(Club()[Able], {80, 72}));
 
-  // The same contents under another name are the same sheet; the refusal names the day.
+  // The same contents under another name are the same sheet, also saved again by a spreadsheet
+  // with a byte-order mark, CR LF, quotes, semicolons, blanks and the columns in another order;
+  // the refusal names the day.
   WriteSheet(sheet, "copy.csv");
-  for (const char* name : {"results.csv", "copy.csv"}) {
+  WriteSheet("\xEF\xBB\xBF\"Course Rating\";Score;KeyName\r\n72 ;80;\"ABLE AL\"\r\n", "saved.csv");
+  for (const char* name : {"results.csv", "copy.csv", "saved.csv"}) {
     for (bool dryRun : {false, true}) {
       ImportRun run =
           Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{}, name);
@@ -337,8 +359,10 @@ TEST(PostScores, TheSameSheetIsRefusedTheSecondTimeUnlessAgain) {
   EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Posted), 2);
   EXPECT_EQ(PostingsSaid(LoggedPosting::Outcome::Unsettled), 0);
 
-  // Another sheet is another posting.
+  // Another sheet is another posting: another score, or a date the first did not give.
   WriteSheet("KeyName,Score,CourseRating\nable al,81,72\n");
+  EXPECT_EQ(Post({}).Status, 0);
+  WriteSheet("KeyName,Score,CourseRating,Date\nable al,80,72,12-20-26\n");
   EXPECT_EQ(Post({}).Status, 0);
 }
 

@@ -166,7 +166,7 @@ TEST(RunLockTest, OnlyAFileSystemThatCannotLockRunsWithoutTheLockAndSaysSo) {
       EXPECT_EQ(LockMessage(refusal).value_or(""), std::string("golf cannot lock GOLF.DAT: ") +
                                                        std::strerror(c.Error) +
                                                        ". The file has not been changed.");
-      EXPECT_EQ(refusal.value_or(LockRefusal{LockRefusalKind::HeldByGolf, ""}).Kind,
+      EXPECT_EQ(refusal.value_or(LockRefusal{LockRefusalKind::HeldByGolf, "", ""}).Kind,
                 LockRefusalKind::CannotLock);
       EXPECT_FALSE(lock.Unlocked);
     }

@@ -1,6 +1,8 @@
 #include "screens/filter_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -345,6 +347,38 @@ TEST_F(FilterDataTest, TheProgressIsShownAtMostAboutThirtyTimesASecond) {
   EXPECT_EQ(TrimTrailingBlanks(TextAt(S.Device.Shown[5], 10, 20, 75)),
             "GOLF.DAT now contains 26 records");
   EXPECT_EQ(Message(16), " 26 records have been sorted and indexed");
+}
+
+// A backup of the same size copied over GOLF.DAT while the warning waits: its keys are not the
+// index's, and the purge copies nothing of it.
+TEST_F(FilterDataTest, APurgeOfAFileChangedBehindGolfWritesNothing) {
+  S.Seed({Marked(Able), Baker});
+  const std::vector<uint8_t> backup = DataFileBytes({Cole, Dunn});
+  S.Device.AtKeyWait = [&] {
+    if (S.Device.AtKeyWait == nullptr) return;
+    WriteBytes("GOLF.DAT", backup);
+    // Until the file's change time has moved from the one golf noted.
+    struct stat info {};
+    while (stat("GOLF.DAT", &info) == 0 &&
+           int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec ==
+               S.State.Files.Open.at(DataFileNumber).KnownChange) {
+      usleep(1000);
+      WriteBytes("GOLF.DAT", backup);
+    }
+    S.Device.AtKeyWait = nullptr;
+  };
+  Queue(S.Device, {"", keys::Enter});  // a wait at the warning, then the purge
+  try {
+    Run();
+    ADD_FAILURE() << "purged";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message, "GOLF.DAT was changed by another program");
+    EXPECT_EQ(failure.Place, "in FilterData GOLF.DAT");
+  }
+  EXPECT_EQ(S.DataBytes(), backup);
+  EXPECT_FALSE(fs::exists("DELETED.DTA"));
+  EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+  EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
 }
 
 // A purge that fails on its way leaves the rows of the golfers it reached, as its report follows
