@@ -1,5 +1,6 @@
 #include "records/deleted_line.h"
 
+#include <charconv>
 #include <optional>
 
 #include "text/text_rules.h"
@@ -58,13 +59,23 @@ std::array<std::string, DeletedTextItems> RecordToText(const GolferRecord& recor
 }
 
 std::string DeletedLineOf(const GolferRecord& record, const std::string& key) {
+  // Built in place, with no text of its own for each item: a purge makes a line a golfer.
   std::string line;
+  line.reserve(400);
   for (const std::string& text : RecordToText(record, key)) {
-    line += (line.empty() ? "\"" : ",\"") + text + "\"";
+    line += line.empty() ? "\"" : ",\"";
+    line += text;
+    line += '"';
   }
-  line += "," + std::to_string(record.Handicap);
+  auto number = [&line](int16_t value) {
+    char digits[8];
+    line += ',';
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  number(record.Handicap);
   for (const Round& round : record.Rounds) {
-    line += "," + std::to_string(round.Score) + "," + std::to_string(round.CourseRating);
+    number(round.Score);
+    number(round.CourseRating);
   }
   return line;
 }

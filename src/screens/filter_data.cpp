@@ -91,15 +91,17 @@ struct ProgressScreen {
         Latest = progress;
         LastPurged = false;
         break;
-      case Stage::Checked:
+      case Stage::Checked: {
         LastPurged = progress.Purged != Latest.Purged;
         Latest = progress;
-        if (SteadyTime(Con) - LastShown >= Interval) {
+        const auto now = SteadyTime(Con);
+        if (now - LastShown >= Interval) {
           DrawLatest();
           ShowScreen(Con);
-          LastShown = SteadyTime(Con);
+          LastShown = now;
         }
         break;
+      }
       case Stage::Copied:
         DrawLatest();
         ShowKept(Con, progress.Kept);

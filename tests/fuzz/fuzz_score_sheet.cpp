@@ -25,7 +25,8 @@ GolferRecord Golfer(const char* key, int16_t count) {
   record.Mark = ' ';
   record.Reserved[7] = 7;
   record.TotalScores = count;
-  for (int k = 0; k < count && k < RoundCount; ++k) record.Rounds[size_t(k)] = {int16_t(80 + k), 72};
+  for (int k = 0; k < count && k < RoundCount; ++k)
+    record.Rounds[size_t(k)] = {int16_t(80 + k), 72};
   record.Handicap = HandicapOfRounds(record.Rounds, count).Handicap;
   return record;
 }
