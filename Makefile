@@ -73,10 +73,12 @@ package: $(PACKAGE_BUILD)/build.ninja | deps-package
 $(SANITIZE_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGOLF_SANITIZE=ON
 
+# The memory tests measure the programs' own memory and bound their address space; under the
+# sanitizers the shadow memory is most of it, so those run in `make test` alone.
 test-sanitize: $(SANITIZE_BUILD)/build.ninja | deps-test
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(Import|Export)Memory\.'
 
 $(BENCH_BUILD)/build.ninja: | deps-bench
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_TESTS=OFF -DGOLF_BENCH=ON

@@ -37,6 +37,14 @@ foreach(page ${GOLF_MAN_PAGES})
 endforeach()
 
 golf_gzip(${CMAKE_SOURCE_DIR}/README.md ${GOLF_INSTALL_STAGE}/README.md.gz)
+# The users' guides the README's recipes lead to, beside it (doc/'s other pages are for
+# developers).
+set(GOLF_USER_GUIDES import.md scores.md board.md)
+set(golf_user_guides)
+foreach(guide ${GOLF_USER_GUIDES})
+  golf_gzip(${CMAKE_SOURCE_DIR}/doc/${guide} ${GOLF_INSTALL_STAGE}/${guide}.gz)
+  list(APPEND golf_user_guides ${GOLF_INSTALL_STAGE}/${guide}.gz)
+endforeach()
 
 # Debian's changelog (dated with the release date), compressed; the copyright file, plain.
 execute_process(COMMAND date -u -R -d "${GOLF_RELEASE_DATE} 12:00"
@@ -63,8 +71,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # The programs a user runs: installed, and built by `make run` (a test holds the Makefile to it).
 set(GOLF_PROGRAMS golf golf-export golf-import)
 install(TARGETS ${GOLF_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${GOLF_INSTALL_STAGE}/README.md.gz ${GOLF_INSTALL_STAGE}/changelog.gz
-              ${GOLF_INSTALL_STAGE}/copyright
+install(FILES ${GOLF_INSTALL_STAGE}/README.md.gz ${golf_user_guides}
+              ${GOLF_INSTALL_STAGE}/changelog.gz ${GOLF_INSTALL_STAGE}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/sample/club.txt ${SAMPLE_GOLF_DAT}
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -28,6 +28,8 @@ const char* const BoardStyle =
     "tbody th{font-weight:600}\n"
     "tbody tr:nth-child(even){background:var(--stripe)}\n"
     ".n{text-align:right;font-variant-numeric:tabular-nums;overflow-wrap:normal}\n"
+    // A narrow screen squeezes the club's column first; a short name stays whole.
+    ".club{min-width:7ch}\n"
     ".flag{display:block;font-size:.85em;font-weight:normal;font-style:italic}\n"
     ".scale{display:block;font-size:.8em;font-weight:normal}\n"
     ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"

@@ -114,7 +114,9 @@ void WriteRow(std::ostream& out, const BoardSettings& settings, const ChartScale
     out << "<span class=\"flag\">marked for deletion</span>";
   }
   out << "</th>";
-  if (!settings.Clubs.empty()) out << "<td>" << HtmlText(settings.Clubs[golfer.Club]) << "</td>";
+  if (!settings.Clubs.empty()) {
+    out << "<td class=\"club\">" << HtmlText(settings.Clubs[golfer.Club]) << "</td>";
+  }
   out << "<td class=\"n\">" << golfer.Record.TotalScores << "</td>";
   WriteHandicap(out, settings, row);
   out << "<td class=\"r\">"
@@ -204,7 +206,7 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings,
   // On paper this first row carries the title and the date onto every page.
   out << "<thead><tr class=\"running\"><td colspan=\"" << columns << "\">" << title << " &middot; "
       << made << "</td></tr>\n<tr><th scope=\"col\">Name</th>";
-  if (!settings.Clubs.empty()) out << "<th scope=\"col\">Club</th>";
+  if (!settings.Clubs.empty()) out << "<th scope=\"col\" class=\"club\">Club</th>";
   out << "<th scope=\"col\" class=\"n\">Scores to date</th><th scope=\"col\" "
          "class=\"n\">Handicap</th><th scope=\"col\" class=\"r\">Recent rounds";
   if (scale.Any) {

@@ -62,16 +62,25 @@ DataRead LookAtDataFile() {
   return read;
 }
 
+namespace {
+
+// A file that is not an ordinary one is refused here as the check refuses it.
+DataRead RefusedRead(const LockRefusal& refusal) {
+  DataRead read;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
+                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                : DataProblem::Unreadable;
+  read.Message = refusal.Message;
+  read.Holder = refusal.Holder;
+  return read;
+}
+
+}  // namespace
+
 std::optional<DataRead> LockHeldElsewhere() {
   std::optional<LockRefusal> refusal = LockHeldOnData();
   if (!refusal) return std::nullopt;
-  DataRead held;
-  held.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
-                 : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                 : DataProblem::Unreadable;
-  held.Message = refusal->Message;
-  held.Holder = refusal->Holder;
-  return held;
+  return RefusedRead(*refusal);
 }
 
 DataRead LockDataFile(LockedData& data) {
@@ -83,15 +92,7 @@ DataRead LockDataFile(LockedData& data) {
   }
   // A GOLF.DAT made for the lock is replaced by the import's rename, which syncs the folder, or
   // has its name synced as the lock is released.
-  if (auto refusal = AcquireRunLock(data.Lock, NameSync::WithFolder)) {
-    // A file that is not an ordinary one is refused here as the check refuses it.
-    read.Problem = refusal->Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
-                   : refusal->Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                   : DataProblem::Unreadable;
-    read.Message = refusal->Message;
-    read.Holder = refusal->Holder;
-    return read;
-  }
+  if (auto refusal = AcquireRunLock(data.Lock, NameSync::WithFolder)) return RefusedRead(*refusal);
   try {
     read.JournalNotice = RecoverJournal(data.Files);
     GolferStore store;

@@ -187,15 +187,19 @@ int ImportGolfers(const ImportRequest& request, std::istream& in, std::ostream& 
   DataRead data = LookAtDataFile();
   if (data.Problem != DataProblem::None) return DataRefused(err, data);
   MergeResult merge = MergeGolfers(data.Records, source, request.Existing);
+  const size_t refusals = RefusalCount(source, merge);
+  // A dry run the lock would refuse says what the real run says, and no plan of a run that
+  // cannot happen now.
+  const std::optional<DataRead> held =
+      request.DryRun && refusals == 0 ? LockHeldElsewhere() : std::nullopt;
   ImportReport report;
-  Describe(report, source, merge, data, request.DryRun, request.Deleted);
+  Describe(report, source, merge, data, request.DryRun && !held, request.Deleted);
   report.Print(out, err);
-  if (RefusalCount(source, merge) > 0) {
-    return Refused(err, RefusedGolfers(merge), RefusalCount(source, merge), data.Records.size());
+  if (refusals > 0) {
+    return Refused(err, RefusedGolfers(merge), refusals, data.Records.size());
   }
+  if (held) return FinishOutput(ImportCommandLine(), out, err, DataRefused(err, *held));
   if (request.DryRun) {
-    if (std::optional<DataRead> held = LockHeldElsewhere())
-      return FinishOutput(ImportCommandLine(), out, err, DataRefused(err, *held));
     err << "golf-import: dry run: " << Counts(merge, request, true) << "; GOLF.DAT would hold "
         << merge.Records.size() << "; nothing was written\n";
     return FinishOutput(ImportCommandLine(), out, err, 0);

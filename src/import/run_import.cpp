@@ -188,6 +188,12 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
   if (!scores) return "--rating, --date and --again go with --scores";
   if (!others.empty()) return others.front() + " does not go with --scores";
   if (!given.Operands.empty()) {
+    // "--scores --dry-run results.csv": the option took the next argument as its file.
+    if (request.Path.size() > 1 && request.Path[0] == '-') {
+      return "--scores takes the file right after it, where \"" + request.Path +
+             "\" stands; give the file first: --scores " + given.Operands.front() + " " +
+             request.Path;
+    }
     return "--scores names its file; \"" + given.Operands.front() + "\" is one too many";
   }
   if (request.Path.empty()) return "--scores needs a file (- for standard input)";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/checksum.h"
+#include "records/little_endian.h"
 #include "records/program_files.h"
 
 namespace {
@@ -19,26 +20,6 @@ constexpr size_t TailLength = 4096;
 // No line of DELETED.DTA is longer: five quoted texts of at most 30, 8, 15, 10 and 1 characters,
 // 41 numbers of at most 6, the commas and CR LF make 367.
 constexpr int64_t LongestDeletedLine = 400;
-
-void PutLong(uint8_t* at, uint64_t value) {
-  for (int i = 0; i < 8; ++i) at[i] = uint8_t(value >> (8 * i));
-}
-
-uint64_t GetLong(const uint8_t* at) {
-  uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value |= uint64_t(at[i]) << (8 * i);
-  return value;
-}
-
-void PutWord(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
-}
-
-uint32_t GetWord(const uint8_t* at) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= uint32_t(at[i]) << (8 * i);
-  return value;
-}
 
 uint32_t TailSum(int64_t end) {
   std::vector<uint8_t> tail = ReadFileBefore(DeletedName, end, TailLength);
@@ -94,14 +75,14 @@ PurgeJournal JournalForPurge(FileTable& files, int deletedFile, int filteredFile
 std::vector<uint8_t> EncodePurgeJournal(const PurgeJournal& journal) {
   std::vector<uint8_t> bytes(JournalLength);
   std::copy(std::begin(Magic), std::end(Magic), bytes.begin());
-  PutLong(&bytes[8], journal.Deleted.Device);
-  PutLong(&bytes[16], journal.Deleted.Inode);
-  PutLong(&bytes[24], uint64_t(journal.DeletedLength));
-  PutLong(&bytes[32], uint64_t(journal.DeletedMost));
-  PutLong(&bytes[40], journal.Filtered.Device);
-  PutLong(&bytes[48], journal.Filtered.Inode);
-  PutWord(&bytes[56], journal.DeletedTail);
-  PutWord(&bytes[60], Crc32(bytes.data(), 60));
+  PutLittleEndian<uint64_t>(&bytes[8], journal.Deleted.Device);
+  PutLittleEndian<uint64_t>(&bytes[16], journal.Deleted.Inode);
+  PutLittleEndian<uint64_t>(&bytes[24], uint64_t(journal.DeletedLength));
+  PutLittleEndian<uint64_t>(&bytes[32], uint64_t(journal.DeletedMost));
+  PutLittleEndian<uint64_t>(&bytes[40], journal.Filtered.Device);
+  PutLittleEndian<uint64_t>(&bytes[48], journal.Filtered.Inode);
+  PutLittleEndian<uint32_t>(&bytes[56], journal.DeletedTail);
+  PutLittleEndian<uint32_t>(&bytes[60], Crc32(bytes.data(), 60));
   return bytes;
 }
 
@@ -109,8 +90,9 @@ std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes
   PurgeJournal journal;
   if (bytes.size() == EarlierLength &&
       std::equal(std::begin(EarlierMagic), std::end(EarlierMagic), bytes.begin())) {
-    uint64_t value = GetLong(&bytes[8]);
-    if (GetLong(&bytes[16]) != ~value || value > uint64_t(INT64_MAX)) return std::nullopt;
+    uint64_t value = GetLittleEndian<uint64_t>(&bytes[8]);
+    if (GetLittleEndian<uint64_t>(&bytes[16]) != ~value || value > uint64_t(INT64_MAX))
+      return std::nullopt;
     journal.DeletedLength = int64_t(value);
     journal.Earlier = true;
     return journal;
@@ -119,14 +101,14 @@ std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes
       !std::equal(std::begin(Magic), std::end(Magic), bytes.begin())) {
     return std::nullopt;
   }
-  if (GetWord(&bytes[60]) != Crc32(bytes.data(), 60)) return std::nullopt;
-  journal.Deleted.Device = GetLong(&bytes[8]);
-  journal.Deleted.Inode = GetLong(&bytes[16]);
-  journal.DeletedLength = int64_t(GetLong(&bytes[24]));
-  journal.DeletedMost = int64_t(GetLong(&bytes[32]));
-  journal.Filtered.Device = GetLong(&bytes[40]);
-  journal.Filtered.Inode = GetLong(&bytes[48]);
-  journal.DeletedTail = GetWord(&bytes[56]);
+  if (GetLittleEndian<uint32_t>(&bytes[60]) != Crc32(bytes.data(), 60)) return std::nullopt;
+  journal.Deleted.Device = GetLittleEndian<uint64_t>(&bytes[8]);
+  journal.Deleted.Inode = GetLittleEndian<uint64_t>(&bytes[16]);
+  journal.DeletedLength = int64_t(GetLittleEndian<uint64_t>(&bytes[24]));
+  journal.DeletedMost = int64_t(GetLittleEndian<uint64_t>(&bytes[32]));
+  journal.Filtered.Device = GetLittleEndian<uint64_t>(&bytes[40]);
+  journal.Filtered.Inode = GetLittleEndian<uint64_t>(&bytes[48]);
+  journal.DeletedTail = GetLittleEndian<uint32_t>(&bytes[56]);
   if (journal.DeletedLength < 0 || journal.DeletedMost < journal.DeletedLength) return std::nullopt;
   return journal;
 }

@@ -6,6 +6,7 @@
 
 #include "records/checksum.h"
 #include "records/data_file.h"
+#include "records/little_endian.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ static_assert(NewImageOffset + 4 == OldJournalLength);
 static_assert(NewImageOffset + GolferRecordLength + 4 == JournalLength);
 // The unit a disk writes whole; a cut write leaves each one old, new, or cut within it.
 constexpr int64_t SectorLength = 512;
-
-void PutWord(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
-}
-
-uint32_t GetWord(const uint8_t* at) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= uint32_t(at[i]) << (8 * i);
-  return value;
-}
 
 // Cleaning up on the way to a failure report: nothing here fails again.
 void RemoveQuietly(FileTable& files, const std::string& journal) {
@@ -65,13 +56,13 @@ JournalBytes EncodeJournal(const JournalEntry& entry) {
   const bool old = !entry.NewImage.has_value();
   JournalBytes bytes(old ? OldJournalLength : JournalLength);
   std::copy(std::begin(old ? OldMagic : Magic), std::end(old ? OldMagic : Magic), bytes.begin());
-  PutWord(&bytes[NumberOffset], uint32_t(entry.RecordNumber));
+  PutLittleEndian<uint32_t>(&bytes[NumberOffset], uint32_t(entry.RecordNumber));
   std::copy(entry.OldImage.begin(), entry.OldImage.end(), bytes.begin() + ImageOffset);
   if (!old) {
     std::copy(entry.NewImage->begin(), entry.NewImage->end(), bytes.begin() + NewImageOffset);
   }
   size_t check = bytes.size() - 4;
-  PutWord(&bytes[check], Crc32(bytes.data(), check));
+  PutLittleEndian<uint32_t>(&bytes[check], Crc32(bytes.data(), check));
   return bytes;
 }
 
@@ -81,9 +72,9 @@ std::optional<JournalEntry> ReadJournal(const uint8_t* bytes, size_t length) {
   bool current = length == JournalLength && std::equal(std::begin(Magic), std::end(Magic), bytes);
   if (!old && !current) return std::nullopt;
   size_t check = length - 4;
-  if (GetWord(bytes + check) != Crc32(bytes, check)) return std::nullopt;
+  if (GetLittleEndian<uint32_t>(bytes + check) != Crc32(bytes, check)) return std::nullopt;
   JournalEntry entry;
-  entry.RecordNumber = int32_t(GetWord(bytes + NumberOffset));
+  entry.RecordNumber = int32_t(GetLittleEndian<uint32_t>(bytes + NumberOffset));
   if (entry.RecordNumber < 1 || entry.RecordNumber > std::numeric_limits<int16_t>::max()) {
     return std::nullopt;
   }

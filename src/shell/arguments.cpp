@@ -21,7 +21,7 @@ constexpr const char* Help =
     "  NO_COLOR       when set and not empty, the screen is drawn without colour\n"
     "\n"
     "Exit status:\n"
-    "  0        ended with Esc at the main menu, or after --help or --version\n"
+    "  0        Esc at the main menu or at the too-small notice; --help, --version\n"
     "  1        a failure report, a refusal at start-up, or the terminal went away\n"
     "  2        a usage error, or --help or --version output it cannot write\n"
     "  128 + n  ended by signal n (SIGTERM, SIGHUP, SIGINT); 130 after Ctrl+C\n"

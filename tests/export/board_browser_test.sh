@@ -169,7 +169,21 @@ addEventListener("load", () => {\
     const box = row.cells[row.cells.length - 2].getBoundingClientRect();\
     if (box.width === 0 \|\| box.left < 0 \|\| box.right > width) outside++;\
   }\
-  parent.postMessage(`width ${width} scroll ${document.documentElement.scrollWidth} rows ${rows.length} outside ${outside}`, "*");\
+  const heads = [...document.querySelectorAll("thead tr:last-child th")].map(h => h.textContent);\
+  const club = heads.indexOf("Club");\
+  let broken = 0;\
+  for (const row of club < 0 ? [] : rows) {\
+    const text = row.cells[club].firstChild;\
+    let at = 0;\
+    for (const word of text.data.split(" ")) {\
+      const range = document.createRange();\
+      range.setStart(text, at);\
+      range.setEnd(text, at + word.length);\
+      if (range.getClientRects().length > 1) broken++;\
+      at += word.length + 1;\
+    }\
+  }\
+  parent.postMessage(`width ${width} scroll ${document.documentElement.scrollWidth} rows ${rows.length} outside ${outside} broken ${broken}`, "*");\
 });\
 </script></body>|' "$page" > "measured-$page"
   grep -q 'parent.postMessage' "measured-$page" || fail "no measuring copy of $page"
@@ -184,10 +198,12 @@ HTML
   answer=$(browser --virtual-time-budget=20000 --dump-dom "file://$work/phone-$page" 2> /dev/null |
            sed -n 's|.*<pre id="answer">\([^<]*\)</pre>.*|\1|p')
   echo "$page at 390 px: $answer"
-  read -r _ width _ scroll _ rows _ outside <<< "$answer"
-  [ -n "${outside:-}" ] || fail "$page in the phone's frame gave no answer"
+  read -r _ width _ scroll _ rows _ outside _ broken <<< "$answer"
+  [ -n "${broken:-}" ] || fail "$page in the phone's frame gave no answer"
   [ "$scroll" -le "$width" ] || fail "$page at 390 px scrolls sideways ($scroll px in $width)"
   [ "$outside" = 0 ] || fail "$page at 390 px: $outside of $rows handicaps out of view"
+  # A club's name is read as words: "North" broken into "Nort" and "h" is not.
+  [ "$broken" = 0 ] || fail "$page at 390 px: $broken words of club names broken across lines"
   cp "measured-$page" "shown-$page"
   sed -i 's|src="measured-|src="shown-|' "phone-$page"
   [ -z "${GOLF_BOARD_SHOTS:-}" ] || {
@@ -215,6 +231,10 @@ SOURCE_DATE_EPOCH=1798156800 "$export" --html --committee \
   --club 'Royal and Ancient Northfield Golf Club' --club Sample wide.dat "$build/sample/GOLF.DAT" \
   > clubs.html
 on_a_phone clubs.html
+# Two clubs of short names, whose column the names beside them would squeeze to a letter or two.
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --club North --club South \
+  "$build/sample/GOLF.DAT" "$build/sample/GOLF.DAT" > north-south.html
+on_a_phone north-south.html
 
 # Clubs of 300 and of 1000 golfers.
 board_club 300

@@ -99,6 +99,27 @@ TEST(ImportMemory, InputsThatCostTheMostAByteStayWithinFourTimesTheirSizeAndThir
   }
 }
 
+// A competition's score sheet: read a row at a time too, and refused past the rows golf could
+// keep (20 rounds for each of 1000 golfers).
+TEST(ImportMemory, AScoreSheetStaysWithinTheSameBound) {
+  TempFolder folder;
+  struct Case {
+    const char* Name;
+    std::string Head, Piece, Tail;
+  };
+  const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
+  for (const Case& c : std::vector<Case>{{"scores.csv", "KeyName,Score\n", "A,90\n", ""},
+                                         {"scores.json", "[{}", ",{}", "]"}}) {
+    Generate(c.Name, c.Head, c.Piece, c.Tail, InputSize);
+    ChildRun run =
+        RunImport({"--scores", c.Name, "--rating", "72", "--dry-run"}, "/dev/null", 2048);
+    EXPECT_EQ(run.Status, 1) << c.Name << "\n" << run.Err.substr(0, 400);
+    EXPECT_NE(run.Err.find(": more than 20000 "), std::string::npos) << c.Name;
+    EXPECT_LE(run.PeakKb, boundKb) << c.Name;
+    std::remove(c.Name);
+  }
+}
+
 // Standard input is held to the size limit as it is read: an endless one is refused at once.
 TEST(ImportMemory, AnEndlessInputIsRefusedAtTheSizeLimit) {
   TempFolder folder;

@@ -95,6 +95,7 @@ TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
   ImportRun dry = Import({"--dry-run", "club.csv"});
   EXPECT_EQ(dry.Status, 1);
   EXPECT_EQ(dry.Err, run.Err);
+  EXPECT_EQ(dry.Out, run.Out);  // no "would be added" for a run the lock refuses
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
 
   ReleaseRunLock(golf);
@@ -125,6 +126,7 @@ TEST(RoundTrip, AnImportIsRefusedWhileAnotherProgramHoldsAReadLock) {
   ImportRun dry = Import({"--dry-run", "club.csv"});
   EXPECT_EQ(dry.Status, 1);
   EXPECT_EQ(dry.Err, run.Err);
+  EXPECT_EQ(dry.Out, run.Out);
   close(reader);
 }
 

@@ -301,6 +301,10 @@ TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
       {{"--rating", "72", "results.csv"}, "--rating, --date and --again go with --scores"},
       {{"--scores", "results.csv", "--replace"}, "--replace does not go with --scores"},
       {{"--scores", "results.csv", "other.csv"}, "\"other.csv\" is one too many"},
+      // The option takes the argument after it, so the file must come first.
+      {{"--scores", "--dry-run", "results.csv"},
+       "--scores takes the file right after it, where \"--dry-run\" stands; give the file "
+       "first: --scores results.csv --dry-run"},
       {{"--scores", "results.csv", "--rating", "high"}, "--rating needs a whole number"},
       {{"--scores", "results.csv", "--date", "tomorrow"}, "--date: \"tomorrow\" is not a date"},
   };

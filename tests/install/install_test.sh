@@ -16,6 +16,7 @@ expected=$(printf '%s\n' \
   "$bindir/golf" "$bindir/golf-export" "$bindir/golf-import" \
   "$mandir/man1/golf.1.gz" "$mandir/man1/golf-export.1.gz" "$mandir/man1/golf-import.1.gz" \
   "$docdir/README.md.gz" "$docdir/changelog.gz" "$docdir/copyright" \
+  "$docdir/import.md.gz" "$docdir/scores.md.gz" "$docdir/board.md.gz" \
   "$docdir/examples/club.txt" "$docdir/examples/GOLF.DAT" \
   "$datadir/bash-completion/completions/golf" "$datadir/bash-completion/completions/golf-export" \
   "$datadir/bash-completion/completions/golf-import" "$datadir/applications/golf.desktop" \
@@ -39,6 +40,7 @@ $expected"
     fail "sample club: $(cat "$scratch/check")"
   gzip -dc "$root/$mandir/man1/golf.1.gz" | cmp -s - "$source/man/golf.1" || fail "golf.1.gz"
   gzip -dc "$root/$docdir/README.md.gz" | cmp -s - "$source/README.md" || fail "README.md.gz"
+  gzip -dc "$root/$docdir/scores.md.gz" | cmp -s - "$source/doc/scores.md" || fail "scores.md.gz"
   # The menu starts the launcher of this prefix, which starts this prefix's golf.
   grep -qx "Exec=$prefix/$libexecdir/golf/golf-desktop" "$root/$datadir/applications/golf.desktop" ||
     fail "golf.desktop: $(grep Exec "$root/$datadir/applications/golf.desktop")"

@@ -81,7 +81,7 @@ TEST_P(CrashTest, EveryRecordIsAsShownBeforeOrAfterAndNothingIsLeftOver) {
     std::vector<uint8_t> deleted = FileBytes("DELETED.DTA");
     if (!deleted.empty() && deleted.back() != '\n') ++cutLines;
   }
-  // The figures for the README.
+  // The figures for doc/reliability.md.
   std::printf("crash points tried: %ld, records lost or torn: %d, DELETED.DTA cut short: %d\n",
               last, lost, cutLines);
 }

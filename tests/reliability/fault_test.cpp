@@ -86,7 +86,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
   if (fault.DiskDies) {
     EXPECT_GT(notPutBack, 0);
   }
-  // The figures for the README.
+  // The figures for doc/reliability.md.
   std::printf(
       "faults injected: %ld, files left changed: %d, reported as not put back: %d, purges done "
       "though reported failed: %d\n",

@@ -301,7 +301,7 @@ TEST_P(MonkeyTest, TheDataAndTheIndexHoldTogetherAtEveryReturnToTheMenu) {
   for (const auto& [name, text] : Milestones) {
     reached += " " + std::string(name) + " " + std::to_string(device.Reached[name]) + ",";
   }
-  // The figures for the README.
+  // The figures for doc/reliability.md.
   std::printf(
       "monkey keys: %ld, runs: %d, menu checks: %ld, data changed at %ld, most golfers stored: "
       "%d, printed bytes: %ld, number failures: %d, invariant breaks: %ld\nscreens reached (key "

@@ -72,4 +72,16 @@ TEST(GolfArguments, HelpFitsTheSmallestTerminal) {
   }
 }
 
+// Esc at the too-small notice ends with 0 as Esc at the menu does (the too-small end-to-end
+// test): a script reading the help must not take that 0 for something else.
+TEST(GolfArguments, HelpGivesEveryWayToEndWithZero) {
+  const std::string help = Handle({"--help"}).Out;
+  const size_t zero = help.find("\n  0 ");
+  ASSERT_NE(zero, std::string::npos) << help;
+  const std::string line = help.substr(zero + 1, help.find('\n', zero + 1) - zero - 1);
+  for (const char* way : {"main menu", "too-small notice", "--help", "--version"}) {
+    EXPECT_NE(line.find(way), std::string::npos) << way << " in: " << line;
+  }
+}
+
 }  // namespace
