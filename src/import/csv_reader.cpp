@@ -93,27 +93,35 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
   std::array<bool, 256> special{};
   for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
   CsvRow row{line, {}};
-  CsvField field{"", line};
+  // The field being read is written in place, the row's last: a cell is copied once.
+  CsvField* field = &row.Fields.emplace_back(CsvField{"", line});
   // A row wider than a sheet ends the reading: its fields would cost far more than its text.
   bool tooWide = false;
   bool stopped = false;
-  auto endField = [&] {
-    if (row.Fields.size() == MostCsvColumns && !tooWide) {
+  auto finishField = [&] {
+    if (row.Fields.size() == MostCsvColumns + 1 && !tooWide) {
       tooWide = true;
-      table.Problems.push_back({name, field.Line, "",
+      table.Problems.push_back({name, field->Line, "",
                                 "more than " + std::to_string(MostCsvColumns) +
                                     " fields in one row; a sheet holds at most " +
                                     std::to_string(MostCsvColumns) + " columns"});
+      row.Fields.pop_back();
     }
-    if (!tooWide) row.Fields.push_back(std::move(field));
-    field = CsvField{"", line};
+  };
+  auto startField = [&] {
+    field = &row.Fields.emplace_back();
+    field->Line = line;
+  };
+  auto endField = [&] {
+    finishField();
+    if (!tooWide) startField();
   };
   auto endRow = [&] {
-    endField();
+    finishField();
     if (!tooWide && !HoldsNothing(row)) stopped = !onRow(row);
     row.Line = line;
     row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
-    field.Line = line;
+    startField();
   };
   // A line end at i: CR LF, LF or CR; its length, or 0.
   auto lineEnd = [&](size_t at) -> size_t {
@@ -121,7 +129,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     return text[at] == '\n' ? 1 : 0;
   };
   while (i < text.size()) {
-    if (field.Text.empty() && text[i] == '"') {
+    if (field->Text.empty() && text[i] == '"') {
       // A quoted field, to its closing quote.
       const long opened = line;
       ++i;
@@ -129,7 +137,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
       while (i < text.size()) {
         if (text[i] == '"') {
           if (i + 1 < text.size() && text[i + 1] == '"') {
-            field.Text += '"';
+            field->Text += '"';
             i += 2;
             continue;
           }
@@ -138,7 +146,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
           break;
         }
         if (size_t n = lineEnd(i)) {
-          field.Text.append(text.substr(i, n));
+          field->Text.append(text.substr(i, n));
           i += n;
           ++line;
           continue;
@@ -146,7 +154,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
         // The run up to the next quote or line end in one append.
         const size_t stop = text.find_first_of("\"\r\n", i);
         const size_t end = stop == std::string_view::npos ? text.size() : stop;
-        field.Text.append(text.substr(i, end - i));
+        field->Text.append(text.substr(i, end - i));
         i = end;
       }
       if (!closed) {
@@ -173,7 +181,7 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
     // Plain text up to the next delimiter, quote or line end in one append.
     size_t end = i + 1;
     while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
-    field.Text.append(text.substr(i, end - i));
+    field->Text.append(text.substr(i, end - i));
     i = end;
   }
   endRow();

@@ -320,6 +320,18 @@ int ReadRounds(Build& b) {
     const auto& ratingSlot = b.Fields.Ratings[size_t(k - 1)];
     const FieldValue* score = scoreSlot ? &*scoreSlot : nullptr;
     const FieldValue* rating = ratingSlot ? &*ratingSlot : nullptr;
+    // A score and a rating of a few digits each, as nearly every round is: stored at once.
+    if (score && rating && score->Type == FieldValue::Kind::Text &&
+        rating->Type == FieldValue::Kind::Text) {
+      const int s = ShortDigits(score->Text);
+      const int r = s >= 0 ? ShortDigits(rating->Text) : -1;
+      if (r >= 0) {
+        b.Golfer.Given.Rounds = true;
+        b.Golfer.Record.Rounds[size_t(k - 1)] = Round{int16_t(s), int16_t(r)};
+        if (s != 0 || r != 0) held = k;
+        continue;
+      }
+    }
     const bool noScore = IsEmpty(score);
     const bool noRating = IsEmpty(rating);
     if (noScore && noRating) continue;
