@@ -75,8 +75,15 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint) {
 
 std::string Cp437ToUtf8(const std::string& bytes) {
   std::string out;
-  out.reserve(bytes.size() * 3);
-  for (unsigned char c : bytes) AppendUtf8(out, Glyphs[c]);
+  out.reserve(bytes.size());
+  for (unsigned char c : bytes) {
+    // Printable ASCII is its own glyph, and nearly every key and name is nothing else.
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      AppendUtf8(out, Glyphs[c]);
+    }
+  }
   return out;
 }
 
