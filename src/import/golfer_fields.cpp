@@ -411,11 +411,14 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    // Printable ASCII is the same byte in code page 437.
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-      ++i;
+    // Printable ASCII is the same byte in code page 437: a run of it is copied at once.
+    size_t run = i;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) >= 0x20 &&
+           static_cast<unsigned char>(utf8[run]) < 0x7F)
+      ++run;
+    if (run > i) {
+      out.append(utf8, i, run - i);
+      i = run;
       continue;
     }
     std::optional<char32_t> cp = DecodeUtf8(utf8, i);

@@ -1,6 +1,7 @@
 #include "import/merge.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "import/golfer_changes.h"
 #include "import/golfer_fields.h"
@@ -67,7 +68,7 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
       result.Refusals.push_back({source.Name, golfer.Line, "", message, outcome.Key});
     };
     if (golfer.Refused) {
-      result.Outcomes.push_back(outcome);
+      result.Outcomes.push_back(std::move(outcome));
       continue;
     }
     auto found = byKey.find(golfer.Key);
@@ -77,7 +78,7 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
       outcome.RecordNumber = int(result.Records.size());
       NoteHandicap(result, source, golfer, golfer.Record, outcome.Key, false);
       ++result.Added;
-      result.Outcomes.push_back(outcome);
+      result.Outcomes.push_back(std::move(outcome));
       continue;
     }
     const size_t at = found->second.front();
@@ -117,7 +118,7 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
       }
       result.Records[at] = record;
     }
-    result.Outcomes.push_back(outcome);
+    result.Outcomes.push_back(std::move(outcome));
   }
   if (result.Records.size() > size_t(IndexCapacity)) {
     result.Refusals.push_back({source.Name, 0, "",

@@ -76,13 +76,17 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint) {
 std::string Cp437ToUtf8(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char c : bytes) {
-    // Printable ASCII is its own glyph, and nearly every key and name is nothing else.
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      AppendUtf8(out, Glyphs[c]);
-    }
+  for (size_t i = 0; i < bytes.size();) {
+    // Printable ASCII is its own glyph, and nearly every key and name is nothing else: a run of
+    // it is copied at once.
+    size_t run = i;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[run]) < 0x7F)
+      ++run;
+    out.append(bytes, i, run - i);
+    if (run == bytes.size()) break;
+    AppendUtf8(out, Glyphs[static_cast<unsigned char>(bytes[run])]);
+    i = run + 1;
   }
   return out;
 }
