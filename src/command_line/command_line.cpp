@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "command_line/standard_output.h"
 #include "version.h"
 
 namespace {
@@ -30,10 +31,8 @@ int CannotWrite(const CommandLine& line, std::ostream& err, int error) {
 
 // The answer to --help or --version.
 int Answer(const CommandLine& line, std::ostream& out, std::ostream& err, const std::string& text) {
-  errno = 0;  // what the failing write leaves says why
   out << text;
-  if (out) out.flush();
-  return out ? ExitDone : CannotWrite(line, err, errno);
+  return FinishOutput(line, out, err, ExitDone);
 }
 
 // "one file at a time; "b" is one too many", or for a program without operands the first one.
@@ -66,10 +65,14 @@ int UsageError(const CommandLine& line, std::ostream& err, const std::string& me
 }
 
 int FinishOutput(const CommandLine& line, std::ostream& out, std::ostream& err, int status) {
-  if (!out) return CannotWrite(line, err, 0);  // failed earlier: why is long gone
-  errno = 0;
-  out.flush();
-  return out ? status : CannotWrite(line, err, errno);
+  const bool failedEarlier = !out;
+  errno = 0;  // what a failing flush leaves says why
+  if (!failedEarlier) out.flush();
+  if (out) return status;
+  // The output's own record of its failed write, wherever it came; else errno, only when the
+  // flush was what failed.
+  const int error = WriteError(out);
+  return CannotWrite(line, err, error != 0 ? error : failedEarlier ? 0 : errno);
 }
 
 ReadArguments ReadCommandLine(const CommandLine& line, int argc, const char* const* argv,

@@ -1,11 +1,14 @@
 // golf-export over data files made with the program's own encoding: the CSV and JSON it writes,
 // what --check finds, and the files and arguments it refuses.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -304,6 +307,38 @@ TEST(ExportTest, OutputThatCannotBeWrittenIsAnError) {
   std::ostringstream err;
   EXPECT_EQ(RunExport(2, argv, nowhere, err), 2);
   EXPECT_EQ(err.str(), "golf-export: cannot write to standard output\n");
+}
+
+// The shipped program on a full disk: its standard error once it ends, and its exit status.
+std::pair<int, std::string> ExportToFullDisk(const char* option) {
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(open("/dev/full", O_WRONLY), 1);
+    dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    execl(GOLF_EXPORT_BINARY, GOLF_EXPORT_BINARY, option, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ifstream file("err.txt");
+  std::stringstream err;
+  err << file.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+}
+
+// Small output fails at the last flush, large output at its first full buffer (the board writes
+// its whole page at the end): either way the reason is said, the same for every format.
+TEST(ExportTest, OutputOnAFullDiskSaysWhyInEveryFormat) {
+  for (int golfers : {3, 1000}) {
+    TempFolder folder;
+    WriteDataFile("GOLF.DAT", NumberedGolfers(golfers));
+    for (const char* option : {"--csv", "--json", "--html", "--check", "--help"}) {
+      EXPECT_EQ(ExportToFullDisk(option),
+                std::make_pair(2, std::string("golf-export: cannot write to standard output: No "
+                                              "space left on device\n")))
+          << option << " of " << golfers << " golfers";
+    }
+  }
 }
 
 }  // namespace
