@@ -1,7 +1,6 @@
 #include "import/deleted_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -25,10 +24,11 @@ std::string Shown(const std::string& bytes) {
   return shown + "\"";
 }
 
-// A text's first control byte, which golf does not keep (the sheet import refuses it too).
+// A text's first control byte, which golf does not keep (the sheet import refuses it too). The
+// line's bytes are code page 437, where 0x80 to 0x9F are letters.
 std::optional<unsigned char> ControlByte(const std::string& bytes) {
   for (unsigned char c : bytes) {
-    if (c < 0x20 || c == 0x7F) return c;
+    if (c < 0x80 && IsControlCharacter(c)) return c;
   }
   return std::nullopt;
 }
@@ -109,11 +109,9 @@ ImportGolfer RestoredGolfer(const DeletedLine& read, long number, const std::str
   for (int k = 0; k < DeletedTextItems; ++k) {
     std::string kept = TrimTrailingBlanks(read.Texts[size_t(k)]);
     if (auto control = ControlByte(kept)) {
-      char code[8];
-      std::snprintf(code, sizeof code, "U+%04X", unsigned(*control));
-      source.Refusals.push_back({source.Name, number, ItemNames[k],
-                                 ShownWithControls(kept) + " holds " + code +
-                                     ", which golf cannot store (code page 437 lacks it)"});
+      source.Refusals.push_back(
+          {source.Name, number, ItemNames[k],
+           ShownWithControls(kept) + " " + ControlCharacterProblem(*control)});
       golfer.Refused = true;
     } else if (kept.size() > Widths[k]) {
       source.Refusals.push_back({source.Name, number, ItemNames[k],

@@ -406,6 +406,14 @@ std::optional<long> WholeNumber(const std::string& text, long minimum, long maxi
   return value;
 }
 
+bool IsControlCharacter(char32_t cp) {
+  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+}
+
+std::string ControlCharacterProblem(char32_t cp) {
+  return "holds " + ShownCodePoint(cp) + ", a control character, which golf cannot store";
+}
+
 std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
                                       std::string* written) {
   std::string out;
@@ -426,10 +434,13 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
       problem = {TextProblemKind::NotUtf8, "not UTF-8 text (save the sheet as CSV UTF-8)"};
       return std::nullopt;
     }
+    if (IsControlCharacter(*cp)) {
+      problem = {TextProblemKind::Control, ControlCharacterProblem(*cp)};
+      return std::nullopt;
+    }
     std::optional<uint8_t> byte = UnicodeToCp437(*cp);
-    if (!byte || *cp < 0x20 || *cp == 0x7F) {
-      std::optional<std::string> nearest =
-          *cp < 0x20 || *cp == 0x7F ? std::nullopt : NearestCp437(*cp);
+    if (!byte) {
+      std::optional<std::string> nearest = NearestCp437(*cp);
       if (nearest && written) {
         out += *nearest;
         *written += *nearest;

@@ -18,8 +18,8 @@ int16_t WorkedOutHandicap(const GolferRecord& record);
 void RefuseRepeatedKeys(ImportSource& source);
 
 // Why a text cannot be stored; Text is what the refusal says after the field's name (for
-// NotInCodePage, after the text itself, which NotUtf8 does not show).
-enum class TextProblemKind { NotUtf8, NotInCodePage };
+// NotInCodePage and Control, after the text itself, which NotUtf8 does not show).
+enum class TextProblemKind { NotUtf8, NotInCodePage, Control };
 struct TextProblem {
   TextProblemKind Kind = TextProblemKind::NotUtf8;
   std::string Text;
@@ -30,6 +30,13 @@ struct TextProblem {
 // a letter the code page lacks is written as its nearest ones instead, which written collects.
 std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
                                       std::string* written = nullptr);
+
+// A C0 control, DEL or a C1 control: never kept in a text, whatever the code page has for it.
+bool IsControlCharacter(char32_t cp);
+
+// The refusal of a text that holds the control character cp, after the text itself; every
+// import words it so.
+std::string ControlCharacterProblem(char32_t cp);
 
 // A key name as golf stores and compares it: letters a to z upper-cased, trailing blanks gone.
 std::string KeyAsCompared(const std::string& key);

@@ -116,8 +116,8 @@ std::vector<CsvCase> Cases() {
        1,
        {},
        {"golf-import: club.csv:1: note: columns not read: Note\\x1B[1m",
-        "golf-import: club.csv:2: ABLE: LastName: \"Esc\\x1B[2J\\x0Ax\" holds U+001B, which golf "
-        "cannot store (code page 437 lacks it)",
+        "golf-import: club.csv:2: ABLE: LastName: \"Esc\\x1B[2J\\x0Ax\" holds U+001B, a control "
+        "character, which golf cannot store",
         "golf-import: club.csv:3: ABLE: TotalScores: \"\\x1B]0;t\\x07\\xC2\\x9B\" is not a "
         "number: golf keeps whole numbers from 0 to 32767",
         "golf-import: club.csv:4: BAKER: TotalScores: \"\\xFF\" is not a number: golf keeps "

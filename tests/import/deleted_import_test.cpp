@@ -164,15 +164,20 @@ TEST(DeletedImport, ALineOfTooFewOrTooManyItemsSaysHowManyItHolds) {
 TEST(DeletedImport, TextsWithControlBytesAreRefusedWithTheirLine) {
   TempFolder folder;
   WriteText("DELETED.DTA", Line("\"ABLE\",\"\",\"Able\",\"Al\",\"*\"", 41) + "\r\n" +
-                               Line("\"ESC\x1B[2J\",\"\",\"Bell\x07\",\"Al\",\"*\"", 41) + "\r\n");
+                               Line("\"ESC\x1B[2J\",\"\",\"Bell\x07\",\"Al\x7F\",\"*\"", 41) +
+                               "\r\n");
   ImportRun run = Import({"--deleted"});
   EXPECT_EQ(run.Status, 1);
+  // Said to be control characters, as the sheet import says it, not letters the code page lacks.
   EXPECT_NE(run.Err.find("golf-import: DELETED.DTA:2: key name: \"ESC\\x1B[2J\" holds U+001B, "
-                         "which golf cannot store (code page 437 lacks it)\n"
+                         "a control character, which golf cannot store\n"
                          "golf-import: DELETED.DTA:2: last name: \"Bell\\x07\" holds U+0007, "
-                         "which golf cannot store (code page 437 lacks it)\n"),
+                         "a control character, which golf cannot store\n"
+                         "golf-import: DELETED.DTA:2: first name: \"Al\\x7F\" holds U+007F, "
+                         "a control character, which golf cannot store\n"),
             std::string::npos)
       << run.Err;
+  EXPECT_EQ(run.Err.find("code page 437"), std::string::npos) << run.Err;
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
 }
 
