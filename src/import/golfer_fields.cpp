@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "handicap/handicap_of_rounds.h"
+#include "import/name_cell.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 #include "text/transliterate.h"
@@ -234,19 +235,9 @@ void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::stri
     last = first = std::nullopt;
     return;
   }
-  std::string lastText;
-  std::string firstText;
-  const size_t comma = text->find(',');
-  if (comma != std::string::npos) {
-    lastText = TrimmedCell(std::string_view(*text).substr(0, comma));
-    firstText = TrimmedCell(std::string_view(*text).substr(comma + 1));
-  } else {
-    const size_t blank = text->find_last_of(' ');
-    lastText = blank == std::string::npos ? *text : text->substr(blank + 1);
-    firstText = blank == std::string::npos ? "" : TrimmedCell(text->substr(0, blank));
-  }
-  last = Fitted(b, value, "Name", lastText, LastNameField.Width);
-  first = Fitted(b, value, "Name", firstText, FirstNameField.Width);
+  const NameParts parts = SplitNameCell(*text);
+  last = Fitted(b, value, "Name", parts.Last, LastNameField.Width);
+  first = Fitted(b, value, "Name", parts.First, FirstNameField.Width);
 }
 
 // A golfer's name as the input gives it, for messages: the key name, or the last and first name,
@@ -485,11 +476,7 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
   given.Marked = !IsEmpty(b.Find(GolferField::Marked));
   if (key && KeyAsCompared(*key).empty() && last && first) {
-    // Made from the names as written, one blank between them, as the sample club makes its keys.
-    std::string made = *last;
-    if (!made.empty() && !first->empty()) made += ' ';
-    made += *first;
-    key = TrimTrailingBlanks(made.substr(0, KeyNameField.Width));
+    key = KeyFromNames(*last, *first);
   }
   if (key) {
     golfer.Key = KeyAsCompared(*key);

@@ -7,6 +7,7 @@
 #include "import/csv_reader.h"
 #include "import/golfer_fields.h"
 #include "import/json_reader.h"
+#include "import/name_cell.h"
 #include "import/sheet_cells.h"
 #include "records/key_index.h"
 #include "text/cp437.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum Column { Key, Last, First, Score, Rating, Date, Columns };
+enum Column { Key, Last, First, Name, Score, Rating, Date, Columns };
 
 // The column a name stands for, by the names the roster import accepts (case, blanks and
 // punctuation aside); Columns for one a posting does not read.
@@ -29,6 +30,8 @@ Column ColumnOf(const std::string& name) {
           return Last;
         case GolferField::FirstName:
           return First;
+        case GolferField::Name:
+          return Name;
         case GolferField::Date:
         case GolferField::DateIso:
           return Date;
@@ -69,39 +72,59 @@ struct RowReader {
     row.Refused = true;
   }
 
-  // The cell as code-page-437 bytes, trimmed; nothing after a refusal.
-  std::optional<std::string> Text(ScoreRow& row, const std::optional<FieldValue>& value,
-                                  const char* column) {
-    if (IsBlank(value)) return std::string();
-    if (value->Type == FieldValue::Kind::Bool) {
-      Refuse(row, &*value, column, "must be a text, not " + value->Text);
-      return std::nullopt;
-    }
-    const std::string text = TrimmedCell(value->Text);
+  // A text of the cell as code-page-437 bytes; nothing after a refusal.
+  std::optional<std::string> Stored(ScoreRow& row, const FieldValue& value, const char* column,
+                                    const std::string& text) {
     TextProblem problem;
     std::optional<std::string> stored = StoredText(text, problem);
     if (!stored) {
-      Refuse(row, &*value, column,
+      Refuse(row, &value, column,
              problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
                                                       : Quoted(text) + " " + problem.Text);
     }
     return stored;
   }
 
+  bool IsText(ScoreRow& row, const std::optional<FieldValue>& value, const char* column) {
+    if (value->Type != FieldValue::Kind::Bool) return true;
+    Refuse(row, &*value, column, "must be a text, not " + value->Text);
+    return false;
+  }
+
+  // The cell as code-page-437 bytes, trimmed; nothing after a refusal.
+  std::optional<std::string> Text(ScoreRow& row, const std::optional<FieldValue>& value,
+                                  const char* column) {
+    if (IsBlank(value)) return std::string();
+    if (!IsText(row, value, column)) return std::nullopt;
+    return Stored(row, *value, column, TrimmedCell(value->Text));
+  }
+
+  // The last and first name of one Name cell, split as the roster import splits it.
+  bool SplitName(ScoreRow& row, const std::optional<FieldValue>& value,
+                 std::optional<std::string>& last, std::optional<std::string>& first) {
+    if (IsBlank(value)) return true;
+    if (!IsText(row, value, "Name")) return false;
+    const NameParts parts = SplitNameCell(value->Text);
+    last = Stored(row, *value, "Name", parts.Last);
+    first = Stored(row, *value, "Name", parts.First);
+    return last && first;
+  }
+
   // The golfer's key as typed at a look-up: the key name, or one made from the names.
   void ReadKey(ScoreRow& row, const Cells& cells) {
     auto key = Text(row, cells[Key], "KeyName");
-    auto last = Text(row, cells[Last], "LastName");
-    auto first = Text(row, cells[First], "FirstName");
-    if (!key || !last || !first) return;
-    std::string typed = *key;
-    if (typed.empty()) {
-      typed = *last;
-      if (!typed.empty() && !first->empty()) typed += ' ';
-      typed += *first;
-      typed = typed.substr(0, KeyNameWidth);
+    std::optional<std::string> last = std::string();
+    std::optional<std::string> first = std::string();
+    // As the roster import reads a sheet: last and first name beside a Name column are read;
+    // with only one of them beside it, the Name is.
+    if (!cells[Name] || (cells[Last] && cells[First])) {
+      last = Text(row, cells[Last], "LastName");
+      first = Text(row, cells[First], "FirstName");
+    } else if (!SplitName(row, cells[Name], last, first)) {
+      return;
     }
-    row.Key = KeyAsCompared(typed);
+    if (!key || !last || !first) return;
+    row.Key = KeyAsCompared(key->empty() ? KeyFromNames(*last, *first) : *key);
     if (row.Key.empty()) {
       Refuse(row, nullptr, "KeyName", "no key name, and no last or first name to make one from");
     }
@@ -176,10 +199,11 @@ struct RowReader {
 bool HasColumns(ScoreSheet& sheet, const std::array<bool, Columns>& given, long line,
                 const ScoreSheetRules& rules) {
   const size_t before = sheet.Refusals.size();
-  if (!given[Key] && !(given[Last] && given[First])) {
+  if (!given[Key] && !(given[Last] && given[First]) && !given[Name]) {
     sheet.Refusals.push_back(
         {sheet.Name, line, "",
-         "no KeyName column, nor LastName and FirstName to make key names from"});
+         "no KeyName column, nor LastName and FirstName or a Name column to make key names "
+         "from"});
   }
   if (!given[Score]) sheet.Refusals.push_back({sheet.Name, line, "", "no Score column"});
   if (!given[Rating] && !rules.Rating) {

@@ -10,7 +10,8 @@
 
 // A competition's results sheet for golf-import --scores: CSV with a header row, or a JSON array
 // of objects with the same names. Each row is one round of one golfer: KeyName, or LastName and
-// FirstName to make the key as the roster import does; Score; CourseRating; and a Date.
+// FirstName, or one Name ("First Last" or "Last, First"), to make the key as the roster import
+// does; Score; CourseRating; and a Date.
 
 // What the command line gives the whole sheet.
 struct ScoreSheetRules {

@@ -133,6 +133,17 @@ TEST(JsonImport, WholeNumbersWrittenWithAFractionOrExponentAreTaken) {
   }
 }
 
+TEST(JsonImport, ANameMemberIsSplitAsASheetsNameColumnIs) {
+  // A blank after "First Last" once made the whole of it the first name.
+  TempFolder folder;
+  WriteText("club.json", "[{\"Name\": \"Ann Cole \"}, {\"Name\": \" Cole , Bo\"}]");
+  ImportRun run = Import({"club.json"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")),
+            (std::vector<GolferRecord>{MakeGolfer("COLE ANN", "", "Cole", "Ann", {}, 0),
+                                       MakeGolfer("COLE BO", "", "Cole", "Bo", {}, 0)}));
+}
+
 TEST(JsonImport, WrongTypesAndNamesGivenTwiceAreRefusedWithTheMember) {
   TempFolder folder;
   struct Case {

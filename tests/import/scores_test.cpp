@@ -107,6 +107,16 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
        {"--rating", "71"},
        {{Cole, {88, 71}}},
        {}},
+      {"one Name column, \"First Last\" and \"Last, First\", split as the roster import splits it",
+       "Name,Score,CourseRating\nAnn Cole,88,71\n\" Able ,  Al \",80,72\n",
+       {},
+       {{Cole, {88, 71}}, {Able, {80, 72}}},
+       {}},
+      {"a JSON Name with blanks around it",
+       "[{\"Name\": \" Ann  Cole \", \"Score\": 91, \"CourseRating\": 70}]\n",
+       {},
+       {{Cole, {91, 70}}},
+       {}},
       {"a rating a row gives wins over --rating",
        "KeyName,Score,CourseRating\ncole ann,88,\nable al,80,69\n",
        {"--rating", "71"},
@@ -159,6 +169,19 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
       EXPECT_EQ(expected[Able].TotalScores, 4);
     }
   }
+}
+
+TEST(PostScores, ANameColumnFindsTheGolfersTheRosterImportAddedFromOne) {
+  TempFolder folder;
+  WriteText("roster.csv", "Name\nLinda Baker\n\"Castillo, Ray\"\n");
+  ASSERT_EQ(Import({"roster.csv"}).Status, 0);
+  WriteSheet("Name,Score,CourseRating\n\"Baker, Linda\",97,71\nray castillo,79,71\n");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("results.csv:2: BAKER LINDA: added (97, 71)"), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("results.csv:3: CASTILLO RAY: added (79, 71)"), std::string::npos)
+      << run.Out;
 }
 
 TEST(PostScores, TheRealRunSaysEachGolferThenOneSummaryLine) {
@@ -230,6 +253,11 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {"golf-import: results.csv:2: \"BAKKER BOB\" is not in GOLF.DAT; the nearest key name is "
         "\"BAKER BOB\"\n",
         "golf-import: results.csv:3: \"ZZZ\" is not in GOLF.DAT\n"}},
+      {"a key made from a Name column that nobody has, with the nearest keys",
+       "Name,Score,CourseRating\nBob Bakker,80,72\n",
+       {},
+       {"golf-import: results.csv:2: \"BAKKER BOB\" is not in GOLF.DAT; the nearest key name is "
+        "\"BAKER BOB\"\n"}},
       {"scores and ratings that are no 16-bit number",
        header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
        {},
