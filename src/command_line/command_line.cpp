@@ -29,10 +29,20 @@ int CannotWrite(const CommandLine& line, std::ostream& err, int error) {
   return ExitUsage;
 }
 
+// Why out failed: the output's own record of its failed write, wherever it came; else error,
+// what errno said just after the step that failed.
+int WhyFailed(const std::ostream& out, int error) {
+  const int kept = WriteError(out);
+  return kept != 0 ? kept : error;
+}
+
 // The answer to --help or --version.
 int Answer(const CommandLine& line, std::ostream& out, std::ostream& err, const std::string& text) {
+  errno = 0;  // what the failing write leaves says why
   out << text;
-  return FinishOutput(line, out, err, ExitDone);
+  if (out) out.flush();
+  const int error = errno;
+  return out ? ExitDone : CannotWrite(line, err, WhyFailed(out, error));
 }
 
 // "one file at a time; "b" is one too many", or for a program without operands the first one.
@@ -68,11 +78,8 @@ int FinishOutput(const CommandLine& line, std::ostream& out, std::ostream& err, 
   const bool failedEarlier = !out;
   errno = 0;  // what a failing flush leaves says why
   if (!failedEarlier) out.flush();
-  if (out) return status;
-  // The output's own record of its failed write, wherever it came; else errno, only when the
-  // flush was what failed.
-  const int error = WriteError(out);
-  return CannotWrite(line, err, error != 0 ? error : failedEarlier ? 0 : errno);
+  const int error = failedEarlier ? 0 : errno;  // errno says why only when the flush failed
+  return out ? status : CannotWrite(line, err, WhyFailed(out, error));
 }
 
 ReadArguments ReadCommandLine(const CommandLine& line, int argc, const char* const* argv,

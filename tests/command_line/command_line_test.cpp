@@ -3,7 +3,9 @@
 
 #include "command_line/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/standard_output.h"
 #include "support/temp_folder.h"
 #include "version.h"
 
@@ -222,6 +225,18 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailureWithItsReason) {
   errno = ENOENT;
   EXPECT_EQ(FinishOutput(line, nowhere, err, 0), ExitUsage);
   EXPECT_EQ(err.str(), "prog: cannot write to standard output\n");
+
+  // The programs' own output keeps why its write failed, though more came after it.
+  err.str("");
+  const int fd = open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  DescriptorOutput output(fd);
+  std::ostream shipped(&output);
+  shipped << std::string(output.Buffer.size() + 1, 'x') << "and more";
+  errno = ENOENT;
+  EXPECT_EQ(FinishOutput(line, shipped, err, 0), ExitUsage);
+  EXPECT_EQ(err.str(), "prog: cannot write to standard output: No space left on device\n");
+  close(fd);
 }
 
 }  // namespace
