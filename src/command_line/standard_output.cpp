@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -39,4 +42,28 @@ int DescriptorOutput::sync() {
 int WriteError(const std::ostream& out) {
   const auto* output = dynamic_cast<const DescriptorOutput*>(out.rdbuf());
   return output ? output->Error : 0;
+}
+
+int RunWithStandardOutput(const char* program, const std::function<int(std::ostream&)>& run) {
+  static DescriptorOutput output(1);
+  std::ostream out(&output);
+  // As std::cout is: written out before anything on standard error, and before input is read.
+  std::cerr.tie(&out);
+  std::cin.tie(&out);
+  int status = 2;
+  bool ranOut = true;
+  try {
+    status = run(out);
+    out.flush();  // what a run that stopped early wrote
+    ranOut = false;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (ranOut) {
+    out.flush();
+    std::cerr << program << ": out of memory\n";
+  }
+  std::cerr.tie(nullptr);
+  std::cin.tie(nullptr);
+  return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <ostream>
 #include <streambuf>
 
@@ -20,3 +21,8 @@ struct DescriptorOutput : std::streambuf {
 
 // Why out's writes failed, where it writes through a DescriptorOutput; else 0.
 int WriteError(const std::ostream& out);
+
+// A tool's main: run given standard output through a DescriptorOutput, which standard error and
+// input are tied to as they are to std::cout, and untied again before the stream goes, so that
+// nothing flushes it at exit. Memory that runs out is "PROGRAM: out of memory" and exit 2.
+int RunWithStandardOutput(const char* program, const std::function<int(std::ostream&)>& run);
