@@ -91,13 +91,12 @@ void NoteRounding(Build& b, const FieldValue* value, const std::string& column, 
                         "the nearest whole number and halves to the even one";
   if (count == 1) {
     source.RoundedNote = source.Notes.size();
+    source.RoundedFirst = message;
     b.Note(value, column, message);
     return;
   }
-  Finding& note = source.Notes[source.RoundedNote];
-  const size_t cut = note.Message.find(" (");
-  note.Message =
-      note.Message.substr(0, cut) + " (" + std::to_string(count) + " numbers of the file rounded)";
+  source.Notes[source.RoundedNote].Message =
+      source.RoundedFirst + " (" + std::to_string(count) + " numbers of the file rounded)";
 }
 
 // The UTF-8 of a text as code-page-437 bytes, letters the code page lacks written as their

@@ -86,4 +86,5 @@ struct ImportSource {
   // Numbers the input gives with decimals, rounded; one note for the input says so.
   int RoundedNumbers = 0;
   size_t RoundedNote = 0;
+  std::string RoundedFirst;  // the first rounding's note, which the count of the rest follows
 };
