@@ -1,47 +1,19 @@
 // golf-export on a data file far larger than a club's: every format reads it a record at a time,
 // in memory that does not grow with the file.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "export_fixtures.h"
+#include "support/measured_run.h"
 
 namespace {
 
-struct ChildRun {
-  int Status = -1;
-  long PeakKb = 0;
-};
-
 // The built golf-export with args, its output discarded, within an address space of 512 MB.
-ChildRun RunExportBinary(const std::vector<std::string>& args) {
-  pid_t child = fork();
-  if (child == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    struct rlimit limit {};
-    limit.rlim_cur = limit.rlim_max = rlim_t(512) << 20;
-    setrlimit(RLIMIT_AS, &limit);
-    std::vector<char*> argv{const_cast<char*>(GOLF_EXPORT_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ChildRun run;
-  int status = 0;
-  struct rusage usage {};
-  wait4(child, &status, 0, &usage);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.PeakKb = usage.ru_maxrss;
-  return run;
+MeasuredRun RunExportBinary(const std::vector<std::string>& args) {
+  return RunMeasured(GOLF_EXPORT_BINARY, args, "/dev/null", 512);
 }
 
 TEST(ExportMemory, EveryFormatReadsAFileOfAnySizeInMemoryThatDoesNotGrowWithIt) {
@@ -67,7 +39,7 @@ TEST(ExportMemory, EveryFormatReadsAFileOfAnySizeInMemoryThatDoesNotGrowWithIt) 
   };
   for (const Case& c :
        std::vector<Case>{{"--csv", 0}, {"--json", 0}, {"--check", 1}, {"--html", 2}}) {
-    ChildRun run = RunExportBinary({c.Option});
+    MeasuredRun run = RunExportBinary({c.Option});
     EXPECT_EQ(run.Status, c.Status) << c.Option;
     EXPECT_LE(run.PeakKb, 16 * 1024) << c.Option;
   }
