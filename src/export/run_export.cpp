@@ -27,7 +27,7 @@ constexpr int CommitteeOption = 2005;
 bool IsPlainText(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
     std::optional<char32_t> cp = DecodeUtf8(text, at);
-    if (!cp || *cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) return false;
+    if (!cp || IsControlCharacter(*cp)) return false;
   }
   return true;
 }

@@ -76,7 +76,7 @@ std::string Characters(size_t n) {
 std::string ShownCodePoint(char32_t cp) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return hex;
+  if (IsControlCharacter(cp)) return hex;
   std::string shown = "\"";
   AppendUtf8(shown, cp);
   return shown + "\" (" + hex + ")";
@@ -396,10 +396,6 @@ std::optional<long> WholeNumber(const std::string& text, long minimum, long maxi
   return value;
 }
 
-bool IsControlCharacter(char32_t cp) {
-  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
-}
-
 std::string ControlCharacterProblem(char32_t cp) {
   return "holds " + ShownCodePoint(cp) + ", a control character, which golf cannot store";
 }
@@ -409,11 +405,7 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    // Printable ASCII is the same byte in code page 437: a run of it is copied at once.
-    size_t run = i;
-    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) >= 0x20 &&
-           static_cast<unsigned char>(utf8[run]) < 0x7F)
-      ++run;
+    const size_t run = PrintableAsciiEnd(utf8, i);
     if (run > i) {
       out.append(utf8, i, run - i);
       i = run;

@@ -31,9 +31,6 @@ struct TextProblem {
 std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
                                       std::string* written = nullptr);
 
-// A C0 control, DEL or a C1 control: never kept in a text, whatever the code page has for it.
-bool IsControlCharacter(char32_t cp);
-
 // The refusal of a text that holds the control character cp, after the text itself; every
 // import words it so.
 std::string ControlCharacterProblem(char32_t cp);

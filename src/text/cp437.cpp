@@ -73,16 +73,22 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint) {
   return std::nullopt;
 }
 
+bool IsControlCharacter(char32_t codePoint) {
+  return codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0);
+}
+
+size_t PrintableAsciiEnd(std::string_view text, size_t from) {
+  while (from < text.size() && static_cast<unsigned char>(text[from]) >= 0x20 &&
+         static_cast<unsigned char>(text[from]) < 0x7F)
+    ++from;
+  return from;
+}
+
 std::string Cp437ToUtf8(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
-    // Printable ASCII is its own glyph, and nearly every key and name is nothing else: a run of
-    // it is copied at once.
-    size_t run = i;
-    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) >= 0x20 &&
-           static_cast<unsigned char>(bytes[run]) < 0x7F)
-      ++run;
+    const size_t run = PrintableAsciiEnd(bytes, i);
     out.append(bytes, i, run - i);
     if (run == bytes.size()) break;
     AppendUtf8(out, Glyphs[static_cast<unsigned char>(bytes[run])]);

@@ -11,6 +11,13 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // The byte whose glyph is the code point, if any. Plain ASCII 32-126 maps to itself.
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 
+// C0 and C1 control codes and DEL: nothing a text of a record may hold, nor a terminal be sent.
+bool IsControlCharacter(char32_t codePoint);
+
+// Where the run of printable ASCII that starts at text[from] ends: such bytes are the same in
+// UTF-8 and code page 437, and nearly every key and name is nothing else.
+size_t PrintableAsciiEnd(std::string_view text, size_t from);
+
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
