@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string Unplayed(int rounds) {
-  std::string items;
-  for (int k = 0; k < rounds; ++k) items += ",0,0";
-  return items;
-}
-
 TEST(DeletedImport, TheLastLineOfAGolferCountsAndAmbiguousLinesAreRefusedByNumber) {
   TempFolder folder;
   WriteText("DELETED.DTA", "\"ABLE\",\"01\",\"Able\",\"Al\",\"*\",17,90,72" + Unplayed(19) +

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/record_builders.h"
+
 namespace {
 
 GolferRecord Golfer(const std::string& date, const std::string& last, const std::string& first,
@@ -18,12 +20,6 @@ GolferRecord Golfer(const std::string& date, const std::string& last, const std:
   record.TotalScores = 99;  // never written
   for (size_t k = 0; k < rounds.size(); ++k) record.Rounds[k] = rounds[k];
   return record;
-}
-
-std::string Unplayed(int rounds) {
-  std::string items;
-  for (int k = 0; k < rounds; ++k) items += ",0,0";
-  return items;
 }
 
 TEST(DeletedLine, IsWrittenAsThePurgeWritesIt) {

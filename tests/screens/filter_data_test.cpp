@@ -34,13 +34,6 @@ std::string Text(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-// The items of rounds that hold no score.
-std::string Unplayed(int rounds) {
-  std::string items;
-  for (int k = 0; k < rounds; ++k) items += ",0,0";
-  return items;
-}
-
 const GolferRecord Able = MakeGolfer("ABLE", "01-02-26", "Able", "Al", {{90, 72}}, 17);
 const GolferRecord Baker = MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 71}, {88, 72}}, 14);
 const GolferRecord Cole = MakeGolfer("COLE", "03-04-26", "Cole", "Cy", {{79, 70}}, 9);

@@ -81,3 +81,9 @@ void WriteGolfers(const std::string& name, const std::vector<GolferRecord>& reco
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
 }
+
+std::string Unplayed(int rounds) {
+  std::string items;
+  for (int k = 0; k < rounds; ++k) items += ",0,0";
+  return items;
+}

@@ -29,3 +29,6 @@ std::vector<GolferRecord> DataFileRecords(const std::vector<uint8_t>& bytes);
 // Writes the records to a data file, with any stray bytes after them.
 void WriteGolfers(const std::string& name, const std::vector<GolferRecord>& records,
                   const std::string& strayBytes = "");
+
+// The items of rounds never played, as a line of DELETED.DTA ends with them.
+std::string Unplayed(int rounds);

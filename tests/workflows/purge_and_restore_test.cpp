@@ -18,12 +18,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-std::string Unplayed(int rounds) {
-  std::string items;
-  for (int k = 0; k < rounds; ++k) items += ",0,0";
-  return items;
-}
-
 TEST(DeletedImport, AGolferPurgedByGolfComesBackAndTheRecordSheetShowsHim) {
   Scenario s;
   GolferRecord baker = MakeGolfer("BAKER BO", "02-03-26", "Baker", "Bo", {{85, 71}, {88, 72}}, 14);
