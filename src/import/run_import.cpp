@@ -19,8 +19,10 @@ constexpr const char* Usage =
     "                   [--date-order dmy|mdy] [--transliterate] FILE\n"
     "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run]\n"
     "                   [--replace | --update | --skip-existing] [FILE]\n"
-    "       golf-import [-C DIR] --scores FILE [--rating N] [--date D] [--again]\n"
-    "                   [--dry-run]\n";
+    "       golf-import [-C DIR] --scores FILE [--rating N] [--date D]\n"
+    "                   [--again | --instead-of OLD] [--dry-run]\n"
+    "       golf-import [-C DIR] --unpost FILE [--rating N] [--date D] [--dry-run]\n"
+    "       golf-import [-C DIR] --postings\n";
 
 constexpr const char* Help =
     "\n"
@@ -52,7 +54,13 @@ constexpr const char* Help =
     "  --rating N       with --scores: the course rating of rows that give none\n"
     "  --date D         with --scores: the date (mm-dd-yy or YYYY-MM-DD) of rows\n"
     "                   that give none\n"
-    "  --again          with --scores: post a sheet that was posted before\n"
+    "  --again          with --scores: post a sheet that was posted before, or one\n"
+    "                   that looks like a corrected copy of one, as a sheet of its own\n"
+    "  --instead-of OLD with --scores: take back the posting of the sheet OLD and\n"
+    "                   post FILE in its place, in one change\n"
+    "  --unpost FILE    take back the posting of the sheet FILE: each of its golfers\n"
+    "                   gets back the record they had before it\n"
+    "  --postings       list the postings of POSTED.LOG, newest first\n"
     "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
     "                   taken from it\n"
     "  -h, --help       show this help and end\n"
@@ -82,6 +90,9 @@ constexpr int ScoresOption = 1009;
 constexpr int RatingOption = 1010;
 constexpr int DateOption = 1011;
 constexpr int AgainOption = 1012;
+constexpr int InsteadOfOption = 1013;
+constexpr int UnpostOption = 1014;
+constexpr int PostingsOption = 1015;
 
 }  // namespace
 
@@ -100,7 +111,10 @@ const CommandLine& ImportCommandLine() {
                                  {"scores", 0, ScoresOption, "a file"},
                                  {"rating", 0, RatingOption, "a course rating"},
                                  {"date", 0, DateOption, "a date"},
-                                 {"again", 0, AgainOption}},
+                                 {"again", 0, AgainOption},
+                                 {"instead-of", 0, InsteadOfOption, "a file"},
+                                 {"unpost", 0, UnpostOption, "a file"},
+                                 {"postings", 0, PostingsOption}},
                                 1};
   return line;
 }
@@ -156,12 +170,20 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
 // The --scores run's request; a usage error when the options do not go together.
 std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& request) {
   bool scores = false;
+  bool unpost = false;
+  bool list = false;
   std::vector<std::string> others;
   for (const GivenOption& option : given.Options) {
-    if (option.Id == ScoresOption) {
-      if (scores) return "--scores takes one file";
-      scores = true;
+    if (option.Id == ScoresOption || option.Id == UnpostOption) {
+      if (scores || unpost) return "--scores and --unpost take one file";
+      (option.Id == ScoresOption ? scores : unpost) = true;
       request.Path = option.Value;
+    } else if (option.Id == PostingsOption) {
+      list = true;
+    } else if (option.Id == InsteadOfOption) {
+      if (!request.InsteadOf.empty()) return "--instead-of takes one file";
+      request.InsteadOf = option.Value;
+      if (request.InsteadOf.empty()) return "--instead-of needs a file";
     } else if (option.Id == DryRunOption) {
       request.DryRun = true;
     } else if (option.Id == AgainOption) {
@@ -185,25 +207,43 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
                                                           : "--deleted");
     }
   }
-  if (!scores) return "--rating, --date and --again go with --scores";
-  if (!others.empty()) return others.front() + " does not go with --scores";
+  const char* job = unpost ? "--unpost" : "--scores";
+  if (list) {
+    if (scores || unpost || given.Options.size() > 1 || !given.Operands.empty())
+      return "--postings goes alone";
+    request.Does = ScoresRequest::Job::List;
+    return "";
+  }
+  if (!scores && !unpost) return "--rating, --date, --again and --instead-of go with --scores";
+  if (!others.empty()) return others.front() + " does not go with " + job;
+  if (unpost && (request.Again || !request.InsteadOf.empty()))
+    return std::string(request.Again ? "--again" : "--instead-of") + " goes with --scores";
+  if (request.Again && !request.InsteadOf.empty())
+    return "--again and --instead-of go one at a time";
+  request.Does = unpost                      ? ScoresRequest::Job::TakeBack
+                 : request.InsteadOf.empty() ? ScoresRequest::Job::Post
+                                             : ScoresRequest::Job::Replace;
+  if (request.Path == "-" && request.InsteadOf == "-")
+    return "--scores and --instead-of cannot both read standard input";
   if (!given.Operands.empty()) {
     // "--scores --dry-run results.csv": the option took the next argument as its file.
     if (request.Path.size() > 1 && request.Path[0] == '-') {
-      return "--scores takes the file right after it, where \"" + request.Path +
-             "\" stands; give the file first: --scores " + given.Operands.front() + " " +
+      return std::string(job) + " takes the file right after it, where \"" + request.Path +
+             "\" stands; give the file first: " + job + " " + given.Operands.front() + " " +
              request.Path;
     }
-    return "--scores names its file; \"" + given.Operands.front() + "\" is one too many";
+    return std::string(job) + " names its file; \"" + given.Operands.front() +
+           "\" is one too many";
   }
-  if (request.Path.empty()) return "--scores needs a file (- for standard input)";
+  if (request.Path.empty()) return std::string(job) + " needs a file (- for standard input)";
   return "";
 }
 
 bool AsksForScores(const ParsedArguments& given) {
   for (const GivenOption& option : given.Options) {
     if (option.Id == ScoresOption || option.Id == RatingOption || option.Id == DateOption ||
-        option.Id == AgainOption) {
+        option.Id == AgainOption || option.Id == InsteadOfOption || option.Id == UnpostOption ||
+        option.Id == PostingsOption) {
       return true;
     }
   }
