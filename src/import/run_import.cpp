@@ -214,7 +214,10 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
     request.Does = ScoresRequest::Job::List;
     return "";
   }
-  if (!scores && !unpost) return "--rating, --date, --again and --instead-of go with --scores";
+  if (!scores && !unpost) {
+    return request.InsteadOf.empty() ? "--rating, --date and --again go with --scores"
+                                     : "--instead-of goes with --scores";
+  }
   if (!others.empty()) return others.front() + " does not go with " + job;
   if (unpost && (request.Again || !request.InsteadOf.empty()))
     return std::string(request.Again ? "--again" : "--instead-of") + " goes with --scores";

@@ -12,14 +12,28 @@ std::string Pair(const Round& round) {
   return "(" + std::to_string(round.Score) + ", " + std::to_string(round.CourseRating) + ")";
 }
 
-std::string RoundsText(const std::vector<LoggedRound>& rounds) {
+std::string RoundsText(const std::vector<LoggedRound>& rounds, bool dates = true) {
   std::string out;
   for (const LoggedRound& round : rounds) {
     if (!out.empty()) out += ", ";
     out += Pair(round.Pair);
-    if (!round.Date.empty()) out += " of " + round.Date;
+    if (dates && !round.Date.empty()) out += " of " + round.Date;
   }
   return out;
+}
+
+// A replacement's rounds of one golfer, old → new, their dates said where they differ.
+std::string RoundsReplaced(const std::vector<LoggedRound>& old, const std::vector<LoggedRound>& now) {
+  auto dates = [](const std::vector<LoggedRound>& rounds) {
+    std::vector<std::string> out;
+    for (const LoggedRound& round : rounds) out.push_back(round.Date);
+    return out;
+  };
+  const bool sameDates = dates(old) == dates(now);
+  auto side = [&](const std::vector<LoggedRound>& rounds) {
+    return rounds.empty() ? std::string("no round") : RoundsText(rounds, !sameDates);
+  };
+  return side(old) + " → " + side(now);
 }
 
 std::string Listed(const std::vector<std::string>& parts) {
@@ -162,16 +176,16 @@ ReplacementPlan ReplacePosting(std::vector<GolferRecord> records,
       shownFrom = was->second->Now;
       oldByKey.erase(was);
     }
-    plan.Lines.push_back(Cp437ToUtf8(key) + ": " +
-                         (before.empty() ? std::string("no round") : RoundsText(before)) + " → " +
-                         RoundsText(golfer.Added) + "; " + Counts(shownFrom, golfer.Now, false));
+    plan.Lines.push_back(Cp437ToUtf8(key) + ": " + RoundsReplaced(before, golfer.Added) + "; " +
+                         Counts(shownFrom, golfer.Now, false));
     plan.Golfers.push_back(std::move(golfer));
   }
   // OLD's golfers the new sheet leaves out: only taken back.
   for (const LoggedGolfer& golfer : old) {
     if (oldByKey.count(KeyOf(golfer.Now)) == 0) continue;
-    plan.Lines.push_back(Cp437ToUtf8(KeyOf(golfer.Now)) + ": " + RoundsText(golfer.Added) +
-                         " → no round; " + Counts(golfer.Now, golfer.Was, false));
+    plan.Lines.push_back(Cp437ToUtf8(KeyOf(golfer.Now)) + ": " +
+                         RoundsReplaced(golfer.Added, {}) + "; " +
+                         Counts(golfer.Now, golfer.Was, false));
     plan.Golfers.push_back({golfer.Was, golfer.Was, {}});
   }
   return plan;

@@ -1,6 +1,7 @@
 // golf-import --scores over any bytes as a results sheet: reading and posting never fail; a
 // sheet posted changes of each golfer only the rounds, the count, the handicap and the date,
-// by one round a row; and the posting's log line reads back as it was written.
+// by one round a row; the posting's log line reads back as it was written, and taking it back
+// from that line gives the club as it was.
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,9 @@
 #include "handicap/handicap_of_rounds.h"
 #include "import/post_scores.h"
 #include "import/score_sheet.h"
+#include "import/sheet_digest.h"
+#include "import/take_back.h"
 #include "records/posting_log.h"
-#include "text/sha256.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -61,12 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PostingLine line;
   line.Day = "2026-12-25";
   line.Time = "12:00:00";
-  line.Sheet = Sha256Hex(sheet.Contents);
+  line.Sheet = SheetDigest(sheet.Rows);
   line.Before = line.After = "0123456789abcdef";
   line.FileName = text.substr(0, 40);
-  for (const PostedGolfer& golfer : posting.Golfers) line.Golfers.push_back(PostedRounds(golfer));
+  line.Golfers = LoggedGolfers(posting, sheet);
   const std::optional<PostingLine> read = ReadPostingLine(PostingLineText(line));
   Check(read && read->FileName == line.FileName && read->Golfers == line.Golfers &&
-        read->Sheet == line.Sheet);
+        read->Sheet == line.Sheet && read->RoundCount == posting.Rounds);
+  const TakeBackPlan back = TakeBack(posting.Records, read->Golfers, {});
+  Check(back.Changed.empty() && back.Records == club);
   return 0;
 }
