@@ -41,6 +41,10 @@ bool SameScores(const std::vector<SheetGolfer>& golfers, const PostingLine& line
   return true;
 }
 
+bool Names(const PostingLine& entry, const SheetDigests& digest) {
+  return entry.Sheet == (entry.KeepsRecords ? digest.Rows : digest.OldForm);
+}
+
 std::string When(const PostingLine& entry) {
   return entry.Day + " at " + entry.Time;
 }
@@ -51,10 +55,10 @@ std::string PostingNamed(const PostingLine& entry) {
   return "\"" + entry.FileName + "\" of " + When(entry);
 }
 
-std::optional<std::string> PostedBefore(const PostingHistory& history, const std::string& digest) {
+std::optional<std::string> PostedBefore(const PostingHistory& history, const SheetDigests& digest) {
   for (size_t i = history.Postings.size(); i-- > 0;) {
     const LoggedPosting& p = history.Postings[i];
-    if (!IsPosting(p) || p.Entry.Sheet != digest || p.Said == LoggedPosting::Outcome::NotPosted ||
+    if (!IsPosting(p) || !Names(p.Entry, digest) || p.Said == LoggedPosting::Outcome::NotPosted ||
         p.Later != LoggedPosting::Fate::Stands) {
       continue;
     }
@@ -77,11 +81,11 @@ std::optional<std::string> PostedBefore(const PostingHistory& history, const std
 }
 
 FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
-                         const std::string& digest, const std::vector<SheetGolfer>& golfers) {
+                         const SheetDigests& digest, const std::vector<SheetGolfer>& golfers) {
   int found = -1;
   for (size_t i = history.Postings.size(); found < 0 && i-- > 0;) {
     const LoggedPosting& p = history.Postings[i];
-    if (IsPosting(p) && p.Entry.Sheet == digest && p.Said != LoggedPosting::Outcome::NotPosted) {
+    if (IsPosting(p) && Names(p.Entry, digest) && p.Said != LoggedPosting::Outcome::NotPosted) {
       found = int(i);
     }
   }

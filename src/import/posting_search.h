@@ -15,9 +15,16 @@
 // "results.csv" of 2027-03-13 at 10:00:00.
 std::string PostingNamed(const PostingLine& entry);
 
+// A sheet as the log's lines name it: SheetDigest, and for a line of the old form the digest of
+// what the sheet said as read (ScoreSheet::Contents), which that golf-import wrote.
+struct SheetDigests {
+  std::string Rows;
+  std::string OldForm;
+};
+
 // Why the sheet is not posted again: a standing posting of the same rows, or one that may have
 // gone in; nothing when none (one taken back or replaced counts no more).
-std::optional<std::string> PostedBefore(const PostingHistory& history, const std::string& digest);
+std::optional<std::string> PostedBefore(const PostingHistory& history, const SheetDigests& digest);
 
 // The posting a sheet names for a take-back: the newest of its digest, or else the newest that
 // went in with the same golfers and scores (a --rating or --date not given again).
@@ -26,7 +33,7 @@ struct FoundPosting {
   std::string Problem;  // why it cannot be taken back, with the way on
 };
 FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
-                         const std::string& digest, const std::vector<SheetGolfer>& golfers);
+                         const SheetDigests& digest, const std::vector<SheetGolfer>& golfers);
 
 // The postings after index that went in and stand, with their golfers.
 std::vector<PostingLine> StandingAfter(const PostingHistory& history, std::string_view text,

@@ -22,6 +22,7 @@
 #include "records/posting_log.h"
 #include "records/program_files.h"
 #include "records/posting_history.h"
+#include "text/sha256.h"
 
 namespace {
 
@@ -184,6 +185,9 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
                                   : ScoreSheet{};
   const std::string name = sheet.Name;
   const std::string sheetDigest = SheetDigest(sheet.Rows);
+  auto digests = [](const ScoreSheet& one) {
+    return SheetDigests{SheetDigest(one.Rows), Sha256Hex(one.Contents)};
+  };
 
   LockedData locked;
   std::optional<DataRead> lockHeld = request.DryRun ? LockHeldElsewhere() : std::nullopt;
@@ -254,7 +258,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     sheetFindings(named);
     if (!named.Refusals.empty()) return -1;
     const FoundPosting found =
-        FindPosting(history, logText, SheetDigest(named.Rows), SheetGolfers(named.Rows));
+        FindPosting(history, logText, digests(named), SheetGolfers(named.Rows));
     if (found.Index < 0) refuse(named.Name, found.Problem);
     return found.Index;
   };
@@ -319,7 +323,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     refusals += posting.Refusals.size();
     if (refusals == 0 && posting.Rounds == 0) refuse(name, "holds no scores to post");
     if (!request.Again) {
-      if (auto before = PostedBefore(history, sheetDigest)) {
+      if (auto before = PostedBefore(history, digests(sheet))) {
         refuse(name, *before);
       } else if (refusals == 0) {
         if (auto copy = CorrectedCopyOf(history, logText, golfers)) {
