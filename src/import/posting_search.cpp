@@ -121,9 +121,10 @@ FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
                     "back cannot be told: look at the golfers' scores"};
   }
   if (!p.Entry.KeepsRecords) {
-    return {-1, named + " was logged by an older golf-import, whose line keeps no records of "
-                        "the golfers before it, so it cannot be taken back: mend those "
-                        "golfers' scores by hand in golf"};
+    return {-1, named +
+                    " was logged by an older golf-import, whose line keeps no records of "
+                    "the golfers before it, so it cannot be taken back: mend those "
+                    "golfers' scores by hand in golf"};
   }
   return {found, ""};
 }

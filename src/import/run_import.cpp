@@ -235,8 +235,7 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
              "\" stands; give the file first: " + job + " " + given.Operands.front() + " " +
              request.Path;
     }
-    return std::string(job) + " names its file; \"" + given.Operands.front() +
-           "\" is one too many";
+    return std::string(job) + " names its file; \"" + given.Operands.front() + "\" is one too many";
   }
   if (request.Path.empty()) return std::string(job) + " needs a file (- for standard input)";
   return "";

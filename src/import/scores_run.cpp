@@ -16,12 +16,12 @@
 #include "import/import_report.h"
 #include "import/post_scores.h"
 #include "import/posting_search.h"
+#include "import/run_import.h"
 #include "import/sheet_digest.h"
 #include "import/take_back.h"
-#include "import/run_import.h"
+#include "records/posting_history.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
-#include "records/posting_history.h"
 #include "text/sha256.h"
 
 namespace {
@@ -72,9 +72,8 @@ const char* NothingDone(ScoresRequest::Job job) {
 int DataRefused(std::ostream& err, const DataRead& data, ScoresRequest::Job job) {
   const bool inUse =
       data.Problem == DataProblem::InUseByGolf || data.Problem == DataProblem::InUseByOther;
-  err << "golf-import: " << data.Message << (data.Message.ends_with(".") ? "" : ".")
-      << " " << char(std::toupper(static_cast<unsigned char>(*NothingDone(job))))
-      << NothingDone(job) + 1;
+  err << "golf-import: " << data.Message << (data.Message.ends_with(".") ? "" : ".") << " "
+      << char(std::toupper(static_cast<unsigned char>(*NothingDone(job)))) << NothingDone(job) + 1;
   if (inUse) {
     err << "; run golf-import again once "
         << (data.Problem == DataProblem::InUseByGolf ? "golf" : "that program") << " has ended";
@@ -110,7 +109,6 @@ int Refused(std::ostream& err, size_t refusals, size_t held) {
       << "; nothing was written (GOLF.DAT holds " << held << ")\n";
   return 1;
 }
-
 
 // The golfers' lines and the log entry a job makes, or its refusals.
 struct JobPlan {
@@ -223,8 +221,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     try {
       for (const PostingLine& line : settling) AppendLog(locked.Files, PostingLineText(line));
     } catch (const Failure& failure) {
-      err << "golf-import: " << failure.Message << " " << failure.Place << "; " << nothing
-          << "\n";
+      err << "golf-import: " << failure.Message << " " << failure.Place << "; " << nothing << "\n";
       return ExitUsage;
     }
   }
@@ -271,8 +268,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   if (request.Does == Job::TakeBack) {
     if (const int index = target(sheet); index >= 0) {
       const PostingLine line = ReadLoggedLine(logText, history.Postings[size_t(index)]);
-      TakeBackPlan back = TakeBack(std::move(data.Records), line.Golfers,
-                                   StandingAfter(history, logText, index));
+      TakeBackPlan back =
+          TakeBack(std::move(data.Records), line.Golfers, StandingAfter(history, logText, index));
       if (!back.Changed.empty()) {
         refuseChanged(back.Changed);
       } else {
@@ -281,8 +278,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
         plan.Pending.Does = PostingLine::Job::TakeBack;
         plan.Pending.Sheet = plan.Pending.OfSheet = line.Sheet;
         plan.Pending.OfAfter = line.After;
-        const std::string what =
-            "the posting " + PostingNamed(line) + " (" + Amount(line.GolferCount, back.Rounds) + ")";
+        const std::string what = "the posting " + PostingNamed(line) + " (" +
+                                 Amount(line.GolferCount, back.Rounds) + ")";
         plan.WouldBeDone = what + " would be taken back";
         plan.Done = what + " is taken back";
       }
@@ -309,9 +306,9 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
         plan.Pending.OfSheet = line.Sheet;
         plan.Pending.OfAfter = line.After;
         plan.Pending.Golfers = std::move(replacement.Golfers);
-        const std::string what = Amount(int(replacement.Posting.Golfers.size()),
-                                        replacement.Posting.Rounds) +
-                                 " from " + name + " in place of the posting " + PostingNamed(line);
+        const std::string what =
+            Amount(int(replacement.Posting.Golfers.size()), replacement.Posting.Rounds) + " from " +
+            name + " in place of the posting " + PostingNamed(line);
         plan.WouldBeDone = what + " would be posted";
         plan.Done = what + " posted";
       }

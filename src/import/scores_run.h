@@ -9,7 +9,7 @@
 // What golf-import --scores, --unpost and --postings are asked for.
 struct ScoresRequest {
   enum class Job { Post, TakeBack, Replace, List } Does = Job::Post;
-  std::string Path;  // the sheet (--scores or --unpost); "-" for standard input
+  std::string Path;       // the sheet (--scores or --unpost); "-" for standard input
   std::string InsteadOf;  // Replace: the sheet whose posting it takes the place of
   bool DryRun = false;
   bool Again = false;  // post a sheet whose contents were posted before

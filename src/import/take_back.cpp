@@ -23,7 +23,8 @@ std::string RoundsText(const std::vector<LoggedRound>& rounds, bool dates = true
 }
 
 // A replacement's rounds of one golfer, old → new, their dates said where they differ.
-std::string RoundsReplaced(const std::vector<LoggedRound>& old, const std::vector<LoggedRound>& now) {
+std::string RoundsReplaced(const std::vector<LoggedRound>& old,
+                           const std::vector<LoggedRound>& now) {
   auto dates = [](const std::vector<LoggedRound>& rounds) {
     std::vector<std::string> out;
     for (const LoggedRound& round : rounds) out.push_back(round.Date);
@@ -183,9 +184,8 @@ ReplacementPlan ReplacePosting(std::vector<GolferRecord> records,
   // OLD's golfers the new sheet leaves out: only taken back.
   for (const LoggedGolfer& golfer : old) {
     if (oldByKey.count(KeyOf(golfer.Now)) == 0) continue;
-    plan.Lines.push_back(Cp437ToUtf8(KeyOf(golfer.Now)) + ": " +
-                         RoundsReplaced(golfer.Added, {}) + "; " +
-                         Counts(golfer.Now, golfer.Was, false));
+    plan.Lines.push_back(Cp437ToUtf8(KeyOf(golfer.Now)) + ": " + RoundsReplaced(golfer.Added, {}) +
+                         "; " + Counts(golfer.Now, golfer.Was, false));
     plan.Golfers.push_back({golfer.Was, golfer.Was, {}});
   }
   return plan;

@@ -53,9 +53,9 @@ std::vector<PostingSummary> ListPostings(std::string_view logText) {
         summary.Now = State::NotPosted;
         break;
       case LoggedPosting::Outcome::Posted:
-        summary.Now = it->Later == LoggedPosting::Fate::TakenBack ? State::TakenBack
+        summary.Now = it->Later == LoggedPosting::Fate::TakenBack  ? State::TakenBack
                       : it->Later == LoggedPosting::Fate::Replaced ? State::Replaced
-                                                                    : State::Posted;
+                                                                   : State::Posted;
         break;
     }
     list.push_back(summary);

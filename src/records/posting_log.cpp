@@ -133,8 +133,8 @@ std::optional<int> WholeNumber(std::string_view text) {
 std::string RoundsText(const std::vector<LoggedRound>& rounds) {
   std::string out;
   for (const LoggedRound& round : rounds) {
-    out += " (" + std::to_string(round.Pair.Score) + ", " + std::to_string(round.Pair.CourseRating) +
-           ")";
+    out += " (" + std::to_string(round.Pair.Score) + ", " +
+           std::to_string(round.Pair.CourseRating) + ")";
     if (!round.Date.empty()) out += " of " + round.Date;
   }
   return out;

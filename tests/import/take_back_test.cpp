@@ -2,6 +2,8 @@
 // and the posting as the log keeps it; what makes two sheets the same sheet or the same
 // competition. No files.
 
+#include "import/take_back.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "import/post_scores.h"
 #include "import/score_sheet.h"
 #include "import/sheet_digest.h"
-#include "import/take_back.h"
 #include "support/record_builders.h"
 
 namespace {
@@ -27,9 +28,9 @@ std::vector<GolferRecord> Club() {
   anderson.TotalScores = 31;
   anderson.Reserved[9] = 0x99;
   GolferRecord baker = MakeGolfer("BAKER LINDA", "03-18-26", "Baker", "Linda", Twenty(), 12);
-  GolferRecord evans = MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
-                                  {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}},
-                                  27);
+  GolferRecord evans =
+      MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
+                 {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}}, 27);
   GolferRecord zed = MakeGolfer("ZED ZOE", "", "Zed", "Zoe", {}, 0);
   return {anderson, baker, evans, zed};
 }
@@ -113,7 +114,8 @@ TEST(TakeBack, AGolferChangedSinceRefusesTheWholeTakeBack) {
   twice.push_back(twice[2]);
   const Case cases[] = {
       {"Revise", revised, "EVANS ANNE has changed since that posting (its name)"},
-      {"Correct", corrected, "BAKER LINDA has changed since that posting (its rounds and handicap)"},
+      {"Correct", corrected,
+       "BAKER LINDA has changed since that posting (its rounds and handicap)"},
       {"purged", purged, "EVANS ANNE is not in GOLF.DAT now"},
       {"imported again", twice, "EVANS ANNE is held 2 times in GOLF.DAT now"},
   };
@@ -167,15 +169,17 @@ TEST(TakeBack, ACorrectedSheetGoesInPlaceOfTheFirstInOneResult) {
   EXPECT_EQ(plan.Lines[0], "EVANS ANNE: (102, 71) → (100, 71); handicap " +
                                std::to_string(old.Posting.Records[2].Handicap) + " → " +
                                std::to_string(alone.Records[2].Handicap));
-  EXPECT_TRUE(plan.Lines[1].starts_with("ANDERSON TOM: (80, 71), (82, 70) → (80, 71), (82, 70); "
-                                        "handicap "));
+  EXPECT_TRUE(
+      plan.Lines[1].starts_with("ANDERSON TOM: (80, 71), (82, 70) → (80, 71), (82, 70); "
+                                "handicap "));
   EXPECT_EQ(plan.Lines[2],
             "ZED ZOE: no round → (90, 72) of 03-13-27; scores to date 0 → 1; handicap 0 → " +
                 std::to_string(alone.Records[3].Handicap) + "; date (none) → 03-13-27");
-  EXPECT_EQ(plan.Lines[3], "BAKER LINDA: (95, 72) of 03-13-27 → no round; scores to date 21 → 20; "
-                           "handicap " +
-                               std::to_string(old.Posting.Records[1].Handicap) +
-                               " → 12; date 03-13-27 → 03-18-26");
+  EXPECT_EQ(plan.Lines[3],
+            "BAKER LINDA: (95, 72) of 03-13-27 → no round; scores to date 21 → 20; "
+            "handicap " +
+                std::to_string(old.Posting.Records[1].Handicap) +
+                " → 12; date 03-13-27 → 03-18-26");
   // Taken back itself, the replacement leaves the club as before either sheet.
   const TakeBackPlan back = TakeBack(plan.Posting.Records, plan.Golfers, {});
   ASSERT_TRUE(back.Changed.empty());
@@ -245,8 +249,8 @@ TEST(SheetDigest, ACorrectedCopyIsTheSameCompetitionAndNextWeekIsNot) {
     int Differing;  // -1: not a copy
   };
   const Case cases[] = {
-      {"one score changed", "Name,Score\nTom Anderson,80\nAnne Evans,100\nLinda Baker,95\n",
-       week1, 1},
+      {"one score changed", "Name,Score\nTom Anderson,80\nAnne Evans,100\nLinda Baker,95\n", week1,
+       1},
       {"another --rating", bare, {int16_t(70), std::string("03-13-27")}, 3},
       {"next week's with a new --date", bare, {int16_t(71), std::string("03-20-27")}, -1},
       {"a golfer more", bare + "Zoe Zed,90\n", week1, 1},
@@ -254,7 +258,8 @@ TEST(SheetDigest, ACorrectedCopyIsTheSameCompetitionAndNextWeekIsNot) {
       {"fewer than half alike",
        "Name,Score\nTom Anderson,80\nZoe Zed,90\n\"Anderson, Tom\",81\n\"Zed, Zoe\",91\n"
        "Linda Baker,99\n",
-       {int16_t(71), std::string("03-20-27")}, -1},
+       {int16_t(71), std::string("03-20-27")},
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

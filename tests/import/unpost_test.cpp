@@ -31,9 +31,9 @@ std::vector<GolferRecord> Club() {
   anderson.TotalScores = 31;
   GolferRecord baker = MakeGolfer("BAKER LINDA", "03-18-26", "Baker", "Linda", Twenty(), 12);
   baker.Reserved[3] = 0x33;
-  GolferRecord evans = MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
-                                  {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}},
-                                  27);
+  GolferRecord evans =
+      MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
+                 {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}}, 27);
   GolferRecord zed = MakeGolfer("ZED ZOE", "", "Zed", "Zoe", {}, 0);
   return {anderson, baker, evans, zed};
 }
@@ -95,8 +95,9 @@ TEST(Unpost, APostingOfGolfersAtTwentyRoundsIsTakenBackByteForByte) {
             "03-13-27;Anne Evans;102;71\r\n03-13-27;Tom Anderson;80;71\r\n");
   ImportRun run = Import({"--unpost", "saved.csv"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_TRUE(Says(run, " (3 golfers, 3 rounds) is taken back and logged in POSTED.LOG; GOLF.DAT "
-                        "holds 4\n"));
+  EXPECT_TRUE(Says(run,
+                   " (3 golfers, 3 rounds) is taken back and logged in POSTED.LOG; GOLF.DAT "
+                   "holds 4\n"));
   EXPECT_EQ(FileBytes("GOLF.DAT"), club.Before);
   EXPECT_EQ(ListPostings(Log()).front().Now, PostingSummary::State::TakenBack);
 
@@ -124,12 +125,14 @@ TEST(Unpost, AGolferChangedByGolfSinceRefusesTheTakeBack) {
     ImportRun run = dryRun ? Import({"--unpost", "results.csv", "--dry-run"})
                            : Import({"--unpost", "results.csv"});
     EXPECT_EQ(run.Status, 1) << run.Err;
-    EXPECT_TRUE(Says(run, "golf-import: results.csv: BAKER LINDA has changed since that posting "
-                          "(its rounds and handicap)\n"))
+    EXPECT_TRUE(Says(run,
+                     "golf-import: results.csv: BAKER LINDA has changed since that posting "
+                     "(its rounds and handicap)\n"))
         << run.Err;
     EXPECT_FALSE(Says(run, "ANDERSON TOM")) << run.Err;
-    EXPECT_TRUE(Says(run, "nothing is taken back while a golfer has changed since: --unpost the "
-                          "later posting first, or mend the golfer by hand in golf"));
+    EXPECT_TRUE(Says(run,
+                     "nothing is taken back while a golfer has changed since: --unpost the "
+                     "later posting first, or mend the golfer by hand in golf"));
     EXPECT_TRUE(Says(run, "nothing was written (GOLF.DAT holds 4)"));
     EXPECT_EQ(FileBytes("GOLF.DAT"), changed);
     EXPECT_EQ(Log(), log);
@@ -142,8 +145,9 @@ TEST(Unpost, AGolferChangedByGolfSinceRefusesTheTakeBack) {
   ASSERT_EQ(Import({"--scores", "week2.csv"}).Status, 0);
   ImportRun refused = Import({"--unpost", "results.csv"});
   EXPECT_EQ(refused.Status, 1);
-  EXPECT_TRUE(Says(refused, "EVANS ANNE has changed since that posting (its rounds, scores to "
-                            "date, handicap and date); posted to again on "))
+  EXPECT_TRUE(Says(refused,
+                   "EVANS ANNE has changed since that posting (its rounds, scores to "
+                   "date, handicap and date); posted to again on "))
       << refused.Err;
   EXPECT_TRUE(Says(refused, "(as \"week2.csv\")"));
   EXPECT_EQ(Import({"--unpost", "week2.csv"}).Status, 0);
@@ -164,11 +168,13 @@ TEST(Unpost, ACorrectedSheetGoesInPlaceOfTheFirst) {
   WriteText("mended.csv", mended);
   ImportRun refused = Import({"--scores", "mended.csv"});
   EXPECT_EQ(refused.Status, 1);
-  EXPECT_TRUE(Says(refused, "golf-import: mended.csv: looks like a corrected copy of the sheet "
-                            "posted as \"results.csv\" of "))
+  EXPECT_TRUE(Says(refused,
+                   "golf-import: mended.csv: looks like a corrected copy of the sheet "
+                   "posted as \"results.csv\" of "))
       << refused.Err;
-  EXPECT_TRUE(Says(refused, " (1 row differs): --instead-of results.csv posts it in that one's "
-                            "place, --again as a competition of its own\n"));
+  EXPECT_TRUE(Says(refused,
+                   " (1 row differs): --instead-of results.csv posts it in that one's "
+                   "place, --again as a competition of its own\n"));
   EXPECT_EQ(FileBytes("GOLF.DAT"), club.After);
 
   ImportRun dry = Import({"--scores", "mended.csv", "--instead-of", "results.csv", "--dry-run"});
@@ -180,8 +186,9 @@ TEST(Unpost, ACorrectedSheetGoesInPlaceOfTheFirst) {
 
   ImportRun run = Import({"--scores", "mended.csv", "--instead-of", "results.csv"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_TRUE(Says(run, "golf-import: 3 golfers, 3 rounds from mended.csv in place of the posting "
-                        "\"results.csv\" of "));
+  EXPECT_TRUE(Says(run,
+                   "golf-import: 3 golfers, 3 rounds from mended.csv in place of the posting "
+                   "\"results.csv\" of "));
   // As if only the mended sheet had been posted, and one entry in the log for both halves.
   const std::vector<uint8_t> replaced = FileBytes("GOLF.DAT");
   {
@@ -283,7 +290,8 @@ TEST(Unpost, APostingOfTheOldLogFormCannotBeTakenBack) {
   };
   const std::string head = "\t2027-03-13\t18:00:00\tsheet=" + Sha256Hex("EVANS ANNE\t102\t71\t\n");
   const std::string pending = "posting" + head + "\tbefore=" + digest(Club()) +
-                              "\tafter=" + digest(after) + "\tfile=results.csv\tEVANS ANNE (102, 71)";
+                              "\tafter=" + digest(after) +
+                              "\tfile=results.csv\tEVANS ANNE (102, 71)";
   const std::string posted = "posted" + head + "\tafter=" + digest(after);
   WriteText("POSTED.LOG", pending + "\tcheck=" + FingerprintHex(pending) + "\r\n" + posted +
                               "\tcheck=" + FingerprintHex(posted) + "\r\n");
@@ -297,10 +305,11 @@ TEST(Unpost, APostingOfTheOldLogFormCannotBeTakenBack) {
   EXPECT_TRUE(Says(again, "results.csv: posted before, on 2027-03-13 at 18:00:00"));
   ImportRun unpost = Import({"--unpost", "results.csv"});
   EXPECT_EQ(unpost.Status, 1);
-  EXPECT_TRUE(Says(unpost, "golf-import: results.csv: the posting \"results.csv\" of 2027-03-13 "
-                           "at 18:00:00 was logged by an older golf-import, whose line keeps no "
-                           "records of the golfers before it, so it cannot be taken back: mend "
-                           "those golfers' scores by hand in golf\n"))
+  EXPECT_TRUE(Says(unpost,
+                   "golf-import: results.csv: the posting \"results.csv\" of 2027-03-13 "
+                   "at 18:00:00 was logged by an older golf-import, whose line keeps no "
+                   "records of the golfers before it, so it cannot be taken back: mend "
+                   "those golfers' scores by hand in golf\n"))
       << unpost.Err;
   EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), after);
 }
@@ -311,8 +320,9 @@ TEST(Unpost, ASheetNeverPostedSaysWhereToLook) {
   WriteText("other.csv", "Name,Score,CourseRating\nZoe Zed,90,72\n");
   ImportRun run = Import({"--unpost", "other.csv"});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_TRUE(Says(run, "golf-import: other.csv: no posting of these rows is in POSTED.LOG: "
-                        "golf-import --postings lists what was posted\n"))
+  EXPECT_TRUE(Says(run,
+                   "golf-import: other.csv: no posting of these rows is in POSTED.LOG: "
+                   "golf-import --postings lists what was posted\n"))
       << run.Err;
 }
 

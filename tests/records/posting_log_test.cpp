@@ -1,13 +1,14 @@
 // POSTED.LOG's lines both ways, and what the log says of each posting: taken back, replaced,
 // settled after a crash; the old form of the line read, never taken back. No files.
 
+#include "records/posting_log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "records/posting_history.h"
-#include "records/posting_log.h"
 #include "support/record_builders.h"
 #include "text/fingerprint.h"
 
@@ -21,8 +22,8 @@ GolferRecord Evans(std::vector<Round> rounds, int16_t handicap) {
 }
 
 LoggedGolfer EvansPosted() {
-  LoggedGolfer golfer{Evans({{98, 71}}, 33), Evans({{102, 71}, {98, 71}}, 34),
-                      {{{102, 71}, "03-13-27"}}};
+  LoggedGolfer golfer{
+      Evans({{98, 71}}, 33), Evans({{102, 71}, {98, 71}}, 34), {{{102, 71}, "03-13-27"}}};
   golfer.Now.Date = "03-13-27";
   return golfer;
 }
@@ -61,8 +62,8 @@ const std::string OldLine =
     "\tBAKER BOB (90, 70)";
 
 TEST(PostingLog, APendingLineKeepsEachGolfersRecordsByteForByte) {
-  PostingLine line = Pending(PostingLine::Job::Post, SheetA, "0000000000000001",
-                             "0000000000000002", "week\t11.csv");
+  PostingLine line = Pending(PostingLine::Job::Post, SheetA, "0000000000000001", "0000000000000002",
+                             "week\t11.csv");
   line.Golfers.front().Was.Reserved[5] = 0xFF;
   line.Golfers.front().Now.Reserved[5] = 0xFF;
   line.Golfers.push_back({Evans({}, 0), Evans({}, 0), {}});
@@ -108,10 +109,9 @@ TEST(PostingLog, TheLinesOfATakeBackAndAReplacementReadBack) {
   replace.OfSheet = SheetA;
   replace.OfAfter = "0000000000000002";
   for (const PostingLine& line : {back, replace}) {
-    for (PostingLine::Kind kind : {PostingLine::Kind::Pending, PostingLine::Kind::Posted,
-                                   PostingLine::Kind::NotPosted}) {
-      const PostingLine written =
-          kind == PostingLine::Kind::Pending ? line : Word(line, kind);
+    for (PostingLine::Kind kind :
+         {PostingLine::Kind::Pending, PostingLine::Kind::Posted, PostingLine::Kind::NotPosted}) {
+      const PostingLine written = kind == PostingLine::Kind::Pending ? line : Word(line, kind);
       const std::optional<PostingLine> read = ReadPostingLine(PostingLineText(written));
       ASSERT_TRUE(read) << PostingLineText(written);
       EXPECT_EQ(read->Does, line.Does);
