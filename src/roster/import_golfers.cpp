@@ -9,8 +9,7 @@
 
 #include "command_line/command_line.h"
 #include "files/files.h"
-#include "files/whole_file.h"
-#include "records/data_swap.h"
+#include "records/data_change.h"
 #include "records/startup_checks.h"
 #include "roster/deleted_reader.h"
 #include "roster/import_report.h"
@@ -22,21 +21,7 @@
 namespace {
 
 // A club's file is small; this keeps a wrong file (a disk image) from filling the memory.
-constexpr size_t LargestInput = 64u << 20;
-
-// The whole input; nothing, with the reason, when it cannot be read.
-std::optional<std::string> ReadInput(const std::string& path, std::istream& in, std::string& text) {
-  const bool standardInput = path == "-";
-  WholeFile input = standardInput ? ReadWholeStream(in, LargestInput)
-                                  : ReadWholeFile(path, {LargestInput, false, true});
-  text = std::move(input.Bytes);
-  if (input.Problem == ReadProblem::None) return std::nullopt;
-  if (input.Problem == ReadProblem::TooLarge) {
-    return standardInput ? "standard input is too large for a club"
-                         : path + " is too large for a club's golfers";
-  }
-  return ReadProblemText(standardInput ? "standard input" : path, input);
-}
+constexpr InputBound LargestInput{64u << 20, " for a club", " for a club's golfers"};
 
 bool LooksLikeJson(const std::string& text) {
   size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -75,7 +60,7 @@ int Refused(std::ostream& err, int golfers, size_t refusals, size_t held) {
     err << refusals << (refusals == 1 ? " refusal" : " refusals");
   }
   err << "; nothing was written (GOLF.DAT holds " << held << ")\n";
-  return 1;
+  return ExitStatusOf(ChangeOutcome::Refused);
 }
 
 // "1 golfer added, 2 updated", as the mode counts them; would gives the dry run's form.
@@ -105,58 +90,59 @@ bool PurgeLeftUnfinished() {
   return FileExists("GOLFFILT.JNL") && FileExists("GOLFFILT.DAT");
 }
 
-// The exit status for GOLF.DAT that could not be read or locked.
-int DataRefused(std::ostream& err, const DataRead& data) {
-  const bool inUse =
-      data.Problem == DataProblem::InUseByGolf || data.Problem == DataProblem::InUseByOther;
-  err << "golf-import: " << data.Message;
-  if (inUse) {
-    // A reader's lock is not golf's: the user waits for whatever holds it.
-    const std::string holder = data.Problem == DataProblem::InUseByOther ? "that program"
-                               : data.Holder.empty()                     ? "it"
-                                                                         : data.Holder;
-    err << " Nothing was imported; run golf-import again once " << holder << " has ended.";
-  }
-  err << "\n";
-  return inUse || data.Problem == DataProblem::TooMany ? 1 : 2;
+}  // namespace
+
+MergeResult ImportRoster(const std::vector<GolferRecord>& records, const ImportSource& source,
+                         ExistingGolfer existing) {
+  return MergeGolfers(records, source, existing);
 }
 
-// Under the lock: merged again when golf changed the file since it was looked at, then written.
-int WriteUnderLock(const ImportRequest& request, const CommandLine& line,
-                   const ImportSource& source, const DataRead& data, MergeResult merge,
-                   std::ostream& out, std::ostream& err) {
-  LockedData locked;
-  DataRead current = LockDataFile(locked);
-  // Out of memory on the way too: the lock is let go, and the name of a GOLF.DAT made for it
-  // synced, on every way out.
-  struct Release {
-    LockedData& Data;
-    ~Release() { ReleaseDataFile(Data); }
-  } release{locked};
-  if (current.JournalNotice) err << "golf-import: " << *current.JournalNotice << "\n";
-  if (current.Problem != DataProblem::None) {
-    ReleaseDataFile(locked);
-    return DataRefused(err, current);
-  }
-  if (current.Records != data.Records) {
-    merge = MergeGolfers(current.Records, source, request.Existing);
-    if (!merge.Refusals.empty()) {
-      ImportReport again;
-      for (const Finding& f : merge.Refusals) again.Finding(f, false);
-      again.Print(out, err);
-      ReleaseDataFile(locked);
-      return Refused(err, RefusedGolfers(merge), merge.Refusals.size(), current.Records.size());
+namespace {
+
+// What the run says once the change is made, or why it was not.
+int SayOutcome(const ImportRequest& request, const CommandLine& line, const ImportSource& source,
+               const std::vector<MergeResult>& merges, const ChangeResult& result,
+               std::ostream& out, std::ostream& err) {
+  const ChangeOutcome outcome = result.Outcome;
+  const int status = ExitStatusOf(outcome);
+  const MergeResult& first = merges.front();
+  const MergeResult& merge = merges.back();
+  const size_t refusals = RefusalCount(source, first);
+  ImportReport report;
+  Describe(report, source, first, result.Locked ? result.LookedTailBytes : result.Data.TailBytes,
+           request.DryRun && outcome != ChangeOutcome::InUse, request.Deleted);
+  report.Print(out, err);
+  if (refusals > 0)
+    return Refused(err, RefusedGolfers(first), refusals, result.Data.Records.size());
+  if (!result.Locked) {
+    if (outcome == ChangeOutcome::InUse) {
+      err << DataRefusal(result.Data, ChangeWords::Import);
+      return FinishOutput(line, out, err, status);
     }
+    if (outcome == ChangeOutcome::DryRun) {
+      err << "golf-import: dry run: " << Counts(first, request, true) << "; GOLF.DAT would hold "
+          << first.Records.size() << "; nothing was written\n";
+      return FinishOutput(line, out, err, status);
+    }
+    err << "golf-import: " << Counts(first, request, false) << "; GOLF.DAT unchanged, holds "
+        << result.Data.Records.size() << "\n";
+    return status;
   }
-  ReplaceResult result = ReplaceWithImported(locked, merge.Records);
-  ReleaseDataFile(locked);
+  if (result.Data.JournalNotice) err << "golf-import: " << *result.Data.JournalNotice << "\n";
+  if (result.Data.Problem != DataProblem::None) {
+    err << DataRefusal(result.Data, ChangeWords::Import);
+    return status;
+  }
+  if (outcome == ChangeOutcome::Refused) {
+    ImportReport again;
+    for (const Finding& f : merge.Refusals) again.Finding(f, false);
+    again.Print(out, err);
+    return Refused(err, RefusedGolfers(merge), merge.Refusals.size(), result.Data.Records.size());
+  }
   if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (result.What) {
-    err << "golf-import: " << result.What->Message << " " << result.What->Place
-        << (result.Outcome == ReplaceOutcome::NotReplaced ? "; GOLF.DAT has not been changed"
-                                                          : "; the new GOLF.DAT is in place")
-        << "\n";
-    return 2;
+    err << ReplaceFailure(result, ChangeWords::Import);
+    return status;
   }
   // Said once the new file is in place, never before.
   ImportReport changes;
@@ -164,7 +150,7 @@ int WriteUnderLock(const ImportRequest& request, const CommandLine& line,
   changes.Print(out, err);
   err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT now holds "
       << merge.Records.size() << "\n";
-  return FinishOutput(line, out, err, 0);
+  return FinishOutput(line, out, err, status);
 }
 
 }  // namespace
@@ -175,39 +161,30 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
     err << "golf-import: a purge was cut short in this folder (GOLFFILT.JNL and GOLFFILT.DAT are "
            "left), so DELETED.DTA may hold golfers still in GOLF.DAT. Start golf once, which puts "
            "the folder back, then run golf-import again. Nothing was imported.\n";
-    return 1;
+    return ExitStatusOf(ChangeOutcome::Refused);
   }
   std::string text;
-  if (auto problem = ReadInput(request.Path, in, text)) {
+  if (auto problem = ReadToolInput(request.Path, in, LargestInput, text)) {
     err << "golf-import: " << *problem << "\n";
-    return 2;
+    return ExitFileProblem;
   }
-  ImportSource source = ReadSource(request, text);
-
-  DataRead data = LookAtDataFile();
-  if (data.Problem != DataProblem::None) return DataRefused(err, data);
-  MergeResult merge = MergeGolfers(data.Records, source, request.Existing);
-  const size_t refusals = RefusalCount(source, merge);
-  // A dry run the lock would refuse says what the real run says, and no plan of a run that
-  // cannot happen now.
-  const std::optional<DataRead> held =
-      request.DryRun && refusals == 0 ? LockHeldElsewhere() : std::nullopt;
-  ImportReport report;
-  Describe(report, source, merge, data, request.DryRun && !held, request.Deleted);
-  report.Print(out, err);
-  if (refusals > 0) {
-    return Refused(err, RefusedGolfers(merge), refusals, data.Records.size());
+  const ImportSource source = ReadSource(request, text);
+  std::vector<MergeResult> merges;
+  DataChange change;
+  change.DryRun = request.DryRun;
+  change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view) {
+    merges.push_back(ImportRoster(records, source, request.Existing));
+    const MergeResult& merge = merges.back();
+    ChangePlan plan;
+    plan.Refused = !merge.Refusals.empty() || (merges.size() == 1 && !source.Refusals.empty());
+    plan.Records = merge.Records;
+    return plan;
+  };
+  const ChangeResult result = ChangeDataFile(change);
+  if (merges.empty()) {
+    // GOLF.DAT could not be read, so nothing was planned.
+    err << DataRefusal(result.Data, ChangeWords::Import);
+    return ExitStatusOf(result.Outcome);
   }
-  if (held) return FinishOutput(line, out, err, DataRefused(err, *held));
-  if (request.DryRun) {
-    err << "golf-import: dry run: " << Counts(merge, request, true) << "; GOLF.DAT would hold "
-        << merge.Records.size() << "; nothing was written\n";
-    return FinishOutput(line, out, err, 0);
-  }
-  if (merge.Records == data.Records) {
-    err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT unchanged, holds "
-        << data.Records.size() << "\n";
-    return 0;
-  }
-  return WriteUnderLock(request, line, source, data, std::move(merge), out, err);
+  return SayOutcome(request, line, source, merges, result, out, err);
 }

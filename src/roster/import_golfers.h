@@ -25,3 +25,8 @@ struct CommandLine;
 // the program's, for a failure to write standard output.
 int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::istream& in,
                   std::ostream& out, std::ostream& err);
+
+// The roster import and the restore as a job: the golfers of the sheet (or of DELETED.DTA) merged
+// with GOLF.DAT's records as existing says; no file, lock or stream.
+MergeResult ImportRoster(const std::vector<GolferRecord>& records, const ImportSource& source,
+                         ExistingGolfer existing);

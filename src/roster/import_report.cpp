@@ -20,7 +20,7 @@ std::string Record(int number) {
 }  // namespace
 
 void Describe(ImportReport& report, const ImportSource& source, const MergeResult& merge,
-              const DataRead& data, bool dryRun, bool deleted) {
+              size_t tailBytes, bool dryRun, bool deleted) {
   if (dryRun) {
     for (const GolferOutcome& outcome : merge.Outcomes) {
       std::string text = GolferLine(source, outcome);
@@ -64,9 +64,9 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
   for (const Finding& f : merge.Notes) report.Finding(f, true);
   for (const Finding& f : source.Refusals) report.Finding(f, false);
   for (const Finding& f : merge.Refusals) report.Finding(f, false);
-  if (data.TailBytes > 0) {
+  if (tailBytes > 0) {
     report.Finding({DataFileName, 0, "",
-                    "it ends in " + std::to_string(data.TailBytes) +
+                    "it ends in " + std::to_string(tailBytes) +
                         " bytes that are not a whole record; the new file leaves them out"},
                    true);
   }

@@ -79,4 +79,3 @@ void ImportReport::Print(std::ostream& out, std::ostream& err) {
   }
   out.flush();
 }
-
