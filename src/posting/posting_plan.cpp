@@ -76,15 +76,18 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
   plan.Notes = sheet.Notes;
   plan.Refusals = sheet.Refusals;
   plan.Refusals.insert(plan.Refusals.end(), posting.Refusals.begin(), posting.Refusals.end());
-  auto refuse = [&](const std::string& message) { plan.Refusals.push_back({asked.Name, 0, "", message}); };
+  auto refuse = [&](const std::string& message) {
+    plan.Refusals.push_back({asked.Name, 0, "", message});
+  };
   if (plan.Refusals.empty() && posting.Rounds == 0) refuse("holds no scores to post");
   if (auto before = PostedBefore(log.History, asked.SheetDigest); before && !asked.Again) {
     refuse(*before);
   }
   if (log.History.UnreadLines > 0) {
-    plan.LogNotes.push_back({PostingLogName, 0, "",
-                          Counted(log.History.UnreadLines, "line", "lines") +
-                              " that golf-import did not write, or a crash cut short, left unread"});
+    plan.LogNotes.push_back(
+        {PostingLogName, 0, "",
+         Counted(log.History.UnreadLines, "line", "lines") +
+             " that golf-import did not write, or a crash cut short, left unread"});
   }
   PostingLine& pending = plan.Pending;
   pending.What = PostingLine::Kind::Pending;
@@ -94,6 +97,7 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
   pending.Before = currentDigest;
   pending.After = RecordsDigest(posting.Records);
   pending.FileName = asked.Name;
-  for (const PostedGolfer& golfer : posting.Golfers) pending.Golfers.push_back(PostedRounds(golfer));
+  for (const PostedGolfer& golfer : posting.Golfers)
+    pending.Golfers.push_back(PostedRounds(golfer));
   return plan;
 }

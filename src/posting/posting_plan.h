@@ -22,9 +22,9 @@ struct PostingAsked {
 
 struct PostingPlan {
   ScorePosting Posting;
-  std::vector<Finding> Refusals;  // the sheet's and the posting's, then the run's own
-  std::vector<Finding> Notes;     // the sheet's
-  std::vector<Finding> LogNotes;  // the log's, said after the refusals
+  std::vector<Finding> Refusals;      // the sheet's and the posting's, then the run's own
+  std::vector<Finding> Notes;         // the sheet's
+  std::vector<Finding> LogNotes;      // the log's, said after the refusals
   std::vector<std::string> Settling;  // lines settling postings an earlier run left Pending
   PostingLine Pending;                // the line before the rename; Posted and NotPosted follow it
 };

@@ -40,7 +40,8 @@ ChangeOutcome DataOutcome(const DataRead& data) {
 
 void OpenLog(FileTable& files, const ChangeLog& log) {
   OpenAppendFile(files, log.Name, log.FileNumber);
-  RefuseSeveralLinks(files, log.FileNumber, "golf-import", std::string("in golf-import ") + log.Name);
+  RefuseSeveralLinks(files, log.FileNumber, "golf-import",
+                     std::string("in golf-import ") + log.Name);
   // Half a line left by a run cut short must not run into the next one.
   EndPartialLine(files, log.FileNumber);
 }
@@ -213,7 +214,8 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
                                                                        : data.Holder;
   std::string text = "golf-import: " + data.Message;
   if (words == ChangeWords::Import) {
-    if (inUse) text += " Nothing was imported; run golf-import again once " + holder + " has ended.";
+    if (inUse)
+      text += " Nothing was imported; run golf-import again once " + holder + " has ended.";
   } else {
     text += data.Message.ends_with(".") ? "" : ".";
     text += " Nothing was posted";

@@ -67,13 +67,13 @@ enum class ChangeOutcome {
 
 struct ChangeResult {
   ChangeOutcome Outcome = ChangeOutcome::Done;
-  DataRead Data;      // GOLF.DAT as the plan found it (as locked, when locked); Records moved out
-  ChangePlan Plan;    // the last plan made
-  bool Locked = false;            // the lock was asked for; Data is then as read under it
-  size_t LookedTailBytes = 0;     // the partial record GOLF.DAT ended in when looked at
-  bool Replanned = false;         // GOLF.DAT or its log changed between the look and the lock
-  std::optional<Failure> What;    // for the outcomes of a failure
-  std::string LogProblem;         // LogUnreadable: what was wrong with it
+  DataRead Data;        // GOLF.DAT as the plan found it (as locked, when locked); Records moved out
+  ChangePlan Plan;      // the last plan made
+  bool Locked = false;  // the lock was asked for; Data is then as read under it
+  size_t LookedTailBytes = 0;         // the partial record GOLF.DAT ended in when looked at
+  bool Replanned = false;             // GOLF.DAT or its log changed between the look and the lock
+  std::optional<Failure> What;        // for the outcomes of a failure
+  std::string LogProblem;             // LogUnreadable: what was wrong with it
   std::optional<std::string> Notice;  // the new file could not keep the old one's owner or group
 };
 
