@@ -7,6 +7,7 @@
 
 #include "command_line/command_line.h"
 #include "posting/scores_run.h"
+#include "records/program_files.h"
 #include "roster/import_golfers.h"
 #include "roster/import_report.h"
 #include "sheets/golfer_fields.h"
@@ -146,7 +147,7 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
   if (!given.Operands.empty()) {
     request.Path = given.Operands[0];
   } else if (request.Deleted) {
-    request.Path = "DELETED.DTA";
+    request.Path = DeletedFileName;
   } else {
     return "say which file to import (- for standard input)";
   }

@@ -6,10 +6,11 @@
 #include "records/data_file.h"
 #include "records/journal.h"
 #include "records/key_index.h"
+#include "records/program_files.h"
 
 namespace {
 
-const char* const NewName = "GOLFIMP.DAT";
+const char* const NewName = ImportNewFileName;
 
 // GOLF.DAT of at most the records the index holds, and a partial one after them.
 constexpr size_t LargestData = size_t(IndexCapacity + 1) * GolferRecordLength - 1;

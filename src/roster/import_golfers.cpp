@@ -10,6 +10,7 @@
 #include "command_line/command_line.h"
 #include "files/files.h"
 #include "records/data_change.h"
+#include "records/program_files.h"
 #include "records/startup_checks.h"
 #include "roster/deleted_reader.h"
 #include "roster/import_report.h"
@@ -87,7 +88,7 @@ std::string Counts(const MergeResult& merge, const ImportRequest& request, bool 
 // A purge cut before its rename leaves its journal and its new file, and lines in DELETED.DTA
 // for golfers still in GOLF.DAT; golf's next start cuts those lines off again.
 bool PurgeLeftUnfinished() {
-  return FileExists("GOLFFILT.JNL") && FileExists("GOLFFILT.DAT");
+  return FileExists(PurgeJournalFileName) && FileExists(PurgeNewFileName);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "roster/deleted_reader.h"
 #include "records/deleted_line.h"
+#include "roster/deleted_reader.h"
 #include "roster/import_golfers.h"
 #include "sheets/csv_reader.h"
 #include "support/record_builders.h"
@@ -38,10 +38,10 @@ TEST(RosterImport, AGolferAlreadyThereIsDealtWithAsTheModeSays) {
     bool Refused;
     const char* BakerLast;
   };
-  for (const Case& c : {Case{ExistingGolfer::Refuse, true, "Baker"},
-                        Case{ExistingGolfer::Replace, false, "Barker"},
-                        Case{ExistingGolfer::Update, false, "Barker"},
-                        Case{ExistingGolfer::Skip, false, "Baker"}}) {
+  for (const Case& c :
+       {Case{ExistingGolfer::Refuse, true, "Baker"}, Case{ExistingGolfer::Replace, false, "Barker"},
+        Case{ExistingGolfer::Update, false, "Barker"},
+        Case{ExistingGolfer::Skip, false, "Baker"}}) {
     const MergeResult merge = ImportRoster(Club(), source, c.Mode);
     EXPECT_EQ(!merge.Refusals.empty(), c.Refused);
     if (c.Refused) continue;
