@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 // POSTED.LOG in the club's folder: one line for each step of a posting of scores, of a posting
 // taken back, and of a corrected sheet posted in place of another, so that a sheet is not posted
@@ -16,7 +17,6 @@
 // finds alone, from which of the two files GOLF.DAT is. Fields are separated by tabs; the last is
 // a check of the line, so that a line cut short by a crash is never read as one. The file layer
 // ends each line with CR LF.
-constexpr const char* PostingLogName = "POSTED.LOG";
 
 // A round of a sheet as it was posted: the pair, and the date the record took with it (empty when
 // neither the row nor --date gave one).

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "handicap/handicap_of_rounds.h"
-#include "import/post_scores.h"
-#include "import/score_sheet.h"
-#include "import/sheet_digest.h"
-#include "import/take_back.h"
+#include "posting/post_scores.h"
+#include "posting/sheet_digest.h"
+#include "posting/take_back.h"
 #include "records/posting_log.h"
+#include "sheets/score_sheet.h"
 #include "text/text_rules.h"
 
 namespace {

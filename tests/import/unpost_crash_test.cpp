@@ -105,13 +105,12 @@ void ExpectSettled(const JobCase& job) {
   ASSERT_FALSE(list.empty());
   const PostingSummary& first = list.back();
   EXPECT_EQ(first.FileName, "results.csv");
-  EXPECT_EQ(first.Now, job.Made ? PostingSummary::State::Replaced
-                                : PostingSummary::State::TakenBack);
-  EXPECT_EQ(std::count_if(list.begin(), list.end(),
-                          [](const PostingSummary& p) {
-                            return p.Now == PostingSummary::State::Posted;
-                          }),
-            job.Made ? 1 : 0);
+  EXPECT_EQ(first.Now,
+            job.Made ? PostingSummary::State::Replaced : PostingSummary::State::TakenBack);
+  EXPECT_EQ(
+      std::count_if(list.begin(), list.end(),
+                    [](const PostingSummary& p) { return p.Now == PostingSummary::State::Posted; }),
+      job.Made ? 1 : 0);
 }
 
 TEST(UnpostCrash, EveryFileCallLeavesTheFileBeforeOrAfterAndTheLogSettlesIt) {

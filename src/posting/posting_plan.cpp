@@ -1,0 +1,188 @@
+#include "posting/posting_plan.h"
+
+#include <optional>
+
+#include "posting/posting_search.h"
+#include "posting/sheet_digest.h"
+#include "posting/take_back.h"
+#include "text/sha256.h"
+
+namespace {
+
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Amount(int golfers, int rounds) {
+  return Counted(golfers, "golfer", "golfers") + ", " + Counted(rounds, "round", "rounds");
+}
+
+SheetDigests DigestsOf(const ScoreSheet& sheet) {
+  return {SheetDigest(sheet.Rows), Sha256Hex(sheet.Contents)};
+}
+
+// The log as every job reads it first: each pending line left alone settled by the records, and
+// a note of the lines it could not read.
+struct ReadLog {
+  PostingHistory History;
+  std::string Current;  // the records' fingerprint
+};
+
+ReadLog Settle(PostingPlan& plan, const std::vector<GolferRecord>& records, std::string_view text,
+               const PostingAsked& asked) {
+  ReadLog log{ReadPostingLog(text), RecordsDigest(records)};
+  for (const PostingLine& word : SettlePostings(log.History, log.Current, asked.Day, asked.Time)) {
+    plan.Settling.push_back(PostingLineText(word));
+  }
+  if (log.History.UnreadLines > 0) {
+    plan.LogNotes.push_back(
+        {PostingLogName, 0, "",
+         Counted(log.History.UnreadLines, "line", "lines") +
+             " that golf-import did not write, or a crash cut short, left unread"});
+  }
+  PostingLine& pending = plan.Pending;
+  pending.What = PostingLine::Kind::Pending;
+  pending.Day = asked.Day;
+  pending.Time = asked.Time;
+  pending.Before = log.Current;
+  pending.FileName = asked.Name;
+  return log;
+}
+
+void SheetFindings(PostingPlan& plan, const ScoreSheet& sheet) {
+  plan.Notes.insert(plan.Notes.end(), sheet.Notes.begin(), sheet.Notes.end());
+  plan.Refusals.insert(plan.Refusals.end(), sheet.Refusals.begin(), sheet.Refusals.end());
+}
+
+// The standing posting a sheet names, for a take-back; -1 with the refusal.
+int Named(PostingPlan& plan, const ReadLog& log, std::string_view text, const ScoreSheet& sheet) {
+  if (!sheet.Refusals.empty()) return -1;
+  const FoundPosting found =
+      FindPosting(log.History, text, DigestsOf(sheet), SheetGolfers(sheet.Rows));
+  if (found.Index < 0) plan.Refusals.push_back({sheet.Name, 0, "", found.Problem});
+  return found.Index;
+}
+
+void RefuseChanged(PostingPlan& plan, const std::string& name,
+                   const std::vector<ChangedGolfer>& changed) {
+  for (const ChangedGolfer& golfer : changed) {
+    plan.Refusals.push_back({name, 0, "", ChangedText(golfer)});
+  }
+  plan.Refusals.push_back({name, 0, "",
+                           "nothing is taken back while a golfer has changed since: --unpost the "
+                           "later posting first, or mend the golfer by hand in golf"});
+}
+
+void PendingUndoes(PostingLine& pending, PostingLine::Job job, const PostingLine& posting) {
+  pending.Does = job;
+  pending.OfSheet = posting.Sheet;
+  pending.OfAfter = posting.After;
+}
+
+}  // namespace
+
+PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
+                        std::string_view logText, const PostingAsked& asked) {
+  PostingPlan plan;
+  const ReadLog log = Settle(plan, records, logText, asked);
+  SheetFindings(plan, sheet);
+  plan.Posting = PostScores(records, sheet);
+  const ScorePosting& posting = plan.Posting;
+  plan.Refusals.insert(plan.Refusals.end(), posting.Refusals.begin(), posting.Refusals.end());
+  auto refuse = [&](const std::string& message) {
+    plan.Refusals.push_back({asked.Name, 0, "", message});
+  };
+  if (plan.Refusals.empty() && posting.Rounds == 0) refuse("holds no scores to post");
+  const SheetDigests digests = DigestsOf(sheet);
+  if (!asked.Again) {
+    if (auto before = PostedBefore(log.History, digests)) {
+      refuse(*before);
+    } else if (plan.Refusals.empty()) {
+      if (auto copy = CorrectedCopyOf(log.History, logText, SheetGolfers(sheet.Rows))) {
+        const PostingLine& old = log.History.Postings[size_t(copy->Index)].Entry;
+        refuse("looks like a corrected copy of the sheet posted as " + PostingNamed(old) + " (" +
+               Counted(copy->RowsDiffering, "row differs", "rows differ") + "): --instead-of " +
+               old.FileName + " posts it in that one's place, --again as a competition of its own");
+      }
+    }
+  }
+  const std::string amount = Amount(int(posting.Golfers.size()), posting.Rounds);
+  plan.WouldBeDone = amount + " would be posted";
+  plan.Done = amount + " posted from " + asked.Name;
+  plan.Pending.Sheet = digests.Rows;
+  plan.Pending.Golfers = LoggedGolfers(posting, sheet);
+  plan.Pending.After = RecordsDigest(posting.Records);
+  plan.Records = posting.Records;
+  return plan;
+}
+
+PostingPlan PlanTakeBack(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
+                         std::string_view logText, const PostingAsked& asked) {
+  PostingPlan plan;
+  plan.Records = records;
+  const ReadLog log = Settle(plan, records, logText, asked);
+  SheetFindings(plan, sheet);
+  const int index = Named(plan, log, logText, sheet);
+  if (index < 0) return plan;
+  const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  TakeBackPlan back =
+      TakeBack(records, posting.Golfers, StandingAfter(log.History, logText, index));
+  if (!back.Changed.empty()) {
+    RefuseChanged(plan, asked.Name, back.Changed);
+    return plan;
+  }
+  plan.Records = std::move(back.Records);
+  plan.Lines = std::move(back.Lines);
+  PendingUndoes(plan.Pending, PostingLine::Job::TakeBack, posting);
+  plan.Pending.Sheet = posting.Sheet;
+  plan.Pending.After = RecordsDigest(plan.Records);
+  const std::string what = "the posting " + PostingNamed(posting) + " (" +
+                           Amount(posting.GolferCount, back.Rounds) + ")";
+  plan.WouldBeDone = what + " would be taken back";
+  plan.Done = what + " is taken back";
+  return plan;
+}
+
+PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
+                            const ScoreSheet& old, std::string_view logText,
+                            const PostingAsked& asked) {
+  PostingPlan plan;
+  plan.Records = records;
+  const ReadLog log = Settle(plan, records, logText, asked);
+  SheetFindings(plan, sheet);
+  SheetFindings(plan, old);
+  if (!plan.Refusals.empty()) return plan;
+  const int index = Named(plan, log, logText, old);
+  if (index < 0) return plan;
+  const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  const std::string digest = SheetDigest(sheet.Rows);
+  if (posting.Sheet == digest) {
+    plan.Refusals.push_back({asked.Name, 0, "",
+                             "says what " + old.Name + " says, as posted on " + posting.Day +
+                                 "; there is nothing to correct"});
+    return plan;
+  }
+  ReplacementPlan replacement =
+      ReplacePosting(records, posting.Golfers, sheet, StandingAfter(log.History, logText, index));
+  if (!replacement.Back.Changed.empty()) {
+    RefuseChanged(plan, asked.Name, replacement.Back.Changed);
+    return plan;
+  }
+  plan.Posting = std::move(replacement.Posting);
+  plan.Refusals = plan.Posting.Refusals;
+  if (plan.Refusals.empty() && plan.Posting.Rounds == 0) {
+    plan.Refusals.push_back({asked.Name, 0, "", "holds no scores to post"});
+  }
+  plan.Records = plan.Posting.Records;
+  plan.Lines = std::move(replacement.Lines);
+  PendingUndoes(plan.Pending, PostingLine::Job::Replace, posting);
+  plan.Pending.Sheet = digest;
+  plan.Pending.Golfers = std::move(replacement.Golfers);
+  plan.Pending.After = RecordsDigest(plan.Records);
+  const std::string what = Amount(int(plan.Posting.Golfers.size()), plan.Posting.Rounds) +
+                           " from " + asked.Name + " in place of the posting " +
+                           PostingNamed(posting);
+  plan.WouldBeDone = what + " would be posted";
+  plan.Done = what + " posted";
+  return plan;
+}

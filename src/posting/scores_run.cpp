@@ -1,0 +1,208 @@
+// The run of golf-import --scores and --unpost: the sheets read, the posting log settled and
+// checked, the rounds added or taken back (or both), the new GOLF.DAT put in place with the log
+// entry on each side of its rename; and --postings.
+
+#include "posting/scores_run.h"
+
+#include <climits>
+#include <ctime>
+#include <optional>
+
+#include "command_line/command_line.h"
+#include "files/whole_file.h"
+#include "posting/post_scores.h"
+#include "posting/posting_plan.h"
+#include "records/data_change.h"
+#include "records/posting_history.h"
+#include "records/posting_log.h"
+#include "records/program_files.h"
+#include "sheets/findings_report.h"
+
+namespace {
+
+using Job = ScoresRequest::Job;
+
+// A club's sheet, and a log of many years of postings, are far smaller.
+constexpr InputBound LargestSheet{64u << 20, " for a results sheet", " for a results sheet"};
+constexpr ChangeLog Log{PostingLogName, PostingLogFileNumber, 64u << 20,
+                        "is too large to be a posting log"};
+
+ChangeWords WordsOf(Job job) {
+  return job == Job::TakeBack  ? ChangeWords::TakeBack
+         : job == Job::Replace ? ChangeWords::Replacement
+                               : ChangeWords::Posting;
+}
+
+std::string Shown(const std::string& path) {
+  return path == "-" ? "(standard input)" : path;
+}
+
+PostingAsked Asked(const ScoresRequest& request) {
+  PostingAsked asked;
+  asked.Name = Shown(request.Path);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char day[16];
+  char time[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+  std::strftime(time, sizeof time, "%H:%M:%S", &local);
+  asked.Day = day;
+  asked.Time = time;
+  asked.Again = request.Again;
+  return asked;
+}
+
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+int Refused(std::ostream& err, size_t refusals, size_t held) {
+  err << "golf-import: " << Counted(int(refusals), "refusal", "refusals")
+      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  return ExitStatusOf(ChangeOutcome::Refused);
+}
+
+// The plan's findings; with them, one line a golfer when lines is set.
+ImportReport Report(const PostingPlan& plan, const std::string& name, bool lines, bool dryRun) {
+  ImportReport report;
+  for (const Finding& f : plan.Notes) report.Finding(f, true);
+  for (const Finding& f : plan.Refusals) report.Finding(f, false);
+  for (const Finding& f : plan.LogNotes) report.Finding(f, true);
+  if (!lines) return report;
+  if (plan.Pending.Does != PostingLine::Job::Post) {
+    // Said after the sheet's own findings, before those of the file as a whole.
+    for (const std::string& text : plan.Lines) report.Entries.push_back({LONG_MAX - 1, true, text});
+    return report;
+  }
+  for (const PostedGolfer& golfer : plan.Posting.Golfers) {
+    report.Entries.push_back(
+        {golfer.Line, true,
+         name + ":" + std::to_string(golfer.Line) + ": " + PostingLineFor(golfer, dryRun)});
+  }
+  return report;
+}
+
+// What the run says once the change is made, or why it was not.
+int SayOutcome(const ScoresRequest& request, const CommandLine& line, const PostingPlan& plan,
+               const ChangeResult& result, std::ostream& out, std::ostream& err) {
+  const ChangeOutcome outcome = result.Outcome;
+  const int status = ExitStatusOf(outcome);
+  const ChangeWords words = WordsOf(request.Does);
+  const std::string name = Shown(request.Path);
+  if (result.Data.JournalNotice) err << "golf-import: " << *result.Data.JournalNotice << "\n";
+  if (result.Data.Problem != DataProblem::None) {
+    err << DataRefusal(result.Data, words);
+    return status;
+  }
+  if (outcome == ChangeOutcome::LogUnreadable) {
+    err << "golf-import: " << result.LogProblem << "; " << NothingDone(words) << "\n";
+    return status;
+  }
+  if (outcome == ChangeOutcome::NotSettled) {
+    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; "
+        << NothingDone(words) << "\n";
+    return status;
+  }
+  if (outcome == ChangeOutcome::Refused) {
+    Report(plan, name, false, false).Print(out, err);
+    return Refused(err, plan.Refusals.size(), result.Data.Records.size());
+  }
+  if (outcome == ChangeOutcome::DryRun) {
+    Report(plan, name, true, true).Print(out, err);
+    err << "golf-import: dry run: " << plan.WouldBeDone << "; nothing was written\n";
+    return FinishOutput(line, out, err, status);
+  }
+  if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {
+    Report(plan, name, false, false).Print(out, err);
+    err << ReplaceFailure(result, words);
+    return status;
+  }
+  Report(plan, name, true, false).Print(out, err);
+  if (outcome == ChangeOutcome::NotLoggedAfter) {
+    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << plan.Done
+        << ", and the new GOLF.DAT is in place; the next run of golf-import --scores settles "
+           "the entry in "
+        << PostingLogName << "\n";
+    return status;
+  }
+  err << "golf-import: " << plan.Done << " and logged in " << PostingLogName << "; GOLF.DAT holds "
+      << plan.Records.size() << "\n";
+  return FinishOutput(line, out, err, status);
+}
+
+// --postings: the log read as it is, nothing locked or settled.
+int ListRun(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  WholeFile log = ReadWholeFile(PostingLogName, {Log.Largest, true, false});
+  if (log.Problem == ReadProblem::Missing) {
+    err << "golf-import: no postings: there is no " << PostingLogName << " here\n";
+    return FinishOutput(line, out, err, ExitDone);
+  }
+  if (log.Problem != ReadProblem::None) {
+    err << "golf-import: "
+        << (log.Problem == ReadProblem::TooLarge ? std::string(PostingLogName) + " " + Log.TooLarge
+                                                 : ReadProblemText(PostingLogName, log))
+        << "\n";
+    return ExitFileProblem;
+  }
+  static constexpr const char* States[] = {"posted", "taken back", "replaced", "not posted",
+                                           "cut short, not settled"};
+  ImportReport report;
+  for (const PostingSummary& p : ListPostings(log.Bytes)) {
+    report.Entries.push_back(
+        {1, true,
+         p.Day + " " + p.Time + "  " + p.FileName + "  " + Counted(p.Golfers, "golfer", "golfers") +
+             ", " + Counted(p.Rounds, "round", "rounds") + "  " + States[int(p.Now)]});
+  }
+  report.Print(out, err);
+  return FinishOutput(line, out, err, ExitDone);
+}
+
+}  // namespace
+
+int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::istream& in,
+                  std::ostream& out, std::ostream& err) {
+  if (request.Does == Job::List) return ListRun(line, out, err);
+  const std::string nothing = NothingDone(WordsOf(request.Does));
+  std::string text;
+  std::string oldText;
+  for (auto [path, into] : {std::pair{&request.Path, &text}, {&request.InsteadOf, &oldText}}) {
+    if (path->empty()) continue;
+    if (auto problem = ReadToolInput(*path, in, LargestSheet, *into)) {
+      err << "golf-import: " << *problem << "; " << nothing << "\n";
+      return ExitFileProblem;
+    }
+  }
+  // A sheet that names a posting to take back is found by its golfers and scores without the
+  // --rating it was posted with.
+  ScoreSheetRules naming = request.Rules;
+  if (!naming.Rating) naming.Rating = 0;
+  const ScoreSheet sheet = ReadScoreSheet(text, Shown(request.Path),
+                                          request.Does == Job::TakeBack ? naming : request.Rules);
+  const ScoreSheet old = request.Does == Job::Replace
+                             ? ReadScoreSheet(oldText, Shown(request.InsteadOf), naming)
+                             : ScoreSheet{};
+  const PostingAsked asked = Asked(request);
+  PostingPlan last;
+  DataChange change;
+  change.DryRun = request.DryRun;
+  change.Log = Log;
+  change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view log) {
+    last = request.Does == Job::TakeBack  ? PlanTakeBack(records, sheet, log, asked)
+           : request.Does == Job::Replace ? PlanReplacement(records, sheet, old, log, asked)
+                                          : PlanPosting(records, sheet, log, asked);
+    ChangePlan plan;
+    plan.Refused = !last.Refusals.empty();
+    plan.Records = last.Records;
+    plan.Settling = last.Settling;
+    PostingLine word = last.Pending;
+    plan.BeforeRename = PostingLineText(word);
+    word.Golfers.clear();
+    word.What = PostingLine::Kind::NotPosted;
+    plan.IfNotReplaced = PostingLineText(word);
+    word.What = PostingLine::Kind::Posted;
+    plan.AfterRename = PostingLineText(word);
+    return plan;
+  };
+  return SayOutcome(request, line, last, ChangeDataFile(change), out, err);
+}
