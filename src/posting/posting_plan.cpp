@@ -174,6 +174,12 @@ PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const Scor
     plan.Refusals.push_back({asked.Name, 0, "", "holds no scores to post"});
   }
   plan.Records = plan.Posting.Records;
+  // Rows that differ only where the record keeps nothing (the date of a golfer's earlier row).
+  if (plan.Refusals.empty() && plan.Records == records) {
+    plan.Refusals.push_back({asked.Name, 0, "",
+                             "leaves GOLF.DAT as the posting of " + old.Name +
+                                 " left it; there is nothing to correct"});
+  }
   plan.Lines = std::move(replacement.Lines);
   PendingUndoes(plan.Pending, PostingLine::Job::Replace, posting);
   plan.Pending.Sheet = digest;

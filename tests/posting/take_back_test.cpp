@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "posting/post_scores.h"
+#include "posting/posting_plan.h"
 #include "posting/sheet_digest.h"
 #include "sheets/score_sheet.h"
 #include "support/record_builders.h"
@@ -277,6 +278,36 @@ TEST(SheetDigest, ACorrectedCopyIsTheSameCompetitionAndNextWeekIsNot) {
                                  .Rows),
                 undated.Golfers),
             -1);
+}
+
+// The jobs as the run plans them over the log's text: a posting's line names its posting for the
+// take-back, and a corrected sheet that would leave GOLF.DAT as it is has nothing to correct.
+TEST(TakeBack, ThePlansFindTheirPostingInTheLogsText) {
+  const PostingAsked asked{"results.csv", "2027-03-13", "18:00:00", false};
+  const ScoreSheet sheet = Sheet(Results);
+  const PostingPlan posting = PlanPosting(Club(), sheet, "", asked);
+  ASSERT_TRUE(posting.Refusals.empty());
+  PostingLine word = posting.Pending;
+  word.What = PostingLine::Kind::Posted;
+  const std::string log =
+      PostingLineText(posting.Pending) + "\r\n" + PostingLineText(word) + "\r\n";
+
+  const PostingPlan back = PlanTakeBack(posting.Records, sheet, log, asked);
+  ASSERT_TRUE(back.Refusals.empty());
+  EXPECT_EQ(Bytes(back.Records), Bytes(Club()));
+  EXPECT_EQ(back.Pending.Does, PostingLine::Job::TakeBack);
+  EXPECT_EQ(back.Pending.OfAfter, posting.Pending.After);
+  EXPECT_EQ(back.Pending.After, RecordsDigest(Club()));
+  EXPECT_TRUE(back.Settling.empty());
+
+  // Tom Anderson's first row on another day: the record keeps only the date of his last.
+  std::string moved = Results;
+  moved.replace(moved.find("80,71,03-13-27"), 14, "80,71,03-12-27");
+  const PostingPlan same = PlanReplacement(posting.Records, Sheet(moved), sheet, log, asked);
+  ASSERT_EQ(same.Refusals.size(), 1u);
+  EXPECT_EQ(same.Refusals[0].Message,
+            "leaves GOLF.DAT as the posting of results.csv left it; there is nothing to correct");
+  EXPECT_EQ(Bytes(same.Records), Bytes(posting.Records));
 }
 
 }  // namespace
