@@ -26,6 +26,9 @@ std::map<std::string, HandicapChange> LastHandicapChanges(std::string_view logTe
     if (!IsPosting(*it) || !Stands(*it) || !it->Entry.KeepsRecords) continue;
     const PostingLine line = ReadLoggedLine(logText, *it);
     for (const LoggedGolfer& golfer : line.Golfers) {
+      // A replacement's golfer that only lost the round of the sheet it replaced: posted to by
+      // neither, as far as the board can say.
+      if (golfer.Added.empty()) continue;
       changes.try_emplace(KeyOf(golfer.Now),
                           HandicapChange{line.Day, golfer.Was.Handicap, golfer.Now.Handicap});
     }

@@ -168,6 +168,9 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   b.OfSheet = SheetA;
   b.OfAfter = d1;
   b.Golfers.front().Now.Handicap = 30;
+  // A golfer of the first sheet the corrected one leaves out: only the round taken back.
+  const GolferRecord zed = MakeGolfer("ZED", "", "Zed", "", {}, 0);
+  b.Golfers.push_back({zed, zed, {}});
   b.Time = "19:00:00";
   using K = PostingLine::Kind;
   const std::string log =
@@ -195,6 +198,7 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   EXPECT_EQ(changes.at("EVANS ANNE").Day, "2027-03-13");
   EXPECT_EQ(changes.at("EVANS ANNE").Before, 33);
   EXPECT_EQ(changes.at("EVANS ANNE").After, 30);
+  EXPECT_EQ(changes.count("ZED"), 0u);
 }
 
 // A take-back's pending line alone, as a crash leaves it, settled from what GOLF.DAT is: the file
