@@ -80,9 +80,14 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
+// Written out rather than find_first_not_of, which searches the set once a character: a log of
+// many postings holds megabytes of records in hexadecimal.
 bool IsHex(std::string_view hex, size_t digits) {
-  return hex.size() == digits &&
-         hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  if (hex.size() != digits) return false;
+  for (char c : hex) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
 // "name=value".
@@ -112,12 +117,15 @@ std::string RecordHex(const GolferRecord& record) {
   return hex;
 }
 
+int HexDigit(char c) {
+  return c <= '9' ? c - '0' : c - 'a' + 10;
+}
+
 std::optional<GolferRecord> RecordOfHex(std::string_view hex) {
   if (!IsHex(hex, 2 * GolferRecordLength)) return std::nullopt;
-  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
   RecordBytes bytes;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+    bytes[i] = static_cast<uint8_t>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
   }
   return DecodeRecord(bytes);
 }
@@ -187,31 +195,47 @@ void AppendGolfer(std::string& body, const LoggedGolfer& golfer) {
   body += "\tnow=" + RecordHex(golfer.Now);
 }
 
-// The four fields of one golfer, from fields[k].
-std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fields, size_t k) {
+// The key of a record in hexadecimal (its first field), without decoding the rest.
+std::string KeyOfHex(std::string_view hex) {
+  std::string key(KeyNameWidth, ' ');
+  for (size_t i = 0; i < key.size(); ++i) {
+    key[i] = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+  }
+  return TrimTrailingBlanks(key);
+}
+
+// "33 32".
+bool IsHandicapPair(std::string_view text) {
+  const size_t blank = text.find(' ');
+  return blank != std::string_view::npos && WholeNumber(text.substr(0, blank)) &&
+         WholeNumber(text.substr(blank + 1));
+}
+
+// The four fields of one golfer, from fields[k]; the records decoded only when kept. A line is
+// read the same either way: what is checked needs only the keys.
+std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fields, size_t k,
+                                       bool keep, int& rounds) {
   auto text = Named(fields[k], "golfer");
   auto handicap = Named(fields[k + 1], "handicap");
   auto was = Named(fields[k + 2], "was");
   auto now = Named(fields[k + 3], "now");
-  if (!text || !handicap || !was || !now) return std::nullopt;
-  LoggedGolfer golfer;
-  auto before = RecordOfHex(*was);
-  auto after = RecordOfHex(*now);
+  if (!text || !handicap || !was || !now || !IsHandicapPair(*handicap) ||
+      !IsHex(*was, 2 * GolferRecordLength) || !IsHex(*now, 2 * GolferRecordLength)) {
+    return std::nullopt;
+  }
   auto named = Unescaped(*text);
-  if (!before || !after || !named) return std::nullopt;
-  golfer.Was = *before;
-  golfer.Now = *after;
-  const std::string key = Cp437ToUtf8(KeyOf(golfer.Now));
-  if (KeyOf(golfer.Was) != KeyOf(golfer.Now) || named->compare(0, key.size(), key) != 0) {
-    return std::nullopt;
-  }
-  auto rounds = ReadRounds(std::string_view(*named).substr(key.size()));
-  if (!rounds) return std::nullopt;
-  golfer.Added = *rounds;
-  if (*handicap !=
-      std::to_string(golfer.Was.Handicap) + " " + std::to_string(golfer.Now.Handicap)) {
-    return std::nullopt;
-  }
+  const std::string key = KeyOfHex(*now);
+  if (!named || KeyOfHex(*was) != key) return std::nullopt;
+  const std::string utf8 = Cp437ToUtf8(key);
+  if (named->compare(0, utf8.size(), utf8) != 0) return std::nullopt;
+  auto added = ReadRounds(std::string_view(*named).substr(utf8.size()));
+  if (!added) return std::nullopt;
+  rounds = int(added->size());
+  LoggedGolfer golfer;
+  if (!keep) return golfer;
+  golfer.Was = *RecordOfHex(*was);
+  golfer.Now = *RecordOfHex(*now);
+  golfer.Added = std::move(*added);
   return golfer;
 }
 
@@ -298,10 +322,11 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
     ++k;
     if ((fields.size() - k) % 4 != 0) return std::nullopt;
     for (; k < fields.size(); k += 4) {
-      auto golfer = ReadGolfer(fields, k);
+      int rounds = 0;
+      auto golfer = ReadGolfer(fields, k, golfers, rounds);
       if (!golfer) return std::nullopt;
       ++line.GolferCount;
-      line.RoundCount += int(golfer->Added.size());
+      line.RoundCount += rounds;
       if (golfers) line.Golfers.push_back(std::move(*golfer));
     }
     return line;
