@@ -4,18 +4,15 @@
 // settles the job on the next run exactly as it settles a posting.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "import_run.h"
+#include "import_in_child.h"
 #include "records/posting_history.h"
 #include "records/posting_log.h"
-#include "support/file_faults.h"
 #include "support/record_builders.h"
 
 namespace {
@@ -77,23 +74,6 @@ std::vector<uint8_t> Made(const JobCase& job, const Folder& folder) {
   return job.Made ? folder.*job.Made : DataFileBytes(Club);
 }
 
-int RunInChild(const std::vector<std::string>& args, long crashAt, PowerLoss mode) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    ResetFileHooks();
-    FileHooks.PowerLossMode = mode;
-    if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
-    _exit(Import(args).Status);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-bool EndedBy(int status, int code) {
-  return WIFEXITED(status) && WEXITSTATUS(status) == code;
-}
-
 // Nothing left to settle, and the first posting no longer stands.
 void ExpectSettled(const JobCase& job) {
   const std::string log = Text(FileBytes("POSTED.LOG"));
@@ -126,7 +106,7 @@ TEST(UnpostCrash, EveryFileCallLeavesTheFileBeforeOrAfterAndTheLogSettlesIt) {
         SCOPED_TRACE(std::string(job.What) + ", mode " + std::to_string(int(mode)) +
                      ", ended at file call " + std::to_string(n));
         Restore(folder);
-        const int status = RunInChild(job.Args, n, mode);
+        const int status = ImportInChild(job.Args, n, mode);
         const bool finished = EndedBy(status, 0);
         ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
         const std::vector<uint8_t> data = FileBytes("GOLF.DAT");
@@ -135,9 +115,9 @@ TEST(UnpostCrash, EveryFileCallLeavesTheFileBeforeOrAfterAndTheLogSettlesIt) {
         sawBefore |= !done;
         sawAfter |= done;
         // Again: refused when it went in, done when it did not; then done once, and settled.
-        ASSERT_TRUE(EndedBy(RunInChild(job.Args, 0, PowerLoss::Off), done ? 1 : 0));
+        ASSERT_TRUE(EndedBy(ImportInChild(job.Args, 0, PowerLoss::Off), done ? 1 : 0));
         EXPECT_EQ(FileBytes("GOLF.DAT"), made);
-        ASSERT_TRUE(EndedBy(RunInChild(job.Args, 0, PowerLoss::Off), 1));
+        ASSERT_TRUE(EndedBy(ImportInChild(job.Args, 0, PowerLoss::Off), 1));
         EXPECT_EQ(FileBytes("GOLF.DAT"), made);
         ExpectSettled(job);
         EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));

@@ -18,24 +18,8 @@
 
 namespace {
 
-std::vector<Round> Twenty() {
-  std::vector<Round> rounds;
-  for (int k = 0; k < 20; ++k) rounds.push_back({int16_t(80 + k % 7), int16_t(70 + k % 3)});
-  return rounds;
-}
-
-// Golfers at 20 rounds (their oldest is pushed out by a posting), one with a few, one never on
-// a sheet.
 std::vector<GolferRecord> Club() {
-  GolferRecord anderson = MakeGolfer("ANDERSON TOM", "10-04-26", "Anderson", "Tom", Twenty(), 11);
-  anderson.TotalScores = 31;
-  GolferRecord baker = MakeGolfer("BAKER LINDA", "03-18-26", "Baker", "Linda", Twenty(), 12);
-  baker.Reserved[3] = 0x33;
-  GolferRecord evans =
-      MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
-                 {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}}, 27);
-  GolferRecord zed = MakeGolfer("ZED ZOE", "", "Zed", "Zoe", {}, 0);
-  return {anderson, baker, evans, zed};
+  return PostingClub();
 }
 
 const std::string Results =
@@ -89,10 +73,13 @@ TEST(Unpost, APostingOfGolfersAtTwentyRoundsIsTakenBackByteForByte) {
   EXPECT_EQ(FileBytes("GOLF.DAT"), club.After);
   EXPECT_EQ(Log(), log);
 
-  // Saved again by a spreadsheet, re-sorted, the sheet still names its posting.
+  // Saved again by a spreadsheet, re-sorted, it is the sheet posted, and names its posting.
   WriteText("saved.csv",
             "Date;Name;Score;Course Rating\r\n03-13-27;\"Baker, Linda\";95;72\r\n"
             "03-13-27;Anne Evans;102;71\r\n03-13-27;Tom Anderson;80;71\r\n");
+  ImportRun twice = Import({"--scores", "saved.csv"});
+  EXPECT_EQ(twice.Status, 1);
+  EXPECT_TRUE(Says(twice, "golf-import: saved.csv: posted before, on ")) << twice.Err;
   ImportRun run = Import({"--unpost", "saved.csv"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_TRUE(Says(run,

@@ -17,23 +17,8 @@
 
 namespace {
 
-std::vector<Round> Twenty() {
-  std::vector<Round> rounds;
-  for (int k = 0; k < 20; ++k) rounds.push_back({int16_t(80 + k % 7), int16_t(70 + k % 3)});
-  return rounds;
-}
-
-// Two golfers at 20 rounds (one with a count past them), one with a few, one not on the sheets.
 std::vector<GolferRecord> Club() {
-  GolferRecord anderson = MakeGolfer("ANDERSON TOM", "10-04-26", "Anderson", "Tom", Twenty(), 11);
-  anderson.TotalScores = 31;
-  anderson.Reserved[9] = 0x99;
-  GolferRecord baker = MakeGolfer("BAKER LINDA", "03-18-26", "Baker", "Linda", Twenty(), 12);
-  GolferRecord evans =
-      MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
-                 {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}}, 27);
-  GolferRecord zed = MakeGolfer("ZED ZOE", "", "Zed", "Zoe", {}, 0);
-  return {anderson, baker, evans, zed};
+  return PostingClub();
 }
 
 ScoreSheet Sheet(const std::string& text, ScoreSheetRules rules = {}) {
