@@ -7,11 +7,11 @@
 #include "posting/take_back.h"
 #include "text/sha256.h"
 
-namespace {
-
 std::string Counted(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+namespace {
 
 std::string Amount(int golfers, int rounds) {
   return Counted(golfers, "golfer", "golfers") + ", " + Counted(rounds, "round", "rounds");

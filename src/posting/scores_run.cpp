@@ -53,10 +53,6 @@ PostingAsked Asked(const ScoresRequest& request) {
   return asked;
 }
 
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 int Refused(std::ostream& err, size_t refusals, size_t held) {
   err << "golf-import: " << Counted(int(refusals), "refusal", "refusals")
       << "; nothing was written (GOLF.DAT holds " << held << ")\n";
