@@ -82,11 +82,15 @@ std::optional<std::string> PostedBefore(const PostingHistory& history, const She
 
 FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
                          const SheetDigests& digest, const std::vector<SheetGolfer>& golfers) {
+  // The newest that stands; else the newest of those rows, to say what came of it.
   int found = -1;
-  for (size_t i = history.Postings.size(); found < 0 && i-- > 0;) {
-    const LoggedPosting& p = history.Postings[i];
-    if (IsPosting(p) && Names(p.Entry, digest) && p.Said != LoggedPosting::Outcome::NotPosted) {
-      found = int(i);
+  for (bool standing : {true, false}) {
+    for (size_t i = history.Postings.size(); found < 0 && i-- > 0;) {
+      const LoggedPosting& p = history.Postings[i];
+      if (IsPosting(p) && Names(p.Entry, digest) && p.Said != LoggedPosting::Outcome::NotPosted &&
+          (!standing || Stands(p))) {
+        found = int(i);
+      }
     }
   }
   for (size_t i = history.Postings.size(); found < 0 && i-- > 0;) {

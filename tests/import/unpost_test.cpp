@@ -301,6 +301,20 @@ TEST(Unpost, APostingOfTheOldLogFormCannotBeTakenBack) {
   EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), after);
 }
 
+// Posted twice on purpose (--again), taken back twice: the newest first, then the other.
+TEST(Unpost, ASheetPostedTwiceIsTakenBackOnePostingAtATime) {
+  TempFolder folder;
+  const PostedClub club = PostResults();
+  ASSERT_EQ(Import({"--scores", "results.csv", "--again"}).Status, 0);
+  ASSERT_EQ(Import({"--unpost", "results.csv"}).Status, 0);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), club.After);
+  ASSERT_EQ(Import({"--unpost", "results.csv"}).Status, 0);
+  EXPECT_EQ(FileBytes("GOLF.DAT"), club.Before);
+  ImportRun third = Import({"--unpost", "results.csv"});
+  EXPECT_EQ(third.Status, 1);
+  EXPECT_TRUE(Says(third, " was taken back on ")) << third.Err;
+}
+
 TEST(Unpost, ASheetNeverPostedSaysWhereToLook) {
   TempFolder folder;
   PostResults();
