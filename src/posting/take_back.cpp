@@ -56,6 +56,7 @@ std::string Differences(const GolferRecord& left, const GolferRecord& now) {
   if (left.LastName != now.LastName || left.FirstName != now.FirstName) parts.push_back("name");
   if (left.Mark != now.Mark) parts.push_back("mark for deletion");
   if (left.Reserved != now.Reserved) parts.push_back("unused bytes");
+  if (left.KeyName != now.KeyName) parts.push_back("key name");
   return "its " + Listed(parts);
 }
 
@@ -70,8 +71,8 @@ std::string Counts(const GolferRecord& from, const GolferRecord& to, bool sameCo
   out += "handicap " + std::to_string(from.Handicap) + " → " + std::to_string(to.Handicap);
   if (from.Date != to.Date) {
     auto shown = [](const std::string& date) {
-      const std::string text = Cp437ToUtf8(TrimTrailingBlanks(date));
-      return text.find_first_not_of(std::string(1, '\0')) == std::string::npos ? "(none)" : text;
+      const bool none = date.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
+      return none ? std::string("(none)") : Cp437ToUtf8(TrimTrailingBlanks(date));
     };
     out += "; date " + shown(from.Date) + " → " + shown(to.Date);
   }
@@ -183,7 +184,8 @@ ReplacementPlan ReplacePosting(std::vector<GolferRecord> records,
   }
   // OLD's golfers the new sheet leaves out: only taken back.
   for (const LoggedGolfer& golfer : old) {
-    if (oldByKey.count(KeyOf(golfer.Now)) == 0) continue;
+    // A replacement's own golfer of that kind changed nothing, and has nothing to say.
+    if (oldByKey.count(KeyOf(golfer.Now)) == 0 || golfer.Was == golfer.Now) continue;
     plan.Lines.push_back(Cp437ToUtf8(KeyOf(golfer.Now)) + ": " + RoundsReplaced(golfer.Added, {}) +
                          "; " + Counts(golfer.Now, golfer.Was, false));
     plan.Golfers.push_back({golfer.Was, golfer.Was, {}});
