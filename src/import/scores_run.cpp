@@ -15,7 +15,6 @@
 #include "import/run_import.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
-#include "text/fingerprint.h"
 #include "text/sha256.h"
 
 namespace {
@@ -35,14 +34,14 @@ std::optional<std::string> ReadSheet(const std::string& path, std::istream& in, 
   return ReadProblemText(name, input);
 }
 
-std::string RecordsDigest(const std::vector<GolferRecord>& records) {
+DataFingerprint RecordsDigest(const std::vector<GolferRecord>& records) {
   std::string bytes;
   bytes.reserve(records.size() * GolferRecordLength);
   for (const GolferRecord& record : records) {
     const RecordBytes one = EncodeRecord(record);
     bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
   }
-  return FingerprintHex(bytes);
+  return FingerprintOfData(bytes);
 }
 
 struct Now {
@@ -82,15 +81,15 @@ struct SettledLog {
   std::vector<std::string> NewLines;  // the settling lines to append
 };
 
-SettledLog SettleLog(std::string_view text, const std::string& currentDigest, const Now& now) {
+SettledLog SettleLog(std::string_view text, const DataFingerprint& currentDigest, const Now& now) {
   SettledLog log{ReadPostingLog(text), {}};
   for (LoggedPosting& posting : log.History.Postings) {
     if (posting.Said != LoggedPosting::Outcome::Unsettled) continue;
     PostingLine word = posting.Entry;
-    if (currentDigest == posting.Entry.After) {
+    if (NamesData(posting.Entry.After, currentDigest)) {
       posting.Said = LoggedPosting::Outcome::Posted;
       word.What = PostingLine::Kind::Posted;
-    } else if (currentDigest == posting.Entry.Before) {
+    } else if (NamesData(posting.Entry.Before, currentDigest)) {
       posting.Said = LoggedPosting::Outcome::NotPosted;
       word.What = PostingLine::Kind::NotPosted;
     } else {
@@ -185,7 +184,7 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
     return ExitUsage;
   }
   const Now now = LocalNow();
-  const std::string currentDigest = RecordsDigest(data.Records);
+  const DataFingerprint currentDigest = RecordsDigest(data.Records);
   const SettledLog log = SettleLog(logFile.Bytes, currentDigest, now);
   if (!request.DryRun && !log.NewLines.empty()) {
     // A posting cut short by a crash is settled before anything else changes GOLF.DAT.
@@ -243,8 +242,8 @@ int PostScoresRun(const ScoresRequest& request, std::istream& in, std::ostream& 
   pending.Day = now.Day;
   pending.Time = now.Time;
   pending.Sheet = sheetDigest;
-  pending.Before = currentDigest;
-  pending.After = RecordsDigest(posting.Records);
+  pending.Before = currentDigest.Hex;
+  pending.After = RecordsDigest(posting.Records).Hex;
   pending.FileName = name;
   for (const PostedGolfer& golfer : posting.Golfers)
     pending.Golfers.push_back(PostedRounds(golfer));
