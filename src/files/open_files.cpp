@@ -48,7 +48,8 @@ int64_t ChangeTime(const struct stat& info) {
 
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
   auto it = files.Open.find(fileNumber);
-  if (it == files.Open.end()) Fail("Bad file number", Place(operation, std::to_string(fileNumber)));
+  if (it == files.Open.end())
+    Fail("Bad file number", Place(operation, "file " + std::to_string(fileNumber)));
   return it->second;
 }
 
@@ -127,13 +128,6 @@ int FileLinks(FileTable& files, int fileNumber) {
     Fail(TransferErrorMessage(errno), Place("FileLinks", file.Name));
   }
   return S_ISREG(info.st_mode) ? int(info.st_nlink) : 1;
-}
-
-int64_t FileSize(FileTable& files, int fileNumber) {
-  OpenFile& file = FindOpen(files, fileNumber, "FileSize");
-  off_t size = SizeOf(file.Fd);
-  if (size < 0) Fail(TransferErrorMessage(errno), Place("FileSize", file.Name));
-  return size;
 }
 
 void CloseFile(FileTable& files, int fileNumber) {

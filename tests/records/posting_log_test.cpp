@@ -39,8 +39,8 @@ TEST(PostingLog, ALineOfTheEarlierFingerprintIsReadAndNamesItsData) {
             LoggedPosting::Outcome::Posted);
   PostingLine word = *line;
   word.What = PostingLine::Kind::NotPosted;
-  const PostingHistory settled = ReadPostingLog(EarlierPending + "\r\n" + PostingLineText(word) +
-                                                "\r\n");
+  const PostingHistory settled =
+      ReadPostingLog(EarlierPending + "\r\n" + PostingLineText(word) + "\r\n");
   EXPECT_EQ(settled.UnreadLines, 0);
   EXPECT_EQ(settled.Postings[0].Said, LoggedPosting::Outcome::NotPosted);
 }
