@@ -58,7 +58,7 @@ void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t 
       ChangedByAnother(files, operation);
     }
     if (!seen && keys[size_t(n)]) {
-      std::string_view key = keys[size_t(n)]->View().substr(0, 30);
+      std::string_view key = keys[size_t(n)]->View().substr(0, KeyNameWidth);
       if (!std::equal(key.begin(), key.end(), record)) ChangedByAnother(files, operation);
     }
   }
