@@ -334,7 +334,7 @@ TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
         EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
       } else {
         EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-        EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
+        EXPECT_EQ(failure->Kind, FailureKind::Done) << failure->Place;
         EXPECT_EQ(Text(FileBytes("DELETED.DTA")), ended + AbleLine + DunnLine);
       }
     }
