@@ -130,6 +130,16 @@ int FileLinks(FileTable& files, int fileNumber) {
   return S_ISREG(info.st_mode) ? int(info.st_nlink) : 1;
 }
 
+void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& program,
+                        const std::string& place) {
+  const int links = FileLinks(files, fileNumber);
+  if (links > 1) {
+    Fail(FindOpen(files, fileNumber, "FileLinks").Name + " has " + std::to_string(links) +
+             " links; " + program + " appends only to a file of one name",
+         place);
+  }
+}
+
 void CloseFile(FileTable& files, int fileNumber) {
   auto it = files.Open.find(fileNumber);
   if (it == files.Open.end()) return;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/program_files.h"
+
 // POSTED.LOG in the club's folder: one line for each step of a posting of scores, so that a
 // sheet is not posted twice by mistake and a posting cut short can be told apart from one done.
 // A posting writes a Pending line, synced before the new GOLF.DAT takes the name, then a Posted
@@ -14,7 +16,6 @@
 // one. The file layer ends each line with CR LF. The check and the fingerprints are XXH3
 // (FingerprintHex); lines written before hold a fingerprint of an earlier kind, of the same 16
 // digits, which is read still, so that a posting an earlier golf-import left pending is settled.
-constexpr const char* PostingLogName = "POSTED.LOG";
 
 struct PostingLine {
   enum class Kind { Pending, Posted, NotPosted } What = Kind::Pending;
