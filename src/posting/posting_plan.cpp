@@ -25,12 +25,14 @@ SheetDigests DigestsOf(const ScoreSheet& sheet) {
 // a note of the lines it could not read.
 struct ReadLog {
   PostingHistory History;
-  std::string Current;  // the records' fingerprint
+  // The records' fingerprints: a line an earlier golf-import left pending names GOLF.DAT by the
+  // fingerprint of its day.
+  DataFingerprint Current;
 };
 
 ReadLog Settle(PostingPlan& plan, const std::vector<GolferRecord>& records, std::string_view text,
                const PostingAsked& asked) {
-  ReadLog log{ReadPostingLog(text), RecordsDigest(records)};
+  ReadLog log{ReadPostingLog(text), FingerprintOfRecords(records)};
   for (const PostingLine& word : SettlePostings(log.History, log.Current, asked.Day, asked.Time)) {
     plan.Settling.push_back(PostingLineText(word));
   }
@@ -44,7 +46,7 @@ ReadLog Settle(PostingPlan& plan, const std::vector<GolferRecord>& records, std:
   pending.What = PostingLine::Kind::Pending;
   pending.Day = asked.Day;
   pending.Time = asked.Time;
-  pending.Before = log.Current;
+  pending.Before = log.Current.Hex;
   pending.FileName = asked.Name;
   return log;
 }

@@ -1,11 +1,32 @@
 #include "records/posting_log.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "text/cp437.h"
 #include "text/fingerprint.h"
+#include "text/hex.h"
 
 namespace {
+
+// The fingerprint of the lines written before it became XXH3 (a variant of FNV-1a taken eight
+// bytes a step): only read, to check those lines and settle what they left pending.
+std::string EarlierFingerprintHex(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash ^= word;
+    hash *= 0x100000001b3u;
+    hash ^= hash >> 29;
+  }
+  for (; at < bytes.size(); ++at) {
+    hash ^= static_cast<uint8_t>(bytes[at]);
+    hash *= 0x100000001b3u;
+  }
+  return LowerHex64(hash ^ bytes.size());
+}
 
 // By job, the pending line and its two words.
 constexpr const char* KindWords[3][3] = {
@@ -106,15 +127,7 @@ std::optional<std::string> Digest(std::string_view field, std::string_view name,
 }
 
 std::string RecordHex(const GolferRecord& record) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  const RecordBytes bytes = EncodeRecord(record);
-  std::string hex;
-  hex.reserve(2 * bytes.size());
-  for (uint8_t b : bytes) {
-    hex += Digits[b >> 4];
-    hex += Digits[b & 15];
-  }
-  return hex;
+  return LowerHex(EncodeRecord(record));
 }
 
 int HexDigit(char c) {
@@ -270,7 +283,10 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
   const size_t lastTab = text.rfind('\t');
   if (lastTab == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(0, lastTab);
-  if (text.substr(lastTab + 1) != "check=" + CheckOf(body)) return std::nullopt;
+  const std::string_view check = text.substr(lastTab + 1);
+  if (check != "check=" + CheckOf(body) && check != "check=" + EarlierFingerprintHex(body)) {
+    return std::nullopt;
+  }
 
   const std::vector<std::string_view> fields = Fields(body);
   PostingLine line;
@@ -421,21 +437,29 @@ PostingHistory ReadPostingLog(std::string_view text) {
   return history;
 }
 
+DataFingerprint FingerprintOfData(std::string_view recordBytes) {
+  return {FingerprintHex(recordBytes), EarlierFingerprintHex(recordBytes)};
+}
+
+bool NamesData(std::string_view logged, const DataFingerprint& data) {
+  return logged == data.Hex || logged == data.Earlier;
+}
+
 PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting) {
   std::optional<PostingLine> line = ReadPostingLine(text.substr(posting.At, posting.Length));
   return line ? *line : posting.Entry;
 }
 
-std::vector<PostingLine> SettlePostings(PostingHistory& history, const std::string& currentDigest,
+std::vector<PostingLine> SettlePostings(PostingHistory& history, const DataFingerprint& current,
                                         const std::string& day, const std::string& time) {
   std::vector<PostingLine> words;
   for (LoggedPosting& posting : history.Postings) {
     if (posting.Said != LoggedPosting::Outcome::Unsettled) continue;
     PostingLine word = posting.Entry;
-    if (currentDigest == posting.Entry.After) {
+    if (NamesData(posting.Entry.After, current)) {
       posting.Said = LoggedPosting::Outcome::Posted;
       word.What = PostingLine::Kind::Posted;
-    } else if (currentDigest == posting.Entry.Before) {
+    } else if (NamesData(posting.Entry.Before, current)) {
       posting.Said = LoggedPosting::Outcome::NotPosted;
       word.What = PostingLine::Kind::NotPosted;
     } else {
@@ -451,12 +475,16 @@ std::vector<PostingLine> SettlePostings(PostingHistory& history, const std::stri
   return words;
 }
 
-std::string RecordsDigest(const std::vector<GolferRecord>& records) {
+DataFingerprint FingerprintOfRecords(const std::vector<GolferRecord>& records) {
   std::string bytes;
   bytes.reserve(records.size() * GolferRecordLength);
   for (const GolferRecord& record : records) {
     const RecordBytes one = EncodeRecord(record);
     bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
   }
-  return FingerprintHex(bytes);
+  return FingerprintOfData(bytes);
+}
+
+std::string RecordsDigest(const std::vector<GolferRecord>& records) {
+  return FingerprintOfRecords(records).Hex;
 }

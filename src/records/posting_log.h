@@ -16,7 +16,9 @@
 // is on the disk; the run after a crash writes the word, or its "not" form, for a pending line it
 // finds alone, from which of the two files GOLF.DAT is. Fields are separated by tabs; the last is
 // a check of the line, so that a line cut short by a crash is never read as one. The file layer
-// ends each line with CR LF.
+// ends each line with CR LF. The check and the fingerprints are XXH3 (FingerprintHex); lines
+// written before hold a fingerprint of an earlier kind, of the same 16 digits, which is read
+// still, so that a posting an earlier golf-import left pending is settled.
 
 // A round of a sheet as it was posted: the pair, and the date the record took with it (empty when
 // neither the row nor --date gave one).
@@ -103,15 +105,27 @@ struct PostingHistory {
 // line before it of the same job, sheet and new GOLF.DAT that is still unsettled.
 PostingHistory ReadPostingLog(std::string_view text);
 
+// GOLF.DAT's records (their bytes) as a line's before= and after= name them: Hex in the lines
+// written now, Earlier in those an earlier golf-import wrote.
+struct DataFingerprint {
+  std::string Hex;
+  std::string Earlier;
+};
+DataFingerprint FingerprintOfData(std::string_view recordBytes);
+
+// Whether a before= or after= of the log names these records, in either kind.
+bool NamesData(std::string_view logged, const DataFingerprint& data);
+
 // The pending line of a job with its golfers, from the text the history was read from.
 PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting);
 
-// Each pending line without a word settled by what GOLF.DAT is now (its records' fingerprint):
+// GOLF.DAT's records as the log names them: RecordsDigest as a line written now does (its Hex).
+DataFingerprint FingerprintOfRecords(const std::vector<GolferRecord>& records);
+std::string RecordsDigest(const std::vector<GolferRecord>& records);
+
+// Each pending line without a word settled by what GOLF.DAT is now (its records' fingerprints):
 // the file it made (went in) or the file it found (did not). Any other GOLF.DAT (golf changed it
 // since) leaves it Unsettled: whether it went in cannot be told. Returns the words to append,
 // dated day and time.
-std::vector<PostingLine> SettlePostings(PostingHistory& history, const std::string& currentDigest,
+std::vector<PostingLine> SettlePostings(PostingHistory& history, const DataFingerprint& current,
                                         const std::string& day, const std::string& time);
-
-// The fingerprint of GOLF.DAT's records, as Before and After hold it.
-std::string RecordsDigest(const std::vector<GolferRecord>& records);
