@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "files/file_calls.h"
 #include "files/file_layer.h"
 
 namespace file_layer {
@@ -12,7 +13,7 @@ namespace {
 
 bool FolderExists(const std::string& path) {
   struct stat info {};
-  return stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return SysStat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace

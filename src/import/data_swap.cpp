@@ -6,6 +6,7 @@
 #include "records/data_file.h"
 #include "records/journal.h"
 #include "records/key_index.h"
+#include "records/startup_checks.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport    ? DataProblem::InUseByGolf
                  : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
                                                                 : DataProblem::Unreadable;
   read.Message = refusal.Message;

@@ -17,7 +17,7 @@
 #include "import/json_reader.h"
 #include "import/merge.h"
 #include "import/run_import.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "text/failure.h"
 
 namespace {

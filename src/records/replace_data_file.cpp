@@ -66,13 +66,18 @@ std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const D
   // Made for its maker alone, then given the old file's access before anything is in it.
   OpenPrivateRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength, r.NewNameSync);
   std::optional<std::string> notice =
-      AccessNotice(old, TakeAccessOf(files, NewDataFileNumber, old));
+      AccessNotice(old, TakeAccessOf(files, NewDataFileNumber, DataFileNumber));
   // One write and one sync: until the rename the file does not count.
   SetSyncEachWrite(files, NewDataFileNumber, false);
   const int32_t records = int32_t(r.Bytes.size() / GolferRecordLength);
   PutRecords(files, NewDataFileNumber, 1, records, r.Bytes.data());
   SyncFile(files, NewDataFileNumber);
   if (r.BeforeRename) r.BeforeRename();
+  // The rename goes only over the file this run locked and read: one put under the name since
+  // (a backup restored, a sync client's copy) is not lost under a copy of the old one.
+  if (FileReplaced(files, DataFileNumber) || !LockedFileNamed(lock)) {
+    Fail(DataFileReplaced, r.Operation + " " + DataFileName);
+  }
   // A copy of golf started meanwhile finds the old file or the new one locked.
   if (auto refusal = MoveRunLock(lock, files.Open.at(NewDataFileNumber).Fd)) {
     Fail(refusal->Message, r.Operation + " " + r.NewName);

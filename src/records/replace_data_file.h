@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/files.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 
 // GOLF.DAT replaced by a new file in one rename, so that a crash or a power cut leaves the old
 // file or the new one, whole: the one place where the purge and the import make that swap.

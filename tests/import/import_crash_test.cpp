@@ -17,7 +17,7 @@
 #include "files/files.h"
 #include "import_run.h"
 #include "records/journal.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 

@@ -69,7 +69,7 @@ TEST(ReplaceDataFile, TheNewFileTakesTheNameUnderTheLock) {
   // The lock went with the new file, and the old file's lock is let go.
   EXPECT_EQ(swap.Lock.Previous, -1);
   RunLock second;
-  EXPECT_EQ(AcquireRunLock(second).value_or(LockRefusal{}).Kind, LockRefusalKind::HeldByGolf);
+  EXPECT_EQ(AcquireRunLock(second).value_or(LockRefusal{}).Kind, LockRefusalKind::HeldByGolfOrImport);
   ReleaseRunLock(second);
   EXPECT_TRUE(swap.Files.Open.empty());
   Release(swap);

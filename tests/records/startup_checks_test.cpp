@@ -1,3 +1,4 @@
+#include "records/run_lock.h"
 #include "records/startup_checks.h"
 
 #include <fcntl.h>
@@ -111,7 +112,7 @@ TEST(RunLockTest, AnyLockHeldByAnotherProgramKeepsGolfOut) {
            {"open-description read lock", F_OFD_SETLK, F_RDLCK, O_RDONLY, false,
             ByProgram + ", which holds a read lock on it.", LockRefusalKind::HeldByOther},
            {"open-description write lock", F_OFD_SETLK, F_WRLCK, O_RDWR, false, InUse,
-            LockRefusalKind::HeldByGolf},
+            LockRefusalKind::HeldByGolfOrImport},
            {"process read lock", F_SETLK, F_RDLCK, O_RDONLY, true, ByProgram + ": process ",
             LockRefusalKind::HeldByOther},
            {"process write lock", F_SETLK, F_WRLCK, O_RDWR, true, ByProgram + ": process ",
@@ -166,7 +167,7 @@ TEST(RunLockTest, OnlyAFileSystemThatCannotLockRunsWithoutTheLockAndSaysSo) {
       EXPECT_EQ(LockMessage(refusal).value_or(""), std::string("golf cannot lock GOLF.DAT: ") +
                                                        std::strerror(c.Error) +
                                                        ". The file has not been changed.");
-      EXPECT_EQ(refusal.value_or(LockRefusal{LockRefusalKind::HeldByGolf, "", ""}).Kind,
+      EXPECT_EQ(refusal.value_or(LockRefusal{LockRefusalKind::HeldByGolfOrImport, "", ""}).Kind,
                 LockRefusalKind::CannotLock);
       EXPECT_FALSE(lock.Unlocked);
     }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "screens/filter_data.h"
 #include "shell/main_menu.h"
 #include "support/file_faults.h"
@@ -270,11 +270,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, PurgeCrash,
 long PurgeCalls = 0;  // the file calls of the latest PurgeHere
 
 // The purge on this process's data, with the run lock of this run; the failure it ends in.
-std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error) {
+// Under the lock given, which the purge moves.
+std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error,
+                                 RunLock* lock = nullptr) {
   ScriptedDevice device;
   Queue(device, {keys::Enter, " "});
   Console con(device);
   SharedState s(con);
+  if (lock) s.Lock = *lock;
   std::optional<Failure> failure;
   try {
     OpenDataFile(s.Files, s.Store, "GOLF.DAT");
@@ -290,6 +293,7 @@ std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error) {
   PurgeCalls += FileHooks.Calls;
   ResetFileHooks();
   CloseAllFiles(s.Files);
+  if (lock) *lock = s.Lock;
   return failure;
 }
 
@@ -398,8 +402,9 @@ TEST(PurgeFailure, ACrashWhileAFailedPurgeCleansUpLeavesWhatTheNextStartFinishes
 TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   TempFolder folder;
   SeedPurge();
-  ASSERT_EQ(AcquireRunLock(ProgramLock), std::nullopt);
-  std::optional<Failure> failure = PurgeHere(FileCallKind::Rename, 1, EIO);
+  RunLock lock;
+  ASSERT_EQ(AcquireRunLock(lock), std::nullopt);
+  std::optional<Failure> failure = PurgeHere(FileCallKind::Rename, 1, EIO, &lock);
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->Place, "in ReplaceFile GOLFFILT.DAT GOLF.DAT");
   EXPECT_EQ(FileBytes("GOLF.DAT"), OldFile);
@@ -409,7 +414,7 @@ TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   EXPECT_EQ(LockMessage(AcquireRunLock(second)).value_or("(started)"),
             "GOLF.DAT in this folder is in use by another copy of golf.");
   ReleaseRunLock(second);
-  ReleaseRunLock(ProgramLock);
+  ReleaseRunLock(lock);
 }
 
 TEST(PurgeFailure, AHardLinkedDeletedFileIsRefusedAndLeftAlone) {
