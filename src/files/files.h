@@ -160,6 +160,10 @@ void CloseAllFiles(FileTable& files);
 bool FileExists(const std::string& name);
 // True when the open file's name has been removed or now names another file.
 bool FileReplaced(FileTable& files, int fileNumber);
+// Fails with replaced when the open file's name has been removed or now names another file, and
+// with the file error when that cannot be looked at; place is the failure's.
+void CheckNameLeadsToFile(FileTable& files, int fileNumber, const std::string& replaced,
+                          const std::string& place);
 void RenameFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& name);
 // Removes the name without waiting for its folder to reach the disk: for a file whose return

@@ -131,6 +131,13 @@ void CloseAllFiles(FileTable& files) {
   files.Open.clear();
 }
 
+void CheckNameLeadsToFile(FileTable& files, int fileNumber, const std::string& replaced,
+                          const std::string& place) {
+  const int error = CheckName(FindOpen(files, fileNumber, "CheckName"));
+  if (error == NameLost) Fail(replaced, place);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+}
+
 bool FileReplaced(FileTable& files, int fileNumber) {
   auto it = files.Open.find(fileNumber);
   return it != files.Open.end() && CheckName(it->second) == NameLost;

@@ -100,10 +100,12 @@ void WriteRecord(FileTable& files, const GolferStore& store, int16_t recordNumbe
 
 void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber,
                      const char* operation) {
-  // Written to, a file renamed aside would take records that GOLF.DAT never gets.
-  if (FileReplaced(files, DataFileNumber)) {
-    Fail(DataFileReplaced,
-         std::string("in ") + operation + " " + files.Open.at(DataFileNumber).Name);
+  // Written to, a file renamed aside would take records that GOLF.DAT never gets. A name that
+  // leads nowhere is left to the write, which says the file was removed and stores nothing.
+  const std::string& name = files.Open.at(DataFileNumber).Name;
+  if (FileExists(name)) {
+    CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced,
+                         std::string("in ") + operation + " " + name);
   }
   CheckSizeUnchanged(files, DataFileNumber, operation);
   if (FileUntouched(files, DataFileNumber)) return;

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "records/data_file.h"
@@ -75,8 +76,10 @@ std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const D
   if (r.BeforeRename) r.BeforeRename();
   // The rename goes only over the file this run locked and read: one put under the name since
   // (a backup restored, a sync client's copy) is not lost under a copy of the old one.
-  if (FileReplaced(files, DataFileNumber) || !LockedFileNamed(lock)) {
-    Fail(DataFileReplaced, r.Operation + " " + DataFileName);
+  const std::string place = r.Operation + " " + DataFileName;
+  CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced, place);
+  if (int error = LockedFileNamed(lock)) {
+    Fail(error == ESTALE ? DataFileReplaced : FileErrorMessage(error), place);
   }
   // A copy of golf started meanwhile finds the old file or the new one locked.
   if (auto refusal = MoveRunLock(lock, files.Open.at(NewDataFileNumber).Fd)) {

@@ -244,13 +244,13 @@ int ReleaseRunLock(RunLock& lock) {
   return error;
 }
 
-bool LockedFileNamed(const RunLock& lock) {
-  if (lock.Fd < 0) return true;
+int LockedFileNamed(const RunLock& lock) {
+  if (lock.Fd < 0) return 0;
   struct stat locked {};
   struct stat named {};
-  if (SysFstat(lock.Fd, &locked) != 0) return false;
-  return SysLstat(DataFileName, &named) == 0 && named.st_dev == locked.st_dev &&
-         named.st_ino == locked.st_ino;
+  if (SysFstat(lock.Fd, &locked) != 0) return errno;
+  if (SysLstat(DataFileName, &named) != 0) return errno == ENOENT ? ESTALE : errno;
+  return named.st_dev == locked.st_dev && named.st_ino == locked.st_ino ? 0 : ESTALE;
 }
 
 std::optional<LockRefusal> MoveRunLock(RunLock& lock, int fd) {
