@@ -76,17 +76,18 @@ std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const D
   if (r.BeforeRename) r.BeforeRename();
   // The rename goes only over the file this run locked and read: one put under the name since
   // (a backup restored, a sync client's copy) is not lost under a copy of the old one.
+  // The last look is the last call before the rename.
   const std::string place = r.Operation + " " + DataFileName;
   CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced, place);
-  if (int error = LockedFileNamed(lock)) {
-    Fail(error == ESTALE ? DataFileReplaced : FileErrorMessage(error), place);
-  }
   // A copy of golf started meanwhile finds the old file or the new one locked.
   if (auto refusal = MoveRunLock(lock, files.Open.at(NewDataFileNumber).Fd)) {
     Fail(refusal->Message, r.Operation + " " + r.NewName);
   }
   CloseFile(files, DataFileNumber);
   CloseFile(files, NewDataFileNumber);
+  if (int error = LockedFileNamed(lock)) {
+    Fail(error == ESTALE ? DataFileReplaced : FileErrorMessage(error), place);
+  }
   return notice;
 }
 

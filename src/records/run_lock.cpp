@@ -248,7 +248,7 @@ int LockedFileNamed(const RunLock& lock) {
   if (lock.Fd < 0) return 0;
   struct stat locked {};
   struct stat named {};
-  if (SysFstat(lock.Fd, &locked) != 0) return errno;
+  if (SysFstat(lock.Previous >= 0 ? lock.Previous : lock.Fd, &locked) != 0) return errno;
   if (SysLstat(DataFileName, &named) != 0) return errno == ENOENT ? ESTALE : errno;
   return named.st_dev == locked.st_dev && named.st_ino == locked.st_ino ? 0 : ESTALE;
 }

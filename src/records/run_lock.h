@@ -51,8 +51,9 @@ std::optional<LockRefusal> LockHeldOnData();
 // The errno of a folder sync that failed (a GOLF.DAT made new whose name may not last), or 0.
 int ReleaseRunLock(RunLock& lock);
 
-// 0 while GOLF.DAT is the file the lock is on (always for a run without the lock), ESTALE when
-// the name leads to another file or to none, or the errno of a look that failed.
+// 0 while GOLF.DAT is the file the lock is on, or, while it moves, the one it moves from (always
+// for a run without the lock); ESTALE when the name leads to another file or to none, or the
+// errno of a look that failed.
 int LockedFileNamed(const RunLock& lock);
 
 // For a data file replaced by a rename (the purge): locks the new file, open for writing as fd,
