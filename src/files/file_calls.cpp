@@ -70,14 +70,14 @@ int CopyAccessListCall(int from, int to, unsigned cut) {
   int error = errno;
   acl_free(list);
   errno = error;
-  return result == 0 ? 0 : -1;
+  return result != 0 ? -1 : extended == 1 ? 1 : 0;
 }
 
 }  // namespace
 
 constexpr FileCallTable SystemFileCalls = {
-    OpenCall, pread,      pwrite, AppendCall,    ftruncate,         SyncCall,
-    fstat,    lstat,      stat,   readlink,      close,             RenameCall,
-    unlink,   LockCall,   DuplicateCall, fchmod, fchown,            CopyAccessListCall};
+    OpenCall, pread,    pwrite,        AppendCall, ftruncate, SyncCall,
+    fstat,    lstat,    stat,          readlink,   close,     RenameCall,
+    unlink,   LockCall, DuplicateCall, fchmod,     fchown,    CopyAccessListCall};
 
 constinit FileCallTable FileCalls = SystemFileCalls;

@@ -46,8 +46,9 @@ struct FileCallTable {
   int (*Chmod)(int fd, mode_t mode);
   int (*Chown)(int fd, uid_t owner, gid_t group);
   // Gives to the file to the access list of the file from (acl_get_fd, acl_set_fd), less what
-  // cut (AccessListCut bits) leaves out, when from has one beyond its mode bits; nothing is done
-  // when it has none. 0, or -1 with errno.
+  // cut (AccessListCut bits) leaves out, when from has one beyond its mode bits, which also sets
+  // to's permission bits. 1 when it was given, 0 when from has none (nothing is done), or -1
+  // with errno.
   int (*CopyAccessList)(int from, int to, unsigned cut);
 };
 

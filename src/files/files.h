@@ -72,8 +72,7 @@ struct Creation {
 // Opens name with flags, making it new when missing, with O_EXCL, so that a file someone else
 // put there meanwhile is opened as it is and never taken for one made here. -1 with errno;
 // created says whether it was made.
-int OpenOrCreate(const std::string& name, int flags, const Creation& how,
-                 bool* created = nullptr);
+int OpenOrCreate(const std::string& name, int flags, const Creation& how, bool* created = nullptr);
 // A created, renamed or removed name lasts only once its folder is on the disk too: syncs the
 // folder of path. The errno of a failure, or 0.
 int SyncFolder(const std::string& path);

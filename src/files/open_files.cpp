@@ -53,7 +53,8 @@ void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int
   Creation how;
   how.Mode = sharing == Sharing::Private ? 0600 : 0666;
   how.Sync = nameSync;
-  if (sharing == Sharing::WithModel && name != files.AccessModel) how.AccessModel = files.AccessModel;
+  if (sharing == Sharing::WithModel && name != files.AccessModel)
+    how.AccessModel = files.AccessModel;
   // Closed straight on the way to a failure: nothing has been written to it yet.
   OwnedFd fd(OpenOrCreate(name, flags, how), CloseBy::System);
   if (fd.Fd < 0) {

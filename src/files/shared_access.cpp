@@ -33,9 +33,16 @@ AccessResult MatchAccess(int fd, int modelFd, const struct stat& model, bool wit
     mode &= mode_t(~(S_IRWXG | S_ISGID));
     cut |= NoOwningGroupRights;
   }
-  if (SysChmod(fd, mode) != 0) return {result.Kept, errno};
-  // The mode's group bits of a file with an access list are its mask: the list says who.
-  if (modelFd >= 0 && SysCopyAccessList(modelFd, fd, cut) != 0) return {result.Kept, errno};
+  // The mode's group bits of a file with an access list are its mask, not the group's rights: the
+  // list, which sets the permission bits too, comes before any of them, so that the file is
+  // never open to the group meanwhile.
+  const int listed = modelFd >= 0 ? SysCopyAccessList(modelFd, fd, cut) : 0;
+  if (listed < 0) return {result.Kept, errno};
+  if (listed == 0 && SysChmod(fd, mode) != 0) return {result.Kept, errno};
+  if (listed > 0 && (mode & 07000) != 0) {
+    if (SysFstat(fd, &now) != 0) return {result.Kept, errno};
+    if (SysChmod(fd, (now.st_mode & 0777) | (mode & 07000)) != 0) return {result.Kept, errno};
+  }
   return result;
 }
 

@@ -68,9 +68,9 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport    ? DataProblem::InUseByGolf
-                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                : DataProblem::Unreadable;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport ? DataProblem::InUseByGolf
+                 : refusal.Kind == LockRefusalKind::HeldByOther      ? DataProblem::InUseByOther
+                                                                     : DataProblem::Unreadable;
   read.Message = refusal.Message;
   read.Holder = refusal.Holder;
   return read;

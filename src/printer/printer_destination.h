@@ -23,9 +23,9 @@ struct PrinterDestination {
   // Not empty: a file made new in the current folder takes this file's access, never wider (the
   // data file's).
   std::string AccessModel;
-  int Fd = -1;                // open during a print job
-  pid_t Command = -1;         // the running print command, if any
-  int CommandEnd = -1;        // a pidfd of the command, readable once it has ended
+  int Fd = -1;          // open during a print job
+  pid_t Command = -1;   // the running print command, if any
+  int CommandEnd = -1;  // a pidfd of the command, readable once it has ended
   // How long the printer may take no bytes, or a command go on after its job's input has ended,
   // before the job fails with "Device timeout".
   std::chrono::milliseconds Timeout = std::chrono::seconds(30);

@@ -59,6 +59,18 @@ std::optional<std::string> AccessNotice(const FileFacts& old, const AccessKept& 
   return notice;
 }
 
+std::string ReplacedPlace(const DataReplacement& r) {
+  return r.Operation + " " + DataFileName;
+}
+
+// The rename goes only over the file this run locked and read: one put under the name since (a
+// backup restored, a sync client's copy) is not lost under a copy of the old one. The last look
+// is the last call before the rename.
+void CheckStillNamed(const FileFacts& old, const DataReplacement& r) {
+  std::optional<FileFacts> named = FactsOfFile(DataFileName);
+  if (!named || !named->SameFile(old)) Fail(DataFileReplaced, ReplacedPlace(r));
+}
+
 // Everything up to the rename; what could not be kept of the old file's access.
 std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const DataReplacement& r) {
   const FileFacts old = FactsOfOpenFile(files, DataFileNumber);
@@ -74,20 +86,18 @@ std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const D
   PutRecords(files, NewDataFileNumber, 1, records, r.Bytes.data());
   SyncFile(files, NewDataFileNumber);
   if (r.BeforeRename) r.BeforeRename();
-  // The rename goes only over the file this run locked and read: one put under the name since
-  // (a backup restored, a sync client's copy) is not lost under a copy of the old one.
-  // The last look is the last call before the rename.
-  const std::string place = r.Operation + " " + DataFileName;
-  CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced, place);
+  // The file read must be the one locked (the tools open them one after the other).
+  CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced, ReplacedPlace(r));
+  if (int error = LockedFileNamed(lock)) {
+    Fail(error == ESTALE ? DataFileReplaced : FileErrorMessage(error), ReplacedPlace(r));
+  }
   // A copy of golf started meanwhile finds the old file or the new one locked.
   if (auto refusal = MoveRunLock(lock, files.Open.at(NewDataFileNumber).Fd)) {
     Fail(refusal->Message, r.Operation + " " + r.NewName);
   }
   CloseFile(files, DataFileNumber);
   CloseFile(files, NewDataFileNumber);
-  if (int error = LockedFileNamed(lock)) {
-    Fail(error == ESTALE ? DataFileReplaced : FileErrorMessage(error), place);
-  }
+  CheckStillNamed(old, r);
   return notice;
 }
 

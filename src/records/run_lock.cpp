@@ -71,8 +71,8 @@ Holder BlockingLock(int fd) {
 }
 
 LockRefusal InUse() {
-  return {LockRefusalKind::HeldByGolfOrImport, "GOLF.DAT in this folder is in use by another copy of golf.",
-          "golf"};
+  return {LockRefusalKind::HeldByGolfOrImport,
+          "GOLF.DAT in this folder is in use by another copy of golf.", "golf"};
 }
 
 std::optional<LockRefusal> NotOrdinary(std::optional<std::string> misfit) {

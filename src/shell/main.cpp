@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "golf: %s\n", refusal.Message.c_str());
     return 1;
   }
-  if (auto notice = UnlockedNotice(lock))
-    std::fprintf(stderr, "golf: %s\n", notice->c_str());
+  if (auto notice = UnlockedNotice(lock)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
   for (const std::string& notice : notices) std::fprintf(stderr, "golf: %s\n", notice.c_str());
   // The report vanished with the alternate screen: its line stays on standard error.
   if (!reportedFailure.empty()) {

@@ -62,7 +62,8 @@ void Restore(TerminalState& t) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(const std::string& spoolAccessModel) : State(std::make_unique<TerminalState>()) {
+TerminalDevice::TerminalDevice(const std::string& spoolAccessModel)
+    : State(std::make_unique<TerminalState>()) {
   TerminalState& t = *State;
   // The character type only: numbers and messages keep to the C locale.
   std::setlocale(LC_CTYPE, "");

@@ -151,9 +151,10 @@ TEST_F(DataFileTest, AFileRenamedOverTheDataFileIsNeverWrittenNorTheOneRenamedAs
     const char* Aside;  // where the file golf opened went, or nothing (replaced by a copy)
     int16_t Written;
   };
-  for (const Case& c : std::vector<Case>{{"renamed aside, another put there, rewrite", "OLD.DAT", 2},
-                                         {"renamed aside, another put there, append", "OLD.DAT", 4},
-                                         {"a copy renamed over it, rewrite", nullptr, 1}}) {
+  for (const Case& c :
+       std::vector<Case>{{"renamed aside, another put there, rewrite", "OLD.DAT", 2},
+                         {"renamed aside, another put there, append", "OLD.DAT", 4},
+                         {"a copy renamed over it, rewrite", nullptr, 1}}) {
     SCOPED_TRACE(c.What);
     WriteBytes("GOLF.DAT", before);
     OpenDataFile(Files, Store, "GOLF.DAT");

@@ -71,7 +71,8 @@ TEST(ReplaceDataFile, TheNewFileTakesTheNameUnderTheLock) {
   // The lock went with the new file, and the old file's lock is let go.
   EXPECT_EQ(swap.Lock.Previous, -1);
   RunLock second;
-  EXPECT_EQ(AcquireRunLock(second).value_or(LockRefusal{}).Kind, LockRefusalKind::HeldByGolfOrImport);
+  EXPECT_EQ(AcquireRunLock(second).value_or(LockRefusal{}).Kind,
+            LockRefusalKind::HeldByGolfOrImport);
   ReleaseRunLock(second);
   EXPECT_TRUE(swap.Files.Open.empty());
   Release(swap);
@@ -111,7 +112,8 @@ struct stat StatOf(const std::string& name) {
 // by cp and mv, a sync client's copy, or the file renamed aside and another put there): the
 // rename, which would put a copy of the old data over it, is refused, and the file is kept.
 TEST(ReplaceDataFile, AFileRenamedOverGolfDatMeanwhileIsNeverWrittenOver) {
-  const std::vector<uint8_t> restored = DataFileBytes({MakeGolfer("COLE", "03-04-26", "Cole", "Cy")});
+  const std::vector<uint8_t> restored =
+      DataFileBytes({MakeGolfer("COLE", "03-04-26", "Cole", "Cy")});
   auto restore = [&] {
     WriteBytes("RESTORE.TMP", restored);
     fs::rename("RESTORE.TMP", "GOLF.DAT");

@@ -176,6 +176,7 @@ bool Fails(long call, FileCallKind kind) {
 // off), or gives the errno of an injected failure; 0 when the call is to be made.
 int Intercept(FileCallKind kind = FileCallKind::Any, const std::function<void()>& tornPart = {}) {
   long call = ++FileHooks.Calls;
+  if (FileHooks.ActAtCall != 0 && call == FileHooks.ActAtCall && FileHooks.Act) FileHooks.Act();
   if (FileHooks.CrashAtCall != 0 && call == FileHooks.CrashAtCall) {
     if (FileHooks.TearCrashWrite && tornPart) tornPart();
     SimulatePowerLoss();
@@ -330,10 +331,10 @@ int CopyAccessListHook(int from, int to, unsigned cut) {
 
 // In the seam from the start of the test program on.
 [[maybe_unused]] const bool Installed = [] {
-  FileCalls = FileCallTable{OpenHook,   ReadHook,     WriteHook, AppendHook,   TruncateHook,
-                            SyncHook,   FstatHook,    LstatHook, StatHook,     ReadLinkHook,
-                            CloseHook,  RenameHook,   UnlinkHook, LockHook,    DuplicateHook,
-                            ChmodHook,  ChownHook,    CopyAccessListHook};
+  FileCalls = FileCallTable{OpenHook,  ReadHook,   WriteHook,         AppendHook, TruncateHook,
+                            SyncHook,  FstatHook,  LstatHook,         StatHook,   ReadLinkHook,
+                            CloseHook, RenameHook, UnlinkHook,        LockHook,   DuplicateHook,
+                            ChmodHook, ChownHook,  CopyAccessListHook};
   return true;
 }();
 

@@ -32,6 +32,9 @@ struct FileTestHooks {
   // Not empty: called before each lock call is made, as another process would act between the
   // open of a file and its lock.
   std::function<void()> BeforeLock;
+  // Not 0: Act is called before this call is made, as another process would act in that moment.
+  long ActAtCall = 0;
+  std::function<void()> Act;
 };
 extern FileTestHooks FileHooks;
 constexpr int CrashExitStatus = 86;  // the exit status of the crash hook
