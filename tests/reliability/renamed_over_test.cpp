@@ -104,6 +104,8 @@ const Restore Restores[] = {
 INSTANTIATE_TEST_SUITE_P(Restores, RenamedOverTest,
                          testing::Combine(testing::ValuesIn(Restores),
                                           testing::Values(&StandardPlan)),
-                         [](const auto& info) { return std::string(std::get<0>(info.param).Name); });
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name);
+                         });
 
 }  // namespace
