@@ -54,7 +54,7 @@ int CreateNew(const std::string& name, int flags, const Creation& how, bool& mad
 
 int OpenOrCreate(const std::string& name, int flags, const Creation& how, bool* created) {
   std::string path = name;
-  // A link to a link is followed as far as the system follows one (40 steps).
+  // Each try follows one more link to a missing file, where that is asked.
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = SysOpen(path.c_str(), flags);
     if (fd >= 0 || errno != ENOENT) return fd;

@@ -174,7 +174,10 @@ std::optional<LockRefusal> AcquireRunLock(RunLock& lock, NameSync nameSync) {
     if (created && nameSync != NameSync::AtOnce) lock.NameUnsynced = true;
     if (fd.Fd < 0 && created) {
       // Made, but its name may not last: nothing may be written into it.
-      return CannotLockWith("golf cannot keep the name of the GOLF.DAT it made: ", errno);
+      LockRefusal refusal =
+          CannotLockWith("golf cannot keep the name of the GOLF.DAT it made: ", errno);
+      refusal.Message += ".";
+      return refusal;
     }
     if (fd.Fd < 0) {
       // A link or a folder is refused as the check refuses it; no rights to write the data are

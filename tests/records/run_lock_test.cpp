@@ -216,6 +216,29 @@ TEST(RunLockTest, OtherFoldersAreNotLocked) {
   ReleaseRunLock(first);
 }
 
+// A GOLF.DAT made for the lock counts only once its name is on the disk: a folder sync that fails
+// then refuses the start, and one left to the release is reported there.
+TEST(RunLockTest, AFolderSyncThatFailsForAGolfDatMadeNewIsSaid) {
+  TempFolder folder;
+  FailNextCall(FileCallKind::Sync, EIO);
+  RunLock lock;
+  std::optional<LockRefusal> refusal = AcquireRunLock(lock);
+  ResetFileHooks();
+  EXPECT_EQ(refusal.value_or(LockRefusal{}).Kind, LockRefusalKind::CannotLock);
+  EXPECT_EQ(LockMessage(refusal),
+            "golf cannot keep the name of the GOLF.DAT it made: Input/output error.");
+  EXPECT_EQ(lock.Fd, -1);
+  ReleaseRunLock(lock);
+  fs::remove("GOLF.DAT");
+
+  RunLock later;
+  ASSERT_EQ(AcquireRunLock(later, NameSync::WithFolder), std::nullopt);
+  EXPECT_TRUE(later.NameUnsynced);
+  FailNextCall(FileCallKind::Sync, EIO);
+  EXPECT_EQ(ReleaseRunLock(later), EIO);
+  ResetFileHooks();
+}
+
 // Another program renames a file over GOLF.DAT between golf's open and its lock (a restore, a
 // sync client): the lock taken on the file renamed away would keep nobody from the one under the
 // name, so the lock is taken again, on the file the name leads to.
