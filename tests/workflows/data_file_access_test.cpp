@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "import/import_run.h"
+#include "purge/purge_marked_records.h"
 #include "records/data_file.h"
 #include "screens/filter_data.h"
 #include "support/access_lists.h"
+#include "support/as_user.h"
 #include "support/scenario.h"
 #include "support/scripted_device.h"
 
@@ -83,6 +85,65 @@ TEST(AccessList, AnAccessListOnGolfDatSurvivesAPostingAndAPurge) {
   ASSERT_EQ(s.State.Store.RecordCount, 1);
   EXPECT_EQ(AccessListText("GOLF.DAT"), list);
   EXPECT_EQ(AccessListText("DELETED.DTA"), list);
+}
+
+// A club's folder of a group (2770), GOLF.DAT 0660 of member A: A posts, making POSTED.LOG, then
+// member B posts and purges, making DELETED.DTA, each with the umask 022 most users have. Each
+// goes on with the files the other made, and B is told that GOLF.DAT is now B's.
+TEST(GroupFolder, TwoMembersPostInTurnAndTheSecondPurges) {
+  const uid_t a = 2001;
+  const uid_t b = 2002;
+  const gid_t club = 4321;
+  TempFolder folder;
+  ASSERT_EQ(chown(".", 0, club), 0);
+  ASSERT_EQ(chmod(".", 02770), 0);
+  WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+  ASSERT_EQ(chown("GOLF.DAT", a, club), 0);
+  ASSERT_EQ(chmod("GOLF.DAT", 0660), 0);
+  WriteText("first.csv", Results);
+  WriteText("second.csv", "KeyName,Score,CourseRating\r\nABLE AL,84,71\r\n");
+  auto post = [](const char* sheet, const std::string& said) {
+    umask(022);
+    ImportRun run = Import({"--scores", sheet});
+    if (run.Status != 0) std::fprintf(stderr, "%s", run.Err.c_str());
+    return run.Status != 0 ? 1 : run.Err.find(said) == std::string::npos ? 2 : 0;
+  };
+  EXPECT_EQ(AsUser(a, a, {club}, [&] { return post("first.csv", "1 golfer, 1 round posted"); }), 0);
+  EXPECT_EQ(AsUser(b, b, {club},
+                   [&] {
+                     return post("second.csv",
+                                 "golf-import: GOLF.DAT now belongs to uid 2002, who replaced it, "
+                                 "not to its owner uid 2001 (only the superuser can give a file "
+                                 "away); its mode 0660 and group gid 4321 were kept.\n");
+                   }),
+            0);
+  EXPECT_EQ(AsUser(b, b, {club},
+                   [] {
+                     umask(022);
+                     FileTable files;
+                     GolferStore store;
+                     GolferRecord record;
+                     RunLock lock;
+                     try {
+                       if (AcquireRunLock(lock)) return 1;
+                       OpenDataFile(files, store, "GOLF.DAT");
+                       BuildIndex(files, store, record);
+                       PurgeMarkedRecords(files, lock, store, record, [](const PurgeProgress&) {});
+                       CloseAllFiles(files);
+                     } catch (const Failure& failure) {
+                       std::fprintf(stderr, "%s %s\n", failure.Message.c_str(),
+                                    failure.Place.c_str());
+                       return 2;
+                     }
+                     return 0;
+                   }),
+            0);
+  for (const char* name : {"GOLF.DAT", "POSTED.LOG", "DELETED.DTA"}) {
+    struct stat info {};
+    ASSERT_EQ(lstat(name, &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 07777, 0660u) << name;
+    EXPECT_EQ(info.st_gid, club) << name;
+  }
 }
 
 }  // namespace
