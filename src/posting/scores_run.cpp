@@ -115,6 +115,7 @@ int SayOutcome(const ScoresRequest& request, const CommandLine& line, const Post
     return status;
   }
   Report(plan, name, true, false).Print(out, err);
+  if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (outcome == ChangeOutcome::NotLoggedAfter) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << plan.Done
         << ", and the new GOLF.DAT is in place; the next run of golf-import --scores settles "

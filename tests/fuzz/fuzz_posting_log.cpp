@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t postings = 0;
   for (const LoggedPosting& posting : history.Postings) {
     Check(posting.At + posting.Length <= text.size());
-    const std::optional<PostingLine> whole = ReadPostingLine(text.substr(posting.At, posting.Length));
+    const std::optional<PostingLine> whole =
+        ReadPostingLine(text.substr(posting.At, posting.Length));
     Check(whole.has_value());
     Check(int(whole->Golfers.size() + whole->OldGolfers.size()) == posting.Entry.GolferCount);
     Check(whole->RoundCount == posting.Entry.RoundCount);
