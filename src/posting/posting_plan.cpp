@@ -102,9 +102,12 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
     } else if (plan.Refusals.empty()) {
       if (auto copy = CorrectedCopyOf(log.History, logText, SheetGolfers(sheet.Rows))) {
         const PostingLine& old = log.History.Postings[size_t(copy->Index)].Entry;
+        // A sheet posted from standard input is named by the file it was saved as.
+        const std::string oldFile =
+            old.FileName == "(standard input)" ? "with that sheet" : old.FileName;
         refuse("looks like a corrected copy of the sheet posted as " + PostingNamed(old) + " (" +
                Counted(copy->RowsDiffering, "row differs", "rows differ") + "): --instead-of " +
-               old.FileName + " posts it in that one's place, --again as a competition of its own");
+               oldFile + " posts it in that one's place, --again as a competition of its own");
       }
     }
   }
