@@ -194,7 +194,7 @@ TEST(DataSafety, APurgeJournalOfAnotherDeletedFileIsKeptAsideAndSaid) {
   PurgeJournal journal;
   journal.Deleted = *FactsOfFile(folder + "/DELETED.DTA");
   journal.DeletedLength = 11;
-  journal.DeletedMost = 2000;
+  journal.Appended.assign(cut.begin() + 11, cut.end());
   journal.Filtered = *FactsOfFile(folder + "/GOLFFILT.DAT");
   std::vector<uint8_t> bytes = EncodePurgeJournal(journal);
   const std::string journalBytes(bytes.begin(), bytes.end());
