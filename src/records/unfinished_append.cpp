@@ -9,9 +9,9 @@
 UnfinishedAppend FindUnfinishedAppend(const unsigned char* lastRecord, size_t tailBytes) {
   UnfinishedAppend found;
   found.TailBytes = tailBytes;
-  found.ZeroRecord = lastRecord != nullptr &&
-                     std::all_of(lastRecord, lastRecord + GolferRecordLength,
-                                 [](unsigned char byte) { return byte == 0; });
+  found.ZeroRecord =
+      lastRecord != nullptr && std::all_of(lastRecord, lastRecord + GolferRecordLength,
+                                           [](unsigned char byte) { return byte == 0; });
   return found;
 }
 
@@ -33,6 +33,6 @@ std::optional<std::string> CutUnfinishedAppend(const std::string& path) {
   if (tail != 0) what += std::to_string(tail) + " bytes of a record";
   return "the end of " + path + " was an unfinished append (" + what +
          ", left by a crash or a power failure while a record was added; no program had said it "
-         "was stored): it was cut off, and " + path + " holds " +
-         std::to_string(keep / int64_t(GolferRecordLength)) + " records.";
+         "was stored): it was cut off, and " +
+         path + " holds " + std::to_string(keep / int64_t(GolferRecordLength)) + " records.";
 }

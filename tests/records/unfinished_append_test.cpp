@@ -37,8 +37,8 @@ TEST(UnfinishedAppend, ATornOrZeroLastRecordIsCutAndAStoredOneNever) {
     size_t Kept;  // bytes
     std::optional<std::string> Notice;
   } cases[] = {
-      {"a record of zero bytes (the size kept without the data)", Joined(three, zero),
-       three.size(), said + "a record of zero bytes only" + after + "3 records."},
+      {"a record of zero bytes (the size kept without the data)", Joined(three, zero), three.size(),
+       said + "a record of zero bytes only" + after + "3 records."},
       {"half a record (a torn write)", Joined(three, half), three.size(),
        said + "106 bytes of a record" + after + "3 records."},
       {"both", Joined(Joined(three, zero), half), three.size(),
