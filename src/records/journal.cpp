@@ -7,6 +7,7 @@
 #include "records/checksum.h"
 #include "records/data_file.h"
 #include "records/little_endian.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ bool WrittenByJournalledWrite(const JournalEntry& entry, const RecordBytes& reco
 
 std::string JournalNameFor(const std::string& dataFileName) {
   size_t slash = dataFileName.rfind('/');
-  return (slash == std::string::npos ? "" : dataFileName.substr(0, slash + 1)) + "GOLF.JNL";
+  return (slash == std::string::npos ? "" : dataFileName.substr(0, slash + 1)) + JournalFileName;
 }
 
 void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& bytes,
@@ -125,7 +126,7 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
         std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) ||
       (expectedImage && entry.OldImage != *expectedImage)) {
     Fail("GOLF.DAT was changed by another program",
-         "in WriteRecord " + files.Open.at(DataFileNumber).Name);
+         FilePlace("WriteRecord", files.Open.at(DataFileNumber).Name));
   }
   // The same bytes again cannot be torn into anything else.
   if (entry.OldImage == bytes) {
@@ -168,7 +169,7 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
 }
 
 std::optional<std::string> RecoverJournal(FileTable& files) {
-  const std::string journal = "GOLF.JNL";
+  const std::string journal = JournalFileName;
   if (!FileExists(journal)) return std::nullopt;
   OpenRecordFile(files, journal, JournalFileNumber, JournalLength);
   std::optional<JournalEntry> entry;
@@ -203,7 +204,7 @@ std::optional<std::string> RecoverJournal(FileTable& files) {
   }
   if (!belongs) {
     // Kept for whoever wants to look; GOLF.DAT is left as it is.
-    ReplaceFile(files, journal, StaleJournalName);
+    ReplaceFile(journal, StaleJournalName);
     return "GOLF.JNL does not belong to GOLF.DAT as it is now (the file was replaced or changed "
            "since the journal was written); GOLF.DAT was left as it is and the journal kept as " +
            std::string(StaleJournalName) + ".";

@@ -36,6 +36,12 @@ struct FileTestHooks {
   // would act (call is the read's number among the file calls).
   std::function<void(long call)> BeforeRead;
   std::function<void(long call)> AfterRead;
+  // Not empty: called before each lock call is made, as another process would act between the
+  // open of a file and its lock.
+  std::function<void()> BeforeLock;
+  // Not 0: Act is called before this call is made, as another process would act in that moment.
+  long ActAtCall = 0;
+  std::function<void()> Act;
 };
 extern FileTestHooks FileHooks;
 constexpr int CrashExitStatus = 86;  // the exit status of the crash hook

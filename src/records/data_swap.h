@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "records/golfer_record.h"
+#include "records/replace_data_file.h"
+#include "records/run_lock.h"
+
+// GOLF.DAT in the current folder as an import reads and replaces it.
+
+// InUseByGolf and InUseByOther: the lock is held by another copy of golf, or by another program.
+enum class DataProblem { None, Unreadable, InUseByGolf, InUseByOther, TooMany };
+
+struct DataRead {
+  std::vector<GolferRecord> Records;
+  size_t TailBytes = 0;  // bytes of a partial record after the last whole one
+  DataProblem Problem = DataProblem::None;
+  std::string Message;
+  std::string Holder;  // InUseByGolf: "golf" or "golf-import" where it could be seen
+  // What the recovery of a journal golf left has to say (one kept aside as not GOLF.DAT's).
+  std::optional<std::string> JournalNotice;
+};
+
+// Looks at GOLF.DAT without locking or changing it; a missing file holds no golfer.
+DataRead LookAtDataFile();
+
+// For a dry run, which is refused as the real run would be while someone holds golf's lock: that
+// refusal, found by looking at the lock without taking it; nothing while the lock is free.
+std::optional<DataRead> LockHeldElsewhere();
+
+// GOLF.DAT held under golf's write lock while an import replaces it.
+struct LockedData {
+  RunLock Lock;
+  FileTable Files;
+};
+
+// Takes golf's write lock, puts back a record rewrite that a crash cut off (as golf's start-up
+// does) and reads GOLF.DAT again under the lock.
+DataRead LockDataFile(LockedData& data);
+
+// Writes the records as GOLFIMP.DAT and renames it over GOLF.DAT (records/replace_data_file.h); a
+// crash leaves the old file or the new one, whole. A GOLFIMP.DAT left by a failure before the
+// rename is removed, here or by the next import. beforeRename runs once the new file is on the
+// disk, before it takes the name (the posting's log entry).
+ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferRecord>& records,
+                                  std::function<void()> beforeRename = {});
+
+// Closes the files and lets the lock go, a GOLF.DAT made for it on the disk first; again is
+// harmless.
+void ReleaseDataFile(LockedData& data);
