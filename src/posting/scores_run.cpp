@@ -14,6 +14,7 @@
 #include "records/program_files.h"
 #include "sheets/findings_report.h"
 #include "text/sha256.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ PostingAsked Asked(const ScoresRequest& request, const ScoreSheet& sheet) {
   return asked;
 }
 
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 int Refused(std::ostream& err, size_t refusals, size_t held) {
-  err << "golf-import: " << Counted(int(refusals), "refusal", "refusals")
-      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  err << RefusedLine(0, refusals, held);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 

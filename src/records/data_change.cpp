@@ -253,13 +253,3 @@ std::optional<std::string> ReadToolInput(const std::string& path, std::istream& 
   }
   return ReadProblemText(name, input);
 }
-
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    const RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
-  return bytes;
-}

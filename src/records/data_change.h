@@ -102,6 +102,3 @@ struct InputBound {
 // cannot be read.
 std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
                                          const InputBound& bound, std::string& text);
-
-// The records as GOLF.DAT's bytes, one after another.
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);

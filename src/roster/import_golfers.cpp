@@ -18,6 +18,7 @@
 #include "sheets/csv_reader.h"
 #include "sheets/json_reader.h"
 #include "text/failure.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -44,29 +45,18 @@ ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
   return source;
 }
 
-std::string Golfers(int n) {
-  return std::to_string(n) + (n == 1 ? " golfer" : " golfers");
-}
-
 size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
-// Golfers refused and reasons apart: one golfer may have several, a file refusal none.
 int Refused(std::ostream& err, int golfers, size_t refusals, size_t held) {
-  err << "golf-import: ";
-  if (golfers > 0) {
-    err << Golfers(golfers) << " refused, " << refusals << (refusals == 1 ? " reason" : " reasons");
-  } else {
-    err << refusals << (refusals == 1 ? " refusal" : " refusals");
-  }
-  err << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  err << RefusedLine(golfers, refusals, held);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 
 // "1 golfer added, 2 updated", as the mode counts them; would gives the dry run's form.
 std::string Counts(const MergeResult& merge, const ImportRequest& request, bool would) {
-  std::string out = Golfers(merge.Added) + (would ? " would be" : "") +
+  std::string out = Counted(merge.Added, "golfer", "golfers") + (would ? " would be" : "") +
                     (request.Deleted ? " restored" : " added");
   switch (request.Existing) {
     case ExistingGolfer::Refuse:

@@ -148,11 +148,7 @@ std::optional<std::string> InputText(Build& b, const FieldValue* value, const ch
   std::string text = TrimmedCell(value->Text);
   // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
   // typed in front of it) by one more apostrophe; its JSON takes texts as they are.
-  const size_t first = text.find_first_not_of('\'');
-  if (first != std::string::npos && first > 0 &&
-      std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
-    text.erase(0, 1);
-  }
+  if (text.starts_with('\'') && ReadAsFormula(text)) text.erase(0, 1);
   return text;
 }
 
@@ -372,28 +368,6 @@ int16_t WorkedOutHandicap(const GolferRecord& record) {
 
 std::string KeyAsCompared(const std::string& key) {
   return TrimTrailingBlanks(UpperCase(key));
-}
-
-std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum) {
-  std::string t = TrimmedCell(text);
-  size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  size_t start = i;
-  long value = 0;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-    if (value > 1000000) return std::nullopt;
-    value = value * 10 + (t[i++] - '0');
-  }
-  if (i == start) return std::nullopt;
-  if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
-    ++i;
-    while (i < t.size() && t[i] == '0') ++i;
-  }
-  if (i != t.size()) return std::nullopt;
-  if (negative) value = -value;
-  if (value < minimum || value > maximum) return std::nullopt;
-  return value;
 }
 
 std::string ControlCharacterProblem(char32_t cp) {
