@@ -16,6 +16,7 @@
 #include "records/startup_checks.h"
 #include "screens/filter_data.h"
 #include "shell/main_menu.h"
+#include "support/crash_checks.h"
 #include "support/file_faults.h"
 #include "support/lock_message.h"
 #include "support/scenario.h"
@@ -116,18 +117,8 @@ int MenuCountAtStart() {
 
 class PurgeCrash : public testing::TestWithParam<PowerLoss> {};
 
-// With foreign, GOLF.DAT is 0600 of another owner (uid 1234, group 4321; the tests run as the
-// superuser): the new file keeps that, and a GOLFFILT.DAT a crash leaves is never open to more.
 void CheckAccess(bool foreign) {
-  if (!foreign) return;
-  struct stat info {};
-  ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  EXPECT_EQ(info.st_uid, 1234u);
-  EXPECT_EQ(info.st_gid, 4321u);
-  if (lstat("GOLFFILT.DAT", &info) == 0) {
-    EXPECT_EQ(info.st_mode & 077, 0u);
-  }
+  CheckForeignAccess(foreign, "GOLFFILT.DAT");
 }
 
 TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
