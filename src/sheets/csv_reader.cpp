@@ -74,6 +74,74 @@ std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) 
   return nullptr;
 }
 
+// A line end at at: CR LF, LF or CR; its length, or 0.
+size_t LineEndAt(std::string_view text, size_t at) {
+  if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+  return text[at] == '\n' ? 1 : 0;
+}
+
+// A quoted field from its opening quote at i to its closing one, unquoted onto field, i and line
+// moved past it; false when it is never closed.
+bool ReadQuoted(std::string_view text, size_t& i, long& line, std::string& field) {
+  ++i;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      const bool doubled = i + 1 < text.size() && text[i + 1] == '"';
+      i += doubled ? 2 : 1;
+      if (!doubled) return true;
+      field += '"';
+    } else if (size_t n = LineEndAt(text, i)) {
+      field.append(text.substr(i, n));
+      i += n;
+      ++line;
+    } else {
+      // The run up to the next quote or line end in one append.
+      const size_t stop = text.find_first_of("\"\r\n", i);
+      const size_t end = stop == std::string_view::npos ? text.size() : stop;
+      field.append(text.substr(i, end - i));
+      i = end;
+    }
+  }
+  return false;
+}
+
+// The row being read, its field being read written in place as its last: a cell is copied once.
+struct RowBuilder {
+  CsvShape& Table;
+  const std::string& Name;
+  const std::function<bool(CsvRow&)>& OnRow;
+  CsvRow Row;
+  CsvField* Field = nullptr;
+  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
+  bool TooWide = false;
+  bool Stopped = false;  // onRow asked for no more
+
+  void Start(long line) {
+    Field = &Row.Fields.emplace_back();
+    Field->Line = line;
+  }
+  void Finish() {
+    if (Row.Fields.size() != MostCsvColumns + 1 || TooWide) return;
+    TooWide = true;
+    Table.Problems.push_back({Name, Field->Line, "",
+                              "more than " + std::to_string(MostCsvColumns) +
+                                  " fields in one row; a sheet holds at most " +
+                                  std::to_string(MostCsvColumns) + " columns"});
+    Row.Fields.pop_back();
+  }
+  void EndField(long line) {
+    Finish();
+    if (!TooWide) Start(line);
+  }
+  void EndRow(long line) {
+    Finish();
+    if (!TooWide && !HoldsNothing(Row)) Stopped = !OnRow(Row);
+    Row.Line = line;
+    Row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
+    Start(line);
+  }
+};
+
 }  // namespace
 
 CsvShape ReadCsvRows(std::string_view text, const std::string& name,
@@ -92,99 +160,35 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
   // The bytes that end a run of plain text: the delimiter, a quote, a line end.
   std::array<bool, 256> special{};
   for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
-  CsvRow row{line, {}};
-  // The field being read is written in place, the row's last: a cell is copied once.
-  CsvField* field = &row.Fields.emplace_back(CsvField{"", line});
-  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
-  bool tooWide = false;
-  bool stopped = false;
-  auto finishField = [&] {
-    if (row.Fields.size() == MostCsvColumns + 1 && !tooWide) {
-      tooWide = true;
-      table.Problems.push_back({name, field->Line, "",
-                                "more than " + std::to_string(MostCsvColumns) +
-                                    " fields in one row; a sheet holds at most " +
-                                    std::to_string(MostCsvColumns) + " columns"});
-      row.Fields.pop_back();
-    }
-  };
-  auto startField = [&] {
-    field = &row.Fields.emplace_back();
-    field->Line = line;
-  };
-  auto endField = [&] {
-    finishField();
-    if (!tooWide) startField();
-  };
-  auto endRow = [&] {
-    finishField();
-    if (!tooWide && !HoldsNothing(row)) stopped = !onRow(row);
-    row.Line = line;
-    row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
-    startField();
-  };
-  // A line end at i: CR LF, LF or CR; its length, or 0.
-  auto lineEnd = [&](size_t at) -> size_t {
-    if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-    return text[at] == '\n' ? 1 : 0;
-  };
+  RowBuilder rows{table, name, onRow, {line, {}}};
+  rows.Start(line);
   while (i < text.size()) {
-    if (field->Text.empty() && text[i] == '"') {
-      // A quoted field, to its closing quote.
+    if (rows.Field->Text.empty() && text[i] == '"') {
       const long opened = line;
-      ++i;
-      bool closed = false;
-      while (i < text.size()) {
-        if (text[i] == '"') {
-          if (i + 1 < text.size() && text[i + 1] == '"') {
-            field->Text += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        if (size_t n = lineEnd(i)) {
-          field->Text.append(text.substr(i, n));
-          i += n;
-          ++line;
-          continue;
-        }
-        // The run up to the next quote or line end in one append.
-        const size_t stop = text.find_first_of("\"\r\n", i);
-        const size_t end = stop == std::string_view::npos ? text.size() : stop;
-        field->Text.append(text.substr(i, end - i));
-        i = end;
-      }
-      if (!closed) {
+      if (!ReadQuoted(text, i, line, rows.Field->Text)) {
         // What follows the quote cannot be told apart; the row is left out.
         table.Problems.push_back({name, opened, "", "a double quote opened here is never closed"});
         return table;
       }
       // Text after the closing quote, as some programs write it, is kept with the field.
-      continue;
-    }
-    if (text[i] == delimiter) {
-      endField();
+    } else if (text[i] == delimiter) {
+      rows.EndField(line);
       ++i;
-      if (tooWide) return table;
-      continue;
-    }
-    if (size_t n = lineEnd(i)) {
+      if (rows.TooWide) return table;
+    } else if (size_t n = LineEndAt(text, i)) {
       i += n;
       ++line;
-      endRow();
-      if (tooWide || stopped) return table;
-      continue;
+      rows.EndRow(line);
+      if (rows.TooWide || rows.Stopped) return table;
+    } else {
+      // Plain text up to the next delimiter, quote or line end in one append.
+      size_t end = i + 1;
+      while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
+      rows.Field->Text.append(text.substr(i, end - i));
+      i = end;
     }
-    // Plain text up to the next delimiter, quote or line end in one append.
-    size_t end = i + 1;
-    while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
-    field->Text.append(text.substr(i, end - i));
-    i = end;
   }
-  endRow();
+  rows.EndRow(line);
   return table;
 }
 
