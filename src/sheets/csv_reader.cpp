@@ -212,91 +212,112 @@ struct CsvColumns {
   std::array<bool, GolferFieldCount> Present{};
 };
 
-CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
-  CsvColumns columns;
-  std::vector<ColumnSlot>& slots = columns.Slots;
-  std::vector<std::string>& labels = columns.Labels;
-  std::array<bool, GolferFieldCount>& present = columns.Present;
-  slots.resize(header.Fields.size());
-  labels.resize(header.Fields.size());
-  std::map<std::string, std::string> seen;
-  std::string unread;
-  for (size_t c = 0; c < header.Fields.size(); ++c) {
-    const std::string label = TrimmedCell(header.Fields[c].Text);
-    labels[c] = label;
-    const std::string canonical = CanonicalName(label);
-    if (canonical.empty()) continue;
-    auto [other, added] = seen.emplace(canonical, label);
-    if (!added) {
-      source.Refusals.push_back({source.Name, header.Line, label,
-                                 "the column is there twice (also as \"" + other->second + "\")"});
-      continue;
-    }
-    const ColumnMeaning meaning = MeaningOfColumn(label);
-    ColumnSlot& slot = slots[c];
-    switch (meaning.What) {
-      case ColumnMeaning::Kind::Field:
-        if (present[size_t(meaning.Field)]) {
-          // "Surname" beside "Last name": two columns for one field.
-          size_t d = 0;
-          while (slots[d].Target != ColumnSlot::To::Field ||
-                 slots[d].Index != size_t(meaning.Field))
-            ++d;
-          source.Refusals.push_back({source.Name, header.Line, label,
-                                     "the column is there twice (also as \"" + labels[d] + "\")"});
-          break;
-        }
-        slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
-        present[size_t(meaning.Field)] = true;
+void RefuseTwice(ImportSource& source, long line, const std::string& label,
+                 const std::string& other) {
+  source.Refusals.push_back(
+      {source.Name, line, label, "the column is there twice (also as \"" + other + "\")"});
+}
+
+void AddUnread(std::string& unread, const std::string& label) {
+  unread += (unread.empty() ? "" : ", ") + label;
+}
+
+// Column c's slot, as its name says; a name read as nothing goes on the unread list.
+void MapColumn(CsvColumns& columns, size_t c, long line, ImportSource& source,
+               std::string& unread) {
+  const std::string& label = columns.Labels[c];
+  const ColumnMeaning meaning = MeaningOfColumn(label);
+  ColumnSlot& slot = columns.Slots[c];
+  switch (meaning.What) {
+    case ColumnMeaning::Kind::Field:
+      if (columns.Present[size_t(meaning.Field)]) {
+        // "Surname" beside "Last name": two columns for one field.
+        size_t d = 0;
+        while (columns.Slots[d].Target != ColumnSlot::To::Field ||
+               columns.Slots[d].Index != size_t(meaning.Field))
+          ++d;
+        RefuseTwice(source, line, label, columns.Labels[d]);
         break;
-      case ColumnMeaning::Kind::Score:
-      case ColumnMeaning::Kind::Rating:
-        if (meaning.Round > RoundCount) {
-          slot = {ColumnSlot::To::PastTwenty, 0};
-        } else if (meaning.Round > 0) {
-          slot = {meaning.What == ColumnMeaning::Kind::Score ? ColumnSlot::To::Score
-                                                             : ColumnSlot::To::Rating,
-                  size_t(meaning.Round - 1)};
-        } else {
-          unread += (unread.empty() ? "" : ", ") + label;
-        }
-        break;
-      case ColumnMeaning::Kind::Ignored:
-        break;
-      case ColumnMeaning::Kind::Unknown:
-        unread += (unread.empty() ? "" : ", ") + label;
-        break;
-    }
+      }
+      slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
+      columns.Present[size_t(meaning.Field)] = true;
+      break;
+    case ColumnMeaning::Kind::Score:
+    case ColumnMeaning::Kind::Rating:
+      if (meaning.Round > RoundCount) {
+        slot = {ColumnSlot::To::PastTwenty, 0};
+      } else if (meaning.Round > 0) {
+        slot = {meaning.What == ColumnMeaning::Kind::Score ? ColumnSlot::To::Score
+                                                           : ColumnSlot::To::Rating,
+                size_t(meaning.Round - 1)};
+      } else {
+        AddUnread(unread, label);
+      }
+      break;
+    case ColumnMeaning::Kind::Ignored:
+      break;
+    case ColumnMeaning::Kind::Unknown:
+      AddUnread(unread, label);
+      break;
   }
-  // "Score 1" and "CR 1" both there: the second is the same column twice.
+}
+
+// "Score 1" and "CR 1" both there: the second is the same column twice.
+void RefuseRoundsTwice(CsvColumns& columns, long line, ImportSource& source) {
+  std::vector<ColumnSlot>& slots = columns.Slots;
   for (size_t c = 0; c < slots.size(); ++c) {
     if (slots[c].Target != ColumnSlot::To::Score && slots[c].Target != ColumnSlot::To::Rating)
       continue;
     for (size_t d = 0; d < c; ++d) {
       if (slots[d].Target == slots[c].Target && slots[d].Index == slots[c].Index) {
-        source.Refusals.push_back({source.Name, header.Line, labels[c],
-                                   "the column is there twice (also as \"" + labels[d] + "\")"});
+        RefuseTwice(source, line, columns.Labels[c], columns.Labels[d]);
         slots[c] = {};
         break;
       }
     }
   }
-  auto has = [&](GolferField field) { return present[size_t(field)]; };
-  // One Name column and LastName and FirstName say the same: the two are read. With only one of
-  // them beside it, the Name column is.
-  if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
-    const bool both = has(GolferField::LastName) && has(GolferField::FirstName);
-    for (size_t c = 0; c < slots.size(); ++c) {
-      if (slots[c].Target != ColumnSlot::To::Field) continue;
-      const auto field = GolferField(slots[c].Index);
-      const bool dropped = both ? field == GolferField::Name
-                                : field == GolferField::LastName || field == GolferField::FirstName;
-      if (!dropped) continue;
-      slots[c] = {};
-      present[size_t(field)] = false;
-      unread += (unread.empty() ? "" : ", ") + labels[c];
-    }
+}
+
+// One Name column and LastName and FirstName say the same: the two are read. With only one of
+// them beside it, the Name column is.
+void ReadOneNameRule(CsvColumns& columns, std::string& unread) {
+  auto has = [&](GolferField field) { return columns.Present[size_t(field)]; };
+  if (!has(GolferField::Name) || !(has(GolferField::LastName) || has(GolferField::FirstName))) {
+    return;
   }
+  const bool both = has(GolferField::LastName) && has(GolferField::FirstName);
+  for (size_t c = 0; c < columns.Slots.size(); ++c) {
+    if (columns.Slots[c].Target != ColumnSlot::To::Field) continue;
+    const auto field = GolferField(columns.Slots[c].Index);
+    const bool dropped = both ? field == GolferField::Name
+                              : field == GolferField::LastName || field == GolferField::FirstName;
+    if (!dropped) continue;
+    columns.Slots[c] = {};
+    columns.Present[size_t(field)] = false;
+    AddUnread(unread, columns.Labels[c]);
+  }
+}
+
+CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
+  CsvColumns columns;
+  columns.Slots.resize(header.Fields.size());
+  columns.Labels.resize(header.Fields.size());
+  std::map<std::string, std::string> seen;
+  std::string unread;
+  for (size_t c = 0; c < header.Fields.size(); ++c) {
+    const std::string label = TrimmedCell(header.Fields[c].Text);
+    columns.Labels[c] = label;
+    const std::string canonical = CanonicalName(label);
+    if (canonical.empty()) continue;
+    auto [other, added] = seen.emplace(canonical, label);
+    if (!added) {
+      RefuseTwice(source, header.Line, label, other->second);
+      continue;
+    }
+    MapColumn(columns, c, header.Line, source, unread);
+  }
+  RefuseRoundsTwice(columns, header.Line, source);
+  ReadOneNameRule(columns, unread);
   if (!unread.empty()) {
     source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
   }
