@@ -77,8 +77,43 @@ struct Reader {
     return true;
   }
 
-  // A string from its opening quote; its UTF-8 into out when out is given. The grammar allows
-  // a \u escape of half a surrogate pair: it is noted, for a text golf reads to refuse.
+  // A \u escape after its backslash and u, a surrogate pair as one: its UTF-8 into out. The
+  // grammar allows half a surrogate pair: it is noted, for a text golf reads to refuse.
+  bool UnicodeEscape(std::string* out, bool& halfSurrogate) {
+    unsigned cp = 0;
+    if (!Hex4(cp)) return false;
+    if (cp >= 0xD800 && cp <= 0xDBFF && Text.substr(At, 2) == "\\u") {
+      const size_t back = At;
+      unsigned low = 0;
+      At += 2;
+      if (!Hex4(low)) return false;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      } else {
+        At = back;  // the second escape stands on its own
+      }
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      halfSurrogate = true;
+    } else if (out) {
+      AppendUtf8(*out, cp);
+    }
+    return true;
+  }
+
+  // An escape after its backslash, into out when out is given.
+  bool Escape(std::string* out, bool& halfSurrogate) {
+    const char e = Text[At++];
+    if (e == 'u') return UnicodeEscape(out, halfSurrogate);
+    static constexpr std::string_view Escaped = "\"\\/bfnrt";
+    static constexpr std::string_view Plain = "\"\\/\b\f\n\r\t";
+    const size_t which = Escaped.find(e);
+    if (which == std::string_view::npos) return Failed(std::string("an unknown escape \\") + e);
+    if (out) *out += Plain[which];
+    return true;
+  }
+
+  // A string from its opening quote; its UTF-8 into out when out is given.
   bool String(std::string* out, bool& halfSurrogate) {
     ++At;
     while (At < Text.size()) {
@@ -97,54 +132,7 @@ struct Reader {
       if (c == '"') return true;
       if (c != '\\') return Failed("a control character in a string");
       if (At >= Text.size()) break;
-      const char e = Text[At++];
-      char plain = 0;
-      switch (e) {
-        case '"':
-        case '\\':
-        case '/':
-          plain = e;
-          break;
-        case 'b':
-          plain = '\b';
-          break;
-        case 'f':
-          plain = '\f';
-          break;
-        case 'n':
-          plain = '\n';
-          break;
-        case 'r':
-          plain = '\r';
-          break;
-        case 't':
-          plain = '\t';
-          break;
-        case 'u': {
-          unsigned cp = 0;
-          if (!Hex4(cp)) return false;
-          if (cp >= 0xD800 && cp <= 0xDBFF && Text.substr(At, 2) == "\\u") {
-            const size_t back = At;
-            unsigned low = 0;
-            At += 2;
-            if (!Hex4(low)) return false;
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            } else {
-              At = back;  // the second escape stands on its own
-            }
-          }
-          if (cp >= 0xD800 && cp <= 0xDFFF) {
-            halfSurrogate = true;
-          } else if (out) {
-            AppendUtf8(*out, cp);
-          }
-          continue;
-        }
-        default:
-          return Failed(std::string("an unknown escape \\") + e);
-      }
-      if (out) *out += plain;
+      if (!Escape(out, halfSurrogate)) return false;
     }
     return Failed("a string that is never closed");
   }
