@@ -485,6 +485,50 @@ struct GolferObject {
   }
 };
 
+// One golfer's object, from its brace at line; unread keeps the member names noted as not read.
+bool ReadGolfer(Reader& reader, ImportSource& source, long line, std::set<std::string>& unread) {
+  GolferFields fields;
+  fields.Line = line;
+  const size_t firstRefusal = source.Refusals.size();
+  GolferObject golfer{reader, source, fields, 2};
+  const bool read = reader.Members([&](const std::string& name, long memberLine) {
+    if (CanonicalName(name) == "rounds") return golfer.Rounds(name);
+    const ColumnMeaning meaning = MeaningOfColumn(name);
+    if (meaning.What == ColumnMeaning::Kind::Field)
+      return golfer.Read(name, fields[meaning.Field], KindOf(meaning.Field));
+    // Each name once, and not more than a page of them.
+    if (meaning.What != ColumnMeaning::Kind::Ignored && unread.size() < 100 &&
+        unread.insert(name).second) {
+      source.Notes.push_back({source.Name, memberLine, "", "member not read: " + name});
+    }
+    return reader.Skip(2);
+  });
+  if (!read) return false;
+  ImportGolfer built = BuildGolfer(fields, source);
+  built.Refused = built.Refused || golfer.Refused;
+  // The refusals of its members name the golfer as the checks' own do.
+  for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) {
+    if (source.Refusals[i].Golfer.empty()) source.Refusals[i].Golfer = built.Shown;
+  }
+  source.Golfers.push_back(std::move(built));
+  return true;
+}
+
+// A text whose value is not an array: refused as such when it is JSON; false when it is not.
+bool ReadOtherValue(Reader& reader, ImportSource& source) {
+  Scalar top;
+  bool parsed = reader.Value(top, 0, nullptr);
+  if (parsed) {
+    reader.SkipBlanks();
+    if (reader.At != reader.Text.size()) parsed = reader.Failed("more after the value");
+  }
+  if (parsed) {
+    source.Refusals.push_back(
+        {source.Name, top.Line, "", "must be an array of golfers, as golf-export --json writes"});
+  }
+  return parsed;
+}
+
 }  // namespace
 
 void ReadJsonGolfers(std::string_view text, ImportSource& source) {
@@ -492,70 +536,35 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
   Reader reader;
   reader.Text = text;
   reader.SkipBlanks();
+  if (!reader.Is('[')) {
+    if (ReadOtherValue(reader, source)) return;
+  }
   std::set<std::string> unread;
   long golfers = 0;
   bool tooMany = false;
-  bool parsed;
-  if (!reader.Is('[')) {
-    Scalar top;
-    parsed = reader.Value(top, 0, nullptr);
-    if (parsed) {
-      reader.SkipBlanks();
-      if (reader.At != text.size()) parsed = reader.Failed("more after the value");
-    }
-    if (parsed) {
+  // Not an array and not JSON either: the reader holds the fault.
+  bool parsed = reader.Is('[') && reader.Items([&](long line) {
+    if (++golfers > IndexCapacity) {
+      // Reading on would only make a longer refusal.
       source.Refusals.push_back(
-          {source.Name, top.Line, "", "must be an array of golfers, as golf-export --json writes"});
-      return;
+          {source.Name, line, "",
+           "more than " + std::to_string(IndexCapacity) + " golfers: " + std::to_string(golfers) +
+               " objects read, and golf holds at most " + std::to_string(IndexCapacity) +
+               "; nothing after this one was read"});
+      tooMany = true;
+      return false;
     }
-  } else {
-    parsed = reader.Items([&](long line) {
-      if (++golfers > IndexCapacity) {
-        // Reading on would only make a longer refusal.
-        source.Refusals.push_back(
-            {source.Name, line, "",
-             "more than " + std::to_string(IndexCapacity) + " golfers: " + std::to_string(golfers) +
-                 " objects read, and golf holds at most " + std::to_string(IndexCapacity) +
-                 "; nothing after this one was read"});
-        tooMany = true;
-        return false;
-      }
-      if (!reader.Is('{')) {
-        Scalar item;
-        if (!reader.Value(item, 1, nullptr)) return false;
-        source.Refusals.push_back({source.Name, line, "", "a golfer must be an object"});
-        return true;
-      }
-      GolferFields fields;
-      fields.Line = line;
-      const size_t firstRefusal = source.Refusals.size();
-      GolferObject golfer{reader, source, fields, 2};
-      const bool read = reader.Members([&](const std::string& name, long memberLine) {
-        if (CanonicalName(name) == "rounds") return golfer.Rounds(name);
-        const ColumnMeaning meaning = MeaningOfColumn(name);
-        if (meaning.What == ColumnMeaning::Kind::Field)
-          return golfer.Read(name, fields[meaning.Field], KindOf(meaning.Field));
-        // Each name once, and not more than a page of them.
-        if (meaning.What != ColumnMeaning::Kind::Ignored && unread.size() < 100 &&
-            unread.insert(name).second) {
-          source.Notes.push_back({source.Name, memberLine, "", "member not read: " + name});
-        }
-        return reader.Skip(2);
-      });
-      if (!read) return false;
-      ImportGolfer built = BuildGolfer(fields, source);
-      built.Refused = built.Refused || golfer.Refused;
-      // The refusals of its members name the golfer as the checks' own do.
-      for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) {
-        if (source.Refusals[i].Golfer.empty()) source.Refusals[i].Golfer = built.Shown;
-      }
-      source.Golfers.push_back(std::move(built));
+    if (!reader.Is('{')) {
+      Scalar item;
+      if (!reader.Value(item, 1, nullptr)) return false;
+      source.Refusals.push_back({source.Name, line, "", "a golfer must be an object"});
       return true;
-    });
-    if (parsed) {
-      reader.SkipBlanks();
-      if (reader.At != text.size()) parsed = reader.Failed("more after the array");
     }
+    return ReadGolfer(reader, source, line, unread);
+  });
+  if (parsed) {
+    reader.SkipBlanks();
+    if (reader.At != text.size()) parsed = reader.Failed("more after the array");
   }
   if (tooMany) return;
   if (!parsed) {
