@@ -113,16 +113,16 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
 
 int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::istream& in,
                   std::ostream& out, std::ostream& err) {
-  std::string text;
-  if (auto problem = ReadToolInput(request.Path, in, LargestSheet, text)) {
-    err << "golf-import: " << *problem << "; nothing was posted\n";
-    return ExitFileProblem;
-  }
-  const std::string name = request.Path == "-" ? "(standard input)" : request.Path;
-  const ScoreSheet sheet = ReadScoreSheet(text, name, request.Rules);
-  const PostingAsked asked = Asked(request, sheet);
+  ScoreSheet sheet;
+  PostingAsked asked;
   PostingPlan last;
   DataChange change;
+  change.Input = {request.Path, &in, LargestSheet, [&](std::string text) {
+                    const std::string name =
+                        request.Path == "-" ? "(standard input)" : request.Path;
+                    sheet = ReadScoreSheet(text, name, request.Rules);
+                    asked = Asked(request, sheet);
+                  }};
   change.DryRun = request.DryRun;
   change.Log = Log;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view log) {
@@ -139,5 +139,10 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
     plan.AfterRename = PostingLineText(word);
     return plan;
   };
-  return SayOutcome(asked, line, last, ChangeDataFile(change), out, err);
+  const ChangeResult result = ChangeDataFile(change);
+  if (result.Outcome == ChangeOutcome::InputUnreadable) {
+    err << InputRefusal(result, ChangeWords::Posting);
+    return ExitStatusOf(result.Outcome);
+  }
+  return SayOutcome(asked, line, last, result, out, err);
 }

@@ -133,6 +133,16 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
 
 ChangeResult ChangeDataFile(const DataChange& change) {
   ChangeResult result;
+  {
+    std::string text;
+    const ChangeInput& input = change.Input;
+    if (auto problem = ReadToolInput(input.Path, *input.Standard, input.Bound, text)) {
+      result.Outcome = ChangeOutcome::InputUnreadable;
+      result.LogProblem = *problem;
+      return result;
+    }
+    input.Read(std::move(text));
+  }
   result.Data = LookAtDataFile();
   if (result.Data.Problem != DataProblem::None) {
     result.Outcome = DataOutcome(result.Data);
@@ -183,17 +193,12 @@ struct OutcomeRow {
 };
 
 constexpr OutcomeRow Outcomes[] = {
-    {ChangeOutcome::Done, 0},
-    {ChangeOutcome::DryRun, 0},
-    {ChangeOutcome::Unchanged, 0},
-    {ChangeOutcome::Refused, 1},
-    {ChangeOutcome::InUse, 1},
-    {ChangeOutcome::TooMany, 1},
-    {ChangeOutcome::Unreadable, 2},
-    {ChangeOutcome::LogUnreadable, 2},
-    {ChangeOutcome::NotSettled, 2},
-    {ChangeOutcome::NotReplaced, 2},
-    {ChangeOutcome::ReplacedNotSynced, 2},
+    {ChangeOutcome::InputUnreadable, 2}, {ChangeOutcome::Done, 0},
+    {ChangeOutcome::DryRun, 0},          {ChangeOutcome::Unchanged, 0},
+    {ChangeOutcome::Refused, 1},         {ChangeOutcome::InUse, 1},
+    {ChangeOutcome::TooMany, 1},         {ChangeOutcome::Unreadable, 2},
+    {ChangeOutcome::LogUnreadable, 2},   {ChangeOutcome::NotSettled, 2},
+    {ChangeOutcome::NotReplaced, 2},     {ChangeOutcome::ReplacedNotSynced, 2},
     {ChangeOutcome::NotLoggedAfter, 2},
 };
 
@@ -223,6 +228,11 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
     text += ".";
   }
   return text + "\n";
+}
+
+std::string InputRefusal(const ChangeResult& result, ChangeWords words) {
+  return "golf-import: " + result.LogProblem +
+         (words == ChangeWords::Posting ? "; nothing was posted\n" : "\n");
 }
 
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {

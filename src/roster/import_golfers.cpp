@@ -154,14 +154,11 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
            "the folder back, then run golf-import again. Nothing was imported.\n";
     return ExitStatusOf(ChangeOutcome::Refused);
   }
-  std::string text;
-  if (auto problem = ReadToolInput(request.Path, in, LargestInput, text)) {
-    err << "golf-import: " << *problem << "\n";
-    return ExitFileProblem;
-  }
-  const ImportSource source = ReadSource(request, text);
+  ImportSource source;
   std::vector<MergeResult> merges;
   DataChange change;
+  change.Input = {request.Path, &in, LargestInput,
+                  [&](std::string text) { source = ReadSource(request, text); }};
   change.DryRun = request.DryRun;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view) {
     merges.push_back(ImportRoster(records, source, request.Existing));
@@ -172,6 +169,10 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
     return plan;
   };
   const ChangeResult result = ChangeDataFile(change);
+  if (result.Outcome == ChangeOutcome::InputUnreadable) {
+    err << InputRefusal(result, ChangeWords::Import);
+    return ExitStatusOf(result.Outcome);
+  }
   if (merges.empty()) {
     // GOLF.DAT could not be read, so nothing was planned.
     err << DataRefusal(result.Data, ChangeWords::Import);
