@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "command_line/command_line.h"
 #include "files/whole_file.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
@@ -189,17 +190,23 @@ namespace {
 
 struct OutcomeRow {
   ChangeOutcome Outcome;
-  int Status;  // 0 done, 1 refused (nothing written), 2 a file that cannot be read or written
+  int Status;
 };
 
 constexpr OutcomeRow Outcomes[] = {
-    {ChangeOutcome::InputUnreadable, 2}, {ChangeOutcome::Done, 0},
-    {ChangeOutcome::DryRun, 0},          {ChangeOutcome::Unchanged, 0},
-    {ChangeOutcome::Refused, 1},         {ChangeOutcome::InUse, 1},
-    {ChangeOutcome::TooMany, 1},         {ChangeOutcome::Unreadable, 2},
-    {ChangeOutcome::LogUnreadable, 2},   {ChangeOutcome::NotSettled, 2},
-    {ChangeOutcome::NotReplaced, 2},     {ChangeOutcome::ReplacedNotSynced, 2},
-    {ChangeOutcome::NotLoggedAfter, 2},
+    {ChangeOutcome::InputUnreadable, ExitFileProblem},
+    {ChangeOutcome::Done, ExitDone},
+    {ChangeOutcome::DryRun, ExitDone},
+    {ChangeOutcome::Unchanged, ExitDone},
+    {ChangeOutcome::Refused, ExitRefused},
+    {ChangeOutcome::InUse, ExitRefused},
+    {ChangeOutcome::TooMany, ExitRefused},
+    {ChangeOutcome::Unreadable, ExitFileProblem},
+    {ChangeOutcome::LogUnreadable, ExitFileProblem},
+    {ChangeOutcome::NotSettled, ExitFileProblem},
+    {ChangeOutcome::NotReplaced, ExitFileProblem},
+    {ChangeOutcome::ReplacedNotSynced, ExitFileProblem},
+    {ChangeOutcome::NotLoggedAfter, ExitFileProblem},
 };
 
 }  // namespace
@@ -208,7 +215,7 @@ int ExitStatusOf(ChangeOutcome outcome) {
   for (const OutcomeRow& row : Outcomes) {
     if (row.Outcome == outcome) return row.Status;
   }
-  return 2;
+  return ExitFileProblem;
 }
 
 std::string DataRefusal(const DataRead& data, ChangeWords words) {
