@@ -274,13 +274,6 @@ bool MarkOf(Build& b) {
   return *mark;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 void ReadReserved(Build& b) {
   const FieldValue* value = b.Find(GolferField::Reserved);
   if (IsEmpty(value)) return;

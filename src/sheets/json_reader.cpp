@@ -7,6 +7,7 @@
 #include "records/key_index.h"
 #include "sheets/column_names.h"
 #include "sheets/golfer_fields.h"
+#include "sheets/sheet_cells.h"
 #include "text/cp437.h"
 
 namespace {
@@ -59,17 +60,10 @@ struct Reader {
     return true;
   }
 
-  static int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   bool Hex4(unsigned& value) {
     value = 0;
     for (int k = 0; k < 4; ++k) {
-      int digit = At < Text.size() ? Hex(Text[At]) : -1;
+      int digit = At < Text.size() ? HexDigit(Text[At]) : -1;
       if (digit < 0) return Failed("a \\u escape that is not four hexadecimal digits");
       ++At;
       value = value * 16 + unsigned(digit);
