@@ -71,7 +71,7 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
     return status;
   }
   if (outcome == ChangeOutcome::LogUnreadable) {
-    err << "golf-import: " << result.LogProblem << "; nothing was posted\n";
+    err << "golf-import: " << result.Problem << "; nothing was posted\n";
     return status;
   }
   if (outcome == ChangeOutcome::NotSettled) {

@@ -9,6 +9,22 @@
 
 namespace {
 
+// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
+// cannot be read.
+std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
+                                         const InputBound& bound, std::string& text) {
+  const bool standardInput = path == "-";
+  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
+                                  : ReadWholeFile(path, {bound.Largest, false, true});
+  text = std::move(input.Bytes);
+  if (input.Problem == ReadProblem::None) return std::nullopt;
+  const std::string name = standardInput ? "standard input" : path;
+  if (input.Problem == ReadProblem::TooLarge) {
+    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
+  }
+  return ReadProblemText(name, input);
+}
+
 struct LogText {
   std::string Bytes;
   std::string Problem;  // empty: read (or missing)
@@ -67,7 +83,7 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
   LogText current = ReadLog(change.Log);
   if (!current.Problem.empty()) {
     result.Outcome = ChangeOutcome::LogUnreadable;
-    result.LogProblem = current.Problem;
+    result.Problem = current.Problem;
     return;
   }
   if (result.Data.Records != lookedRecords || current.Bytes != looked.Bytes) {
@@ -139,7 +155,7 @@ ChangeResult ChangeDataFile(const DataChange& change) {
     const ChangeInput& input = change.Input;
     if (auto problem = ReadToolInput(input.Path, *input.Standard, input.Bound, text)) {
       result.Outcome = ChangeOutcome::InputUnreadable;
-      result.LogProblem = *problem;
+      result.Problem = *problem;
       return result;
     }
     input.Read(std::move(text));
@@ -152,7 +168,7 @@ ChangeResult ChangeDataFile(const DataChange& change) {
   const LogText looked = ReadLog(change.Log);
   if (!looked.Problem.empty()) {
     result.Outcome = ChangeOutcome::LogUnreadable;
-    result.LogProblem = looked.Problem;
+    result.Problem = looked.Problem;
     return result;
   }
   result.Plan = change.Plan(result.Data.Records, looked.Bytes);
@@ -238,7 +254,7 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
 }
 
 std::string InputRefusal(const ChangeResult& result, ChangeWords words) {
-  return "golf-import: " + result.LogProblem +
+  return "golf-import: " + result.Problem +
          (words == ChangeWords::Posting ? "; nothing was posted\n" : "\n");
 }
 
@@ -255,18 +271,4 @@ std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {
                     : "; the new GOLF.DAT is in place";
   }
   return text + "\n";
-}
-
-std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
-                                         const InputBound& bound, std::string& text) {
-  const bool standardInput = path == "-";
-  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
-                                  : ReadWholeFile(path, {bound.Largest, false, true});
-  text = std::move(input.Bytes);
-  if (input.Problem == ReadProblem::None) return std::nullopt;
-  const std::string name = standardInput ? "standard input" : path;
-  if (input.Problem == ReadProblem::TooLarge) {
-    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
-  }
-  return ReadProblemText(name, input);
 }

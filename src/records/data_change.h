@@ -92,7 +92,7 @@ struct ChangeResult {
   size_t LookedTailBytes = 0;         // the partial record GOLF.DAT ended in when looked at
   bool Replanned = false;             // GOLF.DAT or its log changed between the look and the lock
   std::optional<Failure> What;        // for the outcomes of a failure
-  std::string LogProblem;             // InputUnreadable and LogUnreadable: what was wrong with it
+  std::string Problem;                // InputUnreadable and LogUnreadable: what was wrong with it
   std::optional<std::string> Notice;  // the new file could not keep the old one's owner or group
 };
 
@@ -110,8 +110,3 @@ std::string DataRefusal(const DataRead& data, ChangeWords words);
 std::string InputRefusal(const ChangeResult& result, ChangeWords words);
 // The failure's line for NotReplaced and ReplacedNotSynced.
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words);
-
-// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
-// cannot be read.
-std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
-                                         const InputBound& bound, std::string& text);
