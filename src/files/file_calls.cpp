@@ -22,10 +22,6 @@ int SyncCall(int fd) {
   return S_ISDIR(info.st_mode) ? fsync(fd) : fdatasync(fd);
 }
 
-int RenameCall(const char* from, const char* to, bool noReplace) {
-  return renameat2(AT_FDCWD, from, AT_FDCWD, to, noReplace ? RENAME_NOREPLACE : 0);
-}
-
 int LockCall(int fd, int command, struct flock* lock) {
   return fcntl(fd, command, lock);
 }
@@ -33,7 +29,7 @@ int LockCall(int fd, int command, struct flock* lock) {
 }  // namespace
 
 constexpr FileCallTable SystemFileCalls = {OpenCall, pread,    pwrite, AppendCall, ftruncate,
-                                           SyncCall, fstat,    lstat,  close,      RenameCall,
+                                           SyncCall, fstat,    lstat,  close,      rename,
                                            unlink,   LockCall, fchmod, fchown};
 
 constinit FileCallTable FileCalls = SystemFileCalls;

@@ -23,8 +23,8 @@ struct FileCallTable {
   int (*Lstat)(const char* path, struct stat* info);
   // The descriptor is closed even when the call fails.
   int (*Close)(int fd);
-  // renameat2 within the current folder; noReplace refuses an existing target.
-  int (*Rename)(const char* from, const char* to, bool noReplace);
+  // rename(2), over a file of that name when there is one.
+  int (*Rename)(const char* from, const char* to);
   int (*Unlink)(const char* path);
   // fcntl(2) with a record-lock command (F_OFD_SETLK, F_OFD_GETLK, F_GETLK).
   int (*Lock)(int fd, int command, struct flock* lock);
@@ -65,8 +65,8 @@ inline int SysLstat(const char* path, struct stat* info) {
 inline int SysClose(int fd) {
   return FileCalls.Close(fd);
 }
-inline int SysRename(const char* from, const char* to, bool noReplace) {
-  return FileCalls.Rename(from, to, noReplace);
+inline int SysRename(const char* from, const char* to) {
+  return FileCalls.Rename(from, to);
 }
 inline int SysUnlink(const char* path) {
   return FileCalls.Unlink(path);

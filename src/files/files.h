@@ -120,7 +120,6 @@ int FileLinks(FileTable& files, int fileNumber);
 void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& program,
                         const std::string& place);
 // The file's size in bytes (0 for a device).
-int64_t FileSize(FileTable& files, int fileNumber);
 FileFacts FactsOfOpenFile(FileTable& files, int fileNumber);
 // Nothing when the name is missing.
 std::optional<FileFacts> FactsOfFile(const std::string& name);
@@ -138,16 +137,18 @@ void CloseAllFiles(FileTable& files);
 bool FileExists(const std::string& name);
 // True when the open file's name has been removed or now names another file.
 bool FileReplaced(FileTable& files, int fileNumber);
-void RenameFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& name);
 // Removes the name without waiting for its folder to reach the disk: for a file whose return
 // after a power cut does no harm. A missing file is no failure.
 void RemoveFileUnsynced(const std::string& name);
 // Removes a file left behind under this name; nothing happens when there is none.
-void DiscardFile(FileTable& files, const std::string& name);
+void DiscardFile(const std::string& name);
 // Renames from over to in one step, so that to names the old file or the new one at every
 // moment, and syncs the folder so that the change lasts.
-void ReplaceFile(FileTable& files, const std::string& from, const std::string& to);
+void ReplaceFile(const std::string& from, const std::string& to);
 
 // The program's message for an errno of a file operation ("Disk full", "Permission denied", ...).
 std::string FileErrorMessage(int error);
+// Where a file operation failed, said as what it was doing to which file: "while writing
+// GOLF.DAT" for PutRecord's. The failure's Place.
+std::string FilePlace(const char* operation, const std::string& name);

@@ -48,7 +48,8 @@ int64_t ChangeTime(const struct stat& info) {
 
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
   auto it = files.Open.find(fileNumber);
-  if (it == files.Open.end()) Fail("Bad file number", Place(operation, std::to_string(fileNumber)));
+  if (it == files.Open.end())
+    Fail("Bad file number", Place(operation, "file " + std::to_string(fileNumber)));
   return it->second;
 }
 
@@ -137,13 +138,6 @@ void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& pro
              " links; " + program + " appends only to a file of one name",
          place);
   }
-}
-
-int64_t FileSize(FileTable& files, int fileNumber) {
-  OpenFile& file = FindOpen(files, fileNumber, "FileSize");
-  off_t size = SizeOf(file.Fd);
-  if (size < 0) Fail(TransferErrorMessage(errno), Place("FileSize", file.Name));
-  return size;
 }
 
 void CloseFile(FileTable& files, int fileNumber) {

@@ -40,7 +40,7 @@ Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
     RecordBytes bytes;
     const int16_t number = store.KeyIndex[p].RecordNumber;
     if (number < 1 || number > count)
-      Fail("Bad record number", std::string("in GetRecord ") + DataFileName);
+      Fail("Bad record number", FilePlace("GetRecord", DataFileName));
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
     record = DecodeRecord(bytes);

@@ -32,7 +32,7 @@ std::optional<std::string> IndexedKey(const GolferStore& store, int16_t recordNu
 
 [[noreturn]] void ChangedByAnother(FileTable& files, const char* operation) {
   Fail("GOLF.DAT was changed by another program",
-       std::string("in ") + operation + " " + files.Open.at(DataFileNumber).Name);
+       FilePlace(operation, files.Open.at(DataFileNumber).Name));
 }
 
 // The closer look, once the cheap signs have moved: the whole file read and held against the
@@ -58,7 +58,7 @@ void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t 
       ChangedByAnother(files, operation);
     }
     if (!seen && keys[size_t(n)]) {
-      std::string_view key = keys[size_t(n)]->View().substr(0, 30);
+      std::string_view key = keys[size_t(n)]->View().substr(0, KeyNameWidth);
       if (!std::equal(key.begin(), key.end(), record)) ChangedByAnother(files, operation);
     }
   }

@@ -124,7 +124,7 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
   if (result.Outcome == ReplaceOutcome::NotReplaced) {
     CloseAllFiles(data.Files);
     // GOLF.DAT is as it was; a GOLFIMP.DAT left here is removed by the next import.
-    IgnoringFailure([&] { DiscardFile(data.Files, NewName); });
+    IgnoringFailure([&] { DiscardFile(NewName); });
   }
   return result;
 }

@@ -62,7 +62,7 @@ std::optional<std::string> AccessNotice(const FileFacts& old, const AccessKept& 
 std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const DataReplacement& r) {
   const FileFacts old = FactsOfOpenFile(files, DataFileNumber);
   // What an interrupted run left is not part of this one.
-  DiscardFile(files, r.NewName);
+  DiscardFile(r.NewName);
   // Made for its maker alone, then given the old file's access before anything is in it.
   OpenPrivateRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength, r.NewNameSync);
   std::optional<std::string> notice =
@@ -93,7 +93,7 @@ ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplace
     return {ReplaceOutcome::NotReplaced, failure};
   }
   try {
-    ReplaceFile(files, replacement.NewName, DataFileName);
+    ReplaceFile(replacement.NewName, DataFileName);
   } catch (const Failure& failure) {
     // A rename not made leaves the old file; one made stands, its folder not synced.
     return {failure.Kind == FailureKind::Done ? ReplaceOutcome::ReplacedNotSynced

@@ -21,10 +21,11 @@ bool ShowWarning(Console& con, KitState& kit) {
   CenterText(con, 11, "file named DELETED.DTA                        ");
   CenterText(con, 13, "Press <ENTER> to delete the marked file(s) ");
   CenterText(con, 14, "Press <ESC> to return to Main Menu   ");
+  std::string key;
   do {
-    WaitKey(con, kit);
-  } while (kit.LastKey != EscKey && kit.LastKey != EnterKey);
-  return kit.LastKey == EnterKey;
+    key = WaitKey(con, kit);
+  } while (key != EscKey && key != EnterKey);
+  return key == EnterKey;
 }
 
 void ShowChecking(Console& con, int16_t position) {

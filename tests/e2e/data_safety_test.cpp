@@ -55,7 +55,7 @@ TEST(DataSafety, AFileSizeLimitIsAFullDiskAndTheFileIsLeftAsItWas) {
   options.Command = {"/bin/sh", "-c", "ulimit -f 1 && exec " + GolfBinary()};
   Terminal term(options);
   ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "LIMITED"));
-  ExpectReport(term, "Disk full in PutRecord GOLF.DAT");
+  ExpectReport(term, "Disk full while writing GOLF.DAT");
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
 }
 
@@ -64,7 +64,7 @@ TEST(DataSafety, ADataFileRemovedWhileGolfRunsIsReportedNotStored) {
   ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
   fs::remove(term.FilePath("GOLF.DAT"));
   ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "NOWHERE"));
-  ExpectReport(term, "File removed or replaced in PutRecord GOLF.DAT");
+  ExpectReport(term, "File removed or replaced while writing GOLF.DAT");
   EXPECT_FALSE(fs::exists(term.FilePath("GOLF.DAT")));
 }
 

@@ -325,7 +325,7 @@ TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
         EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
       } else {
         EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-        EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
+        EXPECT_EQ(failure->Kind, FailureKind::Done) << failure->Place;
         EXPECT_EQ(Text(FileBytes("DELETED.DTA")), ended + AbleLine + DunnLine);
       }
     }
@@ -392,7 +392,7 @@ TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   ASSERT_EQ(AcquireRunLock(ProgramLock), std::nullopt);
   std::optional<Failure> failure = PurgeHere(FileCallKind::Rename, 1, EIO);
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->Place, "in ReplaceFile GOLFFILT.DAT GOLF.DAT");
+  EXPECT_EQ(failure->Place, "while putting GOLFFILT.DAT in the place of GOLF.DAT");
   EXPECT_EQ(FileBytes("GOLF.DAT"), OldFile);
   EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier});
   EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));

@@ -264,12 +264,12 @@ int CloseHook(int fd) {
   return Real.Close(fd);
 }
 
-int RenameHook(const char* from, const char* to, bool noReplace) {
+int RenameHook(const char* from, const char* to) {
   if (int error = Intercept(FileCallKind::Rename)) return Refuse(error);
   PendingName name{PendingName::Kind::Renamed, FolderKey(to), to, from, ""};
   struct stat info {};
-  if (Tracking() && !noReplace && lstat(to, &info) == 0) name.Kept = KeepLink(to);
-  if (Real.Rename(from, to, noReplace) != 0) {
+  if (Tracking() && lstat(to, &info) == 0) name.Kept = KeepLink(to);
+  if (Real.Rename(from, to) != 0) {
     int error = errno;
     if (!name.Kept.empty()) unlink(name.Kept.c_str());
     return Refuse(error);
