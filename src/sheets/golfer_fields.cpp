@@ -7,6 +7,7 @@
 #include "handicap/handicap_of_rounds.h"
 #include "sheets/name_cell.h"
 #include "text/cp437.h"
+#include "text/hex.h"
 #include "text/text_rules.h"
 #include "text/transliterate.h"
 

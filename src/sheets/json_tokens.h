@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "sheets/sheet_cells.h"
 #include "text/cp437.h"
+#include "text/hex.h"
 
 // A value golf reads, as the text gave it; arrays and objects are checked and left unread.
 struct Scalar {

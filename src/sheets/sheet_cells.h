@@ -40,9 +40,6 @@ struct DateRead {
 };
 DateRead ReadCellDate(std::string_view text, DateOrder order);
 
-// A hexadecimal digit's value (either case); -1 for anything else.
-int HexDigit(char c);
-
 // A mark for deletion: "*", "y", "yes", "x", "true", "1" mark and an empty cell, "n", "no",
 // "false", "0" do not (any case); nothing for anything else.
 std::optional<bool> ReadCellMark(std::string_view text);
