@@ -192,17 +192,6 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
   return table;
 }
 
-CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
-  CsvTable table;
-  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) {
-    table.Rows.push_back(row);
-    return true;
-  });
-  table.Delimiter = shape.Delimiter;
-  table.Problems = std::move(shape.Problems);
-  return table;
-}
-
 namespace {
 
 // The header's map of the columns: where each column's cells go, and its name as written.
