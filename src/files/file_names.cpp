@@ -21,6 +21,10 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+}  // namespace file_layer
+
+using namespace file_layer;
+
 int SyncFolder(const std::string& path) {
   // Closing a folder loses nothing.
   OwnedFd folder(SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
@@ -35,10 +39,6 @@ int SyncFolder(const std::string& path) {
   }
   return error;
 }
-
-}  // namespace file_layer
-
-using namespace file_layer;
 
 namespace {
 

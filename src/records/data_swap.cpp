@@ -7,6 +7,7 @@
 #include "records/journal.h"
 #include "records/key_index.h"
 #include "records/program_files.h"
+#include "records/startup_checks.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
-                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                : DataProblem::Unreadable;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport ? DataProblem::InUseByGolf
+                 : refusal.Kind == LockRefusalKind::HeldByOther      ? DataProblem::InUseByOther
+                                                                     : DataProblem::Unreadable;
   read.Message = refusal.Message;
   read.Holder = refusal.Holder;
   return read;

@@ -145,7 +145,7 @@ void FilterData(SharedState& s) {
   ProgressScreen progress(s.Con);
   try {
     if (auto notice =
-            PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
+            PurgeMarkedRecords(s.Files, s.Lock, s.Store, s.RecordBuffer,
                                [&progress](const PurgeProgress& step) { progress.Report(step); })) {
       s.Notices.push_back(*notice);
     }

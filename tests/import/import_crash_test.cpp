@@ -17,7 +17,7 @@
 #include "files/files.h"
 #include "import_run.h"
 #include "records/journal.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "support/crash_checks.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
@@ -70,13 +70,15 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
       bool sawOld = false;
       bool sawNew = false;
       for (long n = 1;; ++n) {
-        SCOPED_TRACE(std::string(foreign ? "0600 of another owner, " : "") + "mode " +
-                     std::to_string(int(mode)) + ", ended at file call " + std::to_string(n));
+        SCOPED_TRACE(std::string(foreign ? "0600 of another owner with an access list, " : "") +
+                     "mode " + std::to_string(int(mode)) + ", ended at file call " +
+                     std::to_string(n));
         std::filesystem::remove("GOLF.DAT");
         WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
         if (foreign) {
           ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
           ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+          ASSERT_TRUE(GiveAccessList("GOLF.DAT", ForeignList));
         }
         int status = ImportInChild(n, mode);
         const bool finished = EndedBy(status, 0);
@@ -99,8 +101,8 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
       EXPECT_TRUE(sawOld);
       EXPECT_TRUE(sawNew);
       EXPECT_GE(crashes, 5);
-      std::printf("import crash points%s: %d\n", foreign ? " (0600 of another owner)" : "",
-                  crashes);
+      std::printf("import crash points%s: %d\n",
+                  foreign ? " (0600 of another owner, with an access list)" : "", crashes);
     }
   }
 }

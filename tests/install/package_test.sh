@@ -40,6 +40,7 @@ deb=$1
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $depends" ;; esac
+case "$depends" in *libacl1*) ;; *) fail "the dependencies miss libacl1: $depends" ;; esac
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
   fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer), not GOLF_MAINTAINER $maintainer"

@@ -174,7 +174,7 @@ TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne
     WriteRecord(Files, store, 2, DecodeRecord(Image(8)));
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message, "File removed or replaced");
+    EXPECT_EQ(failure.Message, "GOLF.DAT was replaced by another program");
     EXPECT_EQ(failure.Place, "while writing GOLF.DAT");
   }
   CloseAllFiles(Files);

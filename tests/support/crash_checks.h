@@ -11,21 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "support/access_lists.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 #include "support/temp_folder.h"
 
-// With foreign, GOLF.DAT is 0600 of another owner (uid 1234, group 4321; the tests run as the
-// superuser): the new file keeps that, and the newFile a crash leaves is never open to more.
+// With foreign, GOLF.DAT is of another owner (uid 1234, group 4321; the tests run as the
+// superuser) with an access list for one more user (setfacl -m u:2002:rw), the owning group
+// without rights: the new file keeps that, and the newFile a crash leaves is never open to more.
+inline const std::string ForeignList = "u::rw-,u:2002:rw-,g::---,m::rw-,o::---";
+
 inline void CheckForeignAccess(bool foreign, const char* newFile) {
   if (!foreign) return;
   struct stat info {};
   ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);  // the access list's mask
+  EXPECT_EQ(AccessListText("GOLF.DAT"), ForeignList);
   EXPECT_EQ(info.st_uid, 1234u);
   EXPECT_EQ(info.st_gid, 4321u);
-  if (lstat(newFile, &info) == 0) {
-    EXPECT_EQ(info.st_mode & 077, 0u);
+  if (lstat(newFile, &info) == 0 && (info.st_mode & 077) != 0) {
+    EXPECT_EQ(AccessListText(newFile), ForeignList);
   }
 }
 
