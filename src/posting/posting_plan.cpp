@@ -6,10 +6,7 @@
 #include "posting/sheet_digest.h"
 #include "posting/take_back.h"
 #include "text/sha256.h"
-
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+#include "text/text_rules.h"
 
 namespace {
 

@@ -35,9 +35,6 @@ struct PostingPlan {
   std::string Done;
 };
 
-// "1 round", "3 rounds": a count with its noun, as the posting's messages say them.
-std::string Counted(int n, const char* one, const char* many);
-
 PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
                         std::string_view log, const PostingAsked& asked);
 

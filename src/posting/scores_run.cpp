@@ -17,6 +17,7 @@
 #include "records/posting_log.h"
 #include "records/program_files.h"
 #include "sheets/findings_report.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ PostingAsked Asked(const ScoresRequest& request) {
 }
 
 int Refused(std::ostream& err, size_t refusals, size_t held) {
-  err << "golf-import: " << Counted(int(refusals), "refusal", "refusals")
-      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  err << RefusedLine(0, refusals, held);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 
@@ -92,7 +92,7 @@ int SayOutcome(const ScoresRequest& request, const CommandLine& line, const Post
     return status;
   }
   if (outcome == ChangeOutcome::LogUnreadable) {
-    err << "golf-import: " << result.LogProblem << "; " << NothingDone(words) << "\n";
+    err << "golf-import: " << result.Problem << "; " << NothingDone(words) << "\n";
     return status;
   }
   if (outcome == ChangeOutcome::NotSettled) {
@@ -160,13 +160,12 @@ int ListRun(const CommandLine& line, std::ostream& out, std::ostream& err) {
 int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::istream& in,
                   std::ostream& out, std::ostream& err) {
   if (request.Does == Job::List) return ListRun(line, out, err);
-  const std::string nothing = NothingDone(WordsOf(request.Does));
-  std::string text;
+  const ChangeWords words = WordsOf(request.Does);
+  // The sheet a replacement takes the place of, read first; the routine reads the new one.
   std::string oldText;
-  for (auto [path, into] : {std::pair{&request.Path, &text}, {&request.InsteadOf, &oldText}}) {
-    if (path->empty()) continue;
-    if (auto problem = ReadToolInput(*path, in, LargestSheet, *into)) {
-      err << "golf-import: " << *problem << "; " << nothing << "\n";
+  if (request.Does == Job::Replace) {
+    if (auto problem = ReadToolInput(request.InsteadOf, in, LargestSheet, oldText)) {
+      err << "golf-import: " << *problem << "; " << NothingDone(words) << "\n";
       return ExitFileProblem;
     }
   }
@@ -174,14 +173,17 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   // --rating it was posted with.
   ScoreSheetRules naming = request.Rules;
   if (!naming.Rating) naming.Rating = 0;
-  const ScoreSheet sheet = ReadScoreSheet(text, Shown(request.Path),
-                                          request.Does == Job::TakeBack ? naming : request.Rules);
   const ScoreSheet old = request.Does == Job::Replace
                              ? ReadScoreSheet(oldText, Shown(request.InsteadOf), naming)
                              : ScoreSheet{};
   const PostingAsked asked = Asked(request);
+  ScoreSheet sheet;
   PostingPlan last;
   DataChange change;
+  change.Input = {request.Path, &in, LargestSheet, [&](std::string text) {
+                    sheet = ReadScoreSheet(text, Shown(request.Path),
+                                           request.Does == Job::TakeBack ? naming : request.Rules);
+                  }};
   change.DryRun = request.DryRun;
   change.Log = Log;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view log) {
@@ -201,5 +203,10 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
     plan.AfterRename = PostingLineText(word);
     return plan;
   };
-  return SayOutcome(request, line, last, ChangeDataFile(change), out, err);
+  const ChangeResult result = ChangeDataFile(change);
+  if (result.Outcome == ChangeOutcome::InputUnreadable) {
+    err << InputRefusal(result, words);
+    return ExitStatusOf(result.Outcome);
+  }
+  return SayOutcome(request, line, last, result, out, err);
 }
