@@ -13,6 +13,7 @@
 #include "import_in_child.h"
 #include "records/posting_history.h"
 #include "records/posting_log.h"
+#include "support/crash_checks.h"
 #include "support/record_builders.h"
 
 namespace {
@@ -133,6 +134,7 @@ TEST(UnpostCrash, EveryFileCallLeavesTheFileBeforeOrAfterAndTheLogSettlesIt) {
 
 TEST(UnpostFailure, EachFailedCallSaysWhetherItWasDone) {
   for (const JobCase& job : Jobs) {
+    SCOPED_TRACE(job.What);
     TempFolder temp;
     const Folder folder = MakeFolder();
     const std::vector<uint8_t> made = Made(job, folder);
@@ -142,33 +144,25 @@ TEST(UnpostFailure, EachFailedCallSaysWhetherItWasDone) {
     const long calls = FileHooks.Calls;
     int done = 0;
     int notDone = 0;
-    for (long n = 1; n <= calls; ++n) {
-      SCOPED_TRACE(std::string(job.What) + ", failed at file call " + std::to_string(n));
-      Restore(folder);
-      ResetFileHooks();
-      FileHooks.FailAtCall = n;
-      FileHooks.FailError = EIO;
-      ImportRun run = Import(job.Args);
-      ResetFileHooks();
-      const bool replaced = FileBytes("GOLF.DAT") == made;
-      if (!replaced) {
-        EXPECT_EQ(FileBytes("GOLF.DAT"), folder.Posted);
-      }
-      if (run.Status == 0) {
-        EXPECT_TRUE(replaced) << run.Err;
-      } else {
-        EXPECT_EQ(run.Status, 2) << run.Err;
-        const bool saysNotDone = run.Err.find(job.Nothing) != std::string::npos;
-        EXPECT_EQ(saysNotDone, !replaced) << run.Err;
-        done += !saysNotDone;
-        notDone += saysNotDone;
-      }
-      ImportRun next = Import(job.Args);
-      EXPECT_EQ(next.Status, replaced ? 1 : 0) << next.Err;
-      EXPECT_EQ(FileBytes("GOLF.DAT"), made);
-      ExpectSettled(job);
-      EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
-    }
+    FailEachFileCall(
+        calls, DataFileRecords(folder.Posted), DataFileRecords(made),
+        [&] { WriteBytes("POSTED.LOG", folder.Log); }, [&] { return Import(job.Args); },
+        [&](const ImportRun& run, bool replaced) {
+          if (run.Status == 0) {
+            EXPECT_TRUE(replaced) << run.Err;
+          } else {
+            EXPECT_EQ(run.Status, 2) << run.Err;
+            const bool saysNotDone = run.Err.find(job.Nothing) != std::string::npos;
+            EXPECT_EQ(saysNotDone, !replaced) << run.Err;
+            done += !saysNotDone;
+            notDone += saysNotDone;
+          }
+          ImportRun next = Import(job.Args);
+          EXPECT_EQ(next.Status, replaced ? 1 : 0) << next.Err;
+          EXPECT_EQ(FileBytes("GOLF.DAT"), made);
+          ExpectSettled(job);
+          EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+        });
     EXPECT_GT(done, 0);
     EXPECT_GT(notDone, 0);
   }
