@@ -60,16 +60,16 @@ std::string Differences(const GolferRecord& left, const GolferRecord& now) {
   return "its " + Listed(parts);
 }
 
-// "scores to date 7 → 6; handicap 33 → 33", with the date where it changes; a replacement that
-// keeps the count says only the handicap.
-std::string Counts(const GolferRecord& from, const GolferRecord& to, bool sameCountSaid = true) {
+// "scores to date 7 → 6; handicap 33 → 33" for a take-back (the round's date is said before it);
+// a replacement says the count only where it changes, and the date where it changes.
+std::string Counts(const GolferRecord& from, const GolferRecord& to, bool takeBack = true) {
   std::string out;
-  if (sameCountSaid || from.TotalScores != to.TotalScores) {
+  if (takeBack || from.TotalScores != to.TotalScores) {
     out = "scores to date " + std::to_string(from.TotalScores) + " → " +
           std::to_string(to.TotalScores) + "; ";
   }
   out += "handicap " + std::to_string(from.Handicap) + " → " + std::to_string(to.Handicap);
-  if (from.Date != to.Date) {
+  if (!takeBack && from.Date != to.Date) {
     auto shown = [](const std::string& date) {
       const bool none = date.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
       return none ? std::string("(none)") : Cp437ToUtf8(TrimTrailingBlanks(date));
