@@ -315,6 +315,25 @@ TEST(Unpost, ASheetPostedTwiceIsTakenBackOnePostingAtATime) {
   EXPECT_TRUE(Says(third, " was taken back on ")) << third.Err;
 }
 
+// The listing reads the log only: nothing settled, nothing locked, a posting cut short said so.
+TEST(Unpost, ThePostingsAreListedAsTheLogHasThem) {
+  TempFolder folder;
+  ImportRun none = Import({"--postings"});
+  EXPECT_EQ(none.Status, 0);
+  EXPECT_EQ(none.Err, "golf-import: no postings: there is no POSTED.LOG here\n");
+  PostResults();
+  std::string log = Log();
+  log = log.substr(0, log.find("\r\nposted\t") + 2);
+  WriteText("POSTED.LOG", log);
+  ImportRun listed = Import({"--postings"});
+  EXPECT_EQ(listed.Status, 0);
+  EXPECT_NE(listed.Out.find("  results.csv  3 golfers, 3 rounds  cut short, not settled\n"),
+            std::string::npos)
+      << listed.Out;
+  EXPECT_EQ(Log(), log);
+  EXPECT_EQ(Import({"--postings", "--dry-run"}).Status, 2);
+}
+
 TEST(Unpost, ASheetNeverPostedSaysWhereToLook) {
   TempFolder folder;
   PostResults();

@@ -68,15 +68,13 @@ TEST(TakeBack, EveryGolferGetsBackTheRecordOfBeforeThePostingByteForByte) {
             (std::vector<std::string>{
                 "ANDERSON TOM: rounds (80, 71) of 03-13-27, (82, 70) of 03-14-27 taken off; "
                 "scores to date 33 → 31; handicap " +
-                    std::to_string(posted.Posting.Records[0].Handicap) +
-                    " → 11",
+                    std::to_string(posted.Posting.Records[0].Handicap) + " → 11",
                 "EVANS ANNE: round (102, 71) of 03-13-27 taken off; scores to date 7 → 6; "
                 "handicap " +
                     std::to_string(evans.Handicap) + " → 27",
                 "BAKER LINDA: round (95, 72) of 03-13-27 taken off; scores to date 21 → 20; "
                 "handicap " +
-                    std::to_string(posted.Posting.Records[1].Handicap) +
-                    " → 12",
+                    std::to_string(posted.Posting.Records[1].Handicap) + " → 12",
             }));
 }
 
