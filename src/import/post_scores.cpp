@@ -16,16 +16,22 @@ std::string Quoted(const std::string& cp437) {
   return "\"" + Cp437ToUtf8(cp437) + "\"";
 }
 
+// "\"A\", \"B\" and \"C\"".
+std::string KeyList(const std::vector<std::string>& keys) {
+  std::string list;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (k > 0) list += k + 1 == keys.size() ? " and " : ", ";
+    list += Quoted(keys[k]);
+  }
+  return list;
+}
+
 std::string NotInFile(const std::string& key, const std::vector<std::string>& keys) {
   std::string message = Quoted(key) + " is not in " + DataFileName;
   const std::vector<std::string> near = NearestKeys(key, keys, 3);
   if (near.empty()) return message;
   message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
-  for (size_t k = 0; k < near.size(); ++k) {
-    if (k > 0) message += k + 1 == near.size() ? " and " : ", ";
-    message += Quoted(near[k]);
-  }
-  return message;
+  return message + KeyList(near);
 }
 
 std::string Pair(const Round& round) {
@@ -74,7 +80,27 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
   std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
   for (const ScoreRow& row : sheet.Rows) {
     if (row.Refused) continue;
-    const std::vector<size_t> found = table.Find(row.Key);
+    std::string key = row.Key;
+    std::vector<size_t> found = table.Find(key);
+    if (!row.OtherKeys.empty()) {
+      // A one-cell name is the golfer its one split matches; the key found is the key posted.
+      std::vector<std::string> matched;
+      if (!found.empty()) matched.push_back(key);
+      for (const std::string& other : row.OtherKeys) {
+        if (!table.Find(other).empty()) matched.push_back(other);
+      }
+      if (matched.size() > 1) {
+        posting.Refusals.push_back(
+            {sheet.Name, row.Line, "", "\"" + row.Given + "\" could be " + KeyList(matched) +
+                                           ": name the golfer by KeyName, or by LastName and "
+                                           "FirstName columns"});
+        continue;
+      }
+      if (matched.size() == 1) {
+        key = matched.front();
+        found = table.Find(key);
+      }
+    }
     if (found.empty()) {
       posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, table.Keys())});
       continue;
@@ -82,7 +108,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     if (found.size() > 1) {
       posting.Refusals.push_back(
           {sheet.Name, row.Line, "",
-           std::string(DataFileName) + " holds " + Quoted(row.Key) + " " +
+           std::string(DataFileName) + " holds " + Quoted(key) + " " +
                std::to_string(found.size()) +
                " times, so golf-import cannot tell which golfer is meant (golf-export --check "
                "shows it)"});
@@ -92,7 +118,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     auto [at, first] = golferOf.emplace(index, posting.Golfers.size());
     if (first) {
       PostedGolfer golfer;
-      golfer.Key = row.Key;
+      golfer.Key = key;
       golfer.Line = row.Line;
       golfer.Before = records[index];
       posting.Golfers.push_back(golfer);
