@@ -53,9 +53,9 @@ SettledDates SettleDates(const DateColumn& column) {
     } else if (shown && cell.Read.Shows != shown->Read.Shows) {
       settled.Refusals.push_back(
           {cell.Row, cell.Line, column.Label,
-           Quoted(cell.Text) + " is not a date in " +
-               OrderName(shown->Read.Shows) + " order, which line " +
-               std::to_string(shown->Line) + " of the column shows; say which with --date-order " +
+           Quoted(cell.Text) + " is not a date in " + OrderName(shown->Read.Shows) +
+               " order, which line " + std::to_string(shown->Line) +
+               " of the column shows; say which with --date-order " +
                (shown->Read.Shows == DateOrder::DayMonthYear ? "dmy" : "mdy") + " or mend it"});
       settled.RefusedRows.push_back(cell.Row);
     }
@@ -76,6 +76,7 @@ SettledDates SettleDates(const DateColumn& column) {
        std::to_string(ambiguous.size()) + " dates (" + Lines(lines) + ", the first " +
            Quoted(first.Text) +
            ") can be read as day/month/year or as month/day/year, and no date of the column "
-           "shows which: say which with --date-order dmy or --date-order mdy"});
+           "shows which: say which with --date-order dmy or --date-order mdy",
+       true});
   return settled;
 }

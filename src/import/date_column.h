@@ -39,6 +39,7 @@ struct SettledDates {
     long Line;
     std::string Label;
     std::string Message;
+    bool WholeColumn = false;  // said for many rows, of no one golfer
   };
   std::vector<Date> Dates;
   // Dates against the order the column shows, each with its line; a column whose dates stay

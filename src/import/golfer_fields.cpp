@@ -107,8 +107,7 @@ void NoteRounding(Build& b, const FieldValue* value, const std::string& column, 
 std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
                                   const std::string& text, size_t width, bool name = false) {
   const CellRules& rules = b.Source.Rules;
-  const WrittenName written =
-      WriteName(text, width, {rules.Transliterate, name && rules.Shorten});
+  const WrittenName written = WriteName(text, width, {rules.Transliterate, name && rules.Shorten});
   if (written.Full.empty() && !written.Stored) {
     // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
     const TextProblem& problem = written.Problem;
@@ -217,8 +216,8 @@ std::optional<std::string> DateOf(Build& b) {
   if (!text) return std::nullopt;
   DateRead read = ReadCellDate(*text, b.Source.Rules.Dates);
   // Read once the whole column has shown its order.
-  const bool waits = b.Source.Dates.Keep(b.Source.Golfers.size(), value->Line, value->Label,
-                                         *text, read);
+  const bool waits =
+      b.Source.Dates.Keep(b.Source.Golfers.size(), value->Line, value->Label, *text, read);
   if (waits && read.Ambiguous) return std::string();
   if (!read.Problem.empty()) {
     b.Refuse(value, column, read.Problem);
@@ -529,8 +528,9 @@ void SettleSourceDates(ImportSource& source) {
     // Said first of its row's, where the row's other refusals would have put it.
     auto at = std::find_if(source.Refusals.begin(), source.Refusals.end(),
                            [&](const Finding& f) { return f.Line >= refusal.Line; });
-    source.Refusals.insert(at, {source.Name, refusal.Line, refusal.Label, refusal.Message,
-                                source.Golfers[refusal.Row].Shown});
+    source.Refusals.insert(
+        at, {source.Name, refusal.Line, refusal.Label, refusal.Message,
+             refusal.WholeColumn ? std::string() : source.Golfers[refusal.Row].Shown});
   }
   for (size_t row : settled.RefusedRows) source.Golfers[row].Refused = true;
 }
@@ -548,10 +548,14 @@ void NoteKeyLetters(ImportSource& source) {
   }
   if (keys == 0) return;
   const ImportGolfer& golfer = source.Golfers[first];
+  std::string typed = golfer.Key;
+  for (char& c : typed) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
   std::string message =
-      "golf upper-cases a to z only in key names, as it always has: the other letters of a key "
-      "are typed as they stand here";
-  if (keys > 1) message += " (" + std::to_string(keys) + " key names of the file hold such letters)";
+      "golf upper-cases a to z only in key names, as it always has, so their other letters are "
+      "typed as they stand here: \"" +
+      Cp437ToUtf8(typed) + "\" finds this golfer";
+  if (keys > 1)
+    message += " (" + std::to_string(keys) + " key names of the file hold such letters)";
   source.Notes.push_back({source.Name, golfer.Line, "", message, Cp437ToUtf8(golfer.Key)});
 }
 

@@ -90,10 +90,10 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
         if (!table.Find(other).empty()) matched.push_back(other);
       }
       if (matched.size() > 1) {
-        posting.Refusals.push_back(
-            {sheet.Name, row.Line, "", "\"" + row.Given + "\" could be " + KeyList(matched) +
-                                           ": name the golfer by KeyName, or by LastName and "
-                                           "FirstName columns"});
+        posting.Refusals.push_back({sheet.Name, row.Line, "",
+                                    "\"" + row.Given + "\" could be " + KeyList(matched) +
+                                        ": name the golfer by KeyName, or by LastName and "
+                                        "FirstName columns"});
         continue;
       }
       if (matched.size() == 1) {

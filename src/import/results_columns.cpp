@@ -12,8 +12,8 @@ constexpr std::string_view PlayerNames[] = {"player", "golfer", "member", "compe
 constexpr std::string_view ScoreNames[] = {"score", "gross", "grossscore", "strokes"};
 constexpr std::string_view RatingNames[] = {"courserating", "rating", "cr"};
 constexpr std::string_view UnusedNames[] = {
-    "pos",   "position", "hcp",    "handicap",   "playinghandicap", "ph",   "nett",
-    "net",   "points",   "stableford", "memberno", "email",           "phone"};
+    "pos", "position", "hcp",        "handicap", "playinghandicap", "ph",   "nett",
+    "net", "points",   "stableford", "memberno", "email",           "phone"};
 
 // The round number after a name: "score12" gives 12; 0 for the bare name; -1 when what follows
 // is not a number of at most four digits.

@@ -10,7 +10,7 @@ struct ResultsColumn {
     KeyName,
     LastName,
     FirstName,
-    Name,  // "First Last" or "Last, First" in one cell: Player, Golfer, Member, Competitor
+    Name,    // "First Last" or "Last, First" in one cell: Player, Golfer, Member, Competitor
     Score,   // Gross, Gross score, Strokes; "Score 2" and up for the rounds after the first
     Rating,  // CR, Course rating, Rating; with a round's number for that round alone
     Date,

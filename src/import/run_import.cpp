@@ -194,11 +194,11 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
       // A posting finds every golfer by the name as written so; the options ask nothing more.
     } else {
       // What a roster import or a restore is asked for means nothing to a posting.
-      others.push_back(option.Id == ReplaceOption         ? "--replace"
-                       : option.Id == UpdateOption        ? "--update"
-                       : option.Id == SkipExistingOption  ? "--skip-existing"
-                       : option.Id == KeyOption           ? "--key"
-                                                          : "--deleted");
+      others.push_back(option.Id == ReplaceOption        ? "--replace"
+                       : option.Id == UpdateOption       ? "--update"
+                       : option.Id == SkipExistingOption ? "--skip-existing"
+                       : option.Id == KeyOption          ? "--key"
+                                                         : "--deleted");
     }
   }
   if (!scores) return "--rating, --date and --again go with --scores";

@@ -129,8 +129,8 @@ struct RowReader {
       if (!key) return false;
       if (k == 0) {
         row.Key = *key;
-      } else if (*key != row.Key && std::find(row.OtherKeys.begin(), row.OtherKeys.end(),
-                                              *key) == row.OtherKeys.end()) {
+      } else if (*key != row.Key && std::find(row.OtherKeys.begin(), row.OtherKeys.end(), *key) ==
+                                        row.OtherKeys.end()) {
         row.OtherKeys.push_back(*key);
       }
     }
@@ -276,8 +276,9 @@ struct RowReader {
     for (const SettledDates::Refusal& refusal : settled.Refusals) {
       auto at = std::find_if(Sheet.Refusals.begin(), Sheet.Refusals.end(),
                              [&](const Finding& f) { return f.Line > refusal.Line; });
-      Sheet.Refusals.insert(at, {Sheet.Name, refusal.Line, refusal.Label, refusal.Message,
-                                 Cp437ToUtf8(Sheet.Rows[refusal.Row].Key)});
+      Sheet.Refusals.insert(
+          at, {Sheet.Name, refusal.Line, refusal.Label, refusal.Message,
+               refusal.WholeColumn ? std::string() : Cp437ToUtf8(Sheet.Rows[refusal.Row].Key)});
     }
     for (size_t row : settled.RefusedRows) {
       eachRound(row, [](ScoreRow& round) { round.Refused = true; });

@@ -48,9 +48,9 @@ bool FullYear(std::string_view text, int& year) {
 
 DateRead Stored(int year, int month, int day, std::string_view text) {
   if (year < FirstStoredYear || year > LastStoredYear) {
-    DateRead read{"",
-                  "\"" + std::string(text) + "\": golf keeps two digits of the year, read back as " +
-                      std::to_string(FirstStoredYear) + " to " + std::to_string(LastStoredYear)};
+    DateRead read{
+        "", "\"" + std::string(text) + "\": golf keeps two digits of the year, read back as " +
+                std::to_string(FirstStoredYear) + " to " + std::to_string(LastStoredYear)};
     read.IsDate = true;
     return read;
   }
@@ -183,7 +183,8 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
     if (separator == '.') return Stored(year, b, a, text);
     if (order == DateOrder::DayMonthYear) {
       if (!dmy) {
-        DateRead read{"", "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
+        DateRead read{"",
+                      "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
         read.IsDate = true;
         return read;
       }
@@ -191,7 +192,8 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
     }
     if (order == DateOrder::MonthDayYear) {
       if (!mdy) {
-        DateRead read{"", "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
+        DateRead read{"",
+                      "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
         read.IsDate = true;
         return read;
       }

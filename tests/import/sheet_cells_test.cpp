@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "import/column_names.h"
+#include "import/date_column.h"
 
 namespace {
 
@@ -37,6 +39,16 @@ TEST(SheetCells, DatesBecomeGolfsFormOrSayWhyNot) {
       {"01.12.26", DateOrder::Unknown, "12-01-26", ""},
       {"10-04-26", DateOrder::Unknown, "10-04-26", ""},  // golf's own, as typed
       {"1965-01-01", DateOrder::Unknown, "", "\"1965-01-01\": golf keeps two digits of the year"},
+      // The years two digits stand for, and no more.
+      {"1970-01-01", DateOrder::Unknown, "01-01-70", ""},
+      {"2069-12-31", DateOrder::Unknown, "12-31-69", ""},
+      {"31/12/1969", DateOrder::Unknown, "", "\"31/12/1969\": golf keeps two digits of the year"},
+      {"1/1/2070", DateOrder::Unknown, "", "\"1/1/2070\": golf keeps two digits of the year"},
+      {"06-14-2026", DateOrder::Unknown, "06-14-26", ""},  // not cut to 06-14-20
+      {"12.31.2026", DateOrder::Unknown, "", "\"12.31.2026\" is not a day of the calendar"},
+      {"2027-03-13T10:00", DateOrder::Unknown, "03-13-27", ""},
+      {"02-29-24", DateOrder::Unknown, "02-29-24", ""},
+      {"2026-1x-05", DateOrder::Unknown, "2026-1x-05", ""},  // no date: a text, as written
       {"spring", DateOrder::Unknown, "spring", ""},
       {"", DateOrder::Unknown, "", ""},
   };
@@ -45,6 +57,94 @@ TEST(SheetCells, DatesBecomeGolfsFormOrSayWhyNot) {
     EXPECT_EQ(read.Text, c.Stored) << c.Cell;
     EXPECT_EQ(read.Problem.substr(0, c.Problem.size()), c.Problem) << c.Cell;
     EXPECT_EQ(read.Problem.empty(), c.Problem.empty()) << c.Cell << ": " << read.Problem;
+  }
+}
+
+TEST(SheetCells, ADateSaysWhetherItIsOneAndWhichOrderItShows) {
+  const struct {
+    const char* Cell;
+    bool IsDate;
+    DateOrder Shows;
+    bool Ambiguous;
+  } cases[] = {
+      {"13/03/2027", true, DateOrder::DayMonthYear, false},
+      {"03/13/2027", true, DateOrder::MonthDayYear, false},
+      {"06-14-2026", true, DateOrder::MonthDayYear, false},
+      {"01/12/2026", true, DateOrder::Unknown, true},
+      {"05/05/2026", true, DateOrder::Unknown, false},  // the same either way
+      {"13.03.2027", true, DateOrder::Unknown, false},  // dots are day first, whatever the column
+      {"02-29-24", true, DateOrder::Unknown, false},
+      {"02-30-26", false, DateOrder::Unknown, false},  // golf's form, no day: a text
+      {"2026-1x-05", false, DateOrder::Unknown, false},
+      {"spring", false, DateOrder::Unknown, false},
+  };
+  for (const auto& c : cases) {
+    const DateRead read = ReadCellDate(c.Cell, DateOrder::Unknown);
+    EXPECT_EQ(read.IsDate, c.IsDate) << c.Cell;
+    EXPECT_EQ(read.Shows, c.Shows) << c.Cell;
+    EXPECT_EQ(read.Ambiguous, c.Ambiguous) << c.Cell;
+  }
+  const DateRead both = ReadCellDate("01/12/2026", DateOrder::Unknown);
+  EXPECT_EQ(both.DayFirst, "12-01-26");
+  EXPECT_EQ(both.MonthFirst, "01-12-26");
+}
+
+// Rows of one column: the first date only one order reads settles the rest.
+TEST(SheetCells, AColumnOfDatesIsSettledByTheOrderOneOfThemShows) {
+  struct Case {
+    const char* What;
+    std::vector<const char*> Cells;
+    std::vector<std::pair<size_t, std::string>> Dates;  // row and date stored
+    std::vector<std::string> Refusals;
+    std::vector<size_t> Refused;
+  };
+  const Case cases[] = {
+      {"one row settles the others, before or after it",
+       {"01/12/2026", "23/11/2026", "02/12/2026"},
+       {{0, "12-01-26"}, {2, "12-02-26"}},
+       {},
+       {}},
+      {"month first", {"01/12/2026", "12/20/2026"}, {{0, "01-12-26"}}, {}, {}},
+      {"a date against the order the column shows is refused with its line",
+       {"13/03/2027", "01/12/2026", "12/20/2026"},
+       {{1, "12-01-26"}},
+       {"\"12/20/2026\" is not a date in day/month/year order, which line 2 of the column shows; "
+        "say which with --date-order dmy or mend it"},
+       {2}},
+      {"one ambiguous date alone says so as the cell does",
+       {"01/12/2026"},
+       {},
+       {"\"01/12/2026\" can be read as day/month/year or as month/day/year: say which with "
+        "--date-order dmy or --date-order mdy"},
+       {0}},
+      {"dates that stay ambiguous throughout: said once, with their lines",
+       {"01/12/2026", "02/12/2026", "03/12/2026", "04/12/2026", "05/12/2026", "06/12/2026",
+        "07/12/2026"},
+       {},
+       {"7 dates (lines 2, 3, 4, 5, 6 and 2 more, the first \"01/12/2026\") can be read as "
+        "day/month/year or as month/day/year, and no date of the column shows which: say which "
+        "with --date-order dmy or --date-order mdy"},
+       {0, 1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    DateColumn column;
+    for (size_t row = 0; row < c.Cells.size(); ++row) {
+      column.Keep(row, long(row + 2), "Date", c.Cells[row],
+                  ReadCellDate(c.Cells[row], DateOrder::Unknown));
+    }
+    const SettledDates settled = SettleDates(column);
+    ASSERT_EQ(settled.Dates.size(), c.Dates.size());
+    for (size_t k = 0; k < c.Dates.size(); ++k) {
+      EXPECT_EQ(settled.Dates[k].Row, c.Dates[k].first);
+      EXPECT_EQ(settled.Dates[k].Text, c.Dates[k].second);
+    }
+    ASSERT_EQ(settled.Refusals.size(), c.Refusals.size());
+    for (size_t k = 0; k < c.Refusals.size(); ++k) {
+      EXPECT_EQ(settled.Refusals[k].Message, c.Refusals[k]);
+      EXPECT_EQ(settled.Refusals[k].Label, "Date");
+    }
+    EXPECT_EQ(settled.RefusedRows, c.Refused);
   }
 }
 
