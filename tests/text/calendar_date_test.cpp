@@ -14,19 +14,12 @@ TEST(CalendarDate, StoredDatesReadAsTheDaysTheyAre) {
   } cases[] = {
       {"02-29-24", "2024-02-29"},  // a leap year
       {"02-29-00", "2000-02-29"},  // a leap year, a century divisible by 400
-      {"02-29-25", nullptr},
-      {"02-28-25", "2025-02-28"},
-      {"04-31-26", nullptr},
+      {"02-29-25", nullptr},      {"02-28-25", "2025-02-28"}, {"04-31-26", nullptr},
       {"12-31-69", "2069-12-31"},  // the last year two digits stand for
       {"01-01-70", "1970-01-01"},  // the first
-      {"12-31-99", "1999-12-31"},
-      {"13-01-26", nullptr},
-      {"00-10-26", nullptr},
-      {"10-00-26", nullptr},
-      {"1-02-26", nullptr},
-      {"06-14-2026", nullptr},
-      {"06/14/26", nullptr},
-      {"ab-cd-ef", nullptr},
+      {"12-31-99", "1999-12-31"}, {"13-01-26", nullptr},      {"00-10-26", nullptr},
+      {"10-00-26", nullptr},      {"1-02-26", nullptr},       {"06-14-2026", nullptr},
+      {"06/14/26", nullptr},      {"ab-cd-ef", nullptr},
   };
   for (const auto& c : cases) {
     const std::optional<CalendarDate> date = ReadStoredDate(c.Stored);
