@@ -8,6 +8,7 @@
 #include "handicap/handicap_of_rounds.h"
 #include "import/name_cell.h"
 #include "import/person_name.h"
+#include "import/repeated_findings.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 #include "text/transliterate.h"
@@ -586,4 +587,5 @@ void FinishGolfers(ImportSource& source) {
   SettleSourceDates(source);
   RefuseRepeatedKeys(source);
   NoteKeyLetters(source);
+  SayOnce(source.Refusals);
 }

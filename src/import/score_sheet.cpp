@@ -9,6 +9,7 @@
 #include "import/golfer_fields.h"
 #include "import/json_reader.h"
 #include "import/person_name.h"
+#include "import/repeated_findings.h"
 #include "import/results_columns.h"
 #include "import/sheet_cells.h"
 #include "records/key_index.h"
@@ -515,5 +516,6 @@ ScoreSheet ReadScoreSheet(std::string_view text, const std::string& name,
   }
   reader.SettleWaitingDates();
   reader.NoteRounded();
+  SayOnce(sheet.Refusals);
   return sheet;
 }

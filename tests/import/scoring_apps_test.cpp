@@ -56,7 +56,8 @@ struct Posted {
 
 // Each golfer named holds the rounds added, newest first, before the ones it had, and the date;
 // every other golfer is as it was.
-void ExpectPosted(const std::vector<GolferRecord>& before, const std::map<std::string, Posted>& all) {
+void ExpectPosted(const std::vector<GolferRecord>& before,
+                  const std::map<std::string, Posted>& all) {
   const std::vector<GolferRecord> after = DataFileRecords(FileBytes("GOLF.DAT"));
   ASSERT_EQ(after.size(), before.size());
   size_t found = 0;
@@ -198,8 +199,9 @@ TEST(ScoringApps, EachDateOfAResultsSheetIsStoredAsGolfShowsItOrRefused) {
       {"2025-02-29", nullptr, "\"2025-02-29\" is not a day of the calendar"},
       {"12.31.2026", nullptr, "\"12.31.2026\" is not a day of the calendar"},
       {"2026-1x-05", nullptr, "\"2026-1x-05\" is not a date golf-import can read"},
-      {"1969-12-31", nullptr, "\"1969-12-31\": golf keeps two digits of the year, read back as "
-                              "1970 to 2069"},
+      {"1969-12-31", nullptr,
+       "\"1969-12-31\": golf keeps two digits of the year, read back as "
+       "1970 to 2069"},
       {"2070-01-01", nullptr, "\"2070-01-01\": golf keeps two digits of the year"},
   };
   TempFolder folder;
@@ -209,8 +211,8 @@ TEST(ScoringApps, EachDateOfAResultsSheetIsStoredAsGolfShowsItOrRefused) {
     SCOPED_TRACE(c.Cell);
     WriteBytes("GOLF.DAT", before);
     std::filesystem::remove("POSTED.LOG");
-    WriteText("results.csv", std::string("KeyName,Score,CR,Date\nbaker linda,90,71,") + c.Cell +
-                                 "\n");
+    WriteText("results.csv",
+              std::string("KeyName,Score,CR,Date\nbaker linda,90,71,") + c.Cell + "\n");
     const ImportRun run = Import({"--scores", "results.csv"});
     if (!c.Stored) {
       EXPECT_EQ(run.Status, 1) << run.Err;
@@ -237,8 +239,10 @@ TEST(ScoringApps, ANameFindsTheKeyTheRosterImportStoredHoweverTheSheetSpellsIt) 
     const char* First;
     const char* Key;
   } names[] = {
-      {"Mac Giolla Phádraig", "Seán", Sean}, {"Ó Briain", "Séan", Obriain},
-      {"Kowalski", "Łukasz", Lukasz},        {"Nguyễn", "Thị Lễ", Nguyen},
+      {"Mac Giolla Phádraig", "Seán", Sean},
+      {"Ó Briain", "Séan", Obriain},
+      {"Kowalski", "Łukasz", Lukasz},
+      {"Nguyễn", "Thị Lễ", Nguyen},
       {"Featherstonehaugh", "Christopher", Christopher},
       {"Núñez", "Ana", Ana},
   };
@@ -286,6 +290,12 @@ TEST(ScoringApps, WhatCannotBePostedIsSaidOnceAndNothingIsWritten) {
        {"golf-import: results.csv:3: NúñEZ ANA: Date: \"03/14/2027\" is not a date in "
         "day/month/year order, which line 2 of the column shows; say which with --date-order dmy "
         "or mend it\n"}},
+      {"one cause on many rows: said once, with the count and the first lines",
+       "Player,Score,CR\nLinda Baker,90,\nAna Núñez,91,\nJürgen Müller,92,\nŁukasz Kowalski,93,\n"
+       "Bjørn Sørensen,94,\nSeán Mac Giolla Phádraig,95,\nSéan Ó Briain,96,\n",
+       {"golf-import: results.csv:2: CourseRating: no course rating, and no --rating for the sheet "
+        "(7 rows: lines 2, 3, 4, 5, 6 and 2 more)\n",
+        "golf-import: 1 refusal; nothing was written"}},
       {"a round past the twentieth",
        "Player,Score 21,CR\nLinda Baker,90,71\n",
        {"golf-import: results.csv:1: Score 21: more than 20 rounds: golf keeps the 20 most "
@@ -338,8 +348,9 @@ TEST(ScoringApps, AMembershipListUpdatesTheClubAndKeepsEveryRound) {
   ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
   const GolferRecord linda = DataFileRecords(FileBytes("GOLF.DAT"))[8];
   ASSERT_EQ(linda.TotalScores, 1);
-  WriteText("members.csv", Members + "110;Zhang;Wei;wei@example.org;01 999\r\n111;Ó "
-                                     "Súilleabháin;Máire;;\r\n");
+  WriteText("members.csv", Members +
+                               "110;Zhang;Wei;wei@example.org;01 999\r\n111;Ó "
+                               "Súilleabháin;Máire;;\r\n");
   const ImportRun run = Import({"--update", "--transliterate", "--shorten", "members.csv"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Err.find("2 golfers added, 0 updated, 9 unchanged"), std::string::npos) << run.Err;
@@ -352,7 +363,8 @@ TEST(ScoringApps, AMembershipListUpdatesTheClubAndKeepsEveryRound) {
 
 TEST(ScoringApps, TwoMembersOfOneNameAreToldToTakeAKeyName) {
   TempFolder folder;
-  WriteText("members.csv", "Member No;Surname;Forename;Email;Phone\n1;Smith;John;;\n2;Smith;John;;\n");
+  WriteText("members.csv",
+            "Member No;Surname;Forename;Email;Phone\n1;Smith;John;;\n2;Smith;John;;\n");
   const ImportRun run = Import({"members.csv"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("golf-import: members.csv:3: SMITH JOHN: KeyName: given twice; line 2 has "
