@@ -2,7 +2,6 @@
 
 #include "import/golfer_fields.h"
 #include "import/sheet_cells.h"
-#include "records/golfer_record.h"
 #include "text/text_rules.h"
 
 WrittenName WriteName(const std::string& utf8, size_t width, NameWriting how) {
@@ -21,19 +20,6 @@ WrittenName WriteName(const std::string& utf8, size_t width, NameWriting how) {
   name.Shortened = TrimTrailingBlanks(name.Full.substr(0, width));
   if (how.Shorten) name.Stored = name.Shortened;
   return name;
-}
-
-std::string KeyOfNames(const std::string& lastUtf8, const std::string& firstUtf8) {
-  const NameWriting always{true, true};
-  const WrittenName last = WriteName(TrimmedCell(lastUtf8), LastNameWidth, always);
-  const WrittenName first = WriteName(TrimmedCell(firstUtf8), FirstNameWidth, always);
-  if (!last.Stored || !first.Stored) return "";
-  return KeyAsCompared(KeyFromNames(*last.Stored, *first.Stored));
-}
-
-std::string KeyOfKeyName(const std::string& keyUtf8) {
-  const WrittenName key = WriteName(TrimmedCell(keyUtf8), KeyNameWidth, {true, true});
-  return key.Stored ? KeyAsCompared(*key.Stored) : "";
 }
 
 std::vector<NameParts> NameSplits(std::string_view cell) {

@@ -8,11 +8,11 @@
 #include "import/golfer_fields.h"
 #include "import/name_cell.h"
 
-// The one rule for how a person's name becomes golf's names and key, for the roster import, the
-// restore and the posting alike: trimmed; letters code page 437 lacks written as their nearest;
-// cut to golf's widths; the key made from the names so written. The roster import writes a name
-// so only when asked (--transliterate, --shorten); a posting always does, as finding a golfer
-// writes nothing.
+// The one rule for how a person's name becomes golf's names and key, for the roster import and
+// the posting alike (a restore takes back the names golf stored): trimmed; letters code page 437
+// lacks written as their nearest; cut to golf's widths; the key made from the names so written
+// (KeyFromNames). The roster import writes a name so only when asked (--transliterate,
+// --shorten); a posting always does, as finding a golfer writes nothing.
 
 struct NameWriting {
   bool Transliterate = false;  // letters code page 437 lacks written as their nearest ones
@@ -30,11 +30,6 @@ struct WrittenName {
   std::string Shortened;  // with TooLong: the text cut to the field
 };
 WrittenName WriteName(const std::string& utf8, size_t width, NameWriting how);
-
-// The key of a golfer of these names as golf compares it, the names written as a posting
-// writes them; empty when a name cannot be stored at all.
-std::string KeyOfNames(const std::string& lastUtf8, const std::string& firstUtf8);
-std::string KeyOfKeyName(const std::string& keyUtf8);
 
 // Every split of one Name cell into last and first name: "Last, First" the one way its comma
 // says; "First Last" between every two words, the roster import's (the last word as the last

@@ -16,7 +16,8 @@ std::string Lines(const std::vector<long>& lines) {
     if (k > 0) out += k + 1 == lines.size() ? " and " : ", ";
     out += std::to_string(lines[k]);
   }
-  if (lines.size() > LinesShown) out += " and " + std::to_string(lines.size() - LinesShown) + " more";
+  if (lines.size() > LinesShown)
+    out += " and " + std::to_string(lines.size() - LinesShown) + " more";
   return out;
 }
 
@@ -37,9 +38,9 @@ void SayOnce(std::vector<Finding>& findings) {
     }
     const std::vector<long>& lines = it->second;
     if (lines.front() != f.Line) continue;  // said at its first row
-    kept.push_back({f.File, f.Line, f.Column,
-                    f.Message + " (" + std::to_string(lines.size()) + " rows: lines " +
-                        Lines(lines) + ")"});
+    kept.push_back(
+        {f.File, f.Line, f.Column,
+         f.Message + " (" + std::to_string(lines.size()) + " rows: lines " + Lines(lines) + ")"});
   }
   findings = std::move(kept);
 }

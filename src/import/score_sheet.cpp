@@ -53,8 +53,9 @@ std::optional<FieldValue>* SlotOf(Cells& cells, const ResultsColumn& column) {
 }
 
 bool IsRead(const ResultsColumn& column) {
-  Cells cells;
-  return SlotOf(cells, column) != nullptr;
+  if (column.What == Kind::Score) return column.Round >= 1 && column.Round <= RoundCount;
+  if (column.What == Kind::Rating) return column.Round >= 0 && column.Round <= RoundCount;
+  return column.What != Kind::Unused && column.What != Kind::Unknown;
 }
 
 bool IsBlank(const std::optional<FieldValue>& value) {

@@ -10,6 +10,8 @@
 
 #include "import/column_names.h"
 #include "import/date_column.h"
+#include "import/person_name.h"
+#include "import/results_columns.h"
 
 namespace {
 
@@ -148,6 +150,44 @@ TEST(SheetCells, AColumnOfDatesIsSettledByTheOrderOneOfThemShows) {
   }
 }
 
+TEST(SheetCells, AOneCellNameSplitsEveryWayBetweenFirstAndLastTheRosterImportsFirst) {
+  const struct {
+    const char* Cell;
+    std::vector<std::pair<std::string, std::string>> Splits;  // last, first
+  } cases[] = {
+      {"Seán Mac Giolla Phádraig",
+       {{"Phádraig", "Seán Mac Giolla"},
+        {"Giolla Phádraig", "Seán Mac"},
+        {"Mac Giolla Phádraig", "Seán"}}},
+      {" Ana  Núñez ", {{"Núñez", "Ana"}}},
+      {"Ó Briain, Séan", {{"Ó Briain", "Séan"}}},
+      {"Cher", {{"Cher", ""}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<NameParts> splits = NameSplits(c.Cell);
+    ASSERT_EQ(splits.size(), c.Splits.size()) << c.Cell;
+    for (size_t k = 0; k < splits.size(); ++k) {
+      EXPECT_EQ(splits[k].Last, c.Splits[k].first) << c.Cell;
+      EXPECT_EQ(splits[k].First, c.Splits[k].second) << c.Cell;
+    }
+  }
+}
+
+TEST(SheetCells, ANameIsWrittenInGolfsLettersAndCutOnlyWhenAsked) {
+  const WrittenName asIs = WriteName("Christopher", 10, {});
+  EXPECT_FALSE(asIs.Stored);
+  EXPECT_TRUE(asIs.TooLong);
+  EXPECT_EQ(asIs.Shortened, "Christophe");
+  EXPECT_EQ(WriteName("Christopher", 10, {false, true}).Stored, "Christophe");
+  // Cut in golf's letters: one character a byte.
+  EXPECT_EQ(WriteName("Łukasz-Bartłomiej", 10, {true, true}).Stored, "Lukasz-Bar");
+  const WrittenName refused = WriteName("Łukasz", 10, {});
+  EXPECT_FALSE(refused.Stored);
+  EXPECT_EQ(refused.Problem.Kind, TextProblemKind::NotInCodePage);
+  // A cut that ends at a blank leaves none behind.
+  EXPECT_EQ(WriteName("Mac Giolla Phádraig", 11, {true, true}).Stored, "Mac Giolla");
+}
+
 TEST(SheetCells, NumbersAreRoundedAsATypedNumberHalvesToEven) {
   const struct {
     const char* Cell;
@@ -226,6 +266,38 @@ TEST(SheetCells, ColumnNamesPeopleUse) {
       EXPECT_EQ(meaning.Field, c.Field) << c.Name;
     }
     EXPECT_EQ(meaning.Round, c.Round) << c.Name;
+  }
+}
+
+TEST(SheetCells, ResultsSheetColumnsAsScoringAppsNameThem) {
+  using Kind = ResultsColumn::Kind;
+  const struct {
+    const char* Name;
+    Kind What;
+    int Round;
+  } cases[] = {
+      {"Player", Kind::Name, 0},       {"Golfer", Kind::Name, 0},
+      {"Member", Kind::Name, 0},       {"Competitor", Kind::Name, 0},
+      {"Name", Kind::Name, 0},         {"Surname", Kind::LastName, 0},
+      {"Gross", Kind::Score, 1},       {"Gross score", Kind::Score, 1},
+      {"Strokes", Kind::Score, 1},     {"Score", Kind::Score, 1},
+      {"Score1", Kind::Score, 1},      {"Score 2", Kind::Score, 2},
+      {"CR", Kind::Rating, 0},         {"Course rating", Kind::Rating, 0},
+      {"Rating", Kind::Rating, 0},     {"CourseRating1", Kind::Rating, 1},
+      {"CR 2", Kind::Rating, 2},       {"Date ISO", Kind::Date, 0},
+      {"Key name", Kind::KeyName, 0},  {"Pos", Kind::Unused, 0},
+      {"Position", Kind::Unused, 0},   {"Hcp", Kind::Unused, 0},
+      {"Handicap", Kind::Unused, 0},   {"Playing handicap", Kind::Unused, 0},
+      {"PH", Kind::Unused, 0},         {"Nett", Kind::Unused, 0},
+      {"Net", Kind::Unused, 0},        {"Points", Kind::Unused, 0},
+      {"Stableford", Kind::Unused, 0}, {"Member No", Kind::Unused, 0},
+      {"E-mail", Kind::Unused, 0},     {"Phone", Kind::Unused, 0},
+      {"Scorecard", Kind::Unknown, 0},
+  };
+  for (const auto& c : cases) {
+    const ResultsColumn column = ResultsColumnOf(c.Name);
+    EXPECT_EQ(column.What, c.What) << c.Name;
+    EXPECT_EQ(column.Round, c.Round) << c.Name;
   }
 }
 
