@@ -1,9 +1,0 @@
-#pragma once
-
-#include <vector>
-
-#include "import/import_types.h"
-
-// One message for one cause: findings of a sheet that say the same of the same column on many
-// rows are said once, with how many rows and the first of their lines.
-void SayOnce(std::vector<Finding>& findings);

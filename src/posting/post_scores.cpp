@@ -1,0 +1,156 @@
+#include "posting/post_scores.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "handicap/score_history.h"
+#include "records/program_files.h"
+#include "sheets/nearest_keys.h"
+#include "text/cp437.h"
+#include "text/text_rules.h"
+
+namespace {
+
+std::string Quoted(const std::string& cp437) {
+  return "\"" + Cp437ToUtf8(cp437) + "\"";
+}
+
+// "\"A\", \"B\" and \"C\"".
+std::string KeyList(const std::vector<std::string>& keys) {
+  std::string list;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (k > 0) list += k + 1 == keys.size() ? " and " : ", ";
+    list += Quoted(keys[k]);
+  }
+  return list;
+}
+
+std::string NotInFile(const std::string& key, const std::vector<std::string>& keys) {
+  std::string message = Quoted(key) + " is not in " + DataFileName;
+  const std::vector<std::string> near = NearestKeys(key, keys, 3);
+  if (near.empty()) return message;
+  message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
+  return message + KeyList(near);
+}
+
+std::string Pair(const Round& round) {
+  return "(" + std::to_string(round.Score) + ", " + std::to_string(round.CourseRating) + ")";
+}
+
+std::string Rounds(const std::vector<Round>& rounds, const char* between) {
+  std::string out;
+  for (const Round& round : rounds) out += (out.empty() ? "" : between) + Pair(round);
+  return out;
+}
+
+// The records' keys as golf compares them, sorted, each with its record's index.
+struct KeyTable {
+  std::vector<std::pair<std::string_view, size_t>> Sorted;
+
+  explicit KeyTable(const std::vector<GolferRecord>& records) {
+    Sorted.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::string_view key = records[i].KeyName;
+      key = key.substr(0, key.find_last_not_of(' ') + 1);
+      Sorted.emplace_back(key, i);
+    }
+    std::sort(Sorted.begin(), Sorted.end());
+  }
+  std::vector<size_t> Find(const std::string& key) const {
+    auto [first, last] =
+        std::equal_range(Sorted.begin(), Sorted.end(), std::pair<std::string_view, size_t>(key, 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> found;
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    return found;
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : Sorted) keys.emplace_back(entry.first);
+    return keys;
+  }
+};
+
+}  // namespace
+
+ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet) {
+  ScorePosting posting;
+  const KeyTable table(records);
+  std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
+  for (const ScoreRow& row : sheet.Rows) {
+    if (row.Refused) continue;
+    std::string key = row.Key;
+    std::vector<size_t> found = table.Find(key);
+    if (!row.OtherKeys.empty()) {
+      // A one-cell name is the golfer its one split matches; the key found is the key posted.
+      std::vector<std::string> matched;
+      if (!found.empty()) matched.push_back(key);
+      for (const std::string& other : row.OtherKeys) {
+        if (!table.Find(other).empty()) matched.push_back(other);
+      }
+      if (matched.size() > 1) {
+        posting.Refusals.push_back({sheet.Name, row.Line, "",
+                                    "\"" + row.Given + "\" could be " + KeyList(matched) +
+                                        ": name the golfer by KeyName, or by LastName and "
+                                        "FirstName columns"});
+        continue;
+      }
+      if (matched.size() == 1) {
+        key = matched.front();
+        found = table.Find(key);
+      }
+    }
+    if (found.empty()) {
+      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, table.Keys())});
+      continue;
+    }
+    if (found.size() > 1) {
+      posting.Refusals.push_back(
+          {sheet.Name, row.Line, "",
+           std::string(DataFileName) + " holds " + Quoted(key) + " " +
+               std::to_string(found.size()) +
+               " times, so golf-import cannot tell which golfer is meant (golf-export --check "
+               "shows it)"});
+      continue;
+    }
+    const size_t index = found.front();
+    auto [at, first] = golferOf.emplace(index, posting.Golfers.size());
+    if (first) {
+      PostedGolfer golfer;
+      golfer.Key = key;
+      golfer.Line = row.Line;
+      golfer.Before = records[index];
+      posting.Golfers.push_back(golfer);
+    }
+    PostedGolfer& golfer = posting.Golfers[at->second];
+    GolferRecord& record = records[index];
+    AddRound(record, row.Posted);
+    if (row.Date) record.Date = FitField(*row.Date, DateWidth);
+    golfer.Added.push_back(row.Posted);
+    golfer.After = record;
+    ++posting.Rounds;
+  }
+  posting.Records = std::move(records);
+  return posting;
+}
+
+std::string PostedRounds(const PostedGolfer& golfer) {
+  return Cp437ToUtf8(golfer.Key) + " " + Rounds(golfer.Added, " ");
+}
+
+std::string PostingLineFor(const PostedGolfer& golfer, bool dryRun) {
+  const GolferRecord& before = golfer.Before;
+  const GolferRecord& after = golfer.After;
+  std::string line = Cp437ToUtf8(golfer.Key) + ": " + (dryRun ? "would add " : "added ") +
+                     Rounds(golfer.Added, ", ") + ": scores to date " +
+                     std::to_string(before.TotalScores) + " → " +
+                     std::to_string(after.TotalScores) + ", handicap " +
+                     std::to_string(before.Handicap) + " → " + std::to_string(after.Handicap);
+  if (before.Date != after.Date) {
+    const std::string was = Cp437ToUtf8(TrimTrailingBlanks(before.Date));
+    line += ", date " + (was.empty() ? std::string("(none)") : was) + " → " +
+            Cp437ToUtf8(TrimTrailingBlanks(after.Date));
+  }
+  return line;
+}
