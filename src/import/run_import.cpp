@@ -57,8 +57,8 @@ constexpr const char* Help =
     "                   POSTED.LOG; names are found as the roster import stores\n"
     "                   them with --transliterate --shorten\n"
     "  --rating N       with --scores: the course rating of rows that give none\n"
-    "  --date D         with --scores: the date (mm-dd-yy or YYYY-MM-DD) of rows\n"
-    "                   that give none\n"
+    "  --date D         with --scores: the date (mm-dd-yy, YYYY-MM-DD or\n"
+    "                   13/03/2027) of rows that give none\n"
     "  --again          with --scores: post a sheet that was posted before\n"
     "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
     "                   taken from it\n"
@@ -116,6 +116,15 @@ const CommandLine& ImportCommandLine() {
 
 namespace {
 
+constexpr const char* DateOrderProblem =
+    "--date-order is dmy (day/month/year) or mdy (month/day/year)";
+
+bool ReadDateOrder(const std::string& value, DateOrder& order) {
+  if (value != "dmy" && value != "mdy") return false;
+  order = value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+  return true;
+}
+
 // What the options ask for; the usage error they make otherwise.
 std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
   int existingModes = 0;
@@ -132,10 +141,7 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
         return "--replace, --update and --skip-existing go one at a time";
       request.Existing = mode;
     } else if (option.Id == DateOrderOption) {
-      if (option.Value != "dmy" && option.Value != "mdy")
-        return "--date-order is dmy (day/month/year) or mdy (month/day/year)";
-      request.Rules.Dates =
-          option.Value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+      if (!ReadDateOrder(option.Value, request.Rules.Dates)) return DateOrderProblem;
       cellOptions = true;
     } else if (option.Id == TransliterateOption) {
       request.Rules.Transliterate = true;
@@ -187,10 +193,7 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
     } else if (option.Id == DateOption) {
       date = option.Value;
     } else if (option.Id == DateOrderOption) {
-      if (option.Value != "dmy" && option.Value != "mdy")
-        return "--date-order is dmy (day/month/year) or mdy (month/day/year)";
-      request.Rules.Dates =
-          option.Value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+      if (!ReadDateOrder(option.Value, request.Rules.Dates)) return DateOrderProblem;
     } else if (option.Id == TransliterateOption || option.Id == ShortenOption) {
       // A posting finds every golfer by the name as written so; the options ask nothing more.
     } else {
