@@ -231,6 +231,37 @@ TEST(ScoringApps, EachDateOfAResultsSheetIsStoredAsGolfShowsItOrRefused) {
   }
 }
 
+// The roster import reads a column of dates as the posting does: one date settles the column.
+TEST(ScoringApps, TheRosterImportSettlesAColumnOfDatesByOneOfThem) {
+  for (const char* text : {"Surname,Forename,Date\nAyling,Jo,01/12/2026\nNowak,Rafal,23/11/2026\n",
+                           "[{\"Surname\": \"Ayling\", \"Forename\": \"Jo\", \"Date\": "
+                           "\"01/12/2026\"},\n {\"Surname\": \"Nowak\", \"Forename\": "
+                           "\"Rafal\", \"Date\": \"23/11/2026\"}]\n"}) {
+    SCOPED_TRACE(text);
+    TempFolder folder;
+    WriteText("members.csv", text);
+    const ImportRun run = Import({"members.csv"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<GolferRecord> club = DataFileRecords(FileBytes("GOLF.DAT"));
+    ASSERT_EQ(club.size(), 2u);
+    EXPECT_EQ(club[0].Date, "12-01-26");
+    EXPECT_EQ(club[1].Date, "11-23-26");
+  }
+  // --date, read by --date-order wherever it stands.
+  TempFolder folder;
+  BringInTheClub();
+  WriteText("results.csv", "KeyName,Score,CR\nbaker linda,90,71\n");
+  const ImportRun refused = Import({"--scores", "results.csv", "--date", "01/03/2027"});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("--date: \"01/03/2027\" can be read as day/month/year or as "
+                             "month/day/year"),
+            std::string::npos)
+      << refused.Err;
+  ASSERT_EQ(
+      Import({"--scores", "results.csv", "--date", "01/03/2027", "--date-order", "dmy"}).Status, 0);
+  EXPECT_EQ(TrimTrailingBlanks(DataFileRecords(FileBytes("GOLF.DAT"))[8].Date), "03-01-27");
+}
+
 // A name through the roster import, then through the posting, spelt as sheets spell it, finds
 // the key the roster import stored.
 TEST(ScoringApps, ANameFindsTheKeyTheRosterImportStoredHoweverTheSheetSpellsIt) {
