@@ -26,9 +26,26 @@ std::string KeyList(const std::vector<std::string>& keys) {
   return list;
 }
 
-std::string NotInFile(const std::string& key, const std::vector<std::string>& keys) {
-  std::string message = Quoted(key) + " is not in " + DataFileName;
-  const std::vector<std::string> near = NearestKeys(key, keys, 3);
+std::string NotInFile(const ScoreRow& row, const std::vector<std::string>& keys) {
+  if (row.OtherKeys.empty()) {
+    std::string message = Quoted(row.Key) + " is not in " + DataFileName;
+    const std::vector<std::string> near = NearestKeys(row.Key, keys, 3);
+    if (near.empty()) return message;
+    message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
+    return message + KeyList(near);
+  }
+  // A one-cell name: the keys nearest any of its splits, those of the roster import's first.
+  std::string message =
+      "\"" + row.Given + "\" is not in " + DataFileName + ", however its name is split";
+  std::vector<std::string> near;
+  std::vector<std::string> splits{row.Key};
+  splits.insert(splits.end(), row.OtherKeys.begin(), row.OtherKeys.end());
+  for (const std::string& split : splits) {
+    for (std::string& key : NearestKeys(split, keys, 3)) {
+      if (near.size() < 3 && std::find(near.begin(), near.end(), key) == near.end())
+        near.push_back(std::move(key));
+    }
+  }
   if (near.empty()) return message;
   message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
   return message + KeyList(near);
@@ -102,7 +119,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
       }
     }
     if (found.empty()) {
-      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, table.Keys())});
+      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row, table.Keys())});
       continue;
     }
     if (found.size() > 1) {

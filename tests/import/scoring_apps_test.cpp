@@ -331,6 +331,10 @@ TEST(ScoringApps, WhatCannotBePostedIsSaidOnceAndNothingIsWritten) {
        "Player,Score 21,CR\nLinda Baker,90,71\n",
        {"golf-import: results.csv:1: Score 21: more than 20 rounds: golf keeps the 20 most "
         "recent\n"}},
+      {"a one-cell name misspelt: the nearest keys of any split",
+       "Player,Score,CR\nSeán Mac Giola Phádraig,90,71\n",
+       {"golf-import: results.csv:2: \"Seán Mac Giola Phádraig\" is not in GOLF.DAT, however "
+        "its name is split; the nearest key name is \"MAC GIOLLA PHáD SEáN\"\n"}},
       {"a golfer not in the club: the nearest keys",
        "Player,Score,CR\nLinda Bakker,90,71\n",
        {"golf-import: results.csv:2: \"BAKKER LINDA\" is not in GOLF.DAT; the nearest key name is "
