@@ -142,29 +142,27 @@ struct RowReader {
     return true;
   }
 
+  // A name's cell written so; empty for a blank one, nothing after a refusal.
+  std::optional<std::string> WrittenCell(ScoreRow& row, const std::optional<FieldValue>& value,
+                                         const char* column, size_t width) {
+    std::optional<std::string> text = Text(row, value, column);
+    if (!text || text->empty()) return text;
+    return Written(row, *value, column, *text, width);
+  }
+
   // The golfer's key as the roster import stores it: the key name, or one made from the names.
   void ReadKey(ScoreRow& row, const Cells& cells) {
-    auto key = Text(row, cells.Key, "KeyName");
+    const auto key = WrittenCell(row, cells.Key, "KeyName", KeyNameWidth);
     if (!key) return;
     if (!key->empty()) {
-      if (auto written = Written(row, *cells.Key, "KeyName", *key, KeyNameWidth)) {
-        row.Key = KeyAsCompared(*written);
-      }
-      if (row.Refused) return;
+      row.Key = KeyAsCompared(*key);
     } else if (!cells.Name || (cells.Last && cells.First)) {
       // As the roster import reads a sheet: last and first name beside a Name column are read;
       // with only one of them beside it, the Name is.
-      auto last = Text(row, cells.Last, "LastName");
-      auto first = Text(row, cells.First, "FirstName");
+      const auto last = WrittenCell(row, cells.Last, "LastName", LastNameWidth);
+      const auto first = WrittenCell(row, cells.First, "FirstName", FirstNameWidth);
       if (!last || !first) return;
-      auto lastWritten = last->empty()
-                             ? std::optional<std::string>("")
-                             : Written(row, *cells.Last, "LastName", *last, LastNameWidth);
-      auto firstWritten = first->empty()
-                              ? std::optional<std::string>("")
-                              : Written(row, *cells.First, "FirstName", *first, FirstNameWidth);
-      if (!lastWritten || !firstWritten) return;
-      row.Key = KeyAsCompared(KeyFromNames(*lastWritten, *firstWritten));
+      row.Key = KeyAsCompared(KeyFromNames(*last, *first));
     } else if (!ReadName(row, cells.Name)) {
       return;
     }
