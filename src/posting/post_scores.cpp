@@ -34,9 +34,9 @@ std::string NotInFile(const ScoreRow& row, const std::vector<std::string>& keys)
     message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
     return message + KeyList(near);
   }
-  // A one-cell name: the keys nearest any of its splits, those of the roster import's first.
+  // A name of several keys: the keys nearest any of them, those of the roster import's first.
   std::string message =
-      "\"" + row.Given + "\" is not in " + DataFileName + ", however its name is split";
+      "\"" + row.Given + "\" is not in " + DataFileName + " by any key its name makes";
   std::vector<std::string> near;
   std::vector<std::string> splits{row.Key};
   splits.insert(splits.end(), row.OtherKeys.begin(), row.OtherKeys.end());
@@ -100,7 +100,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     std::string key = row.Key;
     std::vector<size_t> found = table.Find(key);
     if (!row.OtherKeys.empty()) {
-      // A one-cell name is the golfer its one split matches; the key found is the key posted.
+      // A name is the golfer exactly one of its keys matches; the key found is the key posted.
       std::vector<std::string> matched;
       if (!found.empty()) matched.push_back(key);
       for (const std::string& other : row.OtherKeys) {
@@ -109,8 +109,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
       if (matched.size() > 1) {
         posting.Refusals.push_back({sheet.Name, row.Line, "",
                                     "\"" + row.Given + "\" could be " + KeyList(matched) +
-                                        ": name the golfer by KeyName, or by LastName and "
-                                        "FirstName columns"});
+                                        ": name the golfer by a KeyName column"});
         continue;
       }
       if (matched.size() == 1) {

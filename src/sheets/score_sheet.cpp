@@ -99,54 +99,64 @@ struct RowReader {
     return TrimmedCell(value->Text);
   }
 
-  // A name written as the roster import writes it with --transliterate --shorten, code page
-  // 437; nothing after a refusal (a text no writing can store).
-  std::optional<std::string> Written(ScoreRow& row, const FieldValue& value, const char* column,
-                                     const std::string& text, size_t width) {
+  // A name in code page 437 as the roster import writes it with --transliterate --shorten, and
+  // as it is before the cut; nothing after a refusal (a text no writing can store).
+  struct NameText {
+    std::string Cut;
+    std::string Full;
+  };
+  std::optional<NameText> Written(ScoreRow& row, const FieldValue& value, const char* column,
+                                  const std::string& text, size_t width) {
     const WrittenName written = WriteName(text, width, {true, true});
     if (!written.Stored) {
       const TextProblem& problem = written.Problem;
       Refuse(row, &value, column,
              problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
                                                       : Quoted(text) + " " + problem.Text);
+      return std::nullopt;
     }
-    return written.Stored;
+    return NameText{*written.Stored, written.Full};
   }
 
-  // The key of the names of one split, written as the roster import would have stored them.
-  std::optional<std::string> KeyOfSplit(ScoreRow& row, const FieldValue& value,
-                                        const NameParts& parts) {
-    auto last = Written(row, value, "Name", parts.Last, LastNameWidth);
-    auto first = last ? Written(row, value, "Name", parts.First, FirstNameWidth) : std::nullopt;
-    if (!last || !first) return std::nullopt;
-    return KeyAsCompared(KeyFromNames(*last, *first));
+  // A key for the row: the first one it is known by, or one more to try.
+  static void AddKey(ScoreRow& row, const std::string& key) {
+    if (row.Key.empty()) {
+      row.Key = key;
+    } else if (key != row.Key &&
+               std::find(row.OtherKeys.begin(), row.OtherKeys.end(), key) == row.OtherKeys.end()) {
+      row.OtherKeys.push_back(key);
+    }
   }
 
-  // One Name cell: the key of the split the roster import makes, and those of every other
+  // The keys of a last and a first name: the one the roster import makes of the names as
+  // written, then the one of the names in full, as golf's own screens may have been given them.
+  static void AddKeysOf(ScoreRow& row, const NameText& last, const NameText& first) {
+    AddKey(row, KeyAsCompared(KeyFromNames(last.Cut, first.Cut)));
+    AddKey(row, KeyAsCompared(KeyFromNames(last.Full, first.Full)));
+  }
+
+  // One Name cell: the keys of the split the roster import makes, and those of every other
   // split between first and last name, which the posting tries as well.
   bool ReadName(ScoreRow& row, const std::optional<FieldValue>& value) {
     if (IsBlank(value)) return true;
     if (!IsText(row, value, "Name")) return false;
-    const std::vector<NameParts> splits = NameSplits(value->Text);
-    for (size_t k = 0; k < splits.size(); ++k) {
-      std::optional<std::string> key = KeyOfSplit(row, *value, splits[k]);
-      if (!key) return false;
-      if (k == 0) {
-        row.Key = *key;
-      } else if (*key != row.Key && std::find(row.OtherKeys.begin(), row.OtherKeys.end(), *key) ==
-                                        row.OtherKeys.end()) {
-        row.OtherKeys.push_back(*key);
-      }
+    for (const NameParts& split : NameSplits(value->Text)) {
+      const auto last = Written(row, *value, "Name", split.Last, LastNameWidth);
+      const auto first =
+          last ? Written(row, *value, "Name", split.First, FirstNameWidth) : std::nullopt;
+      if (!last || !first) return false;
+      AddKeysOf(row, *last, *first);
     }
     if (!row.OtherKeys.empty()) row.Given = TrimmedCell(value->Text);
     return true;
   }
 
   // A name's cell written so; empty for a blank one, nothing after a refusal.
-  std::optional<std::string> WrittenCell(ScoreRow& row, const std::optional<FieldValue>& value,
-                                         const char* column, size_t width) {
+  std::optional<NameText> WrittenCell(ScoreRow& row, const std::optional<FieldValue>& value,
+                                      const char* column, size_t width) {
     std::optional<std::string> text = Text(row, value, column);
-    if (!text || text->empty()) return text;
+    if (!text) return std::nullopt;
+    if (text->empty()) return NameText{};
     return Written(row, *value, column, *text, width);
   }
 
@@ -154,15 +164,19 @@ struct RowReader {
   void ReadKey(ScoreRow& row, const Cells& cells) {
     const auto key = WrittenCell(row, cells.Key, "KeyName", KeyNameWidth);
     if (!key) return;
-    if (!key->empty()) {
-      row.Key = KeyAsCompared(*key);
+    if (!key->Cut.empty()) {
+      row.Key = KeyAsCompared(key->Cut);
     } else if (!cells.Name || (cells.Last && cells.First)) {
       // As the roster import reads a sheet: last and first name beside a Name column are read;
       // with only one of them beside it, the Name is.
       const auto last = WrittenCell(row, cells.Last, "LastName", LastNameWidth);
       const auto first = WrittenCell(row, cells.First, "FirstName", FirstNameWidth);
       if (!last || !first) return;
-      row.Key = KeyAsCompared(KeyFromNames(*last, *first));
+      AddKeysOf(row, *last, *first);
+      if (!row.OtherKeys.empty()) {
+        row.Given =
+            Cp437ToUtf8(last->Full) + (first->Full.empty() ? "" : ", ") + Cp437ToUtf8(first->Full);
+      }
     } else if (!ReadName(row, cells.Name)) {
       return;
     }

@@ -28,8 +28,9 @@ struct ScoreRow {
   // The key as golf compares a typed one (code page 437, letters upper-cased, no trailing
   // blanks); empty when the row names no golfer it can store.
   std::string Key;
-  // A one-cell name split other ways between first and last name ("Seán Mac Giolla Phádraig"):
-  // their keys, which the posting tries too, and the cell as given (UTF-8) for messages.
+  // The other keys the name may have been stored by, which the posting tries too: a one-cell
+  // name split other ways between first and last name ("Seán Mac Giolla Phádraig"), names
+  // longer than golf's fields in full; and the name as given (UTF-8) for messages.
   std::vector<std::string> OtherKeys;
   std::string Given;
   Round Posted;

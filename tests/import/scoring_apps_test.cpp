@@ -333,8 +333,8 @@ TEST(ScoringApps, WhatCannotBePostedIsSaidOnceAndNothingIsWritten) {
         "recent\n"}},
       {"a one-cell name misspelt: the nearest keys of any split",
        "Player,Score,CR\nSeán Mac Giola Phádraig,90,71\n",
-       {"golf-import: results.csv:2: \"Seán Mac Giola Phádraig\" is not in GOLF.DAT, however "
-        "its name is split; the nearest key name is \"MAC GIOLLA PHáD SEáN\"\n"}},
+       {"golf-import: results.csv:2: \"Seán Mac Giola Phádraig\" is not in GOLF.DAT by any key "
+        "its name makes; the nearest key name is \"MAC GIOLLA PHáD SEáN\"\n"}},
       {"a golfer not in the club: the nearest keys",
        "Player,Score,CR\nLinda Bakker,90,71\n",
        {"golf-import: results.csv:2: \"BAKKER LINDA\" is not in GOLF.DAT; the nearest key name is "
@@ -365,14 +365,29 @@ TEST(ScoringApps, ANameTwoGolfersMatchIsRefusedWithBothKeys) {
   const ImportRun run = Import({"--scores", "results.csv"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("golf-import: results.csv:2: \"Ann Marie Cole\" could be \"COLE ANN "
-                         "MARIE\" and \"MARIE COLE ANN\": name the golfer by KeyName, or by "
-                         "LastName and FirstName columns\n"),
+                         "MARIE\" and \"MARIE COLE ANN\": name the golfer by a KeyName column\n"),
             std::string::npos)
       << run.Err;
   EXPECT_EQ(FileBytes("GOLF.DAT"), before);
-  // Named by its columns, each is found.
+  // Named by its columns, or its key, each is found.
   WriteText("results.csv", "Surname,Forename,Score,CR\nMarie Cole,Ann,90,71\n");
   EXPECT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  WriteText("results.csv", "KeyName,Score,CR\ncole ann marie,90,71\n");
+  EXPECT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+}
+
+// A golfer typed at golf's own screens may have a key of the names in full.
+TEST(ScoringApps, AKeyOfTheNamesInFullIsFoundToo) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", {MakeGolfer("FEATHERSTONEHAUGH CHRISTOPHER", "", "Featherstonehau",
+                                       "Christophe", {}, 0)});
+  for (const char* sheet : {"Surname,Forename,Score,CR\nFeatherstonehaugh,Christopher,90,71\n",
+                            "Player,Score,CR\nChristopher Featherstonehaugh,91,71\n"}) {
+    WriteText("results.csv", sheet);
+    const ImportRun run = Import({"--scores", "results.csv"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("FEATHERSTONEHAUGH CHRISTOPHER: added"), std::string::npos) << run.Out;
+  }
 }
 
 // Every week's membership list: new members added, the golfers there keep their rounds.
