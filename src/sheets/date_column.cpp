@@ -28,6 +28,14 @@ bool DateColumn::Keep(size_t row, long line, const std::string& label, std::stri
                       const DateRead& read) {
   if (!read.Ambiguous && read.Shows == DateOrder::Unknown) return false;
   if (Label.empty()) Label = label;
+  // Past the first date that shows the order, only those against it matter.
+  if (read.Shows != DateOrder::Unknown) {
+    if (Shown == DateOrder::Unknown) {
+      Shown = read.Shows;
+    } else if (read.Shows == Shown) {
+      return false;
+    }
+  }
   Cells.push_back({row, line, TrimmedCell(cell), read});
   return true;
 }

@@ -23,8 +23,10 @@ struct DateCell {
 struct DateColumn {
   std::string Label;  // the column, as the sheet names it
   std::vector<DateCell> Cells;
+  DateOrder Shown = DateOrder::Unknown;  // the order of the first date that shows one
 
-  // Keeps a cell that needs the column to be read; says whether it did.
+  // Keeps a cell that needs the column to be read, or that the column's order refuses; says
+  // whether it did.
   bool Keep(size_t row, long line, const std::string& label, std::string_view cell,
             const DateRead& read);
 };
