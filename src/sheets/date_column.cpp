@@ -59,12 +59,11 @@ SettledDates SettleDates(const DateColumn& column) {
       const bool dayFirst = shown->Read.Shows == DateOrder::DayMonthYear;
       settled.Dates.push_back({cell.Row, dayFirst ? cell.Read.DayFirst : cell.Read.MonthFirst});
     } else if (shown && cell.Read.Shows != shown->Read.Shows) {
-      settled.Refusals.push_back(
-          {cell.Row, cell.Line, column.Label,
-           Quoted(cell.Text) + " is not a date in " + OrderName(shown->Read.Shows) +
-               " order, which line " + std::to_string(shown->Line) +
-               " of the column shows; say which with --date-order " +
-               (shown->Read.Shows == DateOrder::DayMonthYear ? "dmy" : "mdy") + " or mend it"});
+      settled.Refusals.push_back({cell.Row, cell.Line, column.Label,
+                                  Quoted(cell.Text) + " is not a date in " +
+                                      OrderName(shown->Read.Shows) + " order, which " +
+                                      Quoted(shown->Text) + " on line " +
+                                      std::to_string(shown->Line) + " shows for the column"});
       settled.RefusedRows.push_back(cell.Row);
     }
   }

@@ -319,8 +319,7 @@ TEST(ScoringApps, WhatCannotBePostedIsSaidOnceAndNothingIsWritten) {
       {"a date against the order the column shows",
        "Player,Score,CR,Date\nLinda Baker,90,71,13/03/2027\nAna Núñez,92,71,03/14/2027\n",
        {"golf-import: results.csv:3: NúñEZ ANA: Date: \"03/14/2027\" is not a date in "
-        "day/month/year order, which line 2 of the column shows; say which with --date-order dmy "
-        "or mend it\n"}},
+        "day/month/year order, which \"13/03/2027\" on line 2 shows for the column\n"}},
       {"one cause on many rows: said once, with the count and the first lines",
        "Player,Score,CR\nLinda Baker,90,\nAna Núñez,91,\nJürgen Müller,92,\nŁukasz Kowalski,93,\n"
        "Bjørn Sørensen,94,\nSeán Mac Giolla Phádraig,95,\nSéan Ó Briain,96,\n",

@@ -110,8 +110,8 @@ TEST(SheetCells, AColumnOfDatesIsSettledByTheOrderOneOfThemShows) {
       {"a date against the order the column shows is refused with its line",
        {"13/03/2027", "01/12/2026", "12/20/2026"},
        {{1, "12-01-26"}},
-       {"\"12/20/2026\" is not a date in day/month/year order, which line 2 of the column shows; "
-        "say which with --date-order dmy or mend it"},
+       {"\"12/20/2026\" is not a date in day/month/year order, which \"13/03/2027\" on line 2 "
+        "shows for the column"},
        {2}},
       {"one ambiguous date alone says so as the cell does",
        {"01/12/2026"},
