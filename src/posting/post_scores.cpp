@@ -7,6 +7,7 @@
 #include "handicap/score_history.h"
 #include "records/program_files.h"
 #include "sheets/nearest_keys.h"
+#include "sheets/repeated_findings.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -148,6 +149,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     ++posting.Rounds;
   }
   posting.Records = std::move(records);
+  SayOnce(posting.Refusals);
   return posting;
 }
 

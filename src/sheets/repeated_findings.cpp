@@ -1,6 +1,8 @@
 #include "sheets/repeated_findings.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -24,23 +26,33 @@ std::string Lines(const std::vector<long>& lines) {
 }  // namespace
 
 void SayOnce(std::vector<Finding>& findings) {
-  std::map<std::pair<std::string, std::string>, std::vector<long>> rows;
+  using Cause = std::pair<std::string, std::string>;  // the column and the message
+  std::map<Cause, std::vector<long>> rows;            // the lines of each, each once
   for (const Finding& f : findings) {
-    if (f.Line > 0) rows[{f.Column, f.Message}].push_back(f.Line);
+    if (f.Line <= 0) continue;
+    std::vector<long>& lines = rows[{f.Column, f.Message}];
+    if (std::find(lines.begin(), lines.end(), f.Line) == lines.end()) lines.push_back(f.Line);
   }
+  std::set<std::pair<Cause, long>> saidOfLine;
+  std::set<Cause> saidOnce;
   std::vector<Finding> kept;
   kept.reserve(findings.size());
   for (Finding& f : findings) {
-    const auto it = f.Line > 0 ? rows.find({f.Column, f.Message}) : rows.end();
-    if (it == rows.end() || it->second.size() <= SaidEach) {
+    if (f.Line <= 0) {
       kept.push_back(std::move(f));
       continue;
     }
-    const std::vector<long>& lines = it->second;
-    if (lines.front() != f.Line) continue;  // said at its first row
-    kept.push_back(
-        {f.File, f.Line, f.Column,
-         f.Message + " (" + std::to_string(lines.size()) + " rows: lines " + Lines(lines) + ")"});
+    const Cause cause{f.Column, f.Message};
+    // The rounds of one row refused for one cause are one refusal.
+    if (!saidOfLine.insert({cause, f.Line}).second) continue;
+    const std::vector<long>& lines = rows[cause];
+    if (lines.size() <= SaidEach) {
+      kept.push_back(std::move(f));
+    } else if (saidOnce.insert(cause).second) {
+      kept.push_back(
+          {f.File, f.Line, f.Column,
+           f.Message + " (" + std::to_string(lines.size()) + " rows: lines " + Lines(lines) + ")"});
+    }
   }
   findings = std::move(kept);
 }
