@@ -16,7 +16,7 @@
 #include "records/run_lock.h"
 #include "screens/filter_data.h"
 #include "shell/main_menu.h"
-#include "support/access_lists.h"
+#include "support/crash_checks.h"
 #include "support/file_faults.h"
 #include "support/lock_message.h"
 #include "support/scenario.h"
@@ -117,22 +117,8 @@ int MenuCountAtStart() {
 
 class PurgeCrash : public testing::TestWithParam<PowerLoss> {};
 
-// With foreign, GOLF.DAT is 0600 of another owner (uid 1234, group 4321; the tests run as the
-// superuser): the new file keeps that, and a GOLFFILT.DAT a crash leaves is never open to more.
-// With an access list for one more user (setfacl -m u:2002:rw), the owning group without rights.
-const std::string ForeignList = "u::rw-,u:2002:rw-,g::---,m::rw-,o::---";
-
 void CheckAccess(bool foreign) {
-  if (!foreign) return;
-  struct stat info {};
-  ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0660u);  // the access list's mask
-  EXPECT_EQ(AccessListText("GOLF.DAT"), ForeignList);
-  EXPECT_EQ(info.st_uid, 1234u);
-  EXPECT_EQ(info.st_gid, 4321u);
-  if (lstat("GOLFFILT.DAT", &info) == 0 && (info.st_mode & 077) != 0) {
-    EXPECT_EQ(AccessListText("GOLFFILT.DAT"), ForeignList);
-  }
+  CheckForeignAccess(foreign, "GOLFFILT.DAT");
 }
 
 TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
