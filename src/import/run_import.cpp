@@ -188,6 +188,10 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
       request.Again = true;
     } else if (option.Id == RatingOption) {
       NumberRead read = ReadCellNumber(option.Value, -32768, 32767);
+      if (read.Problem == NumberProblem::OutOfRange) {
+        return "--rating: \"" + option.Value +
+               "\" is out of range: golf keeps whole numbers from -32768 to 32767";
+      }
       if (!read.Number) return "--rating needs a whole number from -32768 to 32767";
       request.Rules.Rating = static_cast<int16_t>(read.Number->Value);
     } else if (option.Id == DateOption) {

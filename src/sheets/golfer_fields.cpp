@@ -391,7 +391,8 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
       problem = {TextProblemKind::Control, ControlCharacterProblem(*cp)};
       return std::nullopt;
     }
-    std::optional<uint8_t> byte = UnicodeToCp437(*cp);
+    // A sheet's no-break space is a blank to whoever typed it, not code page 437's byte 255.
+    std::optional<uint8_t> byte = *cp == 0xA0 ? uint8_t(' ') : UnicodeToCp437(*cp);
     if (!byte) {
       std::optional<std::string> nearest = NearestCp437(*cp);
       if (nearest && written) {

@@ -194,9 +194,10 @@ struct RowReader {
     NumberRead read = ReadCellNumber(value->Text, -32768, 32767);
     if (!read.Number) {
       Refuse(row, &*value, column,
-             Quoted(TrimmedCell(value->Text)) + (read.Problem == NumberProblem::OutOfRange
-                                                     ? " is not a whole number from -32768 to 32767"
-                                                     : " is not a number"));
+             Quoted(TrimmedCell(value->Text)) +
+                 (read.Problem == NumberProblem::OutOfRange
+                      ? " is out of range: golf keeps whole numbers from -32768 to 32767"
+                      : " is not a number"));
       return std::nullopt;
     }
     if (read.Number->Rounded && Rounded++ == 0) FirstRounded = value->Line;

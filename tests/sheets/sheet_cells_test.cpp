@@ -189,6 +189,7 @@ TEST(SheetCells, ANameIsWrittenInGolfsLettersAndCutOnlyWhenAsked) {
 }
 
 TEST(SheetCells, NumbersAreRoundedAsATypedNumberHalvesToEven) {
+  static const std::string Nines400(400, '9');
   const struct {
     const char* Cell;
     std::optional<long> Value;
@@ -207,6 +208,12 @@ TEST(SheetCells, NumbersAreRoundedAsATypedNumberHalvesToEven) {
       {"32767.4", 32767, true, {}},
       {"32767.5", std::nullopt, false, NumberProblem::OutOfRange},
       {"40000", std::nullopt, false, NumberProblem::OutOfRange},
+      // Past a double's range: too large is out of range, never 0; too small is 0.
+      {"1e400", std::nullopt, false, NumberProblem::OutOfRange},
+      {"-1e400", std::nullopt, false, NumberProblem::OutOfRange},
+      {Nines400.c_str(), std::nullopt, false, NumberProblem::OutOfRange},
+      {"1e-400", 0, false, {}},
+      {"-1e-400", 0, false, {}},
       {"1,2.3", std::nullopt, false, NumberProblem::NotANumber},
       {"1,000,000", std::nullopt, false, NumberProblem::NotANumber},
       {"72 x", std::nullopt, false, NumberProblem::NotANumber},
