@@ -14,8 +14,16 @@ std::string Amount(int golfers, int rounds) {
   return Counted(golfers, "golfer", "golfers") + ", " + Counted(rounds, "round", "rounds");
 }
 
-SheetDigests DigestsOf(const ScoreSheet& sheet) {
-  return {SheetDigest(sheet.Rows), Sha256Hex(sheet.Contents)};
+// The sheet's rows by the keys the records find them under.
+struct SheetRows {
+  SheetDigests Digests;
+  std::vector<SheetGolfer> Golfers;
+};
+
+SheetRows RowsOf(const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
+  const std::vector<std::string> keys = PostedKeys(records, sheet);
+  return {{SheetDigest(sheet.Rows, keys), Sha256Hex(sheet.Contents)},
+          SheetGolfers(sheet.Rows, keys)};
 }
 
 // The log as every job reads it first: each pending line left alone settled by the records, and
@@ -54,10 +62,11 @@ void SheetFindings(PostingPlan& plan, const ScoreSheet& sheet) {
 }
 
 // The standing posting a sheet names, for a take-back; -1 with the refusal.
-int Named(PostingPlan& plan, const ReadLog& log, std::string_view text, const ScoreSheet& sheet) {
+int Named(PostingPlan& plan, const ReadLog& log, std::string_view text,
+          const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
   if (!sheet.Refusals.empty()) return -1;
-  const FoundPosting found =
-      FindPosting(log.History, text, DigestsOf(sheet), SheetGolfers(sheet.Rows));
+  const SheetRows rows = RowsOf(records, sheet);
+  const FoundPosting found = FindPosting(log.History, text, rows.Digests, rows.Golfers);
   if (found.Index < 0) plan.Refusals.push_back({sheet.Name, 0, "", found.Problem});
   return found.Index;
 }
@@ -92,12 +101,12 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
     plan.Refusals.push_back({asked.Name, 0, "", message});
   };
   if (plan.Refusals.empty() && posting.Rounds == 0) refuse("holds no scores to post");
-  const SheetDigests digests = DigestsOf(sheet);
+  const SheetRows rows = RowsOf(records, sheet);
   if (!asked.Again) {
-    if (auto before = PostedBefore(log.History, digests)) {
+    if (auto before = PostedBefore(log.History, rows.Digests)) {
       refuse(*before);
     } else if (plan.Refusals.empty()) {
-      if (auto copy = CorrectedCopyOf(log.History, logText, SheetGolfers(sheet.Rows))) {
+      if (auto copy = CorrectedCopyOf(log.History, logText, rows.Golfers)) {
         const PostingLine& old = log.History.Postings[size_t(copy->Index)].Entry;
         // A sheet posted from standard input is named by the file it was saved as.
         const std::string oldFile =
@@ -111,8 +120,8 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
   const std::string amount = Amount(int(posting.Golfers.size()), posting.Rounds);
   plan.WouldBeDone = amount + " would be posted";
   plan.Done = amount + " posted from " + asked.Name;
-  plan.Pending.Sheet = digests.Rows;
-  plan.Pending.Golfers = LoggedGolfers(posting, sheet);
+  plan.Pending.Sheet = rows.Digests.Rows;
+  plan.Pending.Golfers = LoggedGolfers(posting);
   plan.Pending.After = RecordsDigest(posting.Records);
   plan.Records = posting.Records;
   return plan;
@@ -124,7 +133,7 @@ PostingPlan PlanTakeBack(const std::vector<GolferRecord>& records, const ScoreSh
   plan.Records = records;
   const ReadLog log = Settle(plan, records, logText, asked);
   SheetFindings(plan, sheet);
-  const int index = Named(plan, log, logText, sheet);
+  const int index = Named(plan, log, logText, records, sheet);
   if (index < 0) return plan;
   const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
   TakeBackPlan back =
@@ -154,10 +163,10 @@ PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const Scor
   SheetFindings(plan, sheet);
   SheetFindings(plan, old);
   if (!plan.Refusals.empty()) return plan;
-  const int index = Named(plan, log, logText, old);
+  const int index = Named(plan, log, logText, records, old);
   if (index < 0) return plan;
   const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
-  const std::string digest = SheetDigest(sheet.Rows);
+  const std::string digest = RowsOf(records, sheet).Digests.Rows;
   if (posting.Sheet == digest) {
     plan.Refusals.push_back({asked.Name, 0, "",
                              "says what " + old.Name + " says, as posted on " + posting.Day +

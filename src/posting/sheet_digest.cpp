@@ -5,11 +5,12 @@
 
 #include "text/sha256.h"
 
-std::vector<SheetGolfer> SheetGolfers(const std::vector<ScoreRow>& rows) {
+std::vector<SheetGolfer> SheetGolfers(const std::vector<ScoreRow>& rows,
+                                      const std::vector<std::string>& keys) {
   std::map<std::string, std::vector<LoggedRound>> byKey;
-  for (const ScoreRow& row : rows) {
-    if (row.Refused) continue;
-    byKey[row.Key].push_back({row.Posted, row.Date.value_or("")});
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].Refused) continue;
+    byKey[keys[r]].push_back({rows[r].Posted, rows[r].Date.value_or("")});
   }
   std::vector<SheetGolfer> golfers;
   golfers.reserve(byKey.size());
@@ -17,9 +18,9 @@ std::vector<SheetGolfer> SheetGolfers(const std::vector<ScoreRow>& rows) {
   return golfers;
 }
 
-std::string SheetDigest(const std::vector<ScoreRow>& rows) {
+std::string SheetDigest(const std::vector<ScoreRow>& rows, const std::vector<std::string>& keys) {
   std::string text;
-  for (const SheetGolfer& golfer : SheetGolfers(rows)) {
+  for (const SheetGolfer& golfer : SheetGolfers(rows, keys)) {
     for (const LoggedRound& round : golfer.Rows) {
       text += golfer.Key + '\t' + std::to_string(round.Pair.Score) + '\t' +
               std::to_string(round.Pair.CourseRating) + '\t' + round.Date + '\n';

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "posting/sheet_digest.h"
 #include "records/program_files.h"
 #include "text/cp437.h"
 
@@ -148,12 +147,14 @@ TakeBackPlan TakeBack(std::vector<GolferRecord> records, const std::vector<Logge
   return plan;
 }
 
-std::vector<LoggedGolfer> LoggedGolfers(const ScorePosting& posting, const ScoreSheet& sheet) {
-  std::map<std::string, std::vector<LoggedRound>> rows;
-  for (SheetGolfer& golfer : SheetGolfers(sheet.Rows)) rows[golfer.Key] = std::move(golfer.Rows);
+std::vector<LoggedGolfer> LoggedGolfers(const ScorePosting& posting) {
   std::vector<LoggedGolfer> golfers;
   for (const PostedGolfer& golfer : posting.Golfers) {
-    golfers.push_back({golfer.Before, golfer.After, rows[golfer.Key]});
+    std::vector<LoggedRound> rounds;
+    for (size_t k = 0; k < golfer.Added.size(); ++k) {
+      rounds.push_back({golfer.Added[k], golfer.Dates[k]});
+    }
+    golfers.push_back({golfer.Before, golfer.After, std::move(rounds)});
   }
   return golfers;
 }
@@ -168,7 +169,7 @@ ReplacementPlan ReplacePosting(std::vector<GolferRecord> records,
   std::map<std::string, const LoggedGolfer*> oldByKey;
   for (const LoggedGolfer& golfer : old) oldByKey[KeyOf(golfer.Now)] = &golfer;
   // What the new sheet does to each golfer, from the record before OLD.
-  for (LoggedGolfer golfer : LoggedGolfers(plan.Posting, sheet)) {
+  for (LoggedGolfer golfer : LoggedGolfers(plan.Posting)) {
     const std::string key = KeyOf(golfer.Now);
     auto was = oldByKey.find(key);
     std::vector<LoggedRound> before;

@@ -35,8 +35,8 @@ struct TakeBackPlan {
 TakeBackPlan TakeBack(std::vector<GolferRecord> records, const std::vector<LoggedGolfer>& posting,
                       const std::vector<PostingLine>& later);
 
-// The log's golfers of a posting made from this sheet.
-std::vector<LoggedGolfer> LoggedGolfers(const ScorePosting& posting, const ScoreSheet& sheet);
+// The log's golfers of a posting.
+std::vector<LoggedGolfer> LoggedGolfers(const ScorePosting& posting);
 
 // OLD taken back and the sheet posted in its place, in one result.
 struct ReplacementPlan {

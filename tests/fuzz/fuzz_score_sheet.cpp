@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PostingLine line;
   line.Day = "2026-12-25";
   line.Time = "12:00:00";
-  line.Sheet = SheetDigest(sheet.Rows);
+  line.Sheet = SheetDigest(sheet.Rows, PostedKeys(club, sheet));
   line.Before = line.After = "0123456789abcdef";
   line.FileName = text.substr(0, 40);
-  line.Golfers = LoggedGolfers(posting, sheet);
+  line.Golfers = LoggedGolfers(posting);
   const std::optional<PostingLine> read = ReadPostingLine(PostingLineText(line));
   Check(read && read->FileName == line.FileName && read->Golfers == line.Golfers &&
         read->Sheet == line.Sheet && read->RoundCount == posting.Rounds);

@@ -94,7 +94,7 @@ std::vector<CsvCase> Cases() {
        {"golf-import: club.csv:2: ABLE: Date: \"01-02-2026\" can be read as day/month/year or "
         "as month/day/year: say which with --date-order dmy or --date-order mdy",
         "golf-import: club.csv:2: ABLE: FirstName: \"Alexander Jr\" is 12 characters long; golf "
-        "keeps at most 10",
+        "keeps at most 10; --shorten writes it as \"Alexander\"",
         "golf-import: club.csv:2: ABLE: Score1: round 1 has a score and no course rating",
         "golf-import: club.csv:2: ABLE: CourseRating2: round 2 has a course rating and no score",
         "golf-import: club.csv:2: ABLE: TotalScores: \"x\" is not a number: golf keeps whole "
@@ -340,8 +340,8 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
        "golf-import: --date-order is dmy (day/month/year) or mdy (month/day/year)\n"},
       {{"--deleted", "--transliterate"},
        2,
-       "golf-import: --date-order and --transliterate are for a sheet; DELETED.DTA holds what "
-       "golf stored\n"},
+       "golf-import: --date-order, --transliterate and --shorten are for a sheet; DELETED.DTA "
+       "holds what golf stored\n"},
       {{"missing.csv"}, 2, "golf-import: cannot open missing.csv: No such file or directory\n"},
       {{"--deleted"}, 2, "golf-import: cannot open DELETED.DTA: No such file or directory\n"},
   };

@@ -292,12 +292,12 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {"golf-import: results.csv:1: no CourseRating column: give one, or --rating N for every "
         "row\n"}},
       {"dates that cannot be read",
-       header + "able al,80,72,31-12-26\ncole ann,80,72,12/20/2026\nable al,80,72,2026-02-30\n",
+       header + "able al,80,72,31-12-26\ncole ann,80,72,2026-1x-05\nable al,80,72,2026-02-30\n",
        {},
        {"golf-import: results.csv:2: ABLE AL: Date: \"31-12-26\" is not a date golf-import can "
         "read: "
         "write it mm-dd-yy or YYYY-MM-DD\n",
-        "golf-import: results.csv:3: COLE ANN: Date: \"12/20/2026\" is not a date golf-import can "
+        "golf-import: results.csv:3: COLE ANN: Date: \"2026-1x-05\" is not a date golf-import can "
         "read",
         "golf-import: results.csv:4: ABLE AL: Date: \"2026-02-30\" is not a day of the "
         "calendar\n"}},

@@ -334,6 +334,33 @@ TEST(Unpost, ThePostingsAreListedAsTheLogHasThem) {
   EXPECT_EQ(Import({"--postings", "--dry-run"}).Status, 2);
 }
 
+// A golfer found by a key other than the row's own (the names in full, as golf's screens may have
+// stored them): the log keeps the key found with the rounds, and the digest is of that key, so the
+// sheet written either way is the one posted.
+TEST(Unpost, AGolferFoundByTheNamesInFullIsTakenBackByThatKey) {
+  TempFolder folder;
+  const std::vector<GolferRecord> club = {
+      MakeGolfer("FEATHERSTONEHAUGH CHRISTOPHER", "", "Featherstonehau", "Christophe", {}, 0)};
+  WriteGolfers("GOLF.DAT", club);
+  WriteText("results.csv", "Player,Score,CR,Date\nChristopher Featherstonehaugh,91,71,03-13-27\n");
+  ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  EXPECT_NE(Log().find("golfer=FEATHERSTONEHAUGH CHRISTOPHER (91, 71) of 03-13-27\t"),
+            std::string::npos);
+  WriteText("columns.csv",
+            "Surname,Forename,Score,CR,Date\nFeatherstonehaugh,Christopher,91,71,"
+            "03-13-27\n");
+  ImportRun again = Import({"--scores", "columns.csv"});
+  EXPECT_EQ(again.Status, 1);
+  EXPECT_TRUE(Says(again, "columns.csv: posted before, on ")) << again.Err;
+  ImportRun back = Import({"--unpost", "columns.csv"});
+  EXPECT_EQ(back.Status, 0) << back.Err;
+  EXPECT_NE(back.Out.find("FEATHERSTONEHAUGH CHRISTOPHER: round (91, 71) of 03-13-27 taken off; "
+                          "scores to date 1 → 0; handicap "),
+            std::string::npos)
+      << back.Out;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(club));
+}
+
 TEST(Unpost, ASheetNeverPostedSaysWhereToLook) {
   TempFolder folder;
   PostResults();

@@ -34,6 +34,14 @@ const std::string Results =
     "Linda Baker,95,72,03-13-27\n"
     "Tom Anderson,82,70,03-14-27\n";
 
+// The sheet's digest and golfers by the keys the club finds its rows under.
+std::string Digest(const ScoreSheet& sheet) {
+  return SheetDigest(sheet.Rows, PostedKeys(Club(), sheet));
+}
+std::vector<SheetGolfer> Golfers(const ScoreSheet& sheet) {
+  return SheetGolfers(sheet.Rows, PostedKeys(Club(), sheet));
+}
+
 struct Posted {
   ScorePosting Posting;
   std::vector<LoggedGolfer> Golfers;
@@ -42,7 +50,7 @@ struct Posted {
 Posted Post(const std::vector<GolferRecord>& club, const ScoreSheet& sheet) {
   ScorePosting posting = PostScores(club, sheet);
   EXPECT_TRUE(posting.Refusals.empty());
-  std::vector<LoggedGolfer> golfers = LoggedGolfers(posting, sheet);
+  std::vector<LoggedGolfer> golfers = LoggedGolfers(posting);
   return {std::move(posting), std::move(golfers)};
 }
 
@@ -171,7 +179,7 @@ TEST(TakeBack, ACorrectedSheetGoesInPlaceOfTheFirstInOneResult) {
 }
 
 TEST(SheetDigest, TheSameRowsInAnyOrderOrFormAreTheSameSheet) {
-  const std::string digest = SheetDigest(Sheet(Results).Rows);
+  const std::string digest = Digest(Sheet(Results));
   const char* same[] = {
       // Re-sorted by golfer, each golfer's own rows in their order.
       "Name,Score,CourseRating,Date\n"
@@ -191,7 +199,7 @@ TEST(SheetDigest, TheSameRowsInAnyOrderOrFormAreTheSameSheet) {
       " {\"Name\": \"Linda Baker\", \"Score\": 95, \"CourseRating\": 72, \"Date\": \"03-13-27\"},"
       " {\"Name\": \"Tom Anderson\", \"Score\": 82, \"CourseRating\": 70, \"Date\": \"03-14-27\"}]",
   };
-  for (const char* text : same) EXPECT_EQ(SheetDigest(Sheet(text).Rows), digest) << text;
+  for (const char* text : same) EXPECT_EQ(Digest(Sheet(text)), digest) << text;
 
   const char* other[] = {
       // A golfer's own rows the other way round.
@@ -207,7 +215,7 @@ TEST(SheetDigest, TheSameRowsInAnyOrderOrFormAreTheSameSheet) {
       "Linda Baker,95,72,03-13-27\n"
       "Tom Anderson,82,70,03-14-27\n",
   };
-  for (const char* text : other) EXPECT_NE(SheetDigest(Sheet(text).Rows), digest) << text;
+  for (const char* text : other) EXPECT_NE(Digest(Sheet(text)), digest) << text;
 
   // What --rating and --date give is in the digest as a cell's value is.
   const std::string bare = "Name,Score\nTom Anderson,80\nAnne Evans,102\n";
@@ -216,9 +224,9 @@ TEST(SheetDigest, TheSameRowsInAnyOrderOrFormAreTheSameSheet) {
   const ScoreSheetRules week1{int16_t(71), std::string("03-13-27")};
   const ScoreSheetRules week2{int16_t(71), std::string("03-20-27")};
   const ScoreSheetRules otherTees{int16_t(70), std::string("03-13-27")};
-  EXPECT_EQ(SheetDigest(Sheet(bare, week1).Rows), SheetDigest(Sheet(withCells).Rows));
-  EXPECT_NE(SheetDigest(Sheet(bare, week2).Rows), SheetDigest(Sheet(bare, week1).Rows));
-  EXPECT_NE(SheetDigest(Sheet(bare, otherTees).Rows), SheetDigest(Sheet(bare, week1).Rows));
+  EXPECT_EQ(Digest(Sheet(bare, week1)), Digest(Sheet(withCells)));
+  EXPECT_NE(Digest(Sheet(bare, week2)), Digest(Sheet(bare, week1)));
+  EXPECT_NE(Digest(Sheet(bare, otherTees)), Digest(Sheet(bare, week1)));
 }
 
 // When a sheet is taken for a corrected copy of a posting, and how many of its rows differ.
@@ -247,18 +255,15 @@ TEST(SheetDigest, ACorrectedCopyIsTheSameCompetitionAndNextWeekIsNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    EXPECT_EQ(RowsDifferingFromCopy(SheetGolfers(Sheet(c.Text, c.Rules).Rows), posted.Golfers),
-              c.Differing);
+    EXPECT_EQ(RowsDifferingFromCopy(Golfers(Sheet(c.Text, c.Rules)), posted.Golfers), c.Differing);
   }
   // Without dates, the same scores make the same competition; other scores do not.
   const Posted undated = Post(Club(), Sheet(bare, {int16_t(71), std::nullopt}));
-  EXPECT_EQ(RowsDifferingFromCopy(SheetGolfers(Sheet(bare, {int16_t(72), std::nullopt}).Rows),
-                                  undated.Golfers),
-            3);
+  EXPECT_EQ(
+      RowsDifferingFromCopy(Golfers(Sheet(bare, {int16_t(72), std::nullopt})), undated.Golfers), 3);
   EXPECT_EQ(RowsDifferingFromCopy(
-                SheetGolfers(Sheet("Name,Score\nTom Anderson,81\nAnne Evans,99\nLinda Baker,95\n",
-                                   {int16_t(71), std::nullopt})
-                                 .Rows),
+                Golfers(Sheet("Name,Score\nTom Anderson,81\nAnne Evans,99\nLinda Baker,95\n",
+                              {int16_t(71), std::nullopt})),
                 undated.Golfers),
             -1);
 }
