@@ -29,6 +29,7 @@ struct ExportJob {
   BoardSettings Board;         // --title, --by, --committee and when the page is made
   FileCheck Check;
   std::vector<BoardGolfer> Held;  // the board sorts its golfers, so it writes them at the end
+  std::vector<ClubHistory> History;  // the board's: each file's POSTED.LOG, by club number
   bool Enough = false;            // set by a format that reads no further
 };
 
