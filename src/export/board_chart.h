@@ -18,8 +18,8 @@ constexpr int MinimumSpan = 6;
 ChartScale ScaleOf(const HandicapRounds& rounds);
 
 // A small inline SVG of the differentials of the rounds held, oldest at the left, on their
-// own scale (ScaleOf): the counted ones as filled dots, the others as hollow squares, so that print in black
-// and white tells them apart. The marks of each kind are one path, the line through them a
+// own scale (ScaleOf): the counted ones as filled dots, the others as hollow squares, so that print
+// in black and white tells them apart. The marks of each kind are one path, the line through them a
 // polyline, so a chart is a few elements however many rounds it holds. Its accessible name, a
 // <title> with the given id, says the same in words. Empty for a golfer with no rounds.
 std::string RoundsChart(const HandicapRounds& rounds, const std::string& id);

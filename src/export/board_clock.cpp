@@ -27,7 +27,7 @@ MadeAt MadeAtTime(std::time_t when, bool utc) {
 
 std::optional<MadeAt> MadeAtUtc(long long when) {
   // Years of four digits only: the page's <time> holds no other.
-  constexpr long long Year1 = -62135596800;     // 0001-01-01T00:00Z
+  constexpr long long Year1 = -62135596800;      // 0001-01-01T00:00Z
   constexpr long long Year10000 = 253402300800;  // 10000-01-01T00:00Z
   if (when < Year1 || when >= Year10000) return std::nullopt;
   const std::time_t moment = static_cast<std::time_t>(when);

@@ -33,7 +33,7 @@ struct BoardRow {
   // one of them, or only a key name, by that alone.
   std::string SortName;
   std::string SortRest;
-  std::string Letter;                     // IndexLetter of SortName, where a letter link points
+  std::string Letter;                      // IndexLetter of SortName, where a letter link points
   const HandicapChange* Change = nullptr;  // the last posting's, where it made today's handicap
 };
 
@@ -206,7 +206,8 @@ void WriteTable(std::ostream& out, const BoardSettings& settings, const BoardTab
                 const std::vector<std::string>& ids, const std::vector<BoardRow>& all) {
   const std::string title = HtmlText(settings.Title);
   const size_t columns = table.ClubColumn ? 5 : 4;
-  out << (table.ClubColumn ? "<table class=\"clubs\">" : "<table>") << "\n<caption>" << HtmlText(table.Caption) << "</caption>\n";
+  out << (table.ClubColumn ? "<table class=\"clubs\">" : "<table>") << "\n<caption>"
+      << HtmlText(table.Caption) << "</caption>\n";
   // On paper this first row carries the title, the date and the caption onto every page.
   out << "<thead><tr class=\"running\"><td colspan=\"" << columns << "\">" << title << " &middot; "
       << "<time datetime=\"" << settings.Made.Machine << "\">" << settings.Made.Shown
@@ -256,9 +257,9 @@ void WriteCommitteeNotes(std::ostream& out, const BoardSettings& settings,
   }
   out << "<section class=\"notes\" aria-labelledby=\"notes\"><h2 id=\"notes\">For the "
          "committee</h2>\n<p>"
-      << (marked == 0 ? std::string("No golfer is marked for deletion")
-                      : Plural(marked, "golfer") + (marked == 1 ? " is" : " are") +
-                            " marked for deletion")
+      << (marked == 0
+              ? std::string("No golfer is marked for deletion")
+              : Plural(marked, "golfer") + (marked == 1 ? " is" : " are") + " marked for deletion")
       << ".</p>\n<p>"
       << (stale == 0 ? std::string("Every stored handicap agrees with its rounds")
                      : Plural(stale, "stored handicap") + (stale == 1 ? " differs" : " differ") +
@@ -353,8 +354,8 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings, std::vector<Bo
       for (const BoardRow& row : rows) {
         if (static_cast<size_t>(row.Golfer->Club) == club) table.Rows.push_back(&row);
       }
-      table.Caption =
-          settings.Clubs[club] + ": " + Plural(table.Rows.size(), "golfer") + OrderWords(BoardOrder::Handicap);
+      table.Caption = settings.Clubs[club] + ": " + Plural(table.Rows.size(), "golfer") +
+                      OrderWords(BoardOrder::Handicap);
       out << "<section class=\"club\" aria-labelledby=\"club" << club + 1 << "\"><h2 id=\"club"
           << club + 1 << "\">" << HtmlText(settings.Clubs[club]) << "</h2>\n";
       WriteTable(out, settings, table, ids, rows);

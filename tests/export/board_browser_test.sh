@@ -341,7 +341,7 @@ for page in three.html three-by-club.html; do
   on_a_phone "$page"
   every_way "$page"
   for paper in A4 letter; do
-    pages=$(print_pages "$page" "$paper" 'County list')
+    pages=$(print_pages "$page" "$paper" 'County list') || fail "$pages"
     echo "$page on $paper: $pages pages"
   done
 done

@@ -140,19 +140,20 @@ TEST(BoardTest, TheCommitteeCopyShowsTheMarksAndTheStaleHandicaps) {
 // link under the letter without its accent, and ties of handicap in the same order.
 TEST(BoardTest, NamesStandInTheReadersAlphabet) {
   TempFolder folder;
-  WriteDataFile("GOLF.DAT", {
-                                Golfer("BYRNE SEAN", "", "Byrne", "Sean", ' ', 1, 9, Rounds({9})),
-                                Golfer("BÖHM KÄTHE", "", "Böhm", "Käthe", ' ', 1, 9, Rounds({9})),
-                                Golfer("MURPHY FIONA", "", "Murphy", "Fiona", ' ', 1, 9, Rounds({9})),
-                                Golfer("MÜLLER JÜRGEN", "", "Müller", "Jürgen", ' ', 1, 9, Rounds({9})),
-                                Golfer("NÚÑEZ ANA", "", "Núñez", "Ana", ' ', 1, 9, Rounds({9})),
-                                Golfer("NGUYEN MINH", "", "Nguyen", "Minh", ' ', 1, 9, Rounds({9})),
-                                Golfer("NÍ BHRIAIN SIOBHÁN", "", "Ní Bhriain", "Siobhán", ' ', 1, 9,
-                                       Rounds({9})),
-                                Golfer("ÉCHE", "", "", "", ' ', 1, 2, Rounds({2})),
-                            });
-  std::vector<std::string> alphabet = {"Käthe Böhm",         "Sean Byrne",    "ÉCHE",
-                                       "Jürgen Müller",      "Fiona Murphy",  "Minh Nguyen",
+  WriteDataFile(
+      "GOLF.DAT",
+      {
+          Golfer("BYRNE SEAN", "", "Byrne", "Sean", ' ', 1, 9, Rounds({9})),
+          Golfer("BÖHM KÄTHE", "", "Böhm", "Käthe", ' ', 1, 9, Rounds({9})),
+          Golfer("MURPHY FIONA", "", "Murphy", "Fiona", ' ', 1, 9, Rounds({9})),
+          Golfer("MÜLLER JÜRGEN", "", "Müller", "Jürgen", ' ', 1, 9, Rounds({9})),
+          Golfer("NÚÑEZ ANA", "", "Núñez", "Ana", ' ', 1, 9, Rounds({9})),
+          Golfer("NGUYEN MINH", "", "Nguyen", "Minh", ' ', 1, 9, Rounds({9})),
+          Golfer("NÍ BHRIAIN SIOBHÁN", "", "Ní Bhriain", "Siobhán", ' ', 1, 9, Rounds({9})),
+          Golfer("ÉCHE", "", "", "", ' ', 1, 2, Rounds({2})),
+      });
+  std::vector<std::string> alphabet = {"Käthe Böhm",         "Sean Byrne",   "ÉCHE",
+                                       "Jürgen Müller",      "Fiona Murphy", "Minh Nguyen",
                                        "Siobhán Ní Bhriain", "Ana Núñez"};
   std::vector<std::string> page = Board({"--html"});
   EXPECT_EQ(Names(page), alphabet);
@@ -186,11 +187,10 @@ TEST(BoardTest, EachChartSpansItsGolfersRounds) {
   // Oldest first: 11 9 14 7 25 10 15 8 30 12 5 20.
   EXPECT_EQ(heights[0], "22 23 19 25 9 23 18 24 5 21 27 14");
   EXPECT_EQ(heights[5], "16 16 16 16 16 16 16 16 16 16 16");  // TIE, all 10
-  EXPECT_EQ(heights[4], "16");                                  // PLUS PAT, one round
+  EXPECT_EQ(heights[4], "16");                                // PLUS PAT, one round
 
-  std::vector<BoardGolfer> golfers = {
-      {1, Golfer("NEAR", "", "", "", ' ', 2, 10, Rounds({13, 10}))},
-      {2, Golfer("FAR", "", "", "", ' ', 2, 10, Rounds({-5, 44}))}};
+  std::vector<BoardGolfer> golfers = {{1, Golfer("NEAR", "", "", "", ' ', 2, 10, Rounds({13, 10}))},
+                                      {2, Golfer("FAR", "", "", "", ' ', 2, 10, Rounds({-5, 44}))}};
   std::ostringstream out;
   WriteBoard(out, {}, golfers);
   const std::string page = out.str();
@@ -236,8 +236,9 @@ TEST(BoardTest, TwoClubsMakeOnePageWithAClubColumn) {
   EXPECT_EQ(Lines(byName, "link"), (std::vector<std::string>{"#A A", "#B B", "#C C"}));
 
   for (const bool southFirst : {false, true}) {
-    std::vector<std::string> args = {"--html", "--by", "handicap", "--club", "North & Co",
-                                     "--club", "South", "north/GOLF.DAT", "south/GOLF.DAT"};
+    std::vector<std::string> args = {"--html", "--by",           "handicap",
+                                     "--club", "North & Co",     "--club",
+                                     "South",  "north/GOLF.DAT", "south/GOLF.DAT"};
     if (southFirst) {
       std::swap(args[4], args[6]);
       std::swap(args[7], args[8]);
@@ -255,8 +256,7 @@ TEST(BoardTest, TwoClubsMakeOnePageWithAClubColumn) {
 
   std::vector<std::string> byClub = Board({"--html", "--by", "club", "--club", "North & Co",
                                            "--club", "South", "north/GOLF.DAT", "south/GOLF.DAT"});
-  EXPECT_EQ(Lines(byClub, "link"),
-            (std::vector<std::string>{"#club1 North & Co", "#club2 South"}));
+  EXPECT_EQ(Lines(byClub, "link"), (std::vector<std::string>{"#club1 North & Co", "#club2 South"}));
   EXPECT_EQ(Lines(byClub, "h2"), (std::vector<std::string>{"North & Co", "South"}));
   EXPECT_EQ(Lines(byClub, "caption"),
             (std::vector<std::string>{"North & Co: 2 golfers, by handicap, the lowest first",
@@ -277,8 +277,10 @@ TEST(BoardTest, TheLastPostingsChangeStandsBesideTheHandicap) {
       {5, Golfer("NONE", "", "None", "", ' ', 3, 8, Rounds({8, 8, 8}))},
       {6, Golfer("PLUS", "", "Plus", "", ' ', 1, -2, Rounds({-2}))}};
   ClubHistory history;
-  history.Changes = {{"DOWN", {"2027-03-13", 14, 12}},  {"UP", {"2027-03-01", 2, 3}},
-                     {"SAME", {"2027-02-20", 7, 7}},    {"SINCE", {"2027-02-20", 6, 4}},
+  history.Changes = {{"DOWN", {"2027-03-13", 14, 12}},
+                     {"UP", {"2027-03-01", 2, 3}},
+                     {"SAME", {"2027-02-20", 7, 7}},
+                     {"SINCE", {"2027-02-20", 6, 4}},
                      {"PLUS", {"2027-03-13", 1, -2}}};
   history.Postings = {
       {"2027-03-14", "10:00:00", "spring.csv", 12, 12, PostingSummary::State::TakenBack},
@@ -290,16 +292,20 @@ TEST(BoardTest, TheLastPostingsChangeStandsBesideTheHandicap) {
   const std::vector<std::string> page = ReadBack("read_board.py", out.str());
   const std::vector<std::string> rows = Lines(page, "row");
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[2], "Down | 3 | 12 [▼2 on 03-13-27] [, down 2 at the posting of 2027-03-13] | "
-                     "chart xxx line 3");
+  EXPECT_EQ(rows[2],
+            "Down | 3 | 12 [▼2 on 03-13-27] [, down 2 at the posting of 2027-03-13] | "
+            "chart xxx line 3");
   EXPECT_EQ(rows[3], "None | 3 | 8 | chart xxx line 3");
-  EXPECT_EQ(rows[4], "Plus | 1 | +2 [▼3 on 03-13-27] [, down 3 at the posting of 2027-03-13] | "
-                     "chart x line 0");
-  EXPECT_EQ(rows[5], "Same | 3 | 7 [±0] [, unchanged at the posting of 2027-02-20] | "
-                     "chart xxx line 3");
+  EXPECT_EQ(rows[4],
+            "Plus | 1 | +2 [▼3 on 03-13-27] [, down 3 at the posting of 2027-03-13] | "
+            "chart x line 0");
+  EXPECT_EQ(rows[5],
+            "Same | 3 | 7 [±0] [, unchanged at the posting of 2027-02-20] | "
+            "chart xxx line 3");
   EXPECT_EQ(rows[6], "Since | 3 | 5 | chart xxx line 3");
-  EXPECT_EQ(rows[7], "Up | 3 | 3 [▲1 on 03-01-27] [, up 1 at the posting of 2027-03-01] | "
-                     "chart xxx line 3");
+  EXPECT_EQ(rows[7],
+            "Up | 3 | 3 [▲1 on 03-01-27] [, up 1 at the posting of 2027-03-01] | "
+            "chart xxx line 3");
   EXPECT_EQ(Lines(page, "li"),
             std::vector<std::string>{
                 "2027-03-14 10:00:00, spring.csv, 12 golfers, 12 rounds, taken back"});

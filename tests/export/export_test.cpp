@@ -180,9 +180,11 @@ TEST(ExportTest, FilesThatCannotBeReadAreRefusedWithTheReason) {
   };
   for (const Case& c : std::vector<Case>{
            // Without FILE: where it looked, and how to look elsewhere.
-           {{"--csv"}, "golf-export: no GOLF.DAT in " + std::filesystem::current_path().string() +
-                           "; name the club's folder with -C DIR, or its data file as FILE\n"},
-           {{"--csv", "GOLF.DAT"}, "golf-export: cannot open GOLF.DAT: No such file or directory\n"},
+           {{"--csv"},
+            "golf-export: no GOLF.DAT in " + std::filesystem::current_path().string() +
+                "; name the club's folder with -C DIR, or its data file as FILE\n"},
+           {{"--csv", "GOLF.DAT"},
+            "golf-export: cannot open GOLF.DAT: No such file or directory\n"},
            {{"--check", "nowhere/GOLF.DAT"},
             "golf-export: cannot open nowhere/GOLF.DAT: No such file or directory\n"},
            {{"--json", "folder"}, "golf-export: folder is not a regular file\n"},
@@ -297,11 +299,11 @@ TEST(ExportTest, DashCReadsInTheFolderItNames) {
 TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   ExportRun help = Export({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(
-      help.Out.rfind("Usage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
-                     "[--by name|handicap|club] [--committee] | --check [--club NAME]... [FILE...]\n",
-                     0),
-      0u);
+  EXPECT_EQ(help.Out.rfind(
+                "Usage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
+                "[--by name|handicap|club] [--committee] | --check [--club NAME]... [FILE...]\n",
+                0),
+            0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
@@ -582,9 +584,9 @@ TEST(ExportTest, AFolderWhoseNameIsNoTextNamesNoClub) {
                 "golf-export: the folder of \"" + bad +
                     "/GOLF.DAT\" has a name that is not UTF-8 text without control characters; "
                     "name its club with --club");
-      EXPECT_EQ(Export({format, "--club", "A", "--club", "B", "ok/GOLF.DAT", bad + "/GOLF.DAT"})
-                    .Status,
-                0);
+      EXPECT_EQ(
+          Export({format, "--club", "A", "--club", "B", "ok/GOLF.DAT", bad + "/GOLF.DAT"}).Status,
+          0);
     }
   }
 }
