@@ -101,6 +101,7 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
     return status;
   }
   Report(plan, asked.Name, true, false).Print(out, err);
+  if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (outcome == ChangeOutcome::NotLoggedAfter) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << posted
         << " are posted and the new GOLF.DAT is in place; the next run of golf-import --scores "

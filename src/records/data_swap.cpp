@@ -7,6 +7,7 @@
 #include "records/journal.h"
 #include "records/key_index.h"
 #include "records/program_files.h"
+#include "records/startup_checks.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
-                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                : DataProblem::Unreadable;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport ? DataProblem::InUseByGolf
+                 : refusal.Kind == LockRefusalKind::HeldByOther      ? DataProblem::InUseByOther
+                                                                     : DataProblem::Unreadable;
   read.Message = refusal.Message;
   read.Holder = refusal.Holder;
   return read;
@@ -129,7 +130,7 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
   if (result.Outcome == ReplaceOutcome::NotReplaced) {
     CloseAllFiles(data.Files);
     // GOLF.DAT is as it was; a GOLFIMP.DAT left here is removed by the next import.
-    IgnoringFailure([&] { DiscardFile(data.Files, NewName); });
+    IgnoringFailure([&] { DiscardFile(NewName); });
   }
   return result;
 }

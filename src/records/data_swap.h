@@ -8,7 +8,7 @@
 #include "files/files.h"
 #include "records/golfer_record.h"
 #include "records/replace_data_file.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 
 // GOLF.DAT in the current folder as an import reads and replaces it.
 

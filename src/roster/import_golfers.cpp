@@ -11,7 +11,6 @@
 #include "files/files.h"
 #include "records/data_change.h"
 #include "records/program_files.h"
-#include "records/startup_checks.h"
 #include "roster/deleted_reader.h"
 #include "roster/import_report.h"
 #include "roster/merge.h"

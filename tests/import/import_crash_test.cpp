@@ -17,7 +17,8 @@
 #include "files/files.h"
 #include "import_run.h"
 #include "records/journal.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
+#include "support/access_lists.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 
@@ -59,15 +60,19 @@ bool EndedBy(int status, int code) {
 // The file's mode and owner: with foreign, GOLF.DAT is 0600 of another owner (uid 1234, group
 // 4321; the tests run as the superuser), which the new file keeps, and a GOLFIMP.DAT a crash
 // leaves is never open to more.
+// With an access list for one more user (setfacl -m u:2002:rw), the owning group without rights.
+const std::string ForeignList = "u::rw-,u:2002:rw-,g::---,m::rw-,o::---";
+
 void CheckAccess(bool foreign) {
   if (!foreign) return;
   struct stat info {};
   ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);  // the access list's mask
+  EXPECT_EQ(AccessListText("GOLF.DAT"), ForeignList);
   EXPECT_EQ(info.st_uid, 1234u);
   EXPECT_EQ(info.st_gid, 4321u);
-  if (lstat("GOLFIMP.DAT", &info) == 0) {
-    EXPECT_EQ(info.st_mode & 077, 0u);
+  if (lstat("GOLFIMP.DAT", &info) == 0 && (info.st_mode & 077) != 0) {
+    EXPECT_EQ(AccessListText("GOLFIMP.DAT"), ForeignList);
   }
 }
 
@@ -80,13 +85,15 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
       bool sawOld = false;
       bool sawNew = false;
       for (long n = 1;; ++n) {
-        SCOPED_TRACE(std::string(foreign ? "0600 of another owner, " : "") + "mode " +
-                     std::to_string(int(mode)) + ", ended at file call " + std::to_string(n));
+        SCOPED_TRACE(std::string(foreign ? "0600 of another owner with an access list, " : "") +
+                     "mode " + std::to_string(int(mode)) + ", ended at file call " +
+                     std::to_string(n));
         std::filesystem::remove("GOLF.DAT");
         WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
         if (foreign) {
           ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
           ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+          ASSERT_TRUE(GiveAccessList("GOLF.DAT", ForeignList));
         }
         int status = ImportInChild(n, mode);
         const bool finished = EndedBy(status, 0);
@@ -109,8 +116,8 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
       EXPECT_TRUE(sawOld);
       EXPECT_TRUE(sawNew);
       EXPECT_GE(crashes, 5);
-      std::printf("import crash points%s: %d\n", foreign ? " (0600 of another owner)" : "",
-                  crashes);
+      std::printf("import crash points%s: %d\n",
+                  foreign ? " (0600 of another owner, with an access list)" : "", crashes);
     }
   }
 }
