@@ -57,7 +57,8 @@ const char* const BoardStyle =
     // A county's table gives its columns fixed shares, so that a name or a club's name breaks
     // only between words (or a word wider than its whole column), and leaves out the count.
     "table.clubs{table-layout:fixed}table.clubs th,table.clubs td{overflow-wrap:break-word}"
-    "table.clubs thead th:first-child{width:42%}table.clubs .club{width:32%}"
+    "table.clubs thead th:first-child{width:40%}table.clubs .club{width:32%}"
+    "table.clubs .h{width:28%}table.clubs .n{overflow-wrap:normal}"
     "table.clubs .s{display:none}}\n"
     "@page{margin:12mm}\n"
     "@media print{:root{--bg:#fff;--fg:#000;--rule:#999;--line:#777}"

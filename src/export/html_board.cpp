@@ -41,6 +41,7 @@ struct BoardRow {
 struct BoardTable {
   std::vector<const BoardRow*> Rows;
   std::string Caption;
+  std::string Running;  // the caption as the running title says it, on paper
   bool ClubColumn = false;
   bool LetterIds = false;  // its rows carry the ids the letter links point at
 };
@@ -211,7 +212,7 @@ void WriteTable(std::ostream& out, const BoardSettings& settings, const BoardTab
   // On paper this first row carries the title, the date and the caption onto every page.
   out << "<thead><tr class=\"running\"><td colspan=\"" << columns << "\">" << title << " &middot; "
       << "<time datetime=\"" << settings.Made.Machine << "\">" << settings.Made.Shown
-      << "</time><span class=\"cap\">" << HtmlText(table.Caption) << "</span></td></tr>\n"
+      << "</time><span class=\"cap\">" << HtmlText(table.Running) << "</span></td></tr>\n"
       << "<tr><th scope=\"col\">Name</th>";
   if (table.ClubColumn) out << "<th scope=\"col\" class=\"club\">Club</th>";
   out << "<th scope=\"col\" class=\"n s\">Scores to date</th><th scope=\"col\" "
@@ -354,8 +355,9 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings, std::vector<Bo
       for (const BoardRow& row : rows) {
         if (static_cast<size_t>(row.Golfer->Club) == club) table.Rows.push_back(&row);
       }
-      table.Caption = settings.Clubs[club] + ": " + Plural(table.Rows.size(), "golfer") +
-                      OrderWords(BoardOrder::Handicap);
+      // The section's heading names the club on screen; on paper the running title does.
+      table.Caption = Plural(table.Rows.size(), "golfer") + OrderWords(BoardOrder::Handicap);
+      table.Running = settings.Clubs[club] + ": " + table.Caption;
       out << "<section class=\"club\" aria-labelledby=\"club" << club + 1 << "\"><h2 id=\"club"
           << club + 1 << "\">" << HtmlText(settings.Clubs[club]) << "</h2>\n";
       WriteTable(out, settings, table, ids, rows);
@@ -367,6 +369,7 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings, std::vector<Bo
     table.Caption = Plural(rows.size(), "golfer");
     if (severalClubs) table.Caption += " of " + Plural(settings.Clubs.size(), "club");
     table.Caption += OrderWords(settings.Order);
+    table.Running = table.Caption;
     table.ClubColumn = !settings.Clubs.empty();
     table.LetterIds = settings.Order == BoardOrder::Name;
     WriteTable(out, settings, table, ids, rows);

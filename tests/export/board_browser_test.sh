@@ -316,17 +316,18 @@ printf '%s\n' '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' \
   > axe-canary.html
 if (no_violations axe-canary.html 1280 light > /dev/null); then fail "axe sees no violation on a canary"; fi
 
-# A county of three clubs with the names that broke inside words, by name and by club: read at
+# A county of three clubs with the names that broke inside words (in code page 437, as golf
+# stores them), by name and by club: read at
 # 390 px, light and dark, by axe, and printed.
 county_club() {
   awk -v club="$1" 'BEGIN {
-    split("Thompson Kowalczyk Zimmermann Dabrowska Featherstonehau Böhm Núñez Müller Byrne Ní\\ Bhriain", last, " ")
+    split("Thompson Kowalczyk Zimmermann Dabrowska Featherstonehau Böhm Núñez Müller Byrne Ní_Bhriain", last, " ")
     split("Siobhán Käthe Jürgen Ana Bartholome Minh Aoife Wojciech Fiona Sean", first, " ")
     for (g = 1; g <= 10; g++) {
-      name = last[g]; gsub(/\\/, "", name)
+      name = last[g]; gsub(/_/, " ", name)
       printf "%s %s %d | 01-02-26 | %s | %s | | %d/72 %d/71 %d/72\n", toupper(name), club, g, name, first[g], 80 + g, 84 + g % 3, 90 - g
     }
-  }' > "county-$1.txt"
+  }' | iconv -f UTF-8 -t CP437 > "county-$1.txt"
   "$build/make_sample_club" "county-$1.txt" "county-$1.dat" > /dev/null
 }
 for club in 1 2 3; do county_club "$club"; done

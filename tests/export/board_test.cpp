@@ -259,8 +259,11 @@ TEST(BoardTest, TwoClubsMakeOnePageWithAClubColumn) {
   EXPECT_EQ(Lines(byClub, "link"), (std::vector<std::string>{"#club1 North & Co", "#club2 South"}));
   EXPECT_EQ(Lines(byClub, "h2"), (std::vector<std::string>{"North & Co", "South"}));
   EXPECT_EQ(Lines(byClub, "caption"),
-            (std::vector<std::string>{"North & Co: 2 golfers, by handicap, the lowest first",
-                                      "South: 3 golfers, by handicap, the lowest first"}));
+            (std::vector<std::string>{"2 golfers, by handicap, the lowest first",
+                                      "3 golfers, by handicap, the lowest first"}));
+  EXPECT_EQ(Lines(byClub, "row").at(0),
+            "Handicap list · 2026-12-25 at 00:00 UTC [North & Co: 2 golfers, by handicap, the "
+            "lowest first]");
   EXPECT_EQ(Names(byClub)[0], "Jo Abel");
   EXPECT_EQ(Lines(byClub, "row").at(5), "Name | Scores to date | Handicap | Recent rounds");
 }
