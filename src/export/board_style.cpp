@@ -57,13 +57,14 @@ const char* const BoardStyle =
     // A county's table gives its columns fixed shares, so that a name or a club's name breaks
     // only between words (or a word wider than its whole column), and leaves out the count.
     "table.clubs{table-layout:fixed}table.clubs th,table.clubs td{overflow-wrap:break-word}"
-    "table.clubs thead th:first-child{width:40%}table.clubs .club{width:32%}"
-    "table.clubs .h{width:28%}table.clubs .n{overflow-wrap:normal}"
+    "table.clubs thead th:first-child{width:46%}table.clubs .club{width:30%}table.clubs "
+    "td.club{font-size:.9em}"
+    "table.clubs .h{width:24%}table.clubs .n{overflow-wrap:normal}"
     "table.clubs .s{display:none}}\n"
     "@page{margin:12mm}\n"
     "@media print{:root{--bg:#fff;--fg:#000;--rule:#999;--line:#777}"
     "body{font-size:9pt;margin:0;max-width:none;padding:0}"
-    "h1,h2,.made,nav,caption,.legend.screen{display:none}.legend.paper{display:block;"
+    "h1,.club>h2,.made,nav,caption,.legend.screen{display:none}.legend.paper{display:block;"
     "margin-top:1em}.running{display:table-row}"
     ".running td{font-size:1.2em;font-weight:600;border-bottom:none;padding:0 0 .4em}"
     ".cap{display:block;font-size:.75em;font-weight:normal}"
