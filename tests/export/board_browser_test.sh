@@ -107,9 +107,11 @@ print_pages() {
   pages=$(pdfinfo "$paper-$page.pdf" | awk '/^Pages:/ {print $2}')
   # Page 1 opens with the title, then the caption; the legend comes after the last row.
   pdftotext -f 1 -l 1 -layout "$paper-$page.pdf" page.txt
-  grep -v '^ *$' page.txt | head -n 1 | grep -qF "$title · " ||
-    fail "$page on $paper: page 1 does not begin with the title: $(grep -v '^ *$' page.txt | head -n 1)"
-  grep -v '^ *$' page.txt | sed -n 2p | grep -q ' golfers*\b' ||
+  # Read from the file, not through a pipe that head would cut (pipefail).
+  awk 'NF { print; if (++lines == 2) exit }' page.txt > opening.txt
+  grep -qF "$title · " <(sed -n 1p opening.txt) ||
+    fail "$page on $paper: page 1 does not begin with the title: $(sed -n 1p opening.txt)"
+  grep -q ' golfers*\b' <(sed -n 2p opening.txt) ||
     fail "$page on $paper: the caption does not follow the title on page 1"
   pdftotext -layout "$paper-$page.pdf" all.txt
   awk '/Each chart shows/ { legend = NR } /^ *Name / { header = NR } END { exit !(legend > header) }' \
@@ -286,7 +288,7 @@ look_at sample.html 13
 on_a_phone sample.html
 every_way sample.html
 for paper in A4 letter; do
-  pages=$(print_pages sample.html "$paper" "Handicap list")
+  pages=$(print_pages sample.html "$paper" "Handicap list") || fail "$pages"
   [ "$pages" = 1 ] || fail "the sample club prints on $pages pages of $paper, not 1"
 done
 [ -z "$picture" ] || cp sample.html-desktop.png "$picture"
@@ -348,7 +350,7 @@ done
 board_club 300
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County <&> "board"' club300.dat > county.html
 for paper in A4 letter; do
-  pages=$(print_pages county.html "$paper" 'County <&> "board"')
+  pages=$(print_pages county.html "$paper" 'County <&> "board"') || fail "$pages"
   [ "$pages" -gt 1 ] || fail "300 golfers print on one page of $paper"
   check_rows "$paper-county.html.pdf" 300
   echo "county.html on $paper: $pages pages, each with the title, the date and the header row"
@@ -365,7 +367,7 @@ echo "big.html: $elements elements, $per_golfer a golfer"
 awk -v n="$per_golfer" 'BEGIN { exit !(n <= 15) }' ||
   fail "big.html holds $per_golfer elements a golfer, more than 15"
 for paper in A4 letter; do
-  pages=$(print_pages big.html "$paper" "Handicap list")
+  pages=$(print_pages big.html "$paper" "Handicap list") || fail "$pages"
   [ "$pages" -gt 1 ] || fail "1000 golfers print on one page of $paper"
   check_rows "$paper-big.html.pdf" 1000
   echo "big.html on $paper: $pages pages, each with the title, the date and the header row"
