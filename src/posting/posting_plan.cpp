@@ -4,6 +4,7 @@
 
 #include "records/data_change.h"
 #include "text/fingerprint.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ std::optional<std::string> PostedBefore(const PostingHistory& history, const std
            "told: look at the golfers' scores, and post with --again if they are not there";
   }
   return std::nullopt;
-}
-
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace

@@ -119,13 +119,8 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
                                   std::function<void()> beforeRename) {
   // GOLFIMP.DAT counts only once renamed, and the rename syncs the folder: a power cut before
   // then leaves at most a GOLFIMP.DAT that the next import removes.
-  DataReplacement replacement{
-      NewName, {}, "in golf-import", std::move(beforeRename), NameSync::WithFolder};
-  replacement.Bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    RecordBytes one = EncodeRecord(record);
-    replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());
-  }
+  DataReplacement replacement{NewName, RecordFileBytes(records), "in golf-import",
+                              std::move(beforeRename), NameSync::WithFolder};
   ReplaceResult result = ReplaceDataFile(data.Files, data.Lock, replacement);
   if (result.Outcome == ReplaceOutcome::NotReplaced) {
     CloseAllFiles(data.Files);
@@ -138,4 +133,14 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
 void ReleaseDataFile(LockedData& data) {
   CloseAllFiles(data.Files);
   ReleaseRunLock(data.Lock);
+}
+
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * GolferRecordLength);
+  for (const GolferRecord& record : records) {
+    const RecordBytes one = EncodeRecord(record);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
 }

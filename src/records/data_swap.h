@@ -52,3 +52,6 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
 // Closes the files and lets the lock go, a GOLF.DAT made for it on the disk first; again is
 // harmless.
 void ReleaseDataFile(LockedData& data);
+
+// The records as GOLF.DAT's bytes, one after another.
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);

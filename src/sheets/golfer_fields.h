@@ -14,8 +14,10 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source);
 // The handicap golf works out from the record's rounds and count.
 int16_t WorkedOutHandicap(const GolferRecord& record);
 
-// Refuses every golfer whose key name an earlier one in the input has already.
-void RefuseRepeatedKeys(ImportSource& source);
+// After the last golfer of an input: the dates that waited for their column's order stored or
+// refused, every golfer refused whose key name an earlier one has already, and the note on keys
+// of letters beyond a to z.
+void FinishGolfers(ImportSource& source);
 
 // Why a text cannot be stored; Text is what the refusal says after the field's name (for
 // NotInCodePage and Control, after the text itself, which NotUtf8 does not show).
@@ -37,7 +39,3 @@ std::string ControlCharacterProblem(char32_t cp);
 
 // A key name as golf stores and compares it: letters a to z upper-cased, trailing blanks gone.
 std::string KeyAsCompared(const std::string& key);
-
-// A whole number from minimum to maximum: an optional sign, digits, and at most a fraction of
-// zeros ("72.0", "72,0"), blanks around it allowed.
-std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum);

@@ -21,3 +21,10 @@ std::string LowerHex64(uint64_t value) {
   for (int i = 0; i < 16; ++i) hex[size_t(i)] = Digits[(value >> (60 - 4 * i)) & 15];
   return hex;
 }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
