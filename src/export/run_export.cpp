@@ -12,11 +12,8 @@
 #include "export/export_formats.h"
 #include "files/whole_file.h"
 #include "records/golfer_record.h"
-<<<<<<< HEAD
-#include "records/posting_history.h"
-=======
 #include "records/journal.h"
->>>>>>> main
+#include "records/posting_history.h"
 #include "records/program_files.h"
 #include "text/cp437.h"
 
