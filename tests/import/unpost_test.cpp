@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "export/run_export.h"
 #include "import_run.h"
 #include "records/posting_history.h"
 #include "records/posting_log.h"
@@ -359,6 +361,28 @@ TEST(Unpost, AGolferFoundByTheNamesInFullIsTakenBackByThatKey) {
             std::string::npos)
       << back.Out;
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(club));
+}
+
+// What the log keeps reaches the committee's board: the handicap's change at the posting, and,
+// once it is taken back, the posting among those taken back and the change gone.
+TEST(Unpost, TheBoardShowsThePostingAndItsTakingBack) {
+  TempFolder folder;
+  PostResults();
+  auto board = [] {
+    const char* argv[] = {"golf-export", "--html", "--committee", nullptr};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunExport(3, argv, out, err), 0) << err.str();
+    return out.str();
+  };
+  const std::string posted = board();
+  EXPECT_NE(posted.find(" at the posting of "), std::string::npos);
+  EXPECT_EQ(posted.find("Postings taken back"), std::string::npos);
+  ASSERT_EQ(Import({"--unpost", "results.csv"}).Status, 0);
+  const std::string takenBack = board();
+  EXPECT_EQ(takenBack.find(" at the posting of "), std::string::npos);
+  EXPECT_NE(takenBack.find(", results.csv, 3 golfers, 3 rounds, taken back</li>"),
+            std::string::npos);
 }
 
 TEST(Unpost, ASheetNeverPostedSaysWhereToLook) {
