@@ -4,6 +4,7 @@
 #include "records/posting_history.h"
 
 #include "records/posting_log.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ std::map<std::string, HandicapChange> LastHandicapChanges(std::string_view logTe
       // A replacement's golfer that only lost the round of the sheet it replaced: posted to by
       // neither, as far as the board can say.
       if (golfer.Added.empty()) continue;
-      changes.try_emplace(KeyOf(golfer.Now),
+      // By the key as golf-export and the log write it: UTF-8, trailing blanks removed.
+      changes.try_emplace(Cp437ToUtf8(KeyOf(golfer.Now)),
                           HandicapChange{line.Day, golfer.Was.Handicap, golfer.Now.Handicap});
     }
   }

@@ -172,6 +172,10 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   // A golfer of the first sheet the corrected one leaves out: only the round taken back.
   const GolferRecord zed = MakeGolfer("ZED", "", "Zed", "", {}, 0);
   b.Golfers.push_back({zed, zed, {}});
+  // A key of letters beyond ASCII is given as UTF-8, as golf-export shows it.
+  GolferRecord cafe = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{90, 72}}, 17);
+  GolferRecord cafeAfter = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{80, 72}, {90, 72}}, 12);
+  b.Golfers.push_back({cafe, cafeAfter, {{{80, 72}, ""}}});
   b.Time = "19:00:00";
   using K = PostingLine::Kind;
   const std::string log =
@@ -200,6 +204,8 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   EXPECT_EQ(changes.at("EVANS ANNE").Before, 33);
   EXPECT_EQ(changes.at("EVANS ANNE").After, 30);
   EXPECT_EQ(changes.count("ZED"), 0u);
+  ASSERT_EQ(changes.count("CAF\xC3\xA9"), 1u);
+  EXPECT_EQ(changes.at("CAF\xC3\xA9").After, 12);
 }
 
 // A take-back's pending line alone, as a crash leaves it, settled from what GOLF.DAT is: the file
