@@ -320,6 +320,30 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
   }
 }
 
+// Keys as GOLF.DAT holds them: one held twice is no golfer to post to, and of many near keys
+// the three nearest are named.
+TEST(PostScores, AKeyHeldTwiceIsRefusedAndThreeNearKeysAreNamed) {
+  TempFolder folder;
+  std::vector<GolferRecord> club = Club();
+  club.push_back(club[Able]);
+  for (const char* key : {"COLE ANNA", "COLE ANNE", "COLE ANNIE"})
+    club.push_back(MakeGolfer(key, "", "Cole", "Ann", {}, 0));
+  WriteGolfers("GOLF.DAT", club);
+  const std::vector<uint8_t> before = FileBytes("GOLF.DAT");
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\ncole an,80,72\n");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv:2: GOLF.DAT holds \"ABLE AL\" 2 times, so "
+                         "golf-import cannot tell which golfer is meant"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv:3: \"COLE AN\" is not in GOLF.DAT; the nearest "
+                         "key names are \"COLE ANN\", \"COLE ANNA\" and \"COLE ANNE\"\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+}
+
 TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
   struct Case {
     std::vector<std::string> Args;

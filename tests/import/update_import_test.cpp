@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,60 @@ TEST(UpdateImport, RoundsTheSheetGivesReplaceTheRoundsAndTheHandicapIsWorkedOutA
   after[0].TotalScores = 1;
   after[0].Handicap = 8;
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after));
+}
+
+// Each cell given changes its field, and only it; an empty cell is no value.
+TEST(UpdateImport, EachCellGivenChangesItsFieldAndAnEmptyOneNothing) {
+  struct Case {
+    const char* What;
+    std::string Sheet;
+    std::function<void(GolferRecord&)> Change;  // to Anderson
+    std::string Said;                            // on standard error
+  };
+  const Case cases[] = {
+      {"an empty first name keeps the stored one",
+       "KeyName,LastName,FirstName\nanderson tom,Andersen,\n",
+       [](GolferRecord& r) { r.LastName = FitField("Andersen", 16); },
+       ""},
+      {"the count alone works the handicap out again: 5 rounds counted give 12",
+       "KeyName,TotalScores\nanderson tom,5\n",
+       [](GolferRecord& r) {
+         r.TotalScores = 5;
+         r.Handicap = 12;
+       },
+       ""},
+      {"the ISO date alone",
+       "KeyName,DateISO\nanderson tom,2026-05-01\n",
+       [](GolferRecord& r) { r.Date = "05-01-26"; },
+       ""},
+      {"a Handicap beside rounds kept is said to be kept",
+       "KeyName,Handicap\nanderson tom,9\n",
+       [](GolferRecord&) {},
+       "roster.csv:2: note: ANDERSON TOM: Handicap: 9 in the file: golf works the handicap out "
+       "from the rounds GOLF.DAT holds, which give 11; 11 is kept\n"},
+      {"a Handicap beside rounds given is said to be stored",
+       "KeyName,Handicap,Score 1,Course rating 1\nanderson tom,9,80,72\n",
+       [](GolferRecord& r) {
+         r.Rounds = {};
+         r.Rounds[0] = {80, 72};
+         r.TotalScores = 1;
+         r.Handicap = 8;
+       },
+       "roster.csv:2: note: ANDERSON TOM: Handicap: 9 in the file: golf works the handicap out "
+       "from the rounds, which give 8; 8 is stored\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+    WriteText("roster.csv", c.Sheet);
+    ImportRun run = Import({"--update", "roster.csv"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
+    std::vector<GolferRecord> after = Club();
+    c.Change(after[0]);
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after)) << run.Out << run.Err;
+  }
 }
 
 TEST(UpdateImport, ReplaceSaysTheRoundsItDropsAndSkipExistingLeavesTheRecords) {
