@@ -271,6 +271,45 @@ TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
   EXPECT_EQ(thousand.Err, "golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1000\n");
 }
 
+// A full club is read whole by every run, dry or real, roster or posting; one record more is
+// refused by each.
+TEST(CsvImport, AClubOfAThousandIsReadWholeByEveryRunAndOneMoreIsRefused) {
+  TempFolder folder;
+  WriteText("club.csv", "KeyName,FirstName\nG10500,Ann\n");
+  WriteText("results.csv", "KeyName,Score,CourseRating\nG11000,80,72\n");
+  struct Run {
+    std::vector<std::string> Args;
+    const char* Said;  // for 1000 records
+  };
+  const Run runs[] = {
+      {{"--update", "--dry-run", "club.csv"},
+       "golf-import: dry run: 0 golfers would be added, 1 updated; GOLF.DAT would hold 1000; "
+       "nothing was written\n"},
+      {{"--scores", "results.csv", "--dry-run"},
+       "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n"},
+      {{"--update", "club.csv"}, "golf-import: 0 golfers added, 1 updated; GOLF.DAT now holds 1000\n"},
+      {{"--scores", "results.csv"},
+       "golf-import: 1 golfer, 1 round posted from results.csv and logged in POSTED.LOG; "
+       "GOLF.DAT holds 1000\n"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.Args.front() + " " + run.Args.back());
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1000)));
+    ImportRun full = Import(run.Args);
+    EXPECT_EQ(full.Status, 0) << full.Err;
+    EXPECT_NE(full.Err.find(run.Said), std::string::npos) << full.Err;
+    std::filesystem::remove("POSTED.LOG");
+
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1001)));
+    ImportRun over = Import(run.Args);
+    EXPECT_EQ(over.Status, 1) << over.Err;
+    EXPECT_NE(over.Err.find("GOLF.DAT holds 1001 records; golf can keep at most 1000"),
+              std::string::npos)
+        << over.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+  }
+}
+
 // Reading stops at the row one past what a club holds, and says how far it read.
 TEST(CsvImport, TheThousandAndFirstRowEndsTheReading) {
   TempFolder folder;
