@@ -87,6 +87,49 @@ TEST(ImportMemory, AScoreSheetStaysWithinTheSameBound) {
   }
 }
 
+// DELETED.DTA read a line at a time as well: lines of junk, lines that cannot be read one way,
+// one golfer's line again and again, and more golfers than golf holds.
+TEST(ImportMemory, ADeletedFileStaysWithinTheSameBound) {
+  TempFolder folder;
+  std::string line = "\"ABLE\",\"01-01-26\",\"Able\",\"Al\",\" \",17,90,72";
+  for (int k = 0; k < 19; ++k) line += ",0,0";
+  line += "\r\n";
+  std::string distinct;
+  distinct.reserve(InputSize);
+  for (long n = 0; distinct.size() + line.size() + 16 <= InputSize; ++n) {
+    distinct += "\"K" + std::to_string(n) + line.substr(5);
+  }
+  std::ofstream("distinct.dta", std::ios::binary) << distinct;
+  distinct.clear();
+  distinct.shrink_to_fit();
+  struct Case {
+    const char* Name;
+    std::string Piece;
+    int Status;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {"junk.dta", "x\n", 0, "more lines left out, not lines a purge writes"},
+      {"ambiguous.dta", "\"ODD\",\"\",\"O\",\"Brien\",\"Jo\",\"*\",0" + line.substr(line.find(",90")), 1,
+       "more lines that cannot be read one way"},
+      {"again.dta", line, 0, "1 golfer would be restored"},
+      {"distinct.dta", "", 1, "more than 1000 golfers, and golf holds at most 1000"},
+  };
+  const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
+  for (const Case& c : cases) {
+    if (!c.Piece.empty()) Generate(c.Name, "", c.Piece, "", InputSize);
+    MeasuredRun file = RunImport({"--deleted", c.Name, "--dry-run"}, "/dev/null", 2048);
+    MeasuredRun piped = RunImport({"--deleted", "-", "--dry-run"}, c.Name, 2048);
+    for (const MeasuredRun& run : {file, piped}) {
+      EXPECT_EQ(run.Status, c.Status) << c.Name << "\n" << run.Err.substr(0, 2000);
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << c.Name << "\n" << run.Err.substr(0, 2000);
+      EXPECT_LE(run.PeakKb, boundKb) << c.Name;
+      EXPECT_LT(run.Err.size(), 10000u) << c.Name;
+    }
+    std::remove(c.Name);
+  }
+}
+
 // Standard input is held to the size limit as it is read: an endless one is refused at once.
 TEST(ImportMemory, AnEndlessInputIsRefusedAtTheSizeLimit) {
   TempFolder folder;
