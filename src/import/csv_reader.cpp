@@ -215,19 +215,24 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
   std::array<bool, GolferFieldCount>& present = columns.Present;
   slots.resize(header.Fields.size());
   labels.resize(header.Fields.size());
-  std::map<std::string, std::string> seen;
-  std::string unread;
+  // Each name as compared, with its column: the name as written is kept only for a column read.
+  std::map<std::string, size_t> seen;
+  UnreadNames unread;
+  FindingsOfAKind twice;
   for (size_t c = 0; c < header.Fields.size(); ++c) {
     const std::string label = TrimmedCell(header.Fields[c].Text);
-    labels[c] = label;
     const std::string canonical = CanonicalName(label);
     if (canonical.empty()) continue;
-    auto [other, added] = seen.emplace(canonical, label);
+    auto [other, added] = seen.emplace(canonical, c);
     if (!added) {
-      source.Refusals.push_back({source.Name, header.Line, label,
-                                 "the column is there twice (also as \"" + other->second + "\")"});
+      if (twice.Keep()) {
+        source.Refusals.push_back({source.Name, header.Line, label,
+                                   "the column is there twice (also as \"" +
+                                       TrimmedCell(header.Fields[other->second].Text) + "\")"});
+      }
       continue;
     }
+    labels[c] = label;
     const ColumnMeaning meaning = MeaningOfColumn(label);
     ColumnSlot& slot = slots[c];
     switch (meaning.What) {
@@ -254,15 +259,23 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
                                                              : ColumnSlot::To::Rating,
                   size_t(meaning.Round - 1)};
         } else {
-          unread += (unread.empty() ? "" : ", ") + label;
+          unread.Add(label);
         }
         break;
       case ColumnMeaning::Kind::Ignored:
         break;
       case ColumnMeaning::Kind::Unknown:
-        unread += (unread.empty() ? "" : ", ") + label;
+        unread.Add(label);
         break;
     }
+    if (slot.Target == ColumnSlot::To::Nothing) {
+      labels[c].clear();
+      labels[c].shrink_to_fit();
+    }
+  }
+  if (twice.More() > 0) {
+    source.Refusals.push_back(
+        {source.Name, header.Line, "", std::to_string(twice.More()) + " more columns there twice"});
   }
   // "Score 1" and "CR 1" both there: the second is the same column twice.
   for (size_t c = 0; c < slots.size(); ++c) {
@@ -290,11 +303,11 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
       if (!dropped) continue;
       slots[c] = {};
       present[size_t(field)] = false;
-      unread += (unread.empty() ? "" : ", ") + labels[c];
+      unread.Add(labels[c]);
     }
   }
-  if (!unread.empty()) {
-    source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
+  if (!unread.Empty()) {
+    source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread.Listed()});
   }
   return columns;
 }

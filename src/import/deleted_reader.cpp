@@ -190,11 +190,10 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
     Finding note = CountNote(golfer, *read, source);
     if (byKey.size() == size_t(IndexCapacity) && !byKey.count(key)) {
       // More golfers than golf holds cannot come back: reading on would only fill the memory.
-      source.Refusals.push_back({source.Name, line.Number, "",
-                                 "more than " + std::to_string(IndexCapacity) +
-                                     " golfers, and golf holds at most " +
-                                     std::to_string(IndexCapacity) +
-                                     "; nothing after this line was read"});
+      source.Refusals.push_back(
+          {source.Name, line.Number, "",
+           "more than " + std::to_string(IndexCapacity) + " golfers, and golf holds at most " +
+               std::to_string(IndexCapacity) + "; nothing after this line was read"});
       tooMany = true;
       return false;
     }
@@ -217,9 +216,8 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
   // In the order of their lines.
   std::vector<Restored*> inOrder;
   for (auto& [key, restored] : byKey) inOrder.push_back(&restored);
-  std::sort(inOrder.begin(), inOrder.end(), [](const Restored* a, const Restored* b) {
-    return a->Golfer.Line < b->Golfer.Line;
-  });
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const Restored* a, const Restored* b) { return a->Golfer.Line < b->Golfer.Line; });
   for (Restored* restored : inOrder) {
     source.Notes.push_back(std::move(restored->CountNote));
     source.Golfers.push_back(std::move(restored->Golfer));

@@ -1,5 +1,6 @@
 #include "import/json_reader.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -583,7 +584,8 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
 }
 
 std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals, size_t most) {
+                                  std::vector<Finding>& refusals, size_t most,
+                                  const std::function<bool(const std::string&, long)>& wanted) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;
   reader.Text = text;
@@ -616,7 +618,9 @@ std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name
       }
       JsonRow row;
       row.Line = line;
-      const bool read = reader.Members([&](const std::string& member, long) {
+      const bool read = reader.Members([&](const std::string& member, long memberLine) {
+        // A member not read is read past, not kept.
+        if (!wanted(member, memberLine)) return reader.Skip(2);
         Scalar value;
         if (!reader.Value(value, 2, &value.Text)) return false;
         row.Members.push_back(FieldOf(value, member));

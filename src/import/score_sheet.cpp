@@ -234,7 +234,9 @@ void RefuseTooMany(ScoreSheet& sheet, long line) {
 bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& rules,
                 std::vector<Column>& columns, std::vector<std::string>& labels) {
   std::array<bool, Columns> given{};
-  std::string unread;
+  UnreadNames unread;
+  columns.reserve(header.Fields.size());
+  labels.reserve(header.Fields.size());
   for (const CsvField& field : header.Fields) {
     const Column c = ColumnOf(field.Text);
     if (c != Columns && given[c]) {
@@ -242,14 +244,13 @@ bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& 
           {sheet.Name, header.Line, TrimmedCell(field.Text), "a second column for the same thing"});
     }
     if (c != Columns) given[c] = true;
-    if (c == Columns && !IsBlankCell(field.Text)) {
-      unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
-    }
+    if (c == Columns && !IsBlankCell(field.Text)) unread.Add(TrimmedCell(field.Text));
     columns.push_back(c);
-    labels.push_back(TrimmedCell(field.Text));
+    // Only a column read names its cells.
+    labels.push_back(c == Columns ? std::string() : TrimmedCell(field.Text));
   }
-  if (!unread.empty()) {
-    sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread});
+  if (!unread.Empty()) {
+    sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread.Listed()});
   }
   return HasColumns(sheet, given, header.Line, rules);
 }
@@ -298,24 +299,36 @@ void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
 
 void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                    const ScoreSheetRules& rules) {
-  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals, MostRows);
+  // Each name not read is said once, the first few of them; the rest are counted.
   std::set<std::string> unread;
+  long moreUnread = 0;
+  auto wanted = [&](const std::string& member, long line) {
+    if (ColumnOf(member) != Columns) return true;
+    if (unread.count(member)) return false;
+    if (unread.size() < size_t(FindingsOfAKind::Kept)) {
+      unread.insert(member);
+      sheet.Notes.push_back({sheet.Name, line, "", "member not read: " + member});
+    } else {
+      ++moreUnread;
+    }
+    return false;
+  };
+  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals, MostRows, wanted);
+  if (moreUnread > 0) {
+    sheet.Notes.push_back(
+        {sheet.Name, 0, "", std::to_string(moreUnread) + " more members of other names not read"});
+  }
   std::array<bool, Columns> given{};
   std::vector<Cells> all;
-  for (const JsonRow& row : rows) {
+  all.reserve(rows.size());
+  for (JsonRow& row : rows) {
     Cells cells;
-    for (const FieldValue& member : row.Members) {
+    for (FieldValue& member : row.Members) {
       const Column c = ColumnOf(member.Label);
-      if (c == Columns) {
-        if (unread.insert(member.Label).second) {
-          sheet.Notes.push_back({sheet.Name, member.Line, "", "member not read: " + member.Label});
-        }
-        continue;
-      }
       given[c] = true;
-      cells[c] = member;
+      cells[c] = std::move(member);
     }
-    all.push_back(cells);
+    all.push_back(std::move(cells));
   }
   if (rows.empty() || !HasColumns(sheet, given, 0, rules)) return;
   for (size_t r = 0; r < rows.size(); ++r) reader.ReadRow(rows[r].Line, all[r]);

@@ -287,7 +287,8 @@ TEST(CsvImport, AClubOfAThousandIsReadWholeByEveryRunAndOneMoreIsRefused) {
        "nothing was written\n"},
       {{"--scores", "results.csv", "--dry-run"},
        "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n"},
-      {{"--update", "club.csv"}, "golf-import: 0 golfers added, 1 updated; GOLF.DAT now holds 1000\n"},
+      {{"--update", "club.csv"},
+       "golf-import: 0 golfers added, 1 updated; GOLF.DAT now holds 1000\n"},
       {{"--scores", "results.csv"},
        "golf-import: 1 golfer, 1 round posted from results.csv and logged in POSTED.LOG; "
        "GOLF.DAT holds 1000\n"},

@@ -46,6 +46,7 @@ TEST(ImportMemory, InputsThatCostTheMostAByteStayWithinFourTimesTheirSizeAndThir
       {"wide.csv", "KeyName\n", "a,", "\n", "more than 16384 fields in one row"},
       {"header.csv", "", "a,", "\n", "more than 16384 fields in one row"},
       {"quoted.csv", "KeyName\n\"", "\"\"", "\"\n", "KeyName: a text of 314572"},
+      {"twice.csv", "KeyName", ",d" + std::string(3900, 'x'), "\n", "more columns there twice"},
       {"empty.json", "[{}", ",{}", "]", "more than 1000 golfers: 1001 objects read"},
       {"members.json", "[{\"a\":0", ",\"a\":0", "}]", "is there twice in one object"},
       {"numbers.json", "[{\"x\":[0", ",0", "]}]", "no key name"},
@@ -87,6 +88,48 @@ TEST(ImportMemory, AScoreSheetStaysWithinTheSameBound) {
   }
 }
 
+// Names a sheet gives and the import does not read are said the first few of them, cut short,
+// and counted: a header of 16,000 long names, or objects of thousands of members, cost no more
+// than their input.
+TEST(ImportMemory, NamesNotReadAreCountedNotKept) {
+  TempFolder folder;
+  std::string header = "KeyName,Score";
+  for (int c = 0; header.size() < InputSize - 4000; ++c)
+    header += ",c" + std::to_string(c) + std::string(3900, 'x');
+  std::ofstream("header.csv", std::ios::binary) << header << "\nA,90\n";
+  header.clear();
+  header.shrink_to_fit();
+  std::string object = "{";
+  for (int m = 0; m < 3300; ++m) object += (m ? ",\"m" : "\"m") + std::to_string(m) + "\":0";
+  object += "},";
+  Generate("members.json", "[", object, "{}]", InputSize);
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{"--scores", "header.csv", "--rating", "72"}, 1, " more\n"},
+      {{"header.csv"}, 0, " more\n"},
+      {{"--scores", "members.json", "--rating", "72"}, 1, " more members of other names not read"},
+  };
+  const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
+  for (const Case& c : cases) {
+    for (bool piped : {false, true}) {
+      std::vector<std::string> args = c.Args;
+      const std::string file = piped ? args[args.size() > 1 ? 1 : 0] : "/dev/null";
+      if (piped) args[args.size() > 1 ? 1 : 0] = "-";
+      args.push_back("--dry-run");
+      MeasuredRun run = RunImport(args, file, 2048);
+      SCOPED_TRACE(c.Args.front() + (piped ? " piped" : ""));
+      EXPECT_EQ(run.Status, c.Status) << run.Err.substr(0, 2000);
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err.substr(0, 2000);
+      EXPECT_LE(run.PeakKb, boundKb);
+      EXPECT_LT(run.Err.size(), 10000u);
+    }
+  }
+}
+
 // DELETED.DTA read a line at a time as well: lines of junk, lines that cannot be read one way,
 // one golfer's line again and again, and more golfers than golf holds.
 TEST(ImportMemory, ADeletedFileStaysWithinTheSameBound) {
@@ -110,7 +153,8 @@ TEST(ImportMemory, ADeletedFileStaysWithinTheSameBound) {
   };
   const std::vector<Case> cases = {
       {"junk.dta", "x\n", 0, "more lines left out, not lines a purge writes"},
-      {"ambiguous.dta", "\"ODD\",\"\",\"O\",\"Brien\",\"Jo\",\"*\",0" + line.substr(line.find(",90")), 1,
+      {"ambiguous.dta",
+       "\"ODD\",\"\",\"O\",\"Brien\",\"Jo\",\"*\",0" + line.substr(line.find(",90")), 1,
        "more lines that cannot be read one way"},
       {"again.dta", line, 0, "1 golfer would be restored"},
       {"distinct.dta", "", 1, "more than 1000 golfers, and golf holds at most 1000"},
@@ -122,7 +166,8 @@ TEST(ImportMemory, ADeletedFileStaysWithinTheSameBound) {
     MeasuredRun piped = RunImport({"--deleted", "-", "--dry-run"}, c.Name, 2048);
     for (const MeasuredRun& run : {file, piped}) {
       EXPECT_EQ(run.Status, c.Status) << c.Name << "\n" << run.Err.substr(0, 2000);
-      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << c.Name << "\n" << run.Err.substr(0, 2000);
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << c.Name << "\n"
+                                                        << run.Err.substr(0, 2000);
       EXPECT_LE(run.PeakKb, boundKb) << c.Name;
       EXPECT_LT(run.Err.size(), 10000u) << c.Name;
     }

@@ -96,13 +96,12 @@ TEST(UpdateImport, EachCellGivenChangesItsFieldAndAnEmptyOneNothing) {
     const char* What;
     std::string Sheet;
     std::function<void(GolferRecord&)> Change;  // to Anderson
-    std::string Said;                            // on standard error
+    std::string Said;                           // on standard error
   };
   const Case cases[] = {
       {"an empty first name keeps the stored one",
        "KeyName,LastName,FirstName\nanderson tom,Andersen,\n",
-       [](GolferRecord& r) { r.LastName = FitField("Andersen", 16); },
-       ""},
+       [](GolferRecord& r) { r.LastName = FitField("Andersen", 16); }, ""},
       {"the count alone works the handicap out again: 5 rounds counted give 12",
        "KeyName,TotalScores\nanderson tom,5\n",
        [](GolferRecord& r) {
@@ -110,12 +109,9 @@ TEST(UpdateImport, EachCellGivenChangesItsFieldAndAnEmptyOneNothing) {
          r.Handicap = 12;
        },
        ""},
-      {"the ISO date alone",
-       "KeyName,DateISO\nanderson tom,2026-05-01\n",
-       [](GolferRecord& r) { r.Date = "05-01-26"; },
-       ""},
-      {"a Handicap beside rounds kept is said to be kept",
-       "KeyName,Handicap\nanderson tom,9\n",
+      {"the ISO date alone", "KeyName,DateISO\nanderson tom,2026-05-01\n",
+       [](GolferRecord& r) { r.Date = "05-01-26"; }, ""},
+      {"a Handicap beside rounds kept is said to be kept", "KeyName,Handicap\nanderson tom,9\n",
        [](GolferRecord&) {},
        "roster.csv:2: note: ANDERSON TOM: Handicap: 9 in the file: golf works the handicap out "
        "from the rounds GOLF.DAT holds, which give 11; 11 is kept\n"},
