@@ -72,11 +72,18 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
   ScorePosting posting;
   const KeyTable table(records);
   std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
+  // The first few keys not found are answered with the nearest keys, the rest counted: a sheet
+  // of thousands of them would otherwise take minutes and fill the screen.
+  std::vector<std::string> keys;
+  FindingsOfAKind unknown;
   for (const ScoreRow& row : sheet.Rows) {
     if (row.Refused) continue;
     const std::vector<size_t> found = table.Find(row.Key);
     if (found.empty()) {
-      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, table.Keys())});
+      if (unknown.Keep()) {
+        if (keys.empty()) keys = table.Keys();
+        posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, keys)});
+      }
       continue;
     }
     if (found.size() > 1) {
@@ -104,6 +111,12 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     golfer.Added.push_back(row.Posted);
     golfer.After = record;
     ++posting.Rounds;
+  }
+  if (unknown.More() > 0) {
+    posting.Refusals.push_back(
+        {sheet.Name, 0, "",
+         std::to_string(unknown.More()) +
+             (unknown.More() == 1 ? " more unknown golfer" : " more unknown golfers")});
   }
   posting.Records = std::move(records);
   return posting;

@@ -124,7 +124,9 @@ struct RowReader {
       return;
     }
     if (!key || !last || !first) return;
-    row.Key = KeyAsCompared(key->empty() ? KeyFromNames(*last, *first) : *key);
+    // Cut to the 30 characters golf keeps, as a key made from long names was stored.
+    row.Key = KeyAsCompared(
+        (key->empty() ? KeyFromNames(*last, *first) : *key).substr(0, size_t(KeyNameWidth)));
     if (row.Key.empty()) {
       Refuse(row, nullptr, "KeyName", "no key name, and no last or first name to make one from");
     }

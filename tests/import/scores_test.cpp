@@ -344,6 +344,32 @@ TEST(PostScores, AKeyHeldTwiceIsRefusedAndThreeNearKeysAreNamed) {
   EXPECT_EQ(FileBytes("GOLF.DAT"), before);
 }
 
+// A key is compared by the 30 characters golf keeps; of many keys not found the first ten are
+// answered with the nearest keys and the rest counted.
+TEST(PostScores, KeysAreCutToThirtyAndUnknownOnesPastTheTenthCounted) {
+  TempFolder folder;
+  std::vector<GolferRecord> club = Club();
+  club.push_back(MakeGolfer("WOLFESCHLEGELSTEINHAUSEN JOHAN", "", "W", "J", {}, 0));
+  WriteGolfers("GOLF.DAT", club);
+  WriteSheet("KeyName,Score,CourseRating\nWolfeschlegelsteinhausen Johann,80,72\n");
+  ImportRun cut = Post({"--dry-run"});
+  EXPECT_EQ(cut.Status, 0) << cut.Err;
+  EXPECT_EQ(cut.Out.substr(0, cut.Out.find(':', 14)),
+            "results.csv:2: WOLFESCHLEGELSTEINHAUSEN JOHAN");
+
+  std::string sheet = "KeyName,Score,CourseRating\n";
+  for (int k = 0; k < 13; ++k) sheet += "abel al" + std::string(size_t(k), 'x') + ",80,72\n";
+  WriteSheet(sheet);
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv:11: \"ABEL ALXXXXXXXXX\" is not in GOLF.DAT\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("results.csv:12:"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv: 3 more unknown golfers\n"), std::string::npos)
+      << run.Err;
+}
+
 TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
   struct Case {
     std::vector<std::string> Args;
