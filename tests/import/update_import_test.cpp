@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "export/run_export.h"
 #include "import_run.h"
 
 namespace {
@@ -137,6 +139,52 @@ TEST(UpdateImport, EachCellGivenChangesItsFieldAndAnEmptyOneNothing) {
     std::vector<GolferRecord> after = Club();
     c.Change(after[0]);
     EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after)) << run.Out << run.Err;
+  }
+}
+
+// A sheet exported before a posting is behind GOLF.DAT: --update would put the export's rounds
+// over the ones posted since, so that golfer is refused; --replace puts the sheet's back.
+TEST(UpdateImport, ASheetOlderThanThePostedRoundsIsRefusedForThoseGolfers) {
+  TempFolder folder;
+  std::vector<GolferRecord> club = Club();
+  std::vector<Round> twenty;
+  for (int k = 0; k < 20; ++k) twenty.push_back({int16_t(80 + k), int16_t(70 + k % 3)});
+  club.push_back(Typed("TWENTY", "", "Twenty", "", twenty, 13));
+  WriteBytes("GOLF.DAT", DataFileBytes(club));
+  std::string program = "golf-export";
+  std::string option = "--csv";
+  std::string file = "GOLF.DAT";
+  char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+  std::ostringstream sheet;
+  std::ostringstream exportErr;
+  ASSERT_EQ(RunExport(3, argv, sheet, exportErr), 0) << exportErr.str();
+  WriteText("export.csv", sheet.str());
+  WriteText("results.csv",
+            "KeyName,Score,CourseRating\nanderson tom,80,72\ntwenty,90,72\ntwenty,91,72\n");
+  ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  const std::vector<uint8_t> posted = FileBytes("GOLF.DAT");
+
+  ImportRun update = Import({"--update", "export.csv"});
+  EXPECT_EQ(update.Status, 1) << update.Err;
+  EXPECT_NE(update.Err.find("golf-import: export.csv:2: ANDERSON TOM: the sheet is older than "
+                            "GOLF.DAT: 1 round was posted since, above the sheet's 12; --update "
+                            "would drop it, --replace puts the sheet's back\n"),
+            std::string::npos)
+      << update.Err;
+  EXPECT_NE(update.Err.find("golf-import: export.csv:4: TWENTY: the sheet is older than GOLF.DAT: "
+                            "2 rounds were posted since, above the sheet's 20;"),
+            std::string::npos)
+      << update.Err;
+  EXPECT_EQ(update.Err.find("BAKER LINDA"), std::string::npos) << update.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), posted);
+
+  ImportRun replace = Import({"--replace", "export.csv"});
+  EXPECT_EQ(replace.Status, 0) << replace.Err;
+  const std::vector<GolferRecord> back = DataFileRecords(FileBytes("GOLF.DAT"));
+  ASSERT_EQ(back.size(), club.size());
+  for (size_t i = 0; i < club.size(); ++i) {
+    EXPECT_EQ(back[i].Rounds, club[i].Rounds) << i;
+    EXPECT_EQ(back[i].TotalScores, club[i].TotalScores) << i;
   }
 }
 
