@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "handicap/score_history.h"
@@ -36,6 +37,29 @@ std::string Rounds(const std::vector<Round>& rounds, const char* between) {
   std::string out;
   for (const Round& round : rounds) out += (out.empty() ? "" : between) + Pair(round);
   return out;
+}
+
+// A stored mm-dd-yy date as yyyymmdd, the years 00-69 as 20xx as golf-export reads them; none
+// for a date golf was given in another form.
+std::optional<int> Sortable(const std::string& date) {
+  if (date.size() < 8 || date[2] != '-' || date[5] != '-') return std::nullopt;
+  int parts[3];
+  for (int p = 0; p < 3; ++p) {
+    const char high = date[size_t(p * 3)];
+    const char low = date[size_t(p * 3 + 1)];
+    if (high < '0' || high > '9' || low < '0' || low > '9') return std::nullopt;
+    parts[p] = (high - '0') * 10 + (low - '0');
+  }
+  const int year = parts[2] < 70 ? 2000 + parts[2] : 1900 + parts[2];
+  return year * 10000 + parts[0] * 100 + parts[1];
+}
+
+// A round's date becomes the golfer's unless the record has a later one: an older sheet posted
+// late does not move the date back.
+bool Later(const std::string& date, const std::string& stored) {
+  const std::optional<int> was = Sortable(stored);
+  const std::optional<int> now = Sortable(date);
+  return !was || !now || *now >= *was;
 }
 
 // The records' keys as golf compares them, sorted, each with its record's index.
@@ -107,7 +131,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     PostedGolfer& golfer = posting.Golfers[at->second];
     GolferRecord& record = records[index];
     AddRound(record, row.Posted);
-    if (row.Date) record.Date = FitField(*row.Date, DateWidth);
+    if (row.Date && Later(*row.Date, record.Date)) record.Date = FitField(*row.Date, DateWidth);
     golfer.Added.push_back(row.Posted);
     golfer.After = record;
     ++posting.Rounds;

@@ -128,6 +128,12 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
        {"--date", "12-19-26"},
        {{Able, {80, 72}}, {Cole, {90, 70}}, {Able, {82, 72}}},
        {{Able, "12-21-26"}, {Cole, "12-19-26"}}},
+      {"a date older than the golfer's leaves the later one, 99 being 1999",
+       "KeyName,Score,CourseRating,Date\nable al,80,72,10-15-26\nbaker bob,70,72,12-31-99\n"
+       "cole ann,90,70,2026-12-01\ncole ann,91,70,2026-11-30\n",
+       {},
+       {{Able, {80, 72}}, {Baker, {70, 72}}, {Cole, {90, 70}}, {Cole, {91, 70}}},
+       {{Cole, "12-01-26"}}},
       {"--date in ISO",
        "KeyName,Score,CourseRating\ncole ann,90,70\n",
        {"--date", "2027-01-05"},
