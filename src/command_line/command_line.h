@@ -16,6 +16,10 @@ inline constexpr int ExitDone = 0;
 // A usage error, and an answer or output that cannot be written: in the tools 1 already says what
 // the run found, so a lost answer must not read as that.
 inline constexpr int ExitUsage = 2;
+// The tools' own: the run refused what it was given, nothing written; a file that cannot be read
+// or written (the status a usage error gives too).
+inline constexpr int ExitRefused = 1;
+inline constexpr int ExitFileProblem = 2;
 
 struct CommandLine {
   const char* Program;  // the name every message begins with

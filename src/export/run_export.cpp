@@ -241,7 +241,7 @@ int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::o
         ReadFileInPieces(path, {0, true, true}, [](std::string_view) { return false; });
     if (file.Problem != ReadProblem::None) {
       err << "golf-export: " << ReadProblemText(path, file) << "\n";
-      return 2;
+      return ExitFileProblem;
     }
   }
   job.Out = &out;
@@ -250,7 +250,7 @@ int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::o
   for (size_t club = 0; club < job.Paths.size() && !job.Enough; ++club) {
     job.Club = static_cast<int>(club);
     job.Path = job.Paths[club];
-    if (!ExportFile(format, job, out, err)) return 2;
+    if (!ExportFile(format, job, out, err)) return ExitFileProblem;
   }
   return FinishOutput(ExportCommandLine(), out, err, format.End(job));
 }

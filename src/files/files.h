@@ -115,6 +115,10 @@ void SetSyncEachWrite(FileTable& files, int fileNumber, bool each);
 void SyncFile(FileTable& files, int fileNumber);
 // The number of names the open file has (1 for a device).
 int FileLinks(FileTable& files, int fileNumber);
+// Fails when the open file has more than one name, whose other files would change with it:
+// "DELETED.DTA has 2 links; <program> appends only to a file of one name", in place.
+void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& program,
+                        const std::string& place);
 // The file's size in bytes (0 for a device).
 int64_t FileSize(FileTable& files, int fileNumber);
 FileFacts FactsOfOpenFile(FileTable& files, int fileNumber);

@@ -129,6 +129,16 @@ int FileLinks(FileTable& files, int fileNumber) {
   return S_ISREG(info.st_mode) ? int(info.st_nlink) : 1;
 }
 
+void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& program,
+                        const std::string& place) {
+  const int links = FileLinks(files, fileNumber);
+  if (links > 1) {
+    Fail(FindOpen(files, fileNumber, "FileLinks").Name + " has " + std::to_string(links) +
+             " links; " + program + " appends only to a file of one name",
+         place);
+  }
+}
+
 int64_t FileSize(FileTable& files, int fileNumber) {
   OpenFile& file = FindOpen(files, fileNumber, "FileSize");
   off_t size = SizeOf(file.Fd);

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "command_line/command_line.h"
-#include "import/golfer_fields.h"
-#include "import/import_golfers.h"
-#include "import/import_report.h"
-#include "import/scores_run.h"
-#include "import/sheet_cells.h"
+#include "posting/scores_run.h"
+#include "records/program_files.h"
+#include "roster/import_golfers.h"
+#include "roster/import_report.h"
+#include "sheets/golfer_fields.h"
+#include "sheets/sheet_cells.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
   if (!given.Operands.empty()) {
     request.Path = given.Operands[0];
   } else if (request.Deleted) {
-    request.Path = "DELETED.DTA";
+    request.Path = DeletedFileName;
   } else {
     return "say which file to import (- for standard input)";
   }
@@ -221,10 +222,10 @@ int RunImport(int argc, const char* const* argv, std::istream& in, std::ostream&
     ScoresRequest scores;
     std::string problem = ReadScoresRequest(read.Given, scores);
     if (!problem.empty()) return UsageError(line, err, problem);
-    return PostScoresRun(scores, in, out, err);
+    return PostScoresRun(scores, line, in, out, err);
   }
   ImportRequest request;
   std::string problem = ReadRequest(read.Given, request);
   if (!problem.empty()) return UsageError(line, err, problem);
-  return ImportGolfers(request, in, out, err);
+  return ImportGolfers(request, line, in, out, err);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "records/program_files.h"
 
 // The purge's journal, GOLFFILT.JNL, tied to the files it guards: which DELETED.DTA (device and
 // inode), its length before the purge, a checksum of its last bytes before that length, the most
@@ -17,10 +18,10 @@
 // twice. Only the files the journal names are touched; with any other the journal is kept as
 // GOLFFILT.JNL.STALE.
 
-const std::string PurgeJournalName = "GOLFFILT.JNL";
-const std::string StalePurgeJournalName = "GOLFFILT.JNL.STALE";
-const std::string FilteredName = "GOLFFILT.DAT";
-const std::string DeletedName = "DELETED.DTA";
+const std::string PurgeJournalName = PurgeJournalFileName;
+const std::string StalePurgeJournalName = StalePurgeJournalFileName;
+const std::string FilteredName = PurgeNewFileName;
+const std::string DeletedName = DeletedFileName;
 
 struct PurgeJournal {
   FileFacts Deleted;  // its device and inode

@@ -62,12 +62,7 @@ Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
 
 // Refuses a DELETED.DTA of more than one name: another name's file would change with it.
 void CheckDeletedLinks(FileTable& files) {
-  int links = FileLinks(files, DeletedFileNumber);
-  if (links > 1) {
-    Fail(DeletedName + " has " + std::to_string(links) +
-             " links; golf appends only to a file of one name",
-         "in FilterData " + DeletedName);
-  }
+  RefuseSeveralLinks(files, DeletedFileNumber, "golf", "in FilterData " + DeletedName);
 }
 
 // The purged golfers' lines, synced before the new file may take the name: every purged golfer

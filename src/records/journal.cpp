@@ -7,6 +7,7 @@
 #include "records/checksum.h"
 #include "records/data_file.h"
 #include "records/little_endian.h"
+#include "records/program_files.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ bool WrittenByJournalledWrite(const JournalEntry& entry, const RecordBytes& reco
 
 std::string JournalNameFor(const std::string& dataFileName) {
   size_t slash = dataFileName.rfind('/');
-  return (slash == std::string::npos ? "" : dataFileName.substr(0, slash + 1)) + "GOLF.JNL";
+  return (slash == std::string::npos ? "" : dataFileName.substr(0, slash + 1)) + JournalFileName;
 }
 
 void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& bytes,
@@ -168,7 +169,7 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
 }
 
 std::optional<std::string> RecoverJournal(FileTable& files) {
-  const std::string journal = "GOLF.JNL";
+  const std::string journal = JournalFileName;
   if (!FileExists(journal)) return std::nullopt;
   OpenRecordFile(files, journal, JournalFileNumber, JournalLength);
   std::optional<JournalEntry> entry;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/program_files.h"
+
 // POSTED.LOG in the club's folder: one line for each step of a posting of scores, so that a
 // sheet is not posted twice by mistake and a posting cut short can be told apart from one done.
 // A posting writes a Pending line, synced before the new GOLF.DAT takes the name, then a Posted
@@ -12,7 +14,6 @@
 // Pending line it finds alone, from which of the two files GOLF.DAT is. Fields are separated by
 // tabs; the last is a check of the line, so that a line cut short by a crash is never read as
 // one. The file layer ends each line with CR LF.
-constexpr const char* PostingLogName = "POSTED.LOG";
 
 struct PostingLine {
   enum class Kind { Pending, Posted, NotPosted } What = Kind::Pending;

@@ -1,8 +1,16 @@
 #pragma once
 
-// The data file's name, and the file numbers of every file golf and golf-import open through the
-// file layer: one table, so that no two files open at once share a number.
+// The names of the files the three programs keep in the club's folder, and the file numbers of
+// every file golf and golf-import open through the file layer: one table, so that no two files
+// open at once share a number and no name is spelt twice.
 constexpr const char* DataFileName = "GOLF.DAT";
+constexpr const char* JournalFileName = "GOLF.JNL";  // beside GOLF.DAT, wherever that is
+constexpr const char* DeletedFileName = "DELETED.DTA";
+constexpr const char* PurgeJournalFileName = "GOLFFILT.JNL";
+constexpr const char* StalePurgeJournalFileName = "GOLFFILT.JNL.STALE";
+constexpr const char* PurgeNewFileName = "GOLFFILT.DAT";
+constexpr const char* ImportNewFileName = "GOLFIMP.DAT";
+constexpr const char* PostingLogName = "POSTED.LOG";
 
 constexpr int DataFileNumber = 1;  // GOLF.DAT
 // The new data file written before it takes GOLF.DAT's place: GOLFFILT.DAT in a purge,

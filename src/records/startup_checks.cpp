@@ -15,6 +15,7 @@
 #include "files/owned_fd.h"
 #include "records/data_file.h"
 #include "records/golfer_record.h"
+#include "records/program_files.h"
 
 RunLock ProgramLock;
 
@@ -263,7 +264,7 @@ std::optional<std::string> UnlockedNotice(const RunLock& lock) {
 }
 
 std::optional<LockRefusal> LockHeldOnData() {
-  const char* const name = "GOLF.DAT";
+  const char* const name = DataFileName;
   int fd = SysOpen(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   // A file system that cannot tell (ENOLCK) is left to the real run, as AcquireRunLock leaves it.

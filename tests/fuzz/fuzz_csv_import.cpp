@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz_folder.h"
-#include "import/csv_reader.h"
-#include "import/golfer_fields.h"
-#include "import/merge.h"
+#include "roster/merge.h"
+#include "sheets/csv_reader.h"
+#include "sheets/golfer_fields.h"
 #include "text/text_rules.h"
 
 namespace {

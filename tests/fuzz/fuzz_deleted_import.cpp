@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_folder.h"
-#include "import/deleted_reader.h"
 #include "records/deleted_line.h"
+#include "roster/deleted_reader.h"
 
 namespace {
 

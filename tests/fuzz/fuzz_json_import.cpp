@@ -12,8 +12,8 @@
 #include "export/json_export.h"
 #include "fuzz_folder.h"
 #include "handicap/handicap_of_rounds.h"
-#include "import/golfer_fields.h"
-#include "import/json_reader.h"
+#include "sheets/golfer_fields.h"
+#include "sheets/json_reader.h"
 
 namespace {
 

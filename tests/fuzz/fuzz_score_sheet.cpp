@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "handicap/handicap_of_rounds.h"
-#include "import/post_scores.h"
-#include "import/score_sheet.h"
+#include "posting/post_scores.h"
 #include "records/posting_log.h"
+#include "sheets/score_sheet.h"
 #include "text/sha256.h"
 #include "text/text_rules.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "import/deleted_reader.h"
 #include "import_run.h"
 #include "records/data_file.h"
 #include "records/deleted_line.h"
+#include "roster/deleted_reader.h"
 
 namespace {
 

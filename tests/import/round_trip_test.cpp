@@ -156,13 +156,21 @@ TEST(RoundTrip, ASecondImportIsToldThatGolfImportHoldsTheLock) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 1);
   ImportRun run = Import({"club.csv"});
+  // A posting is told the same, not to wait for a golf that is not running.
+  WriteText("results.csv", "KeyName,Score,CourseRating,Date\nNOBODY,80,72,2026-06-01\n");
+  ImportRun posting = Import({"--scores", "results.csv"});
   close(done[1]);
   waitpid(holder, nullptr, 0);
+  const std::string inUse =
+      "golf-import: GOLF.DAT in this folder is in use by golf-import (process " +
+      std::to_string(holder) + "), which is writing golfers into it.";
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "golf-import: GOLF.DAT in this folder is in use by golf-import (process " +
-                         std::to_string(holder) +
-                         "), which is writing golfers into it. Nothing was imported; run "
-                         "golf-import again once golf-import has ended.\n");
+  EXPECT_EQ(run.Err, inUse +
+                         " Nothing was imported; run golf-import again once golf-import has "
+                         "ended.\n");
+  EXPECT_EQ(posting.Status, 1);
+  EXPECT_EQ(posting.Err,
+            inUse + " Nothing was posted; run golf-import again once golf-import has ended.\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
   for (int fd : {ready[0], ready[1], done[0]}) close(fd);
 }

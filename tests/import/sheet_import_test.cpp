@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "import/golfer_fields.h"
 #include "import_run.h"
+#include "sheets/golfer_fields.h"
 
 namespace {
 

@@ -1,0 +1,167 @@
+#include "posting/post_scores.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "handicap/score_history.h"
+#include "records/program_files.h"
+#include "sheets/nearest_keys.h"
+#include "text/cp437.h"
+#include "text/text_rules.h"
+
+namespace {
+
+std::string Quoted(const std::string& cp437) {
+  return "\"" + Cp437ToUtf8(cp437) + "\"";
+}
+
+std::string NotInFile(const std::string& key, const std::vector<std::string>& keys) {
+  std::string message = Quoted(key) + " is not in " + DataFileName;
+  const std::vector<std::string> near = NearestKeys(key, keys, 3);
+  if (near.empty()) return message;
+  message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
+  for (size_t k = 0; k < near.size(); ++k) {
+    if (k > 0) message += k + 1 == near.size() ? " and " : ", ";
+    message += Quoted(near[k]);
+  }
+  return message;
+}
+
+std::string Pair(const Round& round) {
+  return "(" + std::to_string(round.Score) + ", " + std::to_string(round.CourseRating) + ")";
+}
+
+std::string Rounds(const std::vector<Round>& rounds, const char* between) {
+  std::string out;
+  for (const Round& round : rounds) out += (out.empty() ? "" : between) + Pair(round);
+  return out;
+}
+
+// A stored mm-dd-yy date as yyyymmdd, the years 00-69 as 20xx as golf-export reads them; none
+// for a date golf was given in another form.
+std::optional<int> Sortable(const std::string& date) {
+  if (date.size() < 8 || date[2] != '-' || date[5] != '-') return std::nullopt;
+  int parts[3];
+  for (int p = 0; p < 3; ++p) {
+    const char high = date[size_t(p * 3)];
+    const char low = date[size_t(p * 3 + 1)];
+    if (high < '0' || high > '9' || low < '0' || low > '9') return std::nullopt;
+    parts[p] = (high - '0') * 10 + (low - '0');
+  }
+  const int year = parts[2] < 70 ? 2000 + parts[2] : 1900 + parts[2];
+  return year * 10000 + parts[0] * 100 + parts[1];
+}
+
+// A round's date becomes the golfer's unless the record has a later one: an older sheet posted
+// late does not move the date back.
+bool Later(const std::string& date, const std::string& stored) {
+  const std::optional<int> was = Sortable(stored);
+  const std::optional<int> now = Sortable(date);
+  return !was || !now || *now >= *was;
+}
+
+// The records' keys as golf compares them, sorted, each with its record's index.
+struct KeyTable {
+  std::vector<std::pair<std::string_view, size_t>> Sorted;
+
+  explicit KeyTable(const std::vector<GolferRecord>& records) {
+    Sorted.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::string_view key = records[i].KeyName;
+      key = key.substr(0, key.find_last_not_of(' ') + 1);
+      Sorted.emplace_back(key, i);
+    }
+    std::sort(Sorted.begin(), Sorted.end());
+  }
+  std::vector<size_t> Find(const std::string& key) const {
+    auto [first, last] =
+        std::equal_range(Sorted.begin(), Sorted.end(), std::pair<std::string_view, size_t>(key, 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> found;
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    return found;
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : Sorted) keys.emplace_back(entry.first);
+    return keys;
+  }
+};
+
+}  // namespace
+
+ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet) {
+  ScorePosting posting;
+  const KeyTable table(records);
+  std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
+  // The first few keys not found are answered with the nearest keys, the rest counted: a sheet
+  // of thousands of them would otherwise take minutes and fill the screen.
+  std::vector<std::string> keys;
+  FindingsOfAKind unknown;
+  for (const ScoreRow& row : sheet.Rows) {
+    if (row.Refused) continue;
+    const std::vector<size_t> found = table.Find(row.Key);
+    if (found.empty()) {
+      if (unknown.Keep()) {
+        if (keys.empty()) keys = table.Keys();
+        posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, keys)});
+      }
+      continue;
+    }
+    if (found.size() > 1) {
+      posting.Refusals.push_back(
+          {sheet.Name, row.Line, "",
+           std::string(DataFileName) + " holds " + Quoted(row.Key) + " " +
+               std::to_string(found.size()) +
+               " times, so golf-import cannot tell which golfer is meant (golf-export --check "
+               "shows it)"});
+      continue;
+    }
+    const size_t index = found.front();
+    auto [at, first] = golferOf.emplace(index, posting.Golfers.size());
+    if (first) {
+      PostedGolfer golfer;
+      golfer.Key = row.Key;
+      golfer.Line = row.Line;
+      golfer.Before = records[index];
+      posting.Golfers.push_back(golfer);
+    }
+    PostedGolfer& golfer = posting.Golfers[at->second];
+    GolferRecord& record = records[index];
+    AddRound(record, row.Posted);
+    if (row.Date && Later(*row.Date, record.Date)) record.Date = FitField(*row.Date, DateWidth);
+    golfer.Added.push_back(row.Posted);
+    golfer.After = record;
+    ++posting.Rounds;
+  }
+  if (unknown.More() > 0) {
+    posting.Refusals.push_back(
+        {sheet.Name, 0, "",
+         std::to_string(unknown.More()) +
+             (unknown.More() == 1 ? " more unknown golfer" : " more unknown golfers")});
+  }
+  posting.Records = std::move(records);
+  return posting;
+}
+
+std::string PostedRounds(const PostedGolfer& golfer) {
+  return Cp437ToUtf8(golfer.Key) + " " + Rounds(golfer.Added, " ");
+}
+
+std::string PostingLineFor(const PostedGolfer& golfer, bool dryRun) {
+  const GolferRecord& before = golfer.Before;
+  const GolferRecord& after = golfer.After;
+  std::string line = Cp437ToUtf8(golfer.Key) + ": " + (dryRun ? "would add " : "added ") +
+                     Rounds(golfer.Added, ", ") + ": scores to date " +
+                     std::to_string(before.TotalScores) + " → " +
+                     std::to_string(after.TotalScores) + ", handicap " +
+                     std::to_string(before.Handicap) + " → " + std::to_string(after.Handicap);
+  if (before.Date != after.Date) {
+    const std::string was = Cp437ToUtf8(TrimTrailingBlanks(before.Date));
+    line += ", date " + (was.empty() ? std::string("(none)") : was) + " → " +
+            Cp437ToUtf8(TrimTrailingBlanks(after.Date));
+  }
+  return line;
+}

@@ -1,0 +1,265 @@
+#include "records/data_change.h"
+
+#include <utility>
+
+#include "files/whole_file.h"
+#include "records/posting_log.h"
+#include "records/program_files.h"
+
+namespace {
+
+struct LogText {
+  std::string Bytes;
+  std::string Problem;  // empty: read (or missing)
+};
+
+LogText ReadLog(const std::optional<ChangeLog>& log) {
+  if (!log) return {};
+  WholeFile file = ReadWholeFile(log->Name, {log->Largest, true, false});
+  if (file.Problem == ReadProblem::None || file.Problem == ReadProblem::Missing) {
+    return {std::move(file.Bytes), ""};
+  }
+  return {"", file.Problem == ReadProblem::TooLarge ? std::string(log->Name) + " " + log->TooLarge
+                                                    : ReadProblemText(log->Name, file)};
+}
+
+ChangeOutcome DataOutcome(const DataRead& data) {
+  switch (data.Problem) {
+    case DataProblem::None:
+      return ChangeOutcome::Done;
+    case DataProblem::InUseByGolf:
+    case DataProblem::InUseByOther:
+      return ChangeOutcome::InUse;
+    case DataProblem::TooMany:
+      return ChangeOutcome::TooMany;
+    case DataProblem::Unreadable:
+      break;
+  }
+  return ChangeOutcome::Unreadable;
+}
+
+void OpenLog(FileTable& files, const ChangeLog& log) {
+  OpenAppendFile(files, log.Name, log.FileNumber);
+  RefuseSeveralLinks(files, log.FileNumber, "golf-import",
+                     std::string("in golf-import ") + log.Name);
+  // Half a line left by a run cut short must not run into the next one.
+  EndPartialLine(files, log.FileNumber);
+}
+
+void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, bool sync = true) {
+  if (files.Open.count(log.FileNumber) == 0) OpenLog(files, log);
+  SetSyncEachWrite(files, log.FileNumber, sync);
+  WriteFields(files, log.FileNumber, {line});
+}
+
+// Everything under the lock: settled, read again, planned again when changed, replaced.
+void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData& locked,
+                     ChangeResult& result) {
+  const std::vector<GolferRecord> lookedRecords = std::move(result.Data.Records);
+  result.LookedTailBytes = result.Data.TailBytes;
+  result.Locked = true;
+  result.Data = LockDataFile(locked);
+  if (result.Data.Problem != DataProblem::None) {
+    result.Outcome = DataOutcome(result.Data);
+    return;
+  }
+  LogText current = ReadLog(change.Log);
+  if (!current.Problem.empty()) {
+    result.Outcome = ChangeOutcome::LogUnreadable;
+    result.LogProblem = current.Problem;
+    return;
+  }
+  if (result.Data.Records != lookedRecords || current.Bytes != looked.Bytes) {
+    result.Plan = change.Plan(result.Data.Records, current.Bytes);
+    result.Replanned = true;
+  }
+  const ChangePlan& plan = result.Plan;
+  if (change.Log && !plan.Settling.empty()) {
+    // What a run cut short by a crash left is settled before anything else changes GOLF.DAT.
+    try {
+      for (const std::string& line : plan.Settling) AppendLog(locked.Files, *change.Log, line);
+    } catch (const Failure& failure) {
+      result.Outcome = ChangeOutcome::NotSettled;
+      result.What = failure;
+      return;
+    }
+  }
+  if (plan.Refused) {
+    result.Outcome = ChangeOutcome::Refused;
+    return;
+  }
+  bool beforeWritten = false;
+  ReplaceResult replaced;
+  try {
+    if (change.Log && plan.BeforeRename) {
+      if (locked.Files.Open.count(change.Log->FileNumber) == 0) OpenLog(locked.Files, *change.Log);
+    }
+    replaced = ReplaceWithImported(locked, plan.Records, [&] {
+      if (!change.Log || !plan.BeforeRename) return;
+      AppendLog(locked.Files, *change.Log, *plan.BeforeRename);
+      beforeWritten = true;
+    });
+  } catch (const Failure& failure) {
+    replaced = {ReplaceOutcome::NotReplaced, failure};
+  }
+  result.Notice = replaced.Notice;
+  if (replaced.What) {
+    result.What = replaced.What;
+    if (replaced.Outcome == ReplaceOutcome::NotReplaced) {
+      result.Outcome = ChangeOutcome::NotReplaced;
+      if (beforeWritten && plan.IfNotReplaced) {
+        IgnoringFailure([&] { AppendLog(locked.Files, *change.Log, *plan.IfNotReplaced); });
+      }
+    } else {
+      result.Outcome = ChangeOutcome::ReplacedNotSynced;
+    }
+    return;
+  }
+  if (change.Log && plan.AfterRename) {
+    try {
+      // Not synced: while GOLF.DAT is the file the change made, its BeforeRename line says as
+      // much to the next run.
+      AppendLog(locked.Files, *change.Log, *plan.AfterRename, false);
+    } catch (const Failure& failure) {
+      result.Outcome = ChangeOutcome::NotLoggedAfter;
+      result.What = failure;
+      return;
+    }
+  }
+  result.Outcome = ChangeOutcome::Done;
+}
+
+}  // namespace
+
+ChangeResult ChangeDataFile(const DataChange& change) {
+  ChangeResult result;
+  result.Data = LookAtDataFile();
+  if (result.Data.Problem != DataProblem::None) {
+    result.Outcome = DataOutcome(result.Data);
+    return result;
+  }
+  const LogText looked = ReadLog(change.Log);
+  if (!looked.Problem.empty()) {
+    result.Outcome = ChangeOutcome::LogUnreadable;
+    result.LogProblem = looked.Problem;
+    return result;
+  }
+  result.Plan = change.Plan(result.Data.Records, looked.Bytes);
+  const ChangePlan& plan = result.Plan;
+  if (change.DryRun) {
+    // A dry run the lock would refuse says what the real run says, and no plan of a run that
+    // cannot happen now.
+    if (plan.Refused) {
+      result.Outcome = ChangeOutcome::Refused;
+    } else if (std::optional<DataRead> held = LockHeldElsewhere()) {
+      result.Data = std::move(*held);
+      result.Outcome = ChangeOutcome::InUse;
+    } else {
+      result.Outcome = ChangeOutcome::DryRun;
+    }
+    return result;
+  }
+  if (plan.Settling.empty() && (plan.Refused || plan.Records == result.Data.Records)) {
+    result.Outcome = plan.Refused ? ChangeOutcome::Refused : ChangeOutcome::Unchanged;
+    return result;
+  }
+  LockedData locked;
+  // Out of memory on the way too: the lock is let go, and the name of a GOLF.DAT made for it
+  // synced, on every way out.
+  struct Release {
+    LockedData& Data;
+    ~Release() { ReleaseDataFile(Data); }
+  } release{locked};
+  ChangeUnderLock(change, looked, locked, result);
+  ReleaseDataFile(locked);
+  return result;
+}
+
+namespace {
+
+struct OutcomeRow {
+  ChangeOutcome Outcome;
+  int Status;  // 0 done, 1 refused (nothing written), 2 a file that cannot be read or written
+};
+
+constexpr OutcomeRow Outcomes[] = {
+    {ChangeOutcome::Done, 0},
+    {ChangeOutcome::DryRun, 0},
+    {ChangeOutcome::Unchanged, 0},
+    {ChangeOutcome::Refused, 1},
+    {ChangeOutcome::InUse, 1},
+    {ChangeOutcome::TooMany, 1},
+    {ChangeOutcome::Unreadable, 2},
+    {ChangeOutcome::LogUnreadable, 2},
+    {ChangeOutcome::NotSettled, 2},
+    {ChangeOutcome::NotReplaced, 2},
+    {ChangeOutcome::ReplacedNotSynced, 2},
+    {ChangeOutcome::NotLoggedAfter, 2},
+};
+
+}  // namespace
+
+int ExitStatusOf(ChangeOutcome outcome) {
+  for (const OutcomeRow& row : Outcomes) {
+    if (row.Outcome == outcome) return row.Status;
+  }
+  return 2;
+}
+
+std::string DataRefusal(const DataRead& data, ChangeWords words) {
+  const bool inUse = DataOutcome(data) == ChangeOutcome::InUse;
+  // A reader's lock is not golf's: the user waits for whatever holds it.
+  const std::string holder = data.Problem == DataProblem::InUseByOther ? "that program"
+                             : data.Holder.empty()                     ? "it"
+                                                                       : data.Holder;
+  std::string text = "golf-import: " + data.Message;
+  if (words == ChangeWords::Import) {
+    if (inUse)
+      text += " Nothing was imported; run golf-import again once " + holder + " has ended.";
+  } else {
+    text += data.Message.ends_with(".") ? "" : ".";
+    text += " Nothing was posted";
+    if (inUse) text += "; run golf-import again once " + holder + " has ended";
+    text += ".";
+  }
+  return text + "\n";
+}
+
+std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {
+  const bool posting = words == ChangeWords::Posting;
+  std::string text = "golf-import: " + result.What->Message + " " + result.What->Place;
+  if (result.Outcome == ChangeOutcome::NotReplaced) {
+    text += posting ? "; GOLF.DAT has not been changed, nothing was posted"
+                    : "; GOLF.DAT has not been changed";
+  } else {
+    text += posting ? "; the new GOLF.DAT is in place, and the next run of golf-import --scores "
+                      "settles its entry in " +
+                          std::string(PostingLogName)
+                    : "; the new GOLF.DAT is in place";
+  }
+  return text + "\n";
+}
+
+std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
+                                         const InputBound& bound, std::string& text) {
+  const bool standardInput = path == "-";
+  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
+                                  : ReadWholeFile(path, {bound.Largest, false, true});
+  text = std::move(input.Bytes);
+  if (input.Problem == ReadProblem::None) return std::nullopt;
+  const std::string name = standardInput ? "standard input" : path;
+  if (input.Problem == ReadProblem::TooLarge) {
+    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
+  }
+  return ReadProblemText(name, input);
+}
+
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * GolferRecordLength);
+  for (const GolferRecord& record : records) {
+    const RecordBytes one = EncodeRecord(record);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
+}

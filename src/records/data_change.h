@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/data_swap.h"
+#include "records/golfer_record.h"
+#include "text/failure.h"
+
+// The one way a tool changes GOLF.DAT: look at it, plan, take golf's lock, settle what an earlier
+// run left, read it again and plan again if it changed meanwhile, replace it in one rename with
+// the job's line on its log first, and let the lock go. A job only plans: records in, records
+// out, with the lines its log is to hold.
+
+// What a job makes of GOLF.DAT's records (and its log's text, when it keeps one).
+struct ChangePlan {
+  bool Refused = false;               // nothing is written; the job's report says why
+  std::vector<GolferRecord> Records;  // the new GOLF.DAT
+  // Lines settling what an earlier run left in the log, appended (synced) under the lock before
+  // anything else changes GOLF.DAT; written even when the plan is refused.
+  std::vector<std::string> Settling;
+  // On the disk before the new file takes the name (the posting's Pending line), so that the
+  // change is never in GOLF.DAT alone.
+  std::optional<std::string> BeforeRename;
+  // Appended if the rename was not made after BeforeRename was written (the NotPosted line).
+  std::optional<std::string> IfNotReplaced;
+  // Appended, not synced, once the new file is in place (the Posted line).
+  std::optional<std::string> AfterRename;
+};
+
+using PlanChange =
+    std::function<ChangePlan(const std::vector<GolferRecord>& records, std::string_view log)>;
+
+// A log the job keeps beside GOLF.DAT (POSTED.LOG), read before each plan and appended under the
+// lock; a log missing is empty.
+struct ChangeLog {
+  const char* Name = nullptr;
+  int FileNumber = 0;
+  size_t Largest = 0;
+  const char* TooLarge = "";  // what it is too large to be: "is too large to be a posting log"
+};
+
+struct DataChange {
+  bool DryRun = false;  // the same path up to the plan; nothing locked or written
+  PlanChange Plan;
+  std::optional<ChangeLog> Log = std::nullopt;
+};
+
+enum class ChangeOutcome {
+  Done,               // the new GOLF.DAT is in place
+  DryRun,             // planned; nothing written
+  Unchanged,          // the plan leaves GOLF.DAT as it is; nothing written
+  Refused,            // the job refused; nothing written
+  InUse,              // another program holds golf's lock
+  TooMany,            // GOLF.DAT holds more records than golf can keep
+  Unreadable,         // GOLF.DAT cannot be read or locked
+  LogUnreadable,      // the job's log cannot be read
+  NotSettled,         // the settling lines could not be written; nothing written
+  NotReplaced,        // the replace failed before the rename; GOLF.DAT is as it was
+  ReplacedNotSynced,  // the rename was made, the folder sync after it failed
+  NotLoggedAfter,     // in place, the AfterRename line could not be written
+};
+
+struct ChangeResult {
+  ChangeOutcome Outcome = ChangeOutcome::Done;
+  DataRead Data;        // GOLF.DAT as the plan found it (as locked, when locked); Records moved out
+  ChangePlan Plan;      // the last plan made
+  bool Locked = false;  // the lock was asked for; Data is then as read under it
+  size_t LookedTailBytes = 0;         // the partial record GOLF.DAT ended in when looked at
+  bool Replanned = false;             // GOLF.DAT or its log changed between the look and the lock
+  std::optional<Failure> What;        // for the outcomes of a failure
+  std::string LogProblem;             // LogUnreadable: what was wrong with it
+  std::optional<std::string> Notice;  // the new file could not keep the old one's owner or group
+};
+
+// Runs the change; the lock is let go, and the name of a GOLF.DAT made for it synced, on every
+// way out.
+ChangeResult ChangeDataFile(const DataChange& change);
+
+// How a tool's run ends for each outcome, in one table: its exit status, and the words that end
+// its message for the job (a roster import or a posting).
+enum class ChangeWords { Import, Posting };
+int ExitStatusOf(ChangeOutcome outcome);
+// "golf-import: <what GOLF.DAT's problem was> ..." for InUse, TooMany and Unreadable.
+std::string DataRefusal(const DataRead& data, ChangeWords words);
+// The failure's line for NotReplaced and ReplacedNotSynced.
+std::string ReplaceFailure(const ChangeResult& result, ChangeWords words);
+
+// What a tool's input is too large for, after "standard input is too large" and after "<path> is
+// too large".
+struct InputBound {
+  size_t Largest = 0;
+  const char* ForStandardInput = "";  // " for a club"
+  const char* ForFile = "";           // " for a club's golfers"
+};
+
+// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
+// cannot be read.
+std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
+                                         const InputBound& bound, std::string& text);
+
+// The records as GOLF.DAT's bytes, one after another.
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);

@@ -1,0 +1,528 @@
+#include "sheets/golfer_fields.h"
+
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+
+#include "handicap/handicap_of_rounds.h"
+#include "sheets/name_cell.h"
+#include "text/cp437.h"
+#include "text/text_rules.h"
+#include "text/transliterate.h"
+
+namespace {
+
+struct TextField {
+  GolferField Field;
+  size_t Width;
+};
+
+constexpr TextField KeyNameField{GolferField::KeyName, KeyNameWidth};
+constexpr TextField DateField{GolferField::Date, DateWidth};
+constexpr TextField LastNameField{GolferField::LastName, LastNameWidth};
+constexpr TextField FirstNameField{GolferField::FirstName, FirstNameWidth};
+
+// One golfer being built: where its findings go.
+struct Build {
+  const GolferFields& Fields;
+  ImportSource& Source;
+  ImportGolfer& Golfer;
+  std::string Transliterated = {};  // what --transliterate wrote, for the golfer's note
+
+  void Refuse(const FieldValue* value, const std::string& column, const std::string& message) {
+    Source.Refusals.push_back(
+        {Source.Name, value ? value->Line : Fields.Line, value ? value->Label : column, message});
+    Golfer.Refused = true;
+  }
+  void Note(const FieldValue* value, const std::string& column, const std::string& message) {
+    Source.Notes.push_back(
+        {Source.Name, value ? value->Line : Fields.Line, value ? value->Label : column, message});
+  }
+  const FieldValue* Find(GolferField field) const {
+    const auto& value = Fields[field];
+    return value ? &*value : nullptr;
+  }
+};
+
+bool IsEmpty(const FieldValue* value) {
+  if (!value || value->Type == FieldValue::Kind::Null) return true;
+  if (value->Type != FieldValue::Kind::Text) return false;
+  // Most cells begin with a digit or a letter: no call for them.
+  const std::string& text = value->Text;
+  if (!text.empty() && text[0] != ' ' && text[0] != '\t' && text[0] != '\xC2') return false;
+  return IsBlankCell(text);
+}
+
+// A cell of one to four digits, the form nearly every score and rating has; -1 otherwise.
+int ShortDigits(const std::string& text) {
+  if (text.empty() || text.size() > 4) return -1;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::string Quoted(const std::string& utf8) {
+  return "\"" + utf8 + "\"";
+}
+
+std::string Characters(size_t n) {
+  return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
+// A code point of the input, for a message: the character itself where it can be shown.
+std::string ShownCodePoint(char32_t cp) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+  if (IsControlCharacter(cp)) return hex;
+  std::string shown = "\"";
+  AppendUtf8(shown, cp);
+  return shown + "\" (" + hex + ")";
+}
+
+// A number rounded as golf rounds a typed one; the input's one note says so, with its first.
+void NoteRounding(Build& b, const FieldValue* value, const std::string& column, long stored) {
+  ImportSource& source = b.Source;
+  const int count = ++source.RoundedNumbers;
+  std::string message = TrimmedCell(value->Text) + " stored as " + std::to_string(stored) +
+                        ": numbers with decimals are rounded as golf rounds a typed number, to "
+                        "the nearest whole number and halves to the even one";
+  if (count == 1) {
+    source.RoundedNote = source.Notes.size();
+    source.RoundedFirst = message;
+    b.Note(value, column, message);
+    return;
+  }
+  source.Notes[source.RoundedNote].Message =
+      source.RoundedFirst + " (" + std::to_string(count) + " numbers of the file rounded)";
+}
+
+// The UTF-8 of a text as code-page-437 bytes, letters the code page lacks written as their
+// nearest ones when the rules allow; nothing after a refusal.
+std::optional<std::string> Cp437Text(Build& b, const FieldValue* value, const std::string& column,
+                                     const std::string& text) {
+  TextProblem problem;
+  std::string written;
+  std::optional<std::string> stored =
+      StoredText(text, problem, b.Source.Rules.Transliterate ? &written : nullptr);
+  if (!stored) {
+    // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
+    b.Refuse(value, column,
+             problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
+                                                      : Quoted(text) + " " + problem.Text);
+    return std::nullopt;
+  }
+  if (!written.empty()) {
+    b.Transliterated += (b.Transliterated.empty() ? "" : ", ") + Quoted(text) + " written as " +
+                        Quoted(Cp437ToUtf8(*stored));
+  }
+  return stored;
+}
+
+// The stored bytes of a text without trailing blanks, checked against its field's width.
+std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
+                                  const std::string& text, size_t width) {
+  std::optional<std::string> stored = Cp437Text(b, value, column, text);
+  if (!stored) return std::nullopt;
+  std::string kept = TrimTrailingBlanks(*stored);
+  if (kept.size() > width) {
+    b.Refuse(value, column,
+             Quoted(TrimTrailingBlanks(text)) + " is " + Characters(kept.size()) +
+                 " long; golf keeps at most " + std::to_string(width));
+    return std::nullopt;
+  }
+  return kept;
+}
+
+// The text of a field as the input gives it: a CSV cell without its blanks at either end and
+// without the apostrophe golf-export leads a formula-like text with.
+std::optional<std::string> InputText(Build& b, const FieldValue* value, const char* column) {
+  // A number where a text belongs (a date a program wrote as 20260102) is taken as written.
+  if (value->Type == FieldValue::Kind::Bool) {
+    b.Refuse(value, column, "must be a text, not " + value->Text);
+    return std::nullopt;
+  }
+  if (!b.Fields.FromCsv) return value->Text;
+  std::string text = TrimmedCell(value->Text);
+  // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
+  // typed in front of it) by one more apostrophe; its JSON takes texts as they are.
+  const size_t first = text.find_first_not_of('\'');
+  if (first != std::string::npos && first > 0 &&
+      std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
+// The stored bytes of a text field without trailing blanks; nothing after a refusal.
+std::optional<std::string> TextOf(Build& b, const TextField& field) {
+  const FieldValue* value = b.Find(field.Field);
+  if (IsEmpty(value)) return std::string();
+  const char* column = FieldLabel(field.Field);
+  // A text of more characters than the field could hold at 4 bytes each is refused before it
+  // is copied again, and said by its length, not shown.
+  const size_t start = value->Text.find_first_not_of(" \t");
+  const size_t end = value->Text.find_last_not_of(" \t") + 1;
+  if (start != std::string::npos && end - start > 4 * field.Width) {
+    size_t characters = 0;
+    for (size_t i = start; i < end; ++i) characters += (value->Text[i] & 0xC0) != 0x80;
+    b.Refuse(value, column,
+             "a text of " + Characters(characters) + "; golf keeps at most " +
+                 std::to_string(field.Width));
+    return std::nullopt;
+  }
+  std::optional<std::string> text = InputText(b, value, column);
+  if (!text) return std::nullopt;
+  return Fitted(b, value, column, *text, field.Width);
+}
+
+// A number field; nothing when it is empty or refused (refused then says which).
+std::optional<int16_t> NumberOf(Build& b, const FieldValue* value, const std::string& column,
+                                long minimum, long maximum, bool& refused) {
+  refused = false;
+  if (IsEmpty(value)) return std::nullopt;
+  if (value->Type == FieldValue::Kind::Text) {
+    const int n = ShortDigits(value->Text);
+    if (n >= 0 && n >= minimum && n <= maximum) return static_cast<int16_t>(n);
+  }
+  NumberRead read;
+  if (value->Type == FieldValue::Kind::Number || value->Type == FieldValue::Kind::Text) {
+    read = ReadCellNumber(value->Text, minimum, maximum);
+  }
+  if (!read.Number) {
+    b.Refuse(value, column,
+             Quoted(value->Text) +
+                 (read.Problem == NumberProblem::OutOfRange ? " is out of range: golf keeps "
+                                                            : " is not a number: golf keeps ") +
+                 "whole numbers from " + std::to_string(minimum) + " to " +
+                 std::to_string(maximum));
+    refused = true;
+    return std::nullopt;
+  }
+  if (read.Number->Rounded) NoteRounding(b, value, column, read.Number->Value);
+  return static_cast<int16_t>(read.Number->Value);
+}
+
+// The date to store: golf-export's own Date as written when its DateISO stands beside it (the
+// typed text golf keeps), else a date a spreadsheet writes in golf's form, else the DateISO.
+std::optional<std::string> DateOf(Build& b) {
+  const FieldValue* date = b.Find(GolferField::Date);
+  const FieldValue* iso = b.Find(GolferField::DateIso);
+  if (date && iso) return TextOf(b, DateField);
+  const FieldValue* value = IsEmpty(date) ? iso : date;
+  if (IsEmpty(value)) return std::string();
+  const char* column = value == date ? "Date" : "DateISO";
+  std::optional<std::string> text = InputText(b, value, column);
+  if (!text) return std::nullopt;
+  DateRead read = ReadCellDate(*text, b.Source.Rules.Dates);
+  if (!read.Problem.empty()) {
+    b.Refuse(value, column, read.Problem);
+    return std::nullopt;
+  }
+  return Fitted(b, value, column, read.Text, DateField.Width);
+}
+
+// One Name column: "Last, First", or "First Last" with the last word as the last name.
+void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::string>& first) {
+  const FieldValue* value = b.Find(GolferField::Name);
+  last = first = std::string();
+  if (IsEmpty(value)) return;
+  std::optional<std::string> text = InputText(b, value, "Name");
+  if (!text) {
+    last = first = std::nullopt;
+    return;
+  }
+  const NameParts parts = SplitNameCell(*text);
+  last = Fitted(b, value, "Name", parts.Last, LastNameField.Width);
+  first = Fitted(b, value, "Name", parts.First, FirstNameField.Width);
+}
+
+// A golfer's name as the input gives it, for messages: the key name, or the last and first name,
+// letters a to z upper-cased as a key is.
+std::string NameAsGiven(const Build& b) {
+  auto given = [&](GolferField field) {
+    const FieldValue* value = b.Find(field);
+    return value && value->Type == FieldValue::Kind::Text ? TrimmedCell(value->Text)
+                                                          : std::string();
+  };
+  std::string name = given(GolferField::KeyName);
+  if (name.empty()) name = given(GolferField::Name);
+  if (name.empty()) {
+    name = given(GolferField::LastName);
+    const std::string first = given(GolferField::FirstName);
+    if (!name.empty() && !first.empty()) name += ' ';
+    name += first;
+  }
+  // A text far too long for a key is named by its start: every finding of the golfer holds it.
+  if (name.size() > 4 * KeyNameWidth) {
+    size_t cut = 4 * KeyNameWidth;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name = name.substr(0, cut) + "...";
+  }
+  return UpperCase(name);
+}
+
+bool MarkOf(Build& b) {
+  const FieldValue* value = b.Find(GolferField::Marked);
+  if (IsEmpty(value)) return false;
+  std::optional<bool> mark = ReadCellMark(value->Text);
+  if (!mark) {
+    b.Refuse(value, "Marked",
+             Quoted(value->Text) +
+                 " is not a mark: *, y, yes, x, true or 1 mark a golfer for deletion; an empty "
+                 "cell, n, no, false or 0 do not");
+    return false;
+  }
+  return *mark;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void ReadReserved(Build& b) {
+  const FieldValue* value = b.Find(GolferField::Reserved);
+  if (IsEmpty(value)) return;
+  std::string hex = TrimmedCell(value->Text);
+  bool sound = value->Type == FieldValue::Kind::Text && hex.size() == 128;
+  for (size_t i = 0; sound && i < hex.size(); ++i) sound = HexDigit(hex[i]) >= 0;
+  if (!sound) {
+    b.Refuse(value, "Reserved", "must be the 64 reserved bytes as 128 hexadecimal digits");
+    return;
+  }
+  for (size_t i = 0; i < 64; ++i) {
+    b.Golfer.Record.Reserved[i] =
+        static_cast<uint8_t>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+  }
+  b.Golfer.HasReserved = true;
+}
+
+// Rounds 1 to 20; returns how many are held (the last that is not 0 and 0).
+int ReadRounds(Build& b) {
+  int held = 0;
+  for (int k = 1; k <= RoundCount; ++k) {
+    const auto& scoreSlot = b.Fields.Scores[size_t(k - 1)];
+    const auto& ratingSlot = b.Fields.Ratings[size_t(k - 1)];
+    const FieldValue* score = scoreSlot ? &*scoreSlot : nullptr;
+    const FieldValue* rating = ratingSlot ? &*ratingSlot : nullptr;
+    // A score and a rating of a few digits each, as nearly every round is: stored at once.
+    if (score && rating && score->Type == FieldValue::Kind::Text &&
+        rating->Type == FieldValue::Kind::Text) {
+      const int s = ShortDigits(score->Text);
+      const int r = s >= 0 ? ShortDigits(rating->Text) : -1;
+      if (r >= 0) {
+        b.Golfer.Given.Rounds = true;
+        b.Golfer.Record.Rounds[size_t(k - 1)] = Round{int16_t(s), int16_t(r)};
+        if (s != 0 || r != 0) held = k;
+        continue;
+      }
+    }
+    const bool noScore = IsEmpty(score);
+    const bool noRating = IsEmpty(rating);
+    if (noScore && noRating) continue;
+    b.Golfer.Given.Rounds = true;
+    if (noScore != noRating) {
+      const std::string n = std::to_string(k);
+      const FieldValue* given = noScore ? rating : score;
+      b.Refuse(given, given->Label,
+               noScore ? "round " + n + " has a course rating and no score"
+                       : "round " + n + " has a score and no course rating");
+      continue;
+    }
+    bool refused = false;
+    auto s = NumberOf(b, score, score->Label, -32768, 32767, refused);
+    auto r = NumberOf(b, rating, rating->Label, -32768, 32767, refused);
+    if (!s || !r) continue;
+    b.Golfer.Record.Rounds[size_t(k - 1)] = Round{*s, *r};
+    if (*s != 0 || *r != 0) held = k;
+  }
+  // Columns past the twentieth round are read only to refuse them.
+  if (b.Fields.PastTwenty && !IsEmpty(&*b.Fields.PastTwenty)) {
+    b.Refuse(&*b.Fields.PastTwenty, b.Fields.PastTwenty->Label,
+             "more than 20 rounds: golf keeps the 20 most recent");
+  }
+  return held;
+}
+
+void ComputeStoredHandicap(Build& b) {
+  b.Golfer.Record.Handicap = WorkedOutHandicap(b.Golfer.Record);
+  const FieldValue* given = b.Find(GolferField::Handicap);
+  if (!IsEmpty(given)) b.Golfer.Handicap = *given;
+}
+
+}  // namespace
+
+std::string Describe(const Finding& finding) {
+  std::string out = finding.File;
+  if (finding.Line > 0) out += ':' + std::to_string(finding.Line);
+  out += ": ";
+  if (!finding.Golfer.empty()) out += finding.Golfer + ": ";
+  if (!finding.Column.empty()) out += finding.Column + ": ";
+  return out + finding.Message;
+}
+
+int16_t WorkedOutHandicap(const GolferRecord& record) {
+  return HandicapOfRounds(record.Rounds, record.TotalScores).Handicap;
+}
+
+std::string KeyAsCompared(const std::string& key) {
+  return TrimTrailingBlanks(UpperCase(key));
+}
+
+std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum) {
+  std::string t = TrimmedCell(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  size_t start = i;
+  long value = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+    if (value > 1000000) return std::nullopt;
+    value = value * 10 + (t[i++] - '0');
+  }
+  if (i == start) return std::nullopt;
+  if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+    ++i;
+    while (i < t.size() && t[i] == '0') ++i;
+  }
+  if (i != t.size()) return std::nullopt;
+  if (negative) value = -value;
+  if (value < minimum || value > maximum) return std::nullopt;
+  return value;
+}
+
+std::string ControlCharacterProblem(char32_t cp) {
+  return "holds " + ShownCodePoint(cp) + ", a control character, which golf cannot store";
+}
+
+std::optional<std::string> StoredText(const std::string& utf8, TextProblem& problem,
+                                      std::string* written) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t run = PrintableAsciiEnd(utf8, i);
+    if (run > i) {
+      out.append(utf8, i, run - i);
+      i = run;
+      continue;
+    }
+    std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (!cp) {
+      problem = {TextProblemKind::NotUtf8, "not UTF-8 text (save the sheet as CSV UTF-8)"};
+      return std::nullopt;
+    }
+    if (IsControlCharacter(*cp)) {
+      problem = {TextProblemKind::Control, ControlCharacterProblem(*cp)};
+      return std::nullopt;
+    }
+    std::optional<uint8_t> byte = UnicodeToCp437(*cp);
+    if (!byte) {
+      std::optional<std::string> nearest = NearestCp437(*cp);
+      if (nearest && written) {
+        out += *nearest;
+        *written += *nearest;
+        continue;
+      }
+      problem = {
+          TextProblemKind::NotInCodePage,
+          "holds " + ShownCodePoint(*cp) + ", which golf cannot store (code page 437 lacks it)"};
+      if (nearest)
+        problem.Text += "; --transliterate writes it as \"" + Cp437ToUtf8(*nearest) + "\"";
+      return std::nullopt;
+    }
+    out += static_cast<char>(*byte);
+  }
+  return out;
+}
+
+ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
+  ImportGolfer golfer;
+  golfer.Line = fields.Line;
+  const size_t firstRefusal = source.Refusals.size();
+  const size_t firstNote = source.Notes.size();
+  Build b{fields, source, golfer};
+  GolferRecord& record = golfer.Record;
+
+  auto key = TextOf(b, KeyNameField);
+  auto date = DateOf(b);
+  std::optional<std::string> last;
+  std::optional<std::string> first;
+  const bool namesGiven = fields[GolferField::LastName] || fields[GolferField::FirstName];
+  if (namesGiven || !fields[GolferField::Name]) {
+    last = TextOf(b, LastNameField);
+    first = TextOf(b, FirstNameField);
+  } else {
+    NamesOf(b, last, first);
+  }
+  GivenFields& given = golfer.Given;
+  given.KeyName = !IsEmpty(b.Find(GolferField::KeyName));
+  given.Date = !IsEmpty(b.Find(GolferField::Date)) || !IsEmpty(b.Find(GolferField::DateIso));
+  given.LastName =
+      namesGiven ? !IsEmpty(b.Find(GolferField::LastName)) : !IsEmpty(b.Find(GolferField::Name));
+  given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
+  given.Marked = !IsEmpty(b.Find(GolferField::Marked));
+  if (key && KeyAsCompared(*key).empty() && last && first) {
+    key = KeyFromNames(*last, *first);
+  }
+  if (key) {
+    golfer.Key = KeyAsCompared(*key);
+    // A name already refused says why there is no key.
+    if (golfer.Key.empty() && last && first) {
+      b.Refuse(b.Find(GolferField::KeyName), "KeyName",
+               "no key name, and no last or first name to make one from");
+    }
+    record.KeyName = FitField(UpperCase(*key), KeyNameField.Width);
+  }
+  if (date) record.Date = FitField(*date, DateField.Width);
+  if (last) record.LastName = FitField(*last, LastNameField.Width);
+  if (first) record.FirstName = FitField(*first, FirstNameField.Width);
+  record.Mark = MarkOf(b) ? '*' : ' ';
+  ReadReserved(b);
+
+  const int held = ReadRounds(b);
+  golfer.RoundsHeld = held;
+  bool refused = false;
+  const FieldValue* total = b.Find(GolferField::TotalScores);
+  auto count = NumberOf(b, total, "TotalScores", 0, 32767, refused);
+  given.TotalScores = count.has_value();
+  record.TotalScores = count ? *count : static_cast<int16_t>(held);
+  if (count && *count < held) {
+    b.Note(total, "TotalScores",
+           std::to_string(*count) + " is fewer than the " + std::to_string(held) +
+               " rounds given; golf counts only the first " + std::to_string(*count) +
+               " in the handicap");
+  }
+  ComputeStoredHandicap(b);
+  if (!b.Transliterated.empty()) {
+    b.Note(nullptr, "", b.Transliterated + " (code page 437 lacks the letters; --transliterate)");
+  }
+  // The findings of a golfer name it: by the key, or, where none could be stored, by the names
+  // the input gives.
+  const std::string name = golfer.Key.empty() ? NameAsGiven(b) : Cp437ToUtf8(golfer.Key);
+  golfer.Shown = name;
+  for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) source.Refusals[i].Golfer = name;
+  for (size_t i = firstNote; i < source.Notes.size(); ++i) {
+    if (i != source.RoundedNote || source.RoundedNumbers == 0) source.Notes[i].Golfer = name;
+  }
+  return golfer;
+}
+
+void RefuseRepeatedKeys(ImportSource& source) {
+  std::unordered_map<std::string, long> firstLine;
+  firstLine.reserve(source.Golfers.size());
+  for (ImportGolfer& golfer : source.Golfers) {
+    if (golfer.Key.empty()) continue;
+    auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
+    if (added) continue;
+    source.Refusals.push_back(
+        {source.Name, golfer.Line, "KeyName",
+         "given twice; line " + std::to_string(it->second) + " has it already",
+         Cp437ToUtf8(golfer.Key)});
+    golfer.Refused = true;
+  }
+}

@@ -1,0 +1,70 @@
+// The roster import and the restore as jobs, without files: the sheet's golfers merged with the
+// records as the mode says.
+
+#include <gtest/gtest.h>
+
+#include "records/deleted_line.h"
+#include "roster/deleted_reader.h"
+#include "roster/import_golfers.h"
+#include "sheets/csv_reader.h"
+#include "support/record_builders.h"
+
+namespace {
+
+// A field as the records hold it, without its padding.
+std::string Text(std::string field) {
+  while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) field.pop_back();
+  return field;
+}
+
+std::vector<GolferRecord> Club() {
+  return {MakeGolfer("ABLE", "", "Able", "", {{85, 70}}, 0),
+          MakeGolfer("BAKER", "", "Baker", "", {}, 0)};
+}
+
+ImportSource Csv(const std::string& text) {
+  ImportSource source;
+  source.Name = "club.csv";
+  ReadCsvGolfers(text, source);
+  return source;
+}
+
+// What becomes of a golfer of the sheet already in the records, mode by mode; a new golfer is
+// added after them.
+TEST(RosterImport, AGolferAlreadyThereIsDealtWithAsTheModeSays) {
+  const ImportSource source = Csv("KeyName,LastName\nBAKER,Barker\nCHARLIE,Charlie\n");
+  struct Case {
+    ExistingGolfer Mode;
+    bool Refused;
+    const char* BakerLast;
+  };
+  for (const Case& c :
+       {Case{ExistingGolfer::Refuse, true, "Baker"}, Case{ExistingGolfer::Replace, false, "Barker"},
+        Case{ExistingGolfer::Update, false, "Barker"},
+        Case{ExistingGolfer::Skip, false, "Baker"}}) {
+    const MergeResult merge = ImportRoster(Club(), source, c.Mode);
+    EXPECT_EQ(!merge.Refusals.empty(), c.Refused);
+    if (c.Refused) continue;
+    ASSERT_EQ(merge.Records.size(), 3u);
+    EXPECT_EQ(merge.Records[0], Club()[0]);
+    EXPECT_EQ(Text(merge.Records[1].LastName), c.BakerLast);
+    EXPECT_EQ(Text(merge.Records[2].KeyName), "CHARLIE");
+  }
+}
+
+// The restore: a golfer of DELETED.DTA comes back after the records there, once.
+TEST(RosterImport, ARestoredGolferComesBackAfterTheRecords) {
+  ImportSource source;
+  source.Name = "DELETED.DTA";
+  const GolferRecord gone = MakeGolfer("DOG", "01-02-26", "Dog", "", {{90, 71}}, 0);
+  ReadDeletedGolfers(DeletedLineOf(gone, "DOG") + "\r\n", {}, source);
+  ASSERT_TRUE(source.Refusals.empty());
+  const MergeResult merge = ImportRoster(Club(), source, ExistingGolfer::Refuse);
+  ASSERT_EQ(merge.Records.size(), 3u);
+  EXPECT_EQ(Text(merge.Records[2].KeyName), "DOG");
+  EXPECT_EQ(merge.Records[2].Rounds[0].Score, 90);
+  // Restored again while it is there, it is refused.
+  EXPECT_FALSE(ImportRoster(merge.Records, source, ExistingGolfer::Refuse).Refusals.empty());
+}
+
+}  // namespace
