@@ -90,9 +90,12 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
   }
   const std::string posted = Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
                              Counted(posting.Rounds, "round", "rounds");
-  if (outcome == ChangeOutcome::DryRun) {
+  if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
     Report(plan, asked.Name, true, true).Print(out, err);
-    err << "golf-import: dry run: " << posted << " would be posted; nothing was written\n";
+    err << "golf-import: dry run: " << posted << " would be posted";
+    if (outcome == ChangeOutcome::DryRunNotWritable)
+      err << ", but " << result.NotWritable << ", so the real run would fail";
+    err << "; nothing was written\n";
     return FinishOutput(line, out, err, status);
   }
   if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "files/whole_file.h"
+#include "files/write_access.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
 
@@ -50,6 +51,18 @@ void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, 
   if (files.Open.count(log.FileNumber) == 0) OpenLog(files, log);
   SetSyncEachWrite(files, log.FileNumber, sync);
   WriteFields(files, log.FileNumber, {line});
+}
+
+// For the dry run: what the real run would write and could not (a read-only GOLF.DAT, log or
+// folder); nothing when it writes nothing.
+std::optional<std::string> WriteRefused(const DataChange& change, const ChangePlan& plan,
+                                        const DataRead& data) {
+  if (plan.Settling.empty() && plan.Records == data.Records) return std::nullopt;
+  if (auto refused = FileWriteRefused(DataFileName)) return refused;
+  if (change.Log) {
+    if (auto refused = FileWriteRefused(change.Log->Name)) return refused;
+  }
+  return FolderWriteRefused();
 }
 
 // Everything under the lock: settled, read again, planned again when changed, replaced.
@@ -154,6 +167,9 @@ ChangeResult ChangeDataFile(const DataChange& change) {
     } else if (std::optional<DataRead> held = LockHeldElsewhere()) {
       result.Data = std::move(*held);
       result.Outcome = ChangeOutcome::InUse;
+    } else if (std::optional<std::string> refused = WriteRefused(change, plan, result.Data)) {
+      result.Outcome = ChangeOutcome::DryRunNotWritable;
+      result.NotWritable = *refused;
     } else {
       result.Outcome = ChangeOutcome::DryRun;
     }
@@ -185,6 +201,7 @@ struct OutcomeRow {
 constexpr OutcomeRow Outcomes[] = {
     {ChangeOutcome::Done, 0},
     {ChangeOutcome::DryRun, 0},
+    {ChangeOutcome::DryRunNotWritable, 2},
     {ChangeOutcome::Unchanged, 0},
     {ChangeOutcome::Refused, 1},
     {ChangeOutcome::InUse, 1},

@@ -53,6 +53,7 @@ struct DataChange {
 enum class ChangeOutcome {
   Done,               // the new GOLF.DAT is in place
   DryRun,             // planned; nothing written
+  DryRunNotWritable,  // planned, but the real run could not write GOLF.DAT, its log or the folder
   Unchanged,          // the plan leaves GOLF.DAT as it is; nothing written
   Refused,            // the job refused; nothing written
   InUse,              // another program holds golf's lock
@@ -74,6 +75,7 @@ struct ChangeResult {
   bool Replanned = false;             // GOLF.DAT or its log changed between the look and the lock
   std::optional<Failure> What;        // for the outcomes of a failure
   std::string LogProblem;             // LogUnreadable: what was wrong with it
+  std::string NotWritable;            // DryRunNotWritable: what could not be written
   std::optional<std::string> Notice;  // the new file could not keep the old one's owner or group
 };
 

@@ -120,9 +120,12 @@ int SayOutcome(const ImportRequest& request, const CommandLine& line, const Impo
       err << DataRefusal(result.Data, ChangeWords::Import);
       return FinishOutput(line, out, err, status);
     }
-    if (outcome == ChangeOutcome::DryRun) {
+    if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
       err << "golf-import: dry run: " << Counts(first, request, true) << "; GOLF.DAT would hold "
-          << first.Records.size() << "; nothing was written\n";
+          << first.Records.size();
+      if (outcome == ChangeOutcome::DryRunNotWritable)
+        err << ", but " << result.NotWritable << ", so the real run would fail";
+      err << "; nothing was written\n";
       return FinishOutput(line, out, err, status);
     }
     err << "golf-import: " << Counts(first, request, false) << "; GOLF.DAT unchanged, holds "

@@ -2,11 +2,17 @@
 // round written here apart from the program, its refusals, the dry run and the log that keeps a
 // sheet from being posted twice.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -374,6 +380,69 @@ TEST(PostScores, KeysAreCutToThirtyAndUnknownOnesPastTheTenthCounted) {
   EXPECT_EQ(run.Err.find("results.csv:12:"), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("golf-import: results.csv: 3 more unknown golfers\n"), std::string::npos)
       << run.Err;
+}
+
+// Runs step in a child process as uid and gid 5555, which a folder's modes hold to them as
+// they hold any user but the superuser; the child's exit status.
+int AsOtherUser(const std::function<int()>& step) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(5555) != 0 || setuid(5555) != 0) _exit(99);
+    _exit(step());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// A dry run says what the real run does: where GOLF.DAT, or the folder, cannot be written, the
+// real run fails, and so does the dry run, saying why.
+TEST(PostScores, TheDryRunFailsWhereTheRealRunWouldOnAReadOnlyFileOrFolder) {
+  struct Case {
+    const char* What;
+    mode_t Folder;
+    mode_t File;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"GOLF.DAT read-only", 0755, 0444, "but GOLF.DAT cannot be written (Permission denied)"},
+      {"the folder read-only", 0555, 0644,
+       "but no file can be made in this folder (Permission denied)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteGolfers("GOLF.DAT", Club());
+    WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+    WriteText("roster.csv", "KeyName\nnew one\n");
+    ASSERT_EQ(chown(".", 5555, 5555), 0);
+    ASSERT_EQ(chown("GOLF.DAT", 5555, 5555), 0);
+    ASSERT_EQ(chmod("GOLF.DAT", c.File), 0);
+    ASSERT_EQ(chmod(".", c.Folder), 0);
+    const std::vector<uint8_t> before = FileBytes("GOLF.DAT");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--scores", "results.csv"}, {"roster.csv"}}) {
+      EXPECT_EQ(AsOtherUser([&] {
+                  std::vector<std::string> dry = args;
+                  dry.push_back("--dry-run");
+                  const ImportRun dryRun = Import(dry);
+                  const ImportRun realRun = Import(args);
+                  if (realRun.Status != 2 || dryRun.Status != 2 ||
+                      dryRun.Err.find(c.Said) == std::string::npos ||
+                      dryRun.Err.find(", so the real run would fail; nothing was written\n") ==
+                          std::string::npos) {
+                    std::fprintf(stderr, "real %d: %s\ndry %d: %s\n", realRun.Status,
+                                 realRun.Err.c_str(), dryRun.Status, dryRun.Err.c_str());
+                    return 1;
+                  }
+                  return 0;
+                }),
+                0)
+          << args.front();
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+    chmod(".", 0755);
+  }
 }
 
 TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
