@@ -177,6 +177,13 @@ ChangeResult ChangeDataFile(const DataChange& change) {
   }
   if (plan.Settling.empty() && (plan.Refused || plan.Records == result.Data.Records)) {
     result.Outcome = plan.Refused ? ChangeOutcome::Refused : ChangeOutcome::Unchanged;
+    // Nothing to write is no leave to run beside golf: it is refused as a change would be.
+    if (!plan.Refused) {
+      if (std::optional<DataRead> held = LockHeldElsewhere()) {
+        result.Data = std::move(*held);
+        result.Outcome = ChangeOutcome::InUse;
+      }
+    }
     return result;
   }
   LockedData locked;

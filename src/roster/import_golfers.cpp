@@ -72,6 +72,7 @@ std::string Counts(const MergeResult& merge, const ImportRequest& request, bool 
     case ExistingGolfer::Refuse:
     case ExistingGolfer::Replace:
       out += ", " + std::to_string(merge.Replaced) + " replaced";
+      if (merge.Unchanged > 0) out += ", " + std::to_string(merge.Unchanged) + " unchanged";
       break;
     case ExistingGolfer::Update:
       out += ", " + std::to_string(merge.Updated) + " updated";

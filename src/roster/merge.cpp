@@ -135,12 +135,13 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
       outcome.Changes = Changes(old, record);
       const bool roundsKept = existingGolfer == ExistingGolfer::Update && !golfer.Given.Rounds;
       NoteHandicap(result, source, golfer, record, outcome.Key, roundsKept);
-      if (existingGolfer == ExistingGolfer::Replace) {
-        outcome.Result = GolferOutcome::Kind::Replaced;
-        ++result.Replaced;
-      } else if (record == old) {
+      // A golfer replaced by the same record is not said to be replaced.
+      if (record == old) {
         outcome.Result = GolferOutcome::Kind::Unchanged;
         ++result.Unchanged;
+      } else if (existingGolfer == ExistingGolfer::Replace) {
+        outcome.Result = GolferOutcome::Kind::Replaced;
+        ++result.Replaced;
       } else {
         outcome.Result = GolferOutcome::Kind::Updated;
         ++result.Updated;

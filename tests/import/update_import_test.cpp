@@ -213,6 +213,16 @@ TEST(UpdateImport, ReplaceSaysTheRoundsItDropsAndSkipExistingLeavesTheRecords) {
             DataFileBytes({anderson, Typed("BAKER LINDA", "03-19-26", "Baker", "Linda", {}, 0),
                            Typed("COLE RAY", "", "Cole", "Ray", {}, 0)}));
 
+  // The same sheet again replaces nothing, and says so.
+  const std::vector<uint8_t> replaced = FileBytes("GOLF.DAT");
+  ImportRun again = Import({"--replace", "roster.csv"});
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(again.Out, "");
+  EXPECT_EQ(again.Err,
+            "golf-import: roster.csv:1: note: columns not read: Email\n"
+            "golf-import: 0 golfers added, 0 replaced, 3 unchanged; GOLF.DAT unchanged, holds 3\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), replaced);
+
   WriteBytes("GOLF.DAT", DataFileBytes(Club()));
   ImportRun skipDry = Import({"--dry-run", "--skip-existing", "roster.csv"});
   EXPECT_EQ(skipDry.Status, 0) << skipDry.Err;
