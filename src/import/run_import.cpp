@@ -171,6 +171,7 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
       NumberRead read = ReadCellNumber(option.Value, -32768, 32767);
       if (!read.Number) return "--rating needs a whole number from -32768 to 32767";
       request.Rules.Rating = static_cast<int16_t>(read.Number->Value);
+      if (read.Number->Rounded) request.Rules.RatingRounded = TrimmedCell(option.Value);
     } else if (option.Id == DateOption) {
       std::string problem;
       request.Rules.Date = ReadScoreDate(option.Value, problem);

@@ -383,5 +383,11 @@ ScoreSheet ReadScoreSheet(std::string_view text, const std::string& name,
     ReadCsvSheet(text, sheet, reader, rules);
   }
   reader.NoteRounded();
+  if (!rules.RatingRounded.empty()) {
+    // Said as a cell's rounding is: the rating stored is not the one typed.
+    sheet.Notes.push_back({sheet.Name, 0, "",
+                           "--rating " + rules.RatingRounded + " rounded to " +
+                               std::to_string(*rules.Rating) + ", as golf rounds a typed number"});
+  }
   return sheet;
 }

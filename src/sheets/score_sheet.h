@@ -16,6 +16,7 @@
 // What the command line gives the whole sheet.
 struct ScoreSheetRules {
   std::optional<int16_t> Rating;    // for rows without a course rating
+  std::string RatingRounded;        // --rating as given, when it had a fraction rounded away
   std::optional<std::string> Date;  // mm-dd-yy, for rows without a date
 };
 

@@ -213,6 +213,22 @@ TEST(PostScores, TheRealRunSaysEachGolferThenOneSummaryLine) {
             "GOLF.DAT holds 3\n");
 }
 
+// --rating with a fraction is rounded as a cell's is, and said as a cell's is.
+TEST(PostScores, ARatingGivenWithAFractionIsRoundedAndSaidSo) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet("KeyName,Score\nable al,80\n");
+  ImportRun run = Post({"--rating", "71.4"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv: note: --rating 71.4 rounded to 71, as golf "
+                         "rounds a typed number\n"),
+            std::string::npos)
+      << run.Err;
+  std::vector<GolferRecord> expected = Club();
+  expected[Able] = ModelAdd(expected[Able], {80, 71});
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
+}
+
 TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
