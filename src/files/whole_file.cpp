@@ -46,6 +46,7 @@ WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
   // seam; the look at the file goes through it, so that a test can make it fail.
   OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
   if (fd.Fd < 0) {
+    if (errno == ELOOP && !rules.FollowLinks) return Refused(ReadProblem::Link);
     return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
   }
   struct stat info {};
@@ -98,6 +99,10 @@ std::string ReadProblemText(const std::string& name, const WholeFile& file) {
     case ReadProblem::Missing:
     case ReadProblem::CannotOpen:
       return "cannot open " + name + reason;
+    case ReadProblem::Link:
+      return name +
+             " is a symbolic link, which is not followed: only a file of its own under "
+             "that name is read or written";
     case ReadProblem::CannotLook:
       return "cannot look at " + name + reason;
     case ReadProblem::Folder:

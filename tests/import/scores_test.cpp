@@ -599,7 +599,7 @@ TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
 }
 
 // The log is appended to under its one name only: a second name would change with it.
-TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
+TEST(PostScores, ALogOfTwoNamesOrALinkIsNotWrittenTo) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
   WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
@@ -610,6 +610,17 @@ TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
   EXPECT_NE(run.Err.find("POSTED.LOG has 2 links; golf-import appends only to a file of one name"),
             std::string::npos)
       << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  EXPECT_TRUE(FileBytes("other.log").empty());
+
+  // Nor is one a symbolic link leads to, and the refusal says so in as many words.
+  std::filesystem::remove("POSTED.LOG");
+  std::filesystem::create_symlink("other.log", "POSTED.LOG");
+  ImportRun linked = Post({});
+  EXPECT_EQ(linked.Status, 2) << linked.Err;
+  EXPECT_EQ(linked.Err,
+            "golf-import: POSTED.LOG is a symbolic link, which is not followed: only a file of its "
+            "own under that name is read or written; nothing was posted\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
   EXPECT_TRUE(FileBytes("other.log").empty());
 }
