@@ -111,8 +111,9 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
         << PostingLogName << "\n";
     return status;
   }
-  err << "golf-import: " << posted << " posted from " << asked.Name << " and logged in "
-      << PostingLogName << "; GOLF.DAT holds " << posting.Records.size() << "\n";
+  err << "golf-import: " << posted << " posted from " << ShownToTerminal(asked.Name)
+      << " and logged in " << PostingLogName << "; GOLF.DAT holds " << posting.Records.size()
+      << "\n";
   return FinishOutput(line, out, err, status);
 }
 
@@ -122,7 +123,7 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
                   std::ostream& out, std::ostream& err) {
   std::string text;
   if (auto problem = ReadToolInput(request.Path, in, LargestSheet, text)) {
-    err << "golf-import: " << *problem << "; nothing was posted\n";
+    err << "golf-import: " << ShownToTerminal(*problem) << "; nothing was posted\n";
     return ExitFileProblem;
   }
   const std::string name = request.Path == "-" ? "(standard input)" : request.Path;

@@ -16,6 +16,7 @@
 #include "roster/import_report.h"
 #include "roster/merge.h"
 #include "sheets/csv_reader.h"
+#include "sheets/findings_report.h"
 #include "sheets/json_reader.h"
 #include "text/failure.h"
 
@@ -170,7 +171,7 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
   }
   std::string text;
   if (auto problem = ReadToolInput(request.Path, in, LargestInput, text)) {
-    err << "golf-import: " << *problem << "\n";
+    err << "golf-import: " << ShownToTerminal(*problem) << "\n";
     return ExitFileProblem;
   }
   const ImportSource source = ReadSource(request, text);

@@ -229,6 +229,25 @@ TEST(PostScores, ARatingGivenWithAFractionIsRoundedAndSaidSo) {
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
 }
 
+// A sheet's file name reaches the terminal escaped wherever it is said, the summary too: a tab,
+// a line end or an Esc in it cannot split a line or start a terminal sequence.
+TEST(PostScores, TheSheetsFileNameIsShownEscaped) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  const std::string name = "a\tb\x1B[31m\nc.csv";
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n", name);
+  ImportRun run = Post({}, name);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "golf-import: 1 golfer, 1 round posted from a\\x09b\\x1B[31m\\x0Ac.csv and logged "
+            "in POSTED.LOG; GOLF.DAT holds 3\n");
+  ImportRun missing = Post({}, "\x1B]0;x\a.csv");
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_EQ(missing.Err,
+            "golf-import: cannot open \\x1B]0;x\\x07.csv: No such file or directory; nothing was "
+            "posted\n");
+}
+
 TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
