@@ -50,11 +50,15 @@ int Refused(std::ostream& err, size_t refusals, size_t held) {
 }
 
 // The plan's findings; with them, one line a golfer when lines is set.
-ImportReport Report(const PostingPlan& plan, const std::string& name, bool lines, bool dryRun) {
+ImportReport Report(const PostingPlan& plan, const ChangeResult& result, const std::string& name,
+                    bool lines, bool dryRun) {
   ImportReport report;
   for (const Finding& f : plan.Notes) report.Finding(f, true);
   for (const Finding& f : plan.Refusals) report.Finding(f, false);
   for (const Finding& f : plan.LogNotes) report.Finding(f, true);
+  // As the roster import says it: the posting's GOLF.DAT leaves the partial record out.
+  const size_t tail = result.Locked ? result.LookedTailBytes : result.Data.TailBytes;
+  if (tail > 0) report.Finding({DataFileName, 0, "", PartialRecordNote(tail)}, true);
   if (!lines) return report;
   for (const PostedGolfer& golfer : plan.Posting.Golfers) {
     report.Entries.push_back(
@@ -85,13 +89,13 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
   }
   const ScorePosting& posting = plan.Posting;
   if (outcome == ChangeOutcome::Refused) {
-    Report(plan, asked.Name, false, false).Print(out, err);
+    Report(plan, result, asked.Name, false, false).Print(out, err);
     return Refused(err, plan.Refusals.size(), result.Data.Records.size());
   }
   const std::string posted = Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
                              Counted(posting.Rounds, "round", "rounds");
   if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
-    Report(plan, asked.Name, true, true).Print(out, err);
+    Report(plan, result, asked.Name, true, true).Print(out, err);
     err << "golf-import: dry run: " << posted << " would be posted";
     if (outcome == ChangeOutcome::DryRunNotWritable)
       err << ", but " << result.NotWritable << ", so the real run would fail";
@@ -99,11 +103,11 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
     return FinishOutput(line, out, err, status);
   }
   if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {
-    Report(plan, asked.Name, false, false).Print(out, err);
+    Report(plan, result, asked.Name, false, false).Print(out, err);
     err << ReplaceFailure(result, ChangeWords::Posting);
     return status;
   }
-  Report(plan, asked.Name, true, false).Print(out, err);
+  Report(plan, result, asked.Name, true, false).Print(out, err);
   if (outcome == ChangeOutcome::NotLoggedAfter) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << posted
         << " are posted and the new GOLF.DAT is in place; the next run of golf-import --scores "

@@ -248,6 +248,28 @@ TEST(PostScores, TheSheetsFileNameIsShownEscaped) {
             "posted\n");
 }
 
+// A partial record after the last whole one is left out of the new GOLF.DAT, and said, as the
+// roster import says it.
+TEST(PostScores, APartialLastRecordIsLeftOutAndSaidSo) {
+  TempFolder folder;
+  std::vector<uint8_t> bytes = DataFileBytes(Club());
+  bytes.insert(bytes.end(), 5, 'x');
+  WriteBytes("GOLF.DAT", bytes);
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  const std::string note =
+      "golf-import: GOLF.DAT: note: it ends in 5 bytes that are not a whole record; the new file "
+      "leaves them out\n";
+  for (bool dryRun : {true, false}) {
+    ImportRun run =
+        Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find(note), std::string::npos) << run.Err;
+  }
+  std::vector<GolferRecord> expected = Club();
+  expected[Able] = ModelAdd(expected[Able], {80, 72});
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
+}
+
 TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
