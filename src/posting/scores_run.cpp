@@ -118,7 +118,13 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
   err << "golf-import: " << posted << " posted from " << ShownToTerminal(asked.Name)
       << " and logged in " << PostingLogName << "; GOLF.DAT holds " << posting.Records.size()
       << "\n";
-  return FinishOutput(line, out, err, status);
+  const int finished = FinishOutput(line, out, err, status);
+  if (finished != status) {
+    // The output failed once the posting was made: that it was made is not lost with it.
+    err << "golf-import: the scores are posted all the same, and logged; only the lines saying "
+           "what each golfer was given could not be written\n";
+  }
+  return finished;
 }
 
 }  // namespace

@@ -156,7 +156,13 @@ int SayOutcome(const ImportRequest& request, const CommandLine& line, const Impo
   changes.Print(out, err);
   err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT now holds "
       << merge.Records.size() << "\n";
-  return FinishOutput(line, out, err, status);
+  const int finished = FinishOutput(line, out, err, status);
+  if (finished != status) {
+    // The output failed once GOLF.DAT was replaced: that it was is not lost with it.
+    err << "golf-import: GOLF.DAT is changed all the same; only the lines saying what changed "
+           "for each golfer could not be written\n";
+  }
+  return finished;
 }
 
 }  // namespace

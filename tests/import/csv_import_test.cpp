@@ -404,6 +404,27 @@ TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(run.Err.substr(run.Err.size() - last.size()), last) << args[0];
   }
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+
+  // A run that changed GOLF.DAT says so after the failure, not only before it.
+  WriteText("results.csv", "KeyName,Score,CourseRating\nable ann,80,72\n");
+  const struct {
+    std::vector<std::string> Args;
+    const char* Said;
+  } done[] = {
+      {{"roster.csv"},
+       "golf-import: cannot write to standard output\ngolf-import: GOLF.DAT is changed all the "
+       "same; only the lines saying what changed for each golfer could not be written\n"},
+      {{"--scores", "results.csv"},
+       "golf-import: cannot write to standard output\ngolf-import: the scores are posted all the "
+       "same, and logged; only the lines saying what each golfer was given could not be "
+       "written\n"},
+  };
+  for (const auto& c : done) {
+    ImportRun run = Import(c.Args, "", true);
+    EXPECT_EQ(run.Status, 2) << c.Args[0];
+    EXPECT_TRUE(run.Err.ends_with(c.Said)) << run.Err;
+  }
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")).at(0).TotalScores, 1);
 }
 
 }  // namespace
