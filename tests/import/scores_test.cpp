@@ -270,6 +270,18 @@ TEST(PostScores, APartialLastRecordIsLeftOutAndSaidSo) {
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
 }
 
+// "Nothing was written" holds in a folder without GOLF.DAT too: the refused run makes none.
+TEST(PostScores, ARefusedPostingInAFolderWithoutGolfDatLeavesNoFile) {
+  TempFolder folder;
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_TRUE(run.Err.ends_with("golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)\n"))
+      << run.Err;
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+  EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
+}
+
 TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
