@@ -95,7 +95,8 @@ void BM_Purge(benchmark::State& state) {
     OpenDataFile(club.files, club.store, "GOLF.DAT");
     BuildIndex(club.files, club.store, club.record);
     state.ResumeTiming();
-    PurgeMarkedRecords(club.files, club.store, club.record, [](const PurgeProgress&) {});
+    RunLock lock;  // a run without the lock, as before
+    PurgeMarkedRecords(club.files, lock, club.store, club.record, [](const PurgeProgress&) {});
   }
 }
 BENCHMARK(BM_Purge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

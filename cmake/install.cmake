@@ -29,11 +29,13 @@ function(golf_gzip source output)
   set(golf_compressed ${golf_compressed} ${output} PARENT_SCOPE)
 endfunction()
 
-# Every page in man/ goes into section 1; a new program adds its page to this list.
-set(GOLF_MAN_PAGES golf.1 golf-export.1 golf-import.1)
+# Every page in man/, each into the section its name ends with: the programs in 1, the folder's
+# files in 5. A new page adds itself to this list.
+set(GOLF_MAN_PAGES golf.1 golf-export.1 golf-import.1 golf.5)
 foreach(page ${GOLF_MAN_PAGES})
+  string(REGEX REPLACE ".*\\." "" section ${page})
   golf_gzip(${CMAKE_SOURCE_DIR}/man/${page} ${GOLF_INSTALL_STAGE}/${page}.gz)
-  install(FILES ${GOLF_INSTALL_STAGE}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${GOLF_INSTALL_STAGE}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 
 golf_gzip(${CMAKE_SOURCE_DIR}/README.md ${GOLF_INSTALL_STAGE}/README.md.gz)

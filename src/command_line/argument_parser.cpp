@@ -1,121 +1,78 @@
+// glibc's getopt_long, in the order the arguments are given ("-" first in its option string:
+// each operand comes back as option 1) and without its own messages (":" next: a missing value
+// comes back as ':'), so that the refusal names the argument as it was typed.
+
 #include "command_line/argument_parser.h"
+
+#include <getopt.h>
 
 #include <string_view>
 
 namespace {
 
+// The ids getopt_long gives back for the options of the table: past every character.
+constexpr int FirstLongId = 0x10000;
+constexpr int OperandId = 1;
+
 std::string Unknown(std::string_view asTyped) {
   return "unknown argument \"" + std::string(asTyped) + "\"";
 }
 
-// The option a long name (without its dashes and value) names: the exact name, else the only one
-// it begins; nullptr for none or several.
-const OptionSpec* FindLong(const std::vector<OptionSpec>& options, std::string_view name) {
-  const OptionSpec* begun = nullptr;
-  int begunCount = 0;
-  for (const OptionSpec& option : options) {
-    if (option.Long == nullptr) continue;
-    std::string_view full = option.Long;
-    if (full == name) return &option;
-    if (!name.empty() && full.starts_with(name)) {
-      begun = &option;
-      ++begunCount;
-    }
-  }
-  return begunCount == 1 ? begun : nullptr;
+// The option of the table an id from getopt_long stands for.
+const OptionSpec& Spec(const std::vector<OptionSpec>& options, int id) {
+  if (id >= FirstLongId) return options[size_t(id - FirstLongId)];
+  size_t k = 0;
+  while (options[k].Short != id) ++k;  // it gives back only the letters it was given
+  return options[k];
 }
-
-const OptionSpec* FindShort(const std::vector<OptionSpec>& options, char letter) {
-  for (const OptionSpec& option : options) {
-    if (option.Short != 0 && option.Short == letter) return &option;
-  }
-  return nullptr;
-}
-
-struct Reader {
-  const std::vector<OptionSpec>& Options;
-  int Count;
-  const char* const* Argv;
-  int Next = 1;
-  ParsedArguments Result;
-
-  // The value of an option not given in its own argument: the next argument, whatever it holds.
-  bool TakeNext(const OptionSpec& option, const std::string& named, std::string& value) {
-    if (Next >= Count) {
-      Result.Problem = named + " needs " + option.Value;
-      return false;
-    }
-    value = Argv[Next++];
-    return true;
-  }
-
-  bool ReadLong(std::string_view argument) {
-    std::string_view body = argument.substr(2);
-    size_t equals = body.find('=');
-    const OptionSpec* option = FindLong(Options, body.substr(0, equals));
-    if (option == nullptr || (option->Value == nullptr && equals != std::string_view::npos)) {
-      Result.Problem = Unknown(argument);
-      return false;
-    }
-    GivenOption given{option->Id, ""};
-    if (option->Value != nullptr) {
-      if (equals != std::string_view::npos) {
-        given.Value = body.substr(equals + 1);
-      } else if (!TakeNext(*option, std::string(argument), given.Value)) {
-        return false;
-      }
-    }
-    Result.Options.push_back(std::move(given));
-    return true;
-  }
-
-  bool ReadShorts(std::string_view argument) {
-    for (size_t at = 1; at < argument.size(); ++at) {
-      const OptionSpec* option = FindShort(Options, argument[at]);
-      if (option == nullptr) {
-        Result.Problem = Unknown(argument);  // as typed: "-hx", not "-x"
-        return false;
-      }
-      GivenOption given{option->Id, ""};
-      if (option->Value != nullptr) {
-        if (at + 1 < argument.size()) {
-          given.Value = argument.substr(at + 1);
-        } else if (!TakeNext(*option, std::string("-") + option->Short, given.Value)) {
-          return false;
-        }
-        Result.Options.push_back(std::move(given));
-        return true;
-      }
-      Result.Options.push_back(std::move(given));
-    }
-    return true;
-  }
-
-  void Read() {
-    while (Next < Count) {
-      std::string_view argument = Argv[Next++];
-      if (argument == "--") {
-        while (Next < Count) Result.Operands.emplace_back(Argv[Next++]);
-        return;
-      }
-      bool read = true;
-      if (argument.starts_with("--")) {
-        read = ReadLong(argument);
-      } else if (argument.size() > 1 && argument[0] == '-') {
-        read = ReadShorts(argument);
-      } else {
-        Result.Operands.emplace_back(argument);
-      }
-      if (!read) return;
-    }
-  }
-};
 
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<OptionSpec>& options, int argc,
                                const char* const* argv) {
-  Reader reader{options, argc, argv, 1, {}};
-  reader.Read();
-  return std::move(reader.Result);
+  std::string shorts = "-:";
+  std::vector<option> longs;
+  for (size_t k = 0; k < options.size(); ++k) {
+    const OptionSpec& spec = options[k];
+    const int hasArg = spec.Value != nullptr ? required_argument : no_argument;
+    if (spec.Short != 0) {
+      shorts += spec.Short;
+      if (hasArg == required_argument) shorts += ':';
+    }
+    if (spec.Long != nullptr) longs.push_back({spec.Long, hasArg, nullptr, FirstLongId + int(k)});
+  }
+  longs.push_back({nullptr, 0, nullptr, 0});
+  // getopt_long takes the arguments as its own to move about; these copies are.
+  std::vector<std::string> copies(argv, argv + argc);
+  std::vector<char*> args;
+  for (std::string& copy : copies) args.push_back(copy.data());
+  args.push_back(nullptr);
+
+  ParsedArguments result;
+  optind = 0;  // afresh: glibc's getopt_long keeps where it was between calls
+  opterr = 0;
+  while (true) {
+    // The argument being read; an option's value may be the one after it.
+    const int at = optind == 0 ? 1 : optind;
+    const int got = getopt_long(argc, args.data(), shorts.c_str(), longs.data(), nullptr);
+    if (got == -1) break;
+    const std::string_view typed = at < argc ? argv[at] : "";
+    if (got == OperandId) {
+      result.Operands.emplace_back(optarg);
+    } else if (got == '?') {
+      result.Problem = Unknown(typed);  // as typed: "-hx", not "-x"
+      return result;
+    } else if (got == ':') {
+      const OptionSpec& spec = Spec(options, optopt);
+      result.Problem =
+          (typed.starts_with("--") ? std::string(typed) : std::string("-") + spec.Short) +
+          " needs " + spec.Value;
+      return result;
+    } else {
+      const OptionSpec& spec = Spec(options, got);
+      result.Options.push_back({spec.Id, spec.Value != nullptr ? optarg : ""});
+    }
+  }
+  for (int k = optind; k < argc; ++k) result.Operands.emplace_back(argv[k]);
+  return result;
 }

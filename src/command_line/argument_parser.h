@@ -5,7 +5,8 @@
 
 // The arguments as the three programs read them, in GNU's way: long options (--name, --name=VALUE,
 // --name VALUE, or any unambiguous start of the name), short ones alone or together (-hV, -CDIR,
-// -C DIR), operands anywhere, "-" an operand, "--" the end of the options.
+// -C DIR), operands anywhere, "-" an operand, "--" the end of the options: glibc's getopt_long,
+// with the refusals in the programs' words.
 struct OptionSpec {
   const char* Long = nullptr;   // without the dashes; nullptr for a short option only
   char Short = 0;               // 0 for a long option only

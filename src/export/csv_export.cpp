@@ -4,22 +4,12 @@
 
 #include "export/export_fields.h"
 #include "handicap/handicap_of_rounds.h"
-
-namespace {
-
-// A spreadsheet runs a cell that begins with one of these as a formula: a name typed as
-// "=HYPERLINK(...)" must arrive as text, so such a text is led by an apostrophe, which the
-// spreadsheet shows as text and does not keep. A text typed so already ("'=1") is led by one
-// more, so that golf-import, which takes one away, gives it back as typed.
-bool ReadAsFormula(const std::string& text) {
-  const size_t first = text.find_first_not_of('\'');
-  return first != std::string::npos &&
-         std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
-}
-
-}  // namespace
+#include "text/text_rules.h"
 
 std::string CsvField(std::string text) {
+  // A name typed as "=HYPERLINK(...)" must arrive as text, so such a text is led by an
+  // apostrophe, which the spreadsheet shows as text and does not keep. A text typed so already
+  // ("'=1") is led by one more, so that golf-import, which takes one away, gives it back as typed.
   if (ReadAsFormula(text)) text.insert(0, 1, '\'');
   bool quoted =
       text.find_first_of(",\"\r\n") != std::string::npos || (!text.empty() && text.front() == ' ');

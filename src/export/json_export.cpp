@@ -4,6 +4,7 @@
 
 #include "export/export_fields.h"
 #include "handicap/handicap_of_rounds.h"
+#include "text/hex.h"
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
@@ -53,13 +54,7 @@ void WriteJsonRecord(std::ostream& out, bool first, long long recordNumber,
   bool reserved = false;
   for (uint8_t byte : record.Reserved) reserved = reserved || byte != 0;
   if (reserved) {
-    out << ", \"Reserved\": \"";
-    for (uint8_t byte : record.Reserved) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02x", byte);
-      out << hex;
-    }
-    out << "\"";
+    out << ", \"Reserved\": \"" << LowerHex(record.Reserved) << "\"";
   }
   out << "}";
 }

@@ -12,7 +12,7 @@
 using namespace file_layer;
 
 void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber, NameSync nameSync) {
-  OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile", 0666, nameSync);
+  OpenNumbered(files, name, fileNumber, 0, O_WRONLY | O_APPEND, "OpenAppendFile", nameSync);
 }
 
 void EndPartialLine(FileTable& files, int fileNumber) {

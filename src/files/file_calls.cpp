@@ -1,9 +1,12 @@
 #include "files/file_calls.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -22,18 +25,55 @@ int SyncCall(int fd) {
   return S_ISDIR(info.st_mode) ? fsync(fd) : fdatasync(fd);
 }
 
-int RenameCall(const char* from, const char* to, bool noReplace) {
-  return renameat2(AT_FDCWD, from, AT_FDCWD, to, noReplace ? RENAME_NOREPLACE : 0);
-}
-
 int LockCall(int fd, int command, struct flock* lock) {
   return fcntl(fd, command, lock);
 }
 
+int DuplicateCall(int fd) {
+  return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+// The entry's rights less what the cut leaves out; -1 on failure.
+int CutEntry(acl_entry_t entry, unsigned cut) {
+  acl_tag_t tag = ACL_UNDEFINED_TAG;
+  acl_permset_t rights = nullptr;
+  if (acl_get_tag_type(entry, &tag) != 0 || acl_get_permset(entry, &rights) != 0) return -1;
+  if ((cut & NoOwningGroupRights) && tag == ACL_GROUP_OBJ && acl_clear_perms(rights) != 0) {
+    return -1;
+  }
+  if ((cut & NoExecute) && acl_delete_perm(rights, ACL_EXECUTE) != 0) return -1;
+  return acl_set_permset(entry, rights);
+}
+
+int CopyAccessListCall(int from, int to, unsigned cut) {
+  acl_t list = acl_get_fd(from);
+  if (list == nullptr) {
+    // A file system without access lists has only the mode to copy.
+    return errno == ENOTSUP ? 0 : -1;
+  }
+  // 0: the list says no more than the mode bits.
+  const int extended = acl_equiv_mode(list, nullptr);
+  int result = extended < 0 ? -1 : 0;
+  if (extended == 1) {
+    acl_entry_t entry = nullptr;
+    for (int got = acl_get_entry(list, ACL_FIRST_ENTRY, &entry); got == 1 && result == 0;
+         got = acl_get_entry(list, ACL_NEXT_ENTRY, &entry)) {
+      result = CutEntry(entry, cut);
+    }
+    if (result == 0 && cut != KeepWholeList) result = acl_calc_mask(&list);
+    if (result == 0) result = acl_set_fd(to, list);
+  }
+  int error = errno;
+  acl_free(list);
+  errno = error;
+  return result != 0 ? -1 : extended == 1 ? 1 : 0;
+}
+
 }  // namespace
 
-constexpr FileCallTable SystemFileCalls = {OpenCall, pread,    pwrite, AppendCall, ftruncate,
-                                           SyncCall, fstat,    lstat,  close,      RenameCall,
-                                           unlink,   LockCall, fchmod, fchown};
+constexpr FileCallTable SystemFileCalls = {
+    OpenCall, pread,    pwrite,        AppendCall, ftruncate, SyncCall,
+    fstat,    lstat,    stat,          readlink,   close,     rename,
+    unlink,   LockCall, DuplicateCall, fchmod,     fchown,    CopyAccessListCall};
 
 constinit FileCallTable FileCalls = SystemFileCalls;

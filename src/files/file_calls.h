@@ -6,6 +6,13 @@
 
 #include <cstddef>
 
+// What CopyAccessList leaves out of the list it copies.
+enum AccessListCut : unsigned {
+  KeepWholeList = 0,
+  NoOwningGroupRights = 1,  // the file's own group gets no rights (it could not keep the group)
+  NoExecute = 2,            // nobody may run it (a file that only holds data)
+};
+
 // The system calls of the file layer, each through one indirection so that a test can stand
 // between the file layer and the system (tests/support/file_faults.h). Every call the program
 // makes to the system that can lose or change data, or that takes the run lock, goes through
@@ -21,16 +28,28 @@ struct FileCallTable {
   int (*Sync)(int fd);
   int (*Fstat)(int fd, struct stat* info);
   int (*Lstat)(const char* path, struct stat* info);
+  // stat(2): through a symbolic link.
+  int (*Stat)(const char* path, struct stat* info);
+  // readlink(2).
+  ssize_t (*ReadLink)(const char* path, char* buffer, size_t size);
   // The descriptor is closed even when the call fails.
   int (*Close)(int fd);
-  // renameat2 within the current folder; noReplace refuses an existing target.
-  int (*Rename)(const char* from, const char* to, bool noReplace);
+  // rename(2), over a file of that name when there is one.
+  int (*Rename)(const char* from, const char* to);
   int (*Unlink)(const char* path);
   // fcntl(2) with a record-lock command (F_OFD_SETLK, F_OFD_GETLK, F_GETLK).
   int (*Lock)(int fd, int command, struct flock* lock);
+  // A second descriptor of the same open file (F_DUPFD_CLOEXEC): it shares the file's
+  // open-description lock.
+  int (*Duplicate)(int fd);
   // fchmod(2) and fchown(2): who may read and write a file.
   int (*Chmod)(int fd, mode_t mode);
   int (*Chown)(int fd, uid_t owner, gid_t group);
+  // Gives to the file to the access list of the file from (acl_get_fd, acl_set_fd), less what
+  // cut (AccessListCut bits) leaves out, when from has one beyond its mode bits, which also sets
+  // to's permission bits. 1 when it was given, 0 when from has none (nothing is done), or -1
+  // with errno.
+  int (*CopyAccessList)(int from, int to, unsigned cut);
 };
 
 // The calls themselves.
@@ -62,11 +81,17 @@ inline int SysFstat(int fd, struct stat* info) {
 inline int SysLstat(const char* path, struct stat* info) {
   return FileCalls.Lstat(path, info);
 }
+inline int SysStat(const char* path, struct stat* info) {
+  return FileCalls.Stat(path, info);
+}
+inline ssize_t SysReadLink(const char* path, char* buffer, size_t size) {
+  return FileCalls.ReadLink(path, buffer, size);
+}
 inline int SysClose(int fd) {
   return FileCalls.Close(fd);
 }
-inline int SysRename(const char* from, const char* to, bool noReplace) {
-  return FileCalls.Rename(from, to, noReplace);
+inline int SysRename(const char* from, const char* to) {
+  return FileCalls.Rename(from, to);
 }
 inline int SysUnlink(const char* path) {
   return FileCalls.Unlink(path);
@@ -74,9 +99,15 @@ inline int SysUnlink(const char* path) {
 inline int SysLock(int fd, int command, struct flock* lock) {
   return FileCalls.Lock(fd, command, lock);
 }
+inline int SysDuplicate(int fd) {
+  return FileCalls.Duplicate(fd);
+}
 inline int SysChmod(int fd, mode_t mode) {
   return FileCalls.Chmod(fd, mode);
 }
 inline int SysChown(int fd, uid_t owner, gid_t group) {
   return FileCalls.Chown(fd, owner, group);
+}
+inline int SysCopyAccessList(int from, int to, unsigned cut) {
+  return FileCalls.CopyAccessList(from, to, cut);
 }

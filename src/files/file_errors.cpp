@@ -3,8 +3,52 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <string_view>
 
+#include "files/file_calls.h"
 #include "files/file_layer.h"
+
+namespace {
+
+// What the file layer's operations were doing to the file, in the users' words.
+struct Doing {
+  const char* Operation;
+  const char* Before;  // the words before the file's name
+  const char* After;   // and after it
+};
+constexpr Doing Doings[] = {
+    {"OpenRecordFile", "opening ", ""},
+    {"OpenAppendFile", "opening ", ""},
+    {"GetRecord", "reading ", ""},
+    {"ReadFile", "reading ", ""},
+    {"PutRecord", "writing ", ""},
+    {"WriteFields", "writing ", ""},
+    {"WriteRecord", "writing ", ""},
+    {"SyncFile", "writing ", " to the disk"},
+    {"CloseFile", "closing ", ""},
+    {"EndPartialLine", "ending the last line of ", ""},
+    {"CutBackFile", "cutting ", " back"},
+    {"DeleteFile", "removing ", ""},
+    {"DiscardFile", "removing ", ""},
+    {"FileLinks", "counting the names of ", ""},
+    {"TakeAccessOf", "giving ", " the owner and permissions of the file it replaces"},
+    {"FileFacts", "looking at ", ""},
+    {"FileExists", "looking for ", ""},
+    {"FileLength", "looking at ", ""},
+    {"FileUntouched", "looking at ", ""},
+    {"NoteFileAsSeen", "looking at ", ""},
+};
+
+}  // namespace
+
+std::string FilePlace(const char* operation, const std::string& name) {
+  for (const Doing& doing : Doings) {
+    if (std::string_view(doing.Operation) == operation) {
+      return std::string("while ") + doing.Before + name + doing.After;
+    }
+  }
+  return std::string("in ") + operation + " " + name;
+}
 
 namespace file_layer {
 
@@ -12,13 +56,14 @@ namespace {
 
 bool FolderExists(const std::string& path) {
   struct stat info {};
-  return stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  // "FOLDER/." is the folder itself, a link to it followed.
+  return SysLstat((FolderOf(path) + "/.").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
 
 std::string Place(const char* operation, const std::string& name) {
-  return std::string("in ") + operation + " " + name;
+  return FilePlace(operation, name);
 }
 
 std::string NameErrorMessage(int error, const std::string& path) {

@@ -48,15 +48,26 @@ OpenFile& FindRecordFile(FileTable& files, int fileNumber, const char* operation
 // or another put in its place, or the errno of a failed look. The look gives the file's change
 // time too, where asked.
 int CheckName(const OpenFile& file, int64_t* changeTime = nullptr);
-// A missing file is made with createMode (before the umask).
+// A missing file is made with createMode (before the umask), and, unless private, takes the
+// access of the table's model.
+enum class Sharing { WithModel, Private };
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
-                  int flags, const char* operation, mode_t createMode = 0666,
-                  NameSync nameSync = NameSync::AtOnce);
+                  int flags, const char* operation, NameSync nameSync = NameSync::AtOnce,
+                  Sharing sharing = Sharing::WithModel);
 
 // file_names.cpp
 std::string FolderOf(const std::string& path);
-// A created, renamed or removed name lasts only once its folder is on the disk too. The errno of
-// a failure, or 0.
-int SyncFolder(const std::string& path);
+
+// shared_access.cpp
+struct AccessResult {
+  AccessKept Kept;
+  int Error = 0;  // the errno of a call that failed, or 0
+};
+// Gives fd the model's group, mode bits and access list (of modelFd, when not -1), never wider;
+// withOwner, its owner and set-id bits too where the system allows (a replacement of the model),
+// otherwise its read and write bits only.
+AccessResult MatchAccess(int fd, int modelFd, const struct stat& model, bool withOwner);
+// MatchAccess from the file of that name; a missing model leaves the file as it is. 0 or errno.
+int ShareAccess(int fd, const std::string& model);
 
 }  // namespace file_layer

@@ -21,6 +21,10 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+}  // namespace file_layer
+
+using namespace file_layer;
+
 int SyncFolder(const std::string& path) {
   // Closing a folder loses nothing.
   OwnedFd folder(SysOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
@@ -35,10 +39,6 @@ int SyncFolder(const std::string& path) {
   }
   return error;
 }
-
-}  // namespace file_layer
-
-using namespace file_layer;
 
 namespace {
 
@@ -123,27 +123,6 @@ bool FileExists(const std::string& name) {
   Fail(TransferErrorMessage(errno), Place("FileExists", name));
 }
 
-void RenameFile(const std::string& from, const std::string& to) {
-  std::string place = "in RenameFile " + from + " " + to;
-  // A rename never replaces a file that is already there.
-  if (SysRename(from.c_str(), to.c_str(), true) != 0) {
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS) {
-      // A file system without the no-replace rename: look first, then rename.
-      struct stat info {};
-      if (SysLstat(to.c_str(), &info) == 0) Fail("File already exists", place);
-      if (SysRename(from.c_str(), to.c_str(), false) != 0)
-        error = errno;
-      else
-        error = 0;
-    }
-    if (error != 0) Fail(NameErrorMessage(error, from), place);
-  }
-  int error = SyncFolder(to);
-  if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);
-  if (error != 0) Fail(TransferErrorMessage(error), place);
-}
-
 void DeleteFile(const std::string& name) {
   if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
@@ -155,11 +134,11 @@ void DeleteFile(const std::string& name) {
 void RemoveFileUnsynced(const std::string& name) {
   if (SysUnlink(name.c_str()) != 0 && errno != ENOENT) {
     int error = errno;
-    Fail(UnlinkErrorMessage(error, name), Place("DeleteFile", name));
+    Fail(UnlinkErrorMessage(error, name), Place("DiscardFile", name));
   }
 }
 
-void DiscardFile(FileTable&, const std::string& name) {
+void DiscardFile(const std::string& name) {
   if (SysUnlink(name.c_str()) != 0) {
     int error = errno;
     if (error == ENOENT) return;
@@ -168,9 +147,9 @@ void DiscardFile(FileTable&, const std::string& name) {
   if (int error = SyncFolder(name)) Fail(TransferErrorMessage(error), Place("DiscardFile", name));
 }
 
-void ReplaceFile(FileTable&, const std::string& from, const std::string& to) {
-  std::string place = "in ReplaceFile " + from + " " + to;
-  if (SysRename(from.c_str(), to.c_str(), false) != 0) Fail(NameErrorMessage(errno, from), place);
+void ReplaceFile(const std::string& from, const std::string& to) {
+  const std::string place = "while putting " + from + " in the place of " + to;
+  if (SysRename(from.c_str(), to.c_str()) != 0) Fail(NameErrorMessage(errno, from), place);
   // Until the folder is on the disk, a power cut could still bring the old name back.
   int error = SyncFolder(to);
   if (error == 0 && FolderOf(from) != FolderOf(to)) error = SyncFolder(from);

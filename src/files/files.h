@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,6 +32,9 @@ struct OpenFile {
 // The files open under their file numbers (the program's table is records/program_files.h).
 struct FileTable {
   std::map<int, OpenFile> Open;
+  // Not empty: every file made new through this table takes the access of the file of this
+  // name (the data file, once open): its group, mode and access list, never wider.
+  std::string AccessModel;
 };
 
 // Which file a name leads to and what it is, looked at without following a link.
@@ -53,6 +58,25 @@ struct FileFacts {
 // been renamed (the rename syncs the folder).
 enum class NameSync { AtOnce, WithFolder };
 
+// How OpenOrCreate makes a missing file.
+struct Creation {
+  mode_t Mode = 0666;  // before the umask
+  NameSync Sync = NameSync::AtOnce;
+  // A symbolic link to a file not there makes that file (a destination the user named): for
+  // flags without O_NOFOLLOW.
+  bool ThroughLink = false;
+  // Not empty: a file made new takes this file's group, mode and access list, never wider; it
+  // is its maker's alone until then, and removed again when that fails.
+  std::string AccessModel;
+};
+// Opens name with flags, making it new when missing, with O_EXCL, so that a file someone else
+// put there meanwhile is opened as it is and never taken for one made here. -1 with errno;
+// created says whether it was made.
+int OpenOrCreate(const std::string& name, int flags, const Creation& how, bool* created = nullptr);
+// A created, renamed or removed name lasts only once its folder is on the disk too: syncs the
+// folder of path. The errno of a failure, or 0.
+int SyncFolder(const std::string& path);
+
 // Record files: read and write; a missing file is created empty, an existing one kept. Names are
 // never followed through a symbolic link.
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength,
@@ -61,14 +85,15 @@ void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, i
 // (mode 0600) until TakeAccessOf gives it the other's.
 void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,
                            int recordLength, NameSync nameSync = NameSync::AtOnce);
-// Gives the open file the model's mode, group and, where the system allows (the superuser, or
-// the same owner), owner. A group that cannot be kept gets none of the model's group rights, so
-// that the file is never open to more users than the model. Says what was kept.
+// Gives the open file the open model's mode, access list, group and, where the system allows
+// (the superuser, or the same owner), owner. A group that cannot be kept gets none of the
+// model's group rights, so that the file is never open to more users than the model. Says what
+// was kept.
 struct AccessKept {
   bool Owner = true;
   bool Group = true;
 };
-AccessKept TakeAccessOf(FileTable& files, int fileNumber, const FileFacts& model);
+AccessKept TakeAccessOf(FileTable& files, int fileNumber, int modelFileNumber);
 // Transfers length bytes (at most the record length) of record recordNumber (from 1). Reading
 // past the end gives zero bytes for what is missing.
 void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer, int length);
@@ -120,7 +145,6 @@ int FileLinks(FileTable& files, int fileNumber);
 void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& program,
                         const std::string& place);
 // The file's size in bytes (0 for a device).
-int64_t FileSize(FileTable& files, int fileNumber);
 FileFacts FactsOfOpenFile(FileTable& files, int fileNumber);
 // Nothing when the name is missing.
 std::optional<FileFacts> FactsOfFile(const std::string& name);
@@ -138,16 +162,22 @@ void CloseAllFiles(FileTable& files);
 bool FileExists(const std::string& name);
 // True when the open file's name has been removed or now names another file.
 bool FileReplaced(FileTable& files, int fileNumber);
-void RenameFile(const std::string& from, const std::string& to);
+// Fails with replaced when the open file's name has been removed or now names another file, and
+// with the file error when that cannot be looked at; place is the failure's.
+void CheckNameLeadsToFile(FileTable& files, int fileNumber, const std::string& replaced,
+                          const std::string& place);
 void DeleteFile(const std::string& name);
 // Removes the name without waiting for its folder to reach the disk: for a file whose return
 // after a power cut does no harm. A missing file is no failure.
 void RemoveFileUnsynced(const std::string& name);
 // Removes a file left behind under this name; nothing happens when there is none.
-void DiscardFile(FileTable& files, const std::string& name);
+void DiscardFile(const std::string& name);
 // Renames from over to in one step, so that to names the old file or the new one at every
 // moment, and syncs the folder so that the change lasts.
-void ReplaceFile(FileTable& files, const std::string& from, const std::string& to);
+void ReplaceFile(const std::string& from, const std::string& to);
 
 // The program's message for an errno of a file operation ("Disk full", "Permission denied", ...).
 std::string FileErrorMessage(int error);
+// Where a file operation failed, said as what it was doing to which file: "while writing
+// GOLF.DAT" for PutRecord's. The failure's Place.
+std::string FilePlace(const char* operation, const std::string& name);

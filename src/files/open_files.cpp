@@ -13,42 +13,14 @@
 
 namespace file_layer {
 
-namespace {
-
-// Never through a symbolic link, and a missing file is created new (never one that someone
-// else put there meanwhile); -1 with errno on failure.
-int OpenOrCreate(const std::string& name, int flags, mode_t createMode, NameSync nameSync) {
-  // Non-blocking, so that a FIFO under the name fails at once instead of waiting for a reader.
-  flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = SysOpen(name.c_str(), flags);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    // Closed straight when the new name cannot be made to last: nothing was written to it.
-    OwnedFd created(SysOpen(name.c_str(), flags | O_CREAT | O_EXCL, createMode), CloseBy::System);
-    if (created.Fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    if (int error = nameSync == NameSync::AtOnce ? SyncFolder(name) : 0) {
-      created.Close();
-      errno = error;
-      return -1;
-    }
-    return created.Release();
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-}  // namespace
-
 int64_t ChangeTime(const struct stat& info) {
   return int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
 }
 
 OpenFile& FindOpen(FileTable& files, int fileNumber, const char* operation) {
   auto it = files.Open.find(fileNumber);
-  if (it == files.Open.end()) Fail("Bad file number", Place(operation, std::to_string(fileNumber)));
+  if (it == files.Open.end())
+    Fail("Bad file number", Place(operation, "file " + std::to_string(fileNumber)));
   return it->second;
 }
 
@@ -74,10 +46,18 @@ int CheckName(const OpenFile& file, int64_t* changeTime) {
 }
 
 void OpenNumbered(FileTable& files, const std::string& name, int fileNumber, int recordLength,
-                  int flags, const char* operation, mode_t createMode, NameSync nameSync) {
+                  int flags, const char* operation, NameSync nameSync, Sharing sharing) {
   if (files.Open.count(fileNumber) != 0) Fail("File already open", Place(operation, name));
+  // Never through a symbolic link. Non-blocking, so that a FIFO under the name fails at once
+  // instead of waiting for a reader.
+  flags |= O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  Creation how;
+  how.Mode = sharing == Sharing::Private ? 0600 : 0666;
+  how.Sync = nameSync;
+  if (sharing == Sharing::WithModel && name != files.AccessModel)
+    how.AccessModel = files.AccessModel;
   // Closed straight on the way to a failure: nothing has been written to it yet.
-  OwnedFd fd(OpenOrCreate(name, flags, createMode, nameSync), CloseBy::System);
+  OwnedFd fd(OpenOrCreate(name, flags, how), CloseBy::System);
   if (fd.Fd < 0) {
     int error = errno;
     // With O_CREAT a missing name can only mean a missing folder.
@@ -139,13 +119,6 @@ void RefuseSeveralLinks(FileTable& files, int fileNumber, const std::string& pro
   }
 }
 
-int64_t FileSize(FileTable& files, int fileNumber) {
-  OpenFile& file = FindOpen(files, fileNumber, "FileSize");
-  off_t size = SizeOf(file.Fd);
-  if (size < 0) Fail(TransferErrorMessage(errno), Place("FileSize", file.Name));
-  return size;
-}
-
 void CloseFile(FileTable& files, int fileNumber) {
   auto it = files.Open.find(fileNumber);
   if (it == files.Open.end()) return;
@@ -161,6 +134,13 @@ void CloseAllFiles(FileTable& files) {
   // Used on the way out after a failure too, so nothing here fails again.
   for (auto& [number, file] : files.Open) SysClose(file.Fd);
   files.Open.clear();
+}
+
+void CheckNameLeadsToFile(FileTable& files, int fileNumber, const std::string& replaced,
+                          const std::string& place) {
+  const int error = CheckName(FindOpen(files, fileNumber, "CheckName"));
+  if (error == NameLost) Fail(replaced, place);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
 bool FileReplaced(FileTable& files, int fileNumber) {

@@ -65,35 +65,14 @@ void PutBytes(OpenFile& file, const uint8_t* buffer, size_t count, off_t offset,
 void OpenRecordFile(FileTable& files, const std::string& name, int fileNumber, int recordLength,
                     NameSync nameSync) {
   if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
-  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", 0666, nameSync);
+  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", nameSync);
 }
 
 void OpenPrivateRecordFile(FileTable& files, const std::string& name, int fileNumber,
                            int recordLength, NameSync nameSync) {
   if (recordLength <= 0) Fail("Illegal function call", Place("OpenRecordFile", name));
-  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", 0600, nameSync);
-}
-
-AccessKept TakeAccessOf(FileTable& files, int fileNumber, const FileFacts& model) {
-  OpenFile& file = FindRecordFile(files, fileNumber, "TakeAccessOf");
-  const std::string place = Place("TakeAccessOf", file.Name);
-  AccessKept kept;
-  struct stat now {};
-  if (SysFstat(file.Fd, &now) != 0) Fail(TransferErrorMessage(errno), place);
-  // Only the superuser gives a file away; anyone may give it a group of their own.
-  if (SysChown(file.Fd, uid_t(model.Owner), gid_t(model.Group)) != 0) {
-    if (errno != EPERM) Fail(TransferErrorMessage(errno), place);
-    kept.Owner = now.st_uid == model.Owner;
-    if (SysChown(file.Fd, uid_t(-1), gid_t(model.Group)) != 0) {
-      if (errno != EPERM) Fail(TransferErrorMessage(errno), place);
-      kept.Group = now.st_gid == model.Group;
-    }
-  }
-  // After the owner and group, which clear the set-id bits.
-  mode_t mode = mode_t(model.Mode);
-  if (!kept.Group) mode &= mode_t(~(S_IRWXG | S_ISGID));
-  if (SysChmod(file.Fd, mode) != 0) Fail(TransferErrorMessage(errno), place);
-  return kept;
+  OpenNumbered(files, name, fileNumber, recordLength, O_RDWR, "OpenRecordFile", nameSync,
+               Sharing::Private);
 }
 
 void GetRecord(FileTable& files, int fileNumber, int32_t recordNumber, uint8_t* buffer,

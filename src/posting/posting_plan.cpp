@@ -4,6 +4,7 @@
 
 #include "records/data_change.h"
 #include "text/fingerprint.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -15,16 +16,16 @@ struct SettledLog {
   std::vector<std::string> NewLines;  // the settling lines to append
 };
 
-SettledLog SettleLog(std::string_view text, const std::string& currentDigest,
+SettledLog SettleLog(std::string_view text, const DataFingerprint& current,
                      const PostingAsked& now) {
   SettledLog log{ReadPostingLog(text), {}};
   for (LoggedPosting& posting : log.History.Postings) {
     if (posting.Said != LoggedPosting::Outcome::Unsettled) continue;
     PostingLine word = posting.Entry;
-    if (currentDigest == posting.Entry.After) {
+    if (NamesData(posting.Entry.After, current)) {
       posting.Said = LoggedPosting::Outcome::Posted;
       word.What = PostingLine::Kind::Posted;
-    } else if (currentDigest == posting.Entry.Before) {
+    } else if (NamesData(posting.Entry.Before, current)) {
       posting.Said = LoggedPosting::Outcome::NotPosted;
       word.What = PostingLine::Kind::NotPosted;
     } else {
@@ -54,10 +55,6 @@ std::optional<std::string> PostedBefore(const PostingHistory& history, const std
   return std::nullopt;
 }
 
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 std::string RecordsDigest(const std::vector<GolferRecord>& records) {
@@ -68,8 +65,11 @@ std::string RecordsDigest(const std::vector<GolferRecord>& records) {
 PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
                         std::string_view logText, const PostingAsked& asked) {
   PostingPlan plan;
-  const std::string currentDigest = RecordsDigest(records);
-  SettledLog log = SettleLog(logText, currentDigest, asked);
+  // A line an earlier golf-import left pending names GOLF.DAT by the fingerprint of its day.
+  const std::vector<uint8_t> bytes = RecordFileBytes(records);
+  const DataFingerprint current =
+      FingerprintOfData({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  SettledLog log = SettleLog(logText, current, asked);
   plan.Settling = std::move(log.NewLines);
   plan.Posting = PostScores(records, sheet);
   const ScorePosting& posting = plan.Posting;
@@ -94,7 +94,7 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
   pending.Day = asked.Day;
   pending.Time = asked.Time;
   pending.Sheet = asked.SheetDigest;
-  pending.Before = currentDigest;
+  pending.Before = current.Hex;
   pending.After = RecordsDigest(posting.Records);
   pending.FileName = asked.Name;
   for (const PostedGolfer& golfer : posting.Golfers)

@@ -14,6 +14,7 @@
 #include "records/program_files.h"
 #include "sheets/findings_report.h"
 #include "text/sha256.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ PostingAsked Asked(const ScoresRequest& request, const ScoreSheet& sheet) {
   return asked;
 }
 
-std::string Counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 int Refused(std::ostream& err, size_t refusals, size_t held) {
-  err << "golf-import: " << Counted(int(refusals), "refusal", "refusals")
-      << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  err << RefusedLine(0, refusals, held);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 
@@ -79,7 +75,7 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
     return status;
   }
   if (outcome == ChangeOutcome::LogUnreadable) {
-    err << "golf-import: " << result.LogProblem << "; nothing was posted\n";
+    err << "golf-import: " << result.Problem << "; nothing was posted\n";
     return status;
   }
   if (outcome == ChangeOutcome::NotSettled) {
@@ -108,6 +104,7 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
     return status;
   }
   Report(plan, result, asked.Name, true, false).Print(out, err);
+  if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (outcome == ChangeOutcome::NotLoggedAfter) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << posted
         << " are posted and the new GOLF.DAT is in place; the next run of golf-import --scores "
@@ -131,16 +128,16 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
 
 int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::istream& in,
                   std::ostream& out, std::ostream& err) {
-  std::string text;
-  if (auto problem = ReadToolInput(request.Path, in, LargestSheet, text)) {
-    err << "golf-import: " << ShownToTerminal(*problem) << "; nothing was posted\n";
-    return ExitFileProblem;
-  }
-  const std::string name = request.Path == "-" ? "(standard input)" : request.Path;
-  const ScoreSheet sheet = ReadScoreSheet(text, name, request.Rules);
-  const PostingAsked asked = Asked(request, sheet);
+  ScoreSheet sheet;
+  PostingAsked asked;
   PostingPlan last;
   DataChange change;
+  change.Input = {request.Path, &in, LargestSheet, [&](std::string text) {
+                    const std::string name =
+                        request.Path == "-" ? "(standard input)" : request.Path;
+                    sheet = ReadScoreSheet(text, name, request.Rules);
+                    asked = Asked(request, sheet);
+                  }};
   change.DryRun = request.DryRun;
   change.Log = Log;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view log) {
@@ -157,5 +154,11 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
     plan.AfterRename = PostingLineText(word);
     return plan;
   };
-  return SayOutcome(asked, line, last, ChangeDataFile(change), out, err);
+  const ChangeResult result = ChangeDataFile(change);
+  if (result.Outcome == ChangeOutcome::InputUnreadable) {
+    // The path as typed may hold any byte: shown escaped, as every message with it is.
+    err << ShownToTerminal(InputRefusal(result, ChangeWords::Posting)) << "\n";
+    return ExitStatusOf(result.Outcome);
+  }
+  return SayOutcome(asked, line, last, result, out, err);
 }

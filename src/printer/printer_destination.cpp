@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "files/file_calls.h"
+#include "files/files.h"
 #include "files/owned_fd.h"
 #include "text/failure.h"
 
@@ -171,22 +172,14 @@ void StartCommand(PrinterDestination& printer) {
   printer.CommandEnd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 }
 
-// A missing file is created new (O_EXCL, as the file-call table has every creation made); one that
-// appears meanwhile is opened as it is. A link the user named to a file not there yet makes that
-// file, as it always has.
-int OpenOrCreate(const char* name, int flags, bool followLink) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = SysOpen(name, flags);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    fd = SysOpen(name, flags | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    struct stat link {};
-    if (followLink && SysLstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
-      return SysOpen(name, flags | O_CREAT, 0666);
-    }
-  }
-  errno = EEXIST;
-  return -1;
+// True when the named file would be made in the current folder.
+bool InThisFolder(const std::string& name) {
+  size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return true;
+  struct stat folder {};
+  struct stat here {};
+  return SysStat(slash == 0 ? "/" : name.substr(0, slash).c_str(), &folder) == 0 &&
+         SysStat(".", &here) == 0 && folder.st_dev == here.st_dev && folder.st_ino == here.st_ino;
 }
 
 void OpenJob(PrinterDestination& printer) {
@@ -198,7 +191,12 @@ void OpenJob(PrinterDestination& printer) {
   // default spool file is golf's own, so a symbolic link planted in its place is not followed.
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (printer.DefaultSpool) flags |= O_NOFOLLOW;
-  printer.Fd = OpenOrCreate(printer.Setting.c_str(), flags, !printer.DefaultSpool);
+  // A link the user named to a file not there yet makes that file, as it always has.
+  Creation how;
+  how.ThroughLink = !printer.DefaultSpool;
+  // A spool file beside the data is no more open to others than the data.
+  if (InThisFolder(printer.Setting)) how.AccessModel = printer.AccessModel;
+  printer.Fd = OpenOrCreate(printer.Setting, flags, how);
   if (printer.Fd < 0) Fail("Device unavailable", Place(printer));
 }
 

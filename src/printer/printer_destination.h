@@ -20,9 +20,12 @@ struct PrinterSignals {
 struct PrinterDestination {
   std::string Setting;        // the file name, or "|" and the command
   bool DefaultSpool = false;  // PRINTER.TXT by default: never opened through a symbolic link
-  int Fd = -1;                // open during a print job
-  pid_t Command = -1;         // the running print command, if any
-  int CommandEnd = -1;        // a pidfd of the command, readable once it has ended
+  // Not empty: a file made new in the current folder takes this file's access, never wider (the
+  // data file's).
+  std::string AccessModel;
+  int Fd = -1;          // open during a print job
+  pid_t Command = -1;   // the running print command, if any
+  int CommandEnd = -1;  // a pidfd of the command, readable once it has ended
   // How long the printer may take no bytes, or a command go on after its job's input has ended,
   // before the job fails with "Device timeout".
   std::chrono::milliseconds Timeout = std::chrono::seconds(30);

@@ -115,7 +115,7 @@ std::optional<PurgeJournal> DecodePurgeJournal(const std::vector<uint8_t>& bytes
 
 void OpenPurgeJournal(FileTable& files) {
   // Made new: a leftover under the name is not this purge's.
-  DiscardFile(files, PurgeJournalName);
+  DiscardFile(PurgeJournalName);
   OpenRecordFile(files, PurgeJournalName, PurgeJournalFileNumber, int(JournalLength),
                  NameSync::WithFolder);
 }
@@ -174,7 +174,7 @@ std::optional<std::string> RecoverPurge(FileTable& files) {
   Fit fit = FolderFits(*journal, true);
   if (fit == Fit::Belongs && UndoPurge(*journal)) return std::nullopt;
   // Kept for whoever wants to look; DELETED.DTA and GOLFFILT.DAT are left as they are.
-  ReplaceFile(files, PurgeJournalName, StalePurgeJournalName);
+  ReplaceFile(PurgeJournalName, StalePurgeJournalName);
   if (fit == Fit::Linked) {
     return DeletedName + " has more than one name, and golf cuts back only a file of one name; " +
            "it was left as it is and the purge's journal kept as " + StalePurgeJournalName + ".";

@@ -10,7 +10,7 @@
 #include "records/data_file.h"
 #include "records/deleted_line.h"
 #include "records/replace_data_file.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
     RecordBytes bytes;
     const int16_t number = store.KeyIndex[p].RecordNumber;
     if (number < 1 || number > count)
-      Fail("Bad record number", std::string("in GetRecord ") + DataFileName);
+      Fail("Bad record number", FilePlace("GetRecord", DataFileName));
     std::copy_n(data.begin() + size_t(number - 1) * GolferRecordLength, GolferRecordLength,
                 bytes.begin());
     record = DecodeRecord(bytes);
@@ -92,7 +92,7 @@ void UndoFailedPurge(FileTable& files, const std::optional<PurgeJournal>& journa
 }
 
 // Everything up to the rename; a failure before it leaves the folder as the purge found it.
-std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store,
+std::optional<std::string> FilterAndReplace(FileTable& files, RunLock& lock, GolferStore& store,
                                             GolferRecord& record, const PurgeReport& report) {
   // The purge copies what golf's index says is there; a file changed behind it is left alone.
   CheckDataAsSeen(files, store, 0, "FilterData");
@@ -119,7 +119,7 @@ std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store
   };
   // One rename puts the new file in the old one's place. GOLF.BAK is not used.
   ReplaceResult result = ReplaceDataFile(
-      files, ProgramLock, {FilteredName, std::move(filtered.Kept), "in FilterData", appendLines});
+      files, lock, {FilteredName, std::move(filtered.Kept), "in FilterData", appendLines});
   if (result.Outcome == ReplaceOutcome::NotReplaced) UndoFailedPurge(files, journal);
   // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
   // stands, and the next start settles the journal.
@@ -129,9 +129,9 @@ std::optional<std::string> FilterAndReplace(FileTable& files, GolferStore& store
 
 }  // namespace
 
-std::optional<std::string> PurgeMarkedRecords(FileTable& files, GolferStore& store,
+std::optional<std::string> PurgeMarkedRecords(FileTable& files, RunLock& lock, GolferStore& store,
                                               GolferRecord& record, const PurgeReport& report) {
-  std::optional<std::string> notice = FilterAndReplace(files, store, record, report);
+  std::optional<std::string> notice = FilterAndReplace(files, lock, store, record, report);
   try {
     RemovePurgeJournal();
     ReindexFile(files, store, record, report);

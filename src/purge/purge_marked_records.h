@@ -7,6 +7,7 @@
 
 #include "records/golfer_record.h"
 #include "records/key_index.h"
+#include "records/run_lock.h"
 
 // How far the purge has come, as it tells the screen that shows it.
 struct PurgeProgress {
@@ -31,5 +32,6 @@ using PurgeReport = std::function<void(const PurgeProgress&)>;
 // DELETED.DTA, the others copied in key order into a new GOLF.DAT, which takes the old one's
 // place, and the index is rebuilt from it. Draws nothing: each step is told to report. Gives
 // what standard error is to say of it (the new file could not keep the old one's owner).
-std::optional<std::string> PurgeMarkedRecords(FileTable& files, GolferStore& store,
+// The run lock moves to the new file with its name.
+std::optional<std::string> PurgeMarkedRecords(FileTable& files, RunLock& lock, GolferStore& store,
                                               GolferRecord& record, const PurgeReport& report);

@@ -2,12 +2,29 @@
 
 #include <utility>
 
+#include "command_line/command_line.h"
 #include "files/whole_file.h"
 #include "files/write_access.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
 
 namespace {
+
+// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
+// cannot be read.
+std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
+                                         const InputBound& bound, std::string& text) {
+  const bool standardInput = path == "-";
+  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
+                                  : ReadWholeFile(path, {bound.Largest, false, true});
+  text = std::move(input.Bytes);
+  if (input.Problem == ReadProblem::None) return std::nullopt;
+  const std::string name = standardInput ? "standard input" : path;
+  if (input.Problem == ReadProblem::TooLarge) {
+    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
+  }
+  return ReadProblemText(name, input);
+}
 
 struct LogText {
   std::string Bytes;
@@ -79,7 +96,7 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
   LogText current = ReadLog(change.Log);
   if (!current.Problem.empty()) {
     result.Outcome = ChangeOutcome::LogUnreadable;
-    result.LogProblem = current.Problem;
+    result.Problem = current.Problem;
     return;
   }
   if (result.Data.Records != lookedRecords || current.Bytes != looked.Bytes) {
@@ -146,6 +163,16 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
 
 ChangeResult ChangeDataFile(const DataChange& change) {
   ChangeResult result;
+  {
+    std::string text;
+    const ChangeInput& input = change.Input;
+    if (auto problem = ReadToolInput(input.Path, *input.Standard, input.Bound, text)) {
+      result.Outcome = ChangeOutcome::InputUnreadable;
+      result.Problem = *problem;
+      return result;
+    }
+    input.Read(std::move(text));
+  }
   result.Data = LookAtDataFile();
   if (result.Data.Problem != DataProblem::None) {
     result.Outcome = DataOutcome(result.Data);
@@ -154,7 +181,7 @@ ChangeResult ChangeDataFile(const DataChange& change) {
   const LogText looked = ReadLog(change.Log);
   if (!looked.Problem.empty()) {
     result.Outcome = ChangeOutcome::LogUnreadable;
-    result.LogProblem = looked.Problem;
+    result.Problem = looked.Problem;
     return result;
   }
   result.Plan = change.Plan(result.Data.Records, looked.Bytes);
@@ -202,23 +229,24 @@ namespace {
 
 struct OutcomeRow {
   ChangeOutcome Outcome;
-  int Status;  // 0 done, 1 refused (nothing written), 2 a file that cannot be read or written
+  int Status;
 };
 
 constexpr OutcomeRow Outcomes[] = {
-    {ChangeOutcome::Done, 0},
-    {ChangeOutcome::DryRun, 0},
-    {ChangeOutcome::DryRunNotWritable, 2},
-    {ChangeOutcome::Unchanged, 0},
-    {ChangeOutcome::Refused, 1},
-    {ChangeOutcome::InUse, 1},
-    {ChangeOutcome::TooMany, 1},
-    {ChangeOutcome::Unreadable, 2},
-    {ChangeOutcome::LogUnreadable, 2},
-    {ChangeOutcome::NotSettled, 2},
-    {ChangeOutcome::NotReplaced, 2},
-    {ChangeOutcome::ReplacedNotSynced, 2},
-    {ChangeOutcome::NotLoggedAfter, 2},
+    {ChangeOutcome::InputUnreadable, ExitFileProblem},
+    {ChangeOutcome::Done, ExitDone},
+    {ChangeOutcome::DryRun, ExitDone},
+    {ChangeOutcome::DryRunNotWritable, ExitFileProblem},
+    {ChangeOutcome::Unchanged, ExitDone},
+    {ChangeOutcome::Refused, ExitRefused},
+    {ChangeOutcome::InUse, ExitRefused},
+    {ChangeOutcome::TooMany, ExitRefused},
+    {ChangeOutcome::Unreadable, ExitFileProblem},
+    {ChangeOutcome::LogUnreadable, ExitFileProblem},
+    {ChangeOutcome::NotSettled, ExitFileProblem},
+    {ChangeOutcome::NotReplaced, ExitFileProblem},
+    {ChangeOutcome::ReplacedNotSynced, ExitFileProblem},
+    {ChangeOutcome::NotLoggedAfter, ExitFileProblem},
 };
 
 }  // namespace
@@ -227,7 +255,7 @@ int ExitStatusOf(ChangeOutcome outcome) {
   for (const OutcomeRow& row : Outcomes) {
     if (row.Outcome == outcome) return row.Status;
   }
-  return 2;
+  return ExitFileProblem;
 }
 
 std::string DataRefusal(const DataRead& data, ChangeWords words) {
@@ -249,6 +277,11 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
   return text + "\n";
 }
 
+std::string InputRefusal(const ChangeResult& result, ChangeWords words) {
+  return "golf-import: " + result.Problem +
+         (words == ChangeWords::Posting ? "; nothing was posted" : "");
+}
+
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {
   const bool posting = words == ChangeWords::Posting;
   std::string text = "golf-import: " + result.What->Message + " " + result.What->Place;
@@ -262,28 +295,4 @@ std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {
                     : "; the new GOLF.DAT is in place";
   }
   return text + "\n";
-}
-
-std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
-                                         const InputBound& bound, std::string& text) {
-  const bool standardInput = path == "-";
-  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
-                                  : ReadWholeFile(path, {bound.Largest, false, true});
-  text = std::move(input.Bytes);
-  if (input.Problem == ReadProblem::None) return std::nullopt;
-  const std::string name = standardInput ? "standard input" : path;
-  if (input.Problem == ReadProblem::TooLarge) {
-    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
-  }
-  return ReadProblemText(name, input);
-}
-
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    const RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
-  return bytes;
 }

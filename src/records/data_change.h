@@ -44,13 +44,32 @@ struct ChangeLog {
   const char* TooLarge = "";  // what it is too large to be: "is too large to be a posting log"
 };
 
+// What a tool's input is too large for, after "standard input is too large" and after "<path> is
+// too large".
+struct InputBound {
+  size_t Largest = 0;
+  const char* ForStandardInput = "";  // " for a club"
+  const char* ForFile = "";           // " for a club's golfers"
+};
+
+// The tool's input: a file, or standard input for "-", read whole within its bound and handed to
+// Read (the job's reader of its sheet) before GOLF.DAT is looked at.
+struct ChangeInput {
+  std::string Path;
+  std::istream* Standard = nullptr;
+  InputBound Bound;
+  std::function<void(std::string text)> Read;
+};
+
 struct DataChange {
+  ChangeInput Input;
   bool DryRun = false;  // the same path up to the plan; nothing locked or written
   PlanChange Plan;
   std::optional<ChangeLog> Log = std::nullopt;
 };
 
 enum class ChangeOutcome {
+  InputUnreadable,    // the input cannot be read, or is larger than its bound
   Done,               // the new GOLF.DAT is in place
   DryRun,             // planned; nothing written
   DryRunNotWritable,  // planned, but the real run could not write GOLF.DAT, its log or the folder
@@ -74,7 +93,7 @@ struct ChangeResult {
   size_t LookedTailBytes = 0;         // the partial record GOLF.DAT ended in when looked at
   bool Replanned = false;             // GOLF.DAT or its log changed between the look and the lock
   std::optional<Failure> What;        // for the outcomes of a failure
-  std::string LogProblem;             // LogUnreadable: what was wrong with it
+  std::string Problem;                // InputUnreadable and LogUnreadable: what was wrong with it
   std::string NotWritable;            // DryRunNotWritable: what could not be written
   std::optional<std::string> Notice;  // the new file could not keep the old one's owner or group
 };
@@ -89,21 +108,7 @@ enum class ChangeWords { Import, Posting };
 int ExitStatusOf(ChangeOutcome outcome);
 // "golf-import: <what GOLF.DAT's problem was> ..." for InUse, TooMany and Unreadable.
 std::string DataRefusal(const DataRead& data, ChangeWords words);
+// "golf-import: <why the input could not be read>...", without a line end, for InputUnreadable.
+std::string InputRefusal(const ChangeResult& result, ChangeWords words);
 // The failure's line for NotReplaced and ReplacedNotSynced.
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words);
-
-// What a tool's input is too large for, after "standard input is too large" and after "<path> is
-// too large".
-struct InputBound {
-  size_t Largest = 0;
-  const char* ForStandardInput = "";  // " for a club"
-  const char* ForFile = "";           // " for a club's golfers"
-};
-
-// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
-// cannot be read.
-std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
-                                         const InputBound& bound, std::string& text);
-
-// The records as GOLF.DAT's bytes, one after another.
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);

@@ -32,7 +32,7 @@ std::optional<std::string> IndexedKey(const GolferStore& store, int16_t recordNu
 
 [[noreturn]] void ChangedByAnother(FileTable& files, const char* operation) {
   Fail("GOLF.DAT was changed by another program",
-       std::string("in ") + operation + " " + files.Open.at(DataFileNumber).Name);
+       FilePlace(operation, files.Open.at(DataFileNumber).Name));
 }
 
 // The closer look, once the cheap signs have moved: the whole file read and held against the
@@ -58,7 +58,7 @@ void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t 
       ChangedByAnother(files, operation);
     }
     if (!seen && keys[size_t(n)]) {
-      std::string_view key = keys[size_t(n)]->View().substr(0, 30);
+      std::string_view key = keys[size_t(n)]->View().substr(0, KeyNameWidth);
       if (!std::equal(key.begin(), key.end(), record)) ChangedByAnother(files, operation);
     }
   }
@@ -68,6 +68,8 @@ void CompareWithWhatWasSeen(FileTable& files, const GolferStore& store, int16_t 
 
 void OpenDataFile(FileTable& files, GolferStore& store, const std::string& name) {
   OpenRecordFile(files, DiskName(name), DataFileNumber, GolferRecordLength);
+  // Every file made beside it is open to no one else than it is.
+  files.AccessModel = DiskName(name);
   RememberRecords(files, DataFileNumber);
   int32_t count = FileLength(files, DataFileNumber) / GolferRecordLength;
   store.RecordCount = int16_t(std::min<int32_t>(count, std::numeric_limits<int16_t>::max()));
@@ -98,6 +100,12 @@ void WriteRecord(FileTable& files, const GolferStore& store, int16_t recordNumbe
 
 void CheckDataAsSeen(FileTable& files, const GolferStore& store, int16_t recordNumber,
                      const char* operation) {
+  // Written to, a file renamed aside would take records that GOLF.DAT never gets. A name that
+  // leads nowhere is left to the write, which says the file was removed and stores nothing.
+  const std::string& name = files.Open.at(DataFileNumber).Name;
+  if (FileExists(name)) {
+    CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced, FilePlace(operation, name));
+  }
   CheckSizeUnchanged(files, DataFileNumber, operation);
   if (FileUntouched(files, DataFileNumber)) return;
   CompareWithWhatWasSeen(files, store, recordNumber, operation);

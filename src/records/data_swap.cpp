@@ -7,6 +7,7 @@
 #include "records/journal.h"
 #include "records/key_index.h"
 #include "records/program_files.h"
+#include "records/startup_checks.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolf    ? DataProblem::InUseByGolf
-                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
-                                                                : DataProblem::Unreadable;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport ? DataProblem::InUseByGolf
+                 : refusal.Kind == LockRefusalKind::HeldByOther      ? DataProblem::InUseByOther
+                                                                     : DataProblem::Unreadable;
   read.Message = refusal.Message;
   read.Holder = refusal.Holder;
   return read;
@@ -123,18 +124,13 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
                                   std::function<void()> beforeRename) {
   // GOLFIMP.DAT counts only once renamed, and the rename syncs the folder: a power cut before
   // then leaves at most a GOLFIMP.DAT that the next import removes.
-  DataReplacement replacement{
-      NewName, {}, "in golf-import", std::move(beforeRename), NameSync::WithFolder};
-  replacement.Bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    RecordBytes one = EncodeRecord(record);
-    replacement.Bytes.insert(replacement.Bytes.end(), one.begin(), one.end());
-  }
+  DataReplacement replacement{NewName, RecordFileBytes(records), "in golf-import",
+                              std::move(beforeRename), NameSync::WithFolder};
   ReplaceResult result = ReplaceDataFile(data.Files, data.Lock, replacement);
   if (result.Outcome == ReplaceOutcome::NotReplaced) {
     CloseAllFiles(data.Files);
     // GOLF.DAT is as it was; a GOLFIMP.DAT left here is removed by the next import.
-    IgnoringFailure([&] { DiscardFile(data.Files, NewName); });
+    IgnoringFailure([&] { DiscardFile(NewName); });
   }
   return result;
 }
@@ -142,4 +138,14 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
 void ReleaseDataFile(LockedData& data) {
   CloseAllFiles(data.Files);
   ReleaseRunLock(data.Lock);
+}
+
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * GolferRecordLength);
+  for (const GolferRecord& record : records) {
+    const RecordBytes one = EncodeRecord(record);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
 }

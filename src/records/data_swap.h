@@ -8,7 +8,7 @@
 #include "files/files.h"
 #include "records/golfer_record.h"
 #include "records/replace_data_file.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 
 // GOLF.DAT in the current folder as an import reads and replaces it.
 
@@ -55,3 +55,6 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
 // Closes the files and lets the lock go, a GOLF.DAT made for it on the disk first; again is
 // harmless.
 void ReleaseDataFile(LockedData& data);
+
+// The records as GOLF.DAT's bytes, one after another.
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);

@@ -126,7 +126,7 @@ void RewriteRecord(FileTable& files, int32_t recordNumber, const RecordBytes& by
         std::memcmp(expectedKey->data(), entry.OldImage.data(), expectedKey->size()) != 0)) ||
       (expectedImage && entry.OldImage != *expectedImage)) {
     Fail("GOLF.DAT was changed by another program",
-         "in WriteRecord " + files.Open.at(DataFileNumber).Name);
+         FilePlace("WriteRecord", files.Open.at(DataFileNumber).Name));
   }
   // The same bytes again cannot be torn into anything else.
   if (entry.OldImage == bytes) {
@@ -204,7 +204,7 @@ std::optional<std::string> RecoverJournal(FileTable& files) {
   }
   if (!belongs) {
     // Kept for whoever wants to look; GOLF.DAT is left as it is.
-    ReplaceFile(files, journal, StaleJournalName);
+    ReplaceFile(journal, StaleJournalName);
     return "GOLF.JNL does not belong to GOLF.DAT as it is now (the file was replaced or changed "
            "since the journal was written); GOLF.DAT was left as it is and the journal kept as " +
            std::string(StaleJournalName) + ".";

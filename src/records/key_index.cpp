@@ -40,9 +40,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
     for (int32_t i = 0; i < inChunk; ++i) {
       IndexEntry& entry = store.KeyIndex[first + i];
       entry.RecordNumber = int16_t(first + i);
-      entry.Key.Length = IndexKey::Capacity;
-      std::memcpy(entry.Key.Chars.data(), &bytes[size_t(i) * GolferRecordLength], KeyNameWidth);
-      std::memset(entry.Key.Chars.data() + KeyNameWidth, ' ', IndexKey::Capacity - KeyNameWidth);
+      entry.Key = IndexKeyOf(std::string_view(
+          reinterpret_cast<const char*>(&bytes[size_t(i) * GolferRecordLength]), KeyNameWidth));
     }
   }
   RecordBytes last;
@@ -107,6 +106,22 @@ void GapSort(std::array<SortItem, IndexCapacity + 1>& items, int count, const Go
 }
 
 }  // namespace
+
+IndexKey IndexKeyOf(std::string_view keyName) {
+  // Without a string between: start-up makes a thousand of these.
+  constexpr size_t Padding = IndexKey::Capacity - KeyNameWidth;
+  IndexKey key;
+  const size_t kept = std::min(keyName.size(), IndexKey::Capacity);
+  std::memcpy(key.Chars.data(), keyName.data(), kept);
+  const size_t padded = std::min(IndexKey::Capacity, kept + Padding);
+  std::memset(key.Chars.data() + kept, ' ', padded - kept);
+  key.Length = uint8_t(padded);
+  return key;
+}
+
+IndexKey IndexKeyOf(const GolferRecord& record) {
+  return IndexKeyOf(std::string_view(record.KeyName));
+}
 
 void IndexKey::Assign(std::string_view text) {
   Length = static_cast<uint8_t>(std::min(text.size(), Capacity));

@@ -30,6 +30,10 @@ struct IndexKey {
   std::array<char, Capacity> Chars{};
 };
 
+// The index's key of a key name, or of a record: its 30 characters and 5 blanks.
+IndexKey IndexKeyOf(std::string_view keyName);
+IndexKey IndexKeyOf(const GolferRecord& record);
+
 struct IndexEntry {
   int16_t RecordNumber = 0;
   IndexKey Key;  // the 30 characters of KeyName and 5 blanks; empty until the position is used
@@ -38,7 +42,7 @@ struct IndexEntry {
 // The data file's record count and the key index over it.
 struct GolferStore {
   int16_t RecordCount = 0;
-  std::array<IndexEntry, IndexCapacity + 1> KeyIndex{};  // positions 1 to 1000; 0 unused
+  std::array<IndexEntry, IndexCapacity + 1> KeyIndex{};  // positions 1 to IndexCapacity; 0 unused
 };
 
 void BuildIndex(FileTable& files, GolferStore& store, GolferRecord& record);

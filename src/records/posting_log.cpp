@@ -1,8 +1,30 @@
 #include "records/posting_log.h"
 
+#include <cstring>
+
 #include "text/fingerprint.h"
+#include "text/hex.h"
 
 namespace {
+
+// The fingerprint of the lines written before it became XXH3 (a variant of FNV-1a taken eight
+// bytes a step): only read, to check those lines and settle what they left pending.
+std::string EarlierFingerprintHex(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash ^= word;
+    hash *= 0x100000001b3u;
+    hash ^= hash >> 29;
+  }
+  for (; at < bytes.size(); ++at) {
+    hash ^= static_cast<uint8_t>(bytes[at]);
+    hash *= 0x100000001b3u;
+  }
+  return LowerHex64(hash ^ bytes.size());
+}
 
 constexpr const char* KindWords[] = {"posting", "posted", "not posted"};
 
@@ -106,7 +128,10 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
   const size_t lastTab = text.rfind('\t');
   if (lastTab == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(0, lastTab);
-  if (text.substr(lastTab + 1) != "check=" + CheckOf(body)) return std::nullopt;
+  const std::string_view check = text.substr(lastTab + 1);
+  if (check != "check=" + CheckOf(body) && check != "check=" + EarlierFingerprintHex(body)) {
+    return std::nullopt;
+  }
 
   const std::vector<std::string_view> fields = Fields(body);
   PostingLine line;
@@ -172,4 +197,12 @@ PostingHistory ReadPostingLog(std::string_view text) {
     }
   }
   return history;
+}
+
+DataFingerprint FingerprintOfData(std::string_view recordBytes) {
+  return {FingerprintHex(recordBytes), EarlierFingerprintHex(recordBytes)};
+}
+
+bool NamesData(std::string_view logged, const DataFingerprint& data) {
+  return logged == data.Hex || logged == data.Earlier;
 }

@@ -13,7 +13,9 @@
 // line once the name is on the disk; the run after a crash writes Posted or NotPosted for a
 // Pending line it finds alone, from which of the two files GOLF.DAT is. Fields are separated by
 // tabs; the last is a check of the line, so that a line cut short by a crash is never read as
-// one. The file layer ends each line with CR LF.
+// one. The file layer ends each line with CR LF. The check and the fingerprints are XXH3
+// (FingerprintHex); lines written before hold a fingerprint of an earlier kind, of the same 16
+// digits, which is read still, so that a posting an earlier golf-import left pending is settled.
 
 struct PostingLine {
   enum class Kind { Pending, Posted, NotPosted } What = Kind::Pending;
@@ -52,3 +54,14 @@ struct PostingHistory {
 // The whole file's text, the golfers of its postings not kept. A Posted or NotPosted line settles
 // the last posting before it of the same sheet and new GOLF.DAT that is still unsettled.
 PostingHistory ReadPostingLog(std::string_view text);
+
+// GOLF.DAT's records (their bytes) as a line's before= and after= name them: Hex in the lines
+// written now, Earlier in those an earlier golf-import wrote.
+struct DataFingerprint {
+  std::string Hex;
+  std::string Earlier;
+};
+DataFingerprint FingerprintOfData(std::string_view recordBytes);
+
+// Whether a before= or after= of the log names these records, in either kind.
+bool NamesData(std::string_view logged, const DataFingerprint& data);

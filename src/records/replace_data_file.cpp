@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "records/data_file.h"
@@ -58,27 +59,45 @@ std::optional<std::string> AccessNotice(const FileFacts& old, const AccessKept& 
   return notice;
 }
 
+std::string ReplacedPlace(const DataReplacement& r) {
+  return r.Operation + " " + DataFileName;
+}
+
+// The rename goes only over the file this run locked and read: one put under the name since (a
+// backup restored, a sync client's copy) is not lost under a copy of the old one. The last look
+// is the last call before the rename.
+void CheckStillNamed(const FileFacts& old, const DataReplacement& r) {
+  std::optional<FileFacts> named = FactsOfFile(DataFileName);
+  if (!named || !named->SameFile(old)) Fail(DataFileReplaced, ReplacedPlace(r));
+}
+
 // Everything up to the rename; what could not be kept of the old file's access.
 std::optional<std::string> WriteNewFile(FileTable& files, RunLock& lock, const DataReplacement& r) {
   const FileFacts old = FactsOfOpenFile(files, DataFileNumber);
   // What an interrupted run left is not part of this one.
-  DiscardFile(files, r.NewName);
+  DiscardFile(r.NewName);
   // Made for its maker alone, then given the old file's access before anything is in it.
   OpenPrivateRecordFile(files, r.NewName, NewDataFileNumber, GolferRecordLength, r.NewNameSync);
   std::optional<std::string> notice =
-      AccessNotice(old, TakeAccessOf(files, NewDataFileNumber, old));
+      AccessNotice(old, TakeAccessOf(files, NewDataFileNumber, DataFileNumber));
   // One write and one sync: until the rename the file does not count.
   SetSyncEachWrite(files, NewDataFileNumber, false);
   const int32_t records = int32_t(r.Bytes.size() / GolferRecordLength);
   PutRecords(files, NewDataFileNumber, 1, records, r.Bytes.data());
   SyncFile(files, NewDataFileNumber);
   if (r.BeforeRename) r.BeforeRename();
+  // The file read must be the one locked (the tools open them one after the other).
+  CheckNameLeadsToFile(files, DataFileNumber, DataFileReplaced, ReplacedPlace(r));
+  if (int error = LockedFileNamed(lock)) {
+    Fail(error == ESTALE ? DataFileReplaced : FileErrorMessage(error), ReplacedPlace(r));
+  }
   // A copy of golf started meanwhile finds the old file or the new one locked.
   if (auto refusal = MoveRunLock(lock, files.Open.at(NewDataFileNumber).Fd)) {
     Fail(refusal->Message, r.Operation + " " + r.NewName);
   }
   CloseFile(files, DataFileNumber);
   CloseFile(files, NewDataFileNumber);
+  CheckStillNamed(old, r);
   return notice;
 }
 
@@ -93,7 +112,7 @@ ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplace
     return {ReplaceOutcome::NotReplaced, failure};
   }
   try {
-    ReplaceFile(files, replacement.NewName, DataFileName);
+    ReplaceFile(replacement.NewName, DataFileName);
   } catch (const Failure& failure) {
     // A rename not made leaves the old file; one made stands, its folder not synced.
     return {failure.Kind == FailureKind::Done ? ReplaceOutcome::ReplacedNotSynced

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/files.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 
 // GOLF.DAT replaced by a new file in one rename, so that a crash or a power cut leaves the old
 // file or the new one, whole: the one place where the purge and the import make that swap.
@@ -42,11 +42,13 @@ struct ReplaceResult {
 };
 
 // With the data file open as DataFileNumber under lock: removes a file left under the new name,
-// makes the new file its maker's alone and gives it the old file's mode, group and, where the
-// system allows, owner (never more users than the old one for a moment), writes it in one write
-// and syncs it, runs BeforeRename, moves the lock to the new
-// file, closes both files one by one (a late device error is reported), renames the new file
-// over GOLF.DAT and syncs the folder, then releases the old file's lock. After a failure before
+// makes the new file its maker's alone and gives it the old file's mode, access list, group and,
+// where the system allows, owner (never more users than the old one for a moment), writes it in
+// one write and syncs it, runs BeforeRename, moves the lock to the new file, closes both files
+// one by one (a late device error is reported), renames the new file over GOLF.DAT and syncs the
+// folder, then releases the old file's lock. The rename is made only while the name GOLF.DAT
+// still leads to the file read and locked; one renamed over it meanwhile (a backup restored, a
+// sync client's copy) is refused with DataFileReplaced and left as it is. After a failure before
 // the rename the new file is closed and the old lock kept; the caller removes what it wrote, in
 // the order its own recovery needs.
 ReplaceResult ReplaceDataFile(FileTable& files, RunLock& lock, const DataReplacement& replacement);

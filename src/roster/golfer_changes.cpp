@@ -9,10 +9,6 @@ std::string Shown(const std::string& field) {
   return "\"" + Cp437ToUtf8(TrimTrailingBlanks(field)) + "\"";
 }
 
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 int RoundsHeld(const GolferRecord& record) {
@@ -26,8 +22,8 @@ int RoundsHeld(const GolferRecord& record) {
 
 std::string StoredSummary(const GolferRecord& record) {
   const std::string date = Cp437ToUtf8(TrimTrailingBlanks(record.Date));
-  return Plural(RoundsHeld(record), "round", "rounds") + ", " +
-         Plural(record.TotalScores, "score", "scores") + " to date, handicap " +
+  return Counted(RoundsHeld(record), "round", "rounds") + ", " +
+         Counted(record.TotalScores, "score", "scores") + " to date, handicap " +
          std::to_string(record.Handicap) + ", " + (date.empty() ? "no date" : "date " + date) +
          (record.Mark == '*' ? ", marked for deletion" : "");
 }
@@ -56,8 +52,8 @@ std::string Changes(const GolferRecord& before, const GolferRecord& after) {
   const int has = RoundsHeld(after);
   if (before.Rounds != after.Rounds) {
     add(has == 0
-            ? Plural(had, "round", "rounds") + " dropped"
-            : Plural(had, "round", "rounds") + " replaced by the input's " + std::to_string(has));
+            ? Counted(had, "round", "rounds") + " dropped"
+            : Counted(had, "round", "rounds") + " replaced by the input's " + std::to_string(has));
   }
   if (before.Reserved != after.Reserved) add("reserved bytes as the input gives them");
   return out;

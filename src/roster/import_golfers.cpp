@@ -11,7 +11,6 @@
 #include "files/files.h"
 #include "records/data_change.h"
 #include "records/program_files.h"
-#include "records/startup_checks.h"
 #include "roster/deleted_reader.h"
 #include "roster/import_report.h"
 #include "roster/merge.h"
@@ -19,6 +18,7 @@
 #include "sheets/findings_report.h"
 #include "sheets/json_reader.h"
 #include "text/failure.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -45,29 +45,18 @@ ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
   return source;
 }
 
-std::string Golfers(int n) {
-  return std::to_string(n) + (n == 1 ? " golfer" : " golfers");
-}
-
 size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
-// Golfers refused and reasons apart: one golfer may have several, a file refusal none.
 int Refused(std::ostream& err, int golfers, size_t refusals, size_t held) {
-  err << "golf-import: ";
-  if (golfers > 0) {
-    err << Golfers(golfers) << " refused, " << refusals << (refusals == 1 ? " reason" : " reasons");
-  } else {
-    err << refusals << (refusals == 1 ? " refusal" : " refusals");
-  }
-  err << "; nothing was written (GOLF.DAT holds " << held << ")\n";
+  err << RefusedLine(golfers, refusals, held);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 
 // "1 golfer added, 2 updated", as the mode counts them; would gives the dry run's form.
 std::string Counts(const MergeResult& merge, const ImportRequest& request, bool would) {
-  std::string out = Golfers(merge.Added) + (would ? " would be" : "") +
+  std::string out = Counted(merge.Added, "golfer", "golfers") + (would ? " would be" : "") +
                     (request.Deleted ? " restored" : " added");
   switch (request.Existing) {
     case ExistingGolfer::Refuse:
@@ -175,14 +164,11 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
            "the folder back, then run golf-import again. Nothing was imported.\n";
     return ExitStatusOf(ChangeOutcome::Refused);
   }
-  std::string text;
-  if (auto problem = ReadToolInput(request.Path, in, LargestInput, text)) {
-    err << "golf-import: " << ShownToTerminal(*problem) << "\n";
-    return ExitFileProblem;
-  }
-  const ImportSource source = ReadSource(request, text);
+  ImportSource source;
   std::vector<MergeResult> merges;
   DataChange change;
+  change.Input = {request.Path, &in, LargestInput,
+                  [&](std::string text) { source = ReadSource(request, text); }};
   change.DryRun = request.DryRun;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view) {
     merges.push_back(ImportRoster(records, source, request.Existing));
@@ -193,6 +179,11 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
     return plan;
   };
   const ChangeResult result = ChangeDataFile(change);
+  if (result.Outcome == ChangeOutcome::InputUnreadable) {
+    // The path as typed may hold any byte: shown escaped, as every message with it is.
+    err << ShownToTerminal(InputRefusal(result, ChangeWords::Import)) << "\n";
+    return ExitStatusOf(result.Outcome);
+  }
   if (merges.empty()) {
     // GOLF.DAT could not be read, so nothing was planned.
     err << DataRefusal(result.Data, ChangeWords::Import);

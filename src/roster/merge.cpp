@@ -70,6 +70,65 @@ void NoteHandicap(MergeResult& result, const ImportSource& source, const ImportG
   result.Notes.push_back({source.Name, given.Line, given.Label, message, name});
 }
 
+// A golfer of the input whose key is in GOLF.DAT once, at record at + 1, replaced or updated.
+void MergeExisting(MergeResult& result, const ImportSource& source, const ImportGolfer& golfer,
+                   size_t at, ExistingGolfer existingGolfer, GolferOutcome& outcome) {
+  const GolferRecord& old = result.Records[at];
+  GolferRecord record;
+  if (existingGolfer == ExistingGolfer::Update) {
+    record = Updated(old, golfer);
+  } else {
+    record = golfer.Record;
+    if (!golfer.HasReserved) record.Reserved = old.Reserved;
+  }
+  outcome.Changes = Changes(old, record);
+  const bool roundsKept = existingGolfer == ExistingGolfer::Update && !golfer.Given.Rounds;
+  NoteHandicap(result, source, golfer, record, outcome.Key, roundsKept);
+  // A golfer replaced by the same record is not said to be replaced.
+  if (record == old) {
+    outcome.Result = GolferOutcome::Kind::Unchanged;
+    ++result.Unchanged;
+  } else if (existingGolfer == ExistingGolfer::Replace) {
+    outcome.Result = GolferOutcome::Kind::Replaced;
+    ++result.Replaced;
+  } else {
+    outcome.Result = GolferOutcome::Kind::Updated;
+    ++result.Updated;
+  }
+  result.Records[at] = std::move(record);
+}
+
+// A golfer of the input whose key is in GOLF.DAT at the records found, as existingGolfer says.
+void MergeFound(MergeResult& result, const ImportSource& source, const ImportGolfer& golfer,
+                const std::vector<size_t>& found, ExistingGolfer existingGolfer,
+                GolferOutcome& outcome) {
+  auto refuse = [&](const std::string& message) {
+    result.Refusals.push_back({source.Name, golfer.Line, "", message, outcome.Key});
+  };
+  const size_t at = found.front();
+  outcome.RecordNumber = int(at + 1);
+  if (existingGolfer == ExistingGolfer::Refuse) {
+    refuse("in GOLF.DAT already (record " + std::to_string(at + 1) +
+           "); --update changes only the fields the input gives, --replace puts this one in "
+           "its place, --skip-existing leaves it as it is");
+  } else if (existingGolfer == ExistingGolfer::Skip) {
+    outcome.Result = GolferOutcome::Kind::Skipped;
+    ++result.Skipped;
+  } else if (found.size() > 1) {
+    refuse("in GOLF.DAT more than once (records " + std::to_string(found[0] + 1) + " and " +
+           std::to_string(found[1] + 1) + "); golf-export --check shows the file's faults");
+  } else if (const int since = existingGolfer == ExistingGolfer::Update && golfer.Given.Rounds
+                                   ? PostedSince(result.Records[at], golfer)
+                                   : 0) {
+    refuse("the sheet is older than GOLF.DAT: " + std::to_string(since) +
+           (since == 1 ? " round was" : " rounds were") + " posted since, above the sheet's " +
+           std::to_string(golfer.RoundsHeld) + "; --update would drop " +
+           (since == 1 ? "it" : "them") + ", --replace puts the sheet's back");
+  } else {
+    MergeExisting(result, source, golfer, at, existingGolfer, outcome);
+  }
+}
+
 }  // namespace
 
 MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const ImportSource& source,
@@ -86,67 +145,16 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
     GolferOutcome outcome;
     outcome.Line = golfer.Line;
     outcome.Key = golfer.Key.empty() ? golfer.Shown : Cp437ToUtf8(golfer.Key);
-    auto refuse = [&](const std::string& message) {
-      result.Refusals.push_back({source.Name, golfer.Line, "", message, outcome.Key});
-    };
     if (golfer.Refused) {
-      result.Outcomes.push_back(std::move(outcome));
-      continue;
-    }
-    auto found = byKey.find(golfer.Key);
-    if (found == byKey.end()) {
+      // Its findings say why.
+    } else if (auto found = byKey.find(golfer.Key); found != byKey.end()) {
+      MergeFound(result, source, golfer, found->second, existingGolfer, outcome);
+    } else {
       result.Records.push_back(golfer.Record);
       outcome.Result = GolferOutcome::Kind::Added;
       outcome.RecordNumber = int(result.Records.size());
       NoteHandicap(result, source, golfer, golfer.Record, outcome.Key, false);
       ++result.Added;
-      result.Outcomes.push_back(std::move(outcome));
-      continue;
-    }
-    const size_t at = found->second.front();
-    outcome.RecordNumber = int(at + 1);
-    if (existingGolfer == ExistingGolfer::Refuse) {
-      refuse("in GOLF.DAT already (record " + std::to_string(at + 1) +
-             "); --update changes only the fields the input gives, --replace puts this one in "
-             "its place, --skip-existing leaves it as it is");
-    } else if (existingGolfer == ExistingGolfer::Skip) {
-      outcome.Result = GolferOutcome::Kind::Skipped;
-      ++result.Skipped;
-    } else if (found->second.size() > 1) {
-      refuse("in GOLF.DAT more than once (records " + std::to_string(found->second[0] + 1) +
-             " and " + std::to_string(found->second[1] + 1) +
-             "); golf-export --check shows the file's faults");
-    } else if (const int since = existingGolfer == ExistingGolfer::Update && golfer.Given.Rounds
-                                     ? PostedSince(result.Records[at], golfer)
-                                     : 0) {
-      refuse("the sheet is older than GOLF.DAT: " + std::to_string(since) +
-             (since == 1 ? " round was" : " rounds were") + " posted since, above the sheet's " +
-             std::to_string(golfer.RoundsHeld) + "; --update would drop " +
-             (since == 1 ? "it" : "them") + ", --replace puts the sheet's back");
-    } else {
-      const GolferRecord& old = result.Records[at];
-      GolferRecord record;
-      if (existingGolfer == ExistingGolfer::Update) {
-        record = Updated(old, golfer);
-      } else {
-        record = golfer.Record;
-        if (!golfer.HasReserved) record.Reserved = old.Reserved;
-      }
-      outcome.Changes = Changes(old, record);
-      const bool roundsKept = existingGolfer == ExistingGolfer::Update && !golfer.Given.Rounds;
-      NoteHandicap(result, source, golfer, record, outcome.Key, roundsKept);
-      // A golfer replaced by the same record is not said to be replaced.
-      if (record == old) {
-        outcome.Result = GolferOutcome::Kind::Unchanged;
-        ++result.Unchanged;
-      } else if (existingGolfer == ExistingGolfer::Replace) {
-        outcome.Result = GolferOutcome::Kind::Replaced;
-        ++result.Replaced;
-      } else {
-        outcome.Result = GolferOutcome::Kind::Updated;
-        ++result.Updated;
-      }
-      result.Records[at] = record;
     }
     result.Outcomes.push_back(std::move(outcome));
   }

@@ -49,11 +49,12 @@ void DrawBox(Console& con, const BoxPieces& p, int top, int left, int bottom, in
 }
 
 // A standard message on rows 22 and 23, answered by a key.
-void ShowMessage(Console& con, KitState& kit, std::string_view first, std::string_view second) {
+std::string ShowMessage(Console& con, KitState& kit, std::string_view first,
+                        std::string_view second) {
   Beep(con);
   CenterText(con, 22, first);
   CenterText(con, 23, second);
-  WaitKey(con, kit);
+  return WaitKey(con, kit);
 }
 
 // The title frame's glyph at a cell of the box's sides or bottom edge, or 0 for a cell that
@@ -206,7 +207,10 @@ void DrawTitleFrame(Console& con) {
   PrintAt(con, 2, 21, std::string(40, ' '));
 }
 
-std::string WaitKey(Console& con, KitState& kit) {
+namespace {
+
+// The key wait of both, the cursor hidden; with the clock, the date and time run on row 2.
+std::string TakeKey(Console& con, KitState& kit, bool clock) {
   SetCursorVisible(con, false);
   for (;;) {
     // Only a character is upper-cased: a scan code (Alt+F2 is 105) must never turn into another.
@@ -214,33 +218,48 @@ std::string WaitKey(Console& con, KitState& kit) {
     kit.LastKey = key.size() == 1 ? UpperCase(key) : key;
     // The clock belongs to the frame's top row; while a scroll has moved the frame up it would
     // be drawn into whatever row 2 now holds, so it waits for the redraw that puts it back.
-    if (ClockRowInPlace(con.Model)) {
+    if (clock && ClockRowInPlace(con.Model)) {
       const std::string date = DateText(con);  // mm-dd-yyyy shown as mm-dd-yy
       PrintAt(con, 2, 8, WithBlanks(date.substr(0, 6) + date.substr(8, 2)));
       PrintAt(con, 2, 64, WithBlanks(TimeText(con)));
     }
-    if (!kit.LastKey.empty()) break;
-    // Sleeps until a key arrives or the clock's second changes, so an idle screen costs nothing.
-    WaitForKeyOrTick(con);
+    if (!kit.LastKey.empty()) return kit.LastKey;
+    // Sleeps until a key arrives (or the clock's second changes), so an idle screen costs
+    // nothing.
+    if (clock) {
+      WaitForKeyOrTick(con);
+    } else {
+      WaitForKey(con);
+    }
   }
-  SetCursorVisible(con, true);
-  return kit.LastKey;
 }
 
-bool CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
-                      int maximum) {
-  if (static_cast<int>(text.size()) <= maximum) return true;
+}  // namespace
+
+std::string WaitKey(Console& con, KitState& kit) {
+  std::string key = TakeKey(con, kit, true);
+  SetCursorVisible(con, true);
+  return key;
+}
+
+std::string WaitKeyWithoutClock(Console& con, KitState& kit) {
+  return TakeKey(con, kit, false);
+}
+
+std::optional<std::string> RefuseLongEntry(Console& con, KitState& kit, int row, int column,
+                                           const std::string& text, int maximum) {
+  if (static_cast<int>(text.size()) <= maximum) return std::nullopt;
   Beep(con);
   SetColors(con, 0, 7, 0);
   MoveCursor(con, 23, 20);
   PrintNumber(con, Channel::Screen, static_cast<int16_t>(maximum), Ending::Stay);
   PrintText(con, Channel::Screen, "characters max.  Press any key to continue", Ending::NewLine);
   SetColors(con, 0, 1, 0);
-  WaitKey(con, kit);
+  std::string key = WaitKey(con, kit);
   PrintAt(con, 23, 1, std::string(79, ' '));
   PrintAt(con, row, column, std::string(76 - column, ' '));
   PutBackEntry(con);
-  return false;
+  return key;
 }
 
 void ShowMissingKeyName(Console& con, KitState& kit) {
@@ -251,9 +270,10 @@ void ShowKeyNotFound(Console& con, KitState& kit) {
   ShowMessage(con, kit, "     Key Name not found    ", " Press any key to continue ");
 }
 
-void ShowScoreCountError(Console& con, KitState& kit) {
-  ShowMessage(con, kit, " You must enter a number between 1 and 20 ",
-              "        Press any key to continue         ");
+std::string ShowScoreCountError(Console& con, KitState& kit) {
+  std::string key = ShowMessage(con, kit, " You must enter a number between 1 and 20 ",
+                                "        Press any key to continue         ");
   ClearRows(con, 22, 23, 1);
   PrintAt(con, 8, 7, std::string(30, ' '));
+  return key;
 }

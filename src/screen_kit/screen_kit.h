@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,11 +51,15 @@ void DrawDoubleBox(Console& con, int top, int left, int bottom, int right);
 void DrawTitleFrame(Console& con);
 // Waits for a key while the date and time run on row 2; returns the key, also kept in LastKey.
 std::string WaitKey(Console& con, KitState& kit);
-// True when the text fits in maximum characters; a longer one is refused with the field-length
-// message. Called right after the line entry that gave the text: a refused entry is wiped from
-// the screen, the frame redrawn where it crossed it.
-bool CheckFieldLength(Console& con, KitState& kit, int row, int column, const std::string& text,
-                      int maximum);
+// The same wait without the clock (row 2 is left as it is), the cursor hidden and left so.
+std::string WaitKeyWithoutClock(Console& con, KitState& kit);
+// Nothing when the text fits in maximum characters; a longer one is refused with the
+// field-length message, and the key that dismissed it is returned. Called right after the line
+// entry that gave the text: a refused entry is wiped from the screen, the frame redrawn where it
+// crossed it.
+std::optional<std::string> RefuseLongEntry(Console& con, KitState& kit, int row, int column,
+                                           const std::string& text, int maximum);
 void ShowMissingKeyName(Console& con, KitState& kit);
 void ShowKeyNotFound(Console& con, KitState& kit);
-void ShowScoreCountError(Console& con, KitState& kit);
+// Returns the key that dismissed the message.
+std::string ShowScoreCountError(Console& con, KitState& kit);

@@ -22,15 +22,26 @@ bool ShowEntryScreen(SharedState& s) {
                      "Press <Enter> to add a record", "Press <Esc> to return to Main Menu");
 }
 
+// The key of the latest key wait of a visit to the form: a message dismissed with Esc ends the
+// add at the next score or course rating.
+struct Visit {
+  SharedState& S;
+  std::string LastWait;
+};
+
 // Asks for a text field until it fits; nothing when the entry was ended by Esc.
-std::optional<std::string> EnterText(SharedState& s, int row, int column, std::string_view prompt,
+std::optional<std::string> EnterText(Visit& v, int row, int column, std::string_view prompt,
                                      int maximum, bool upperCase) {
+  SharedState& s = v.S;
   for (;;) {
     MoveCursor(s.Con, row, column);
     std::optional<std::string> entry = InputLine(s.Con, prompt);
     if (!entry) return std::nullopt;
     if (upperCase) *entry = UpperCase(*entry);
-    if (CheckFieldLength(s.Con, s.Kit, row, column, *entry, maximum)) return entry;
+    std::optional<std::string> dismissed =
+        RefuseLongEntry(s.Con, s.Kit, row, column, *entry, maximum);
+    if (!dismissed) return entry;
+    v.LastWait = *dismissed;
   }
 }
 
@@ -45,8 +56,9 @@ std::optional<int16_t> EnterPairNumber(SharedState& s, int row, int column, std:
 
 // The key name and the three texts of the sheet's head into the record; false when the form
 // ends: an Esc entry, a key name of blanks, or one already in the file (told).
-bool EnterNames(SharedState& s, GolferRecord& record) {
-  const std::optional<std::string> key = EnterText(s, 5, 7, KeyNameLabel, KeyNameWidth, true);
+bool EnterNames(Visit& v, GolferRecord& record) {
+  SharedState& s = v.S;
+  const std::optional<std::string> key = EnterText(v, 5, 7, KeyNameLabel, KeyNameWidth, true);
   if (!key) return false;
   // A key of blanks alone could never be typed at a look-up again, so it counts as empty.
   if (TrimTrailingBlanks(*key).empty()) return false;
@@ -59,14 +71,14 @@ bool EnterNames(SharedState& s, GolferRecord& record) {
   PrintText(s.Con, Channel::Screen, KeyNameLabel, Ending::Stay);
   PrintText(s.Con, Channel::Screen, record.KeyName, Ending::NewLine);
 
-  const std::optional<std::string> date = EnterText(s, 5, 55, DateLabel, DateWidth, false);
+  const std::optional<std::string> date = EnterText(v, 5, 55, DateLabel, DateWidth, false);
   if (!date) return false;
   record.Date = FitField(*date, DateWidth);
-  const std::optional<std::string> last = EnterText(s, 6, 7, LastNameLabel, LastNameWidth, false);
+  const std::optional<std::string> last = EnterText(v, 6, 7, LastNameLabel, LastNameWidth, false);
   if (!last) return false;
   record.LastName = FitField(*last, LastNameWidth);
   const std::optional<std::string> first =
-      EnterText(s, 6, 40, FirstNameLabel, FirstNameWidth, false);
+      EnterText(v, 6, 40, FirstNameLabel, FirstNameWidth, false);
   if (!first) return false;
   record.FirstName = FitField(*first, FirstNameWidth);
   return true;
@@ -74,7 +86,8 @@ bool EnterNames(SharedState& s, GolferRecord& record) {
 
 // Asks how many scores come until the count is 1 to 20, then rules off the rows of the pairs;
 // nothing when the entry was ended by Esc.
-std::optional<int16_t> EnterScoreCount(SharedState& s) {
+std::optional<int16_t> EnterScoreCount(Visit& v) {
+  SharedState& s = v.S;
   Console& con = s.Con;
   const int scrolls = con.ScrollCount;
   // The row below the lowest line any count entry reached, over all the tries.
@@ -86,7 +99,7 @@ std::optional<int16_t> EnterScoreCount(SharedState& s) {
     below = std::max(below, con.Model.CursorRow);
     if (!count) return std::nullopt;
     if (*count >= 1 && *count <= RoundCount) break;
-    ShowScoreCountError(con, s.Kit);
+    v.LastWait = ShowScoreCountError(con, s.Kit);
   }
   // A "Redo from start" runs on the rows below the count, where the pairs go, and over the
   // box's side: those rows are put back before the pairs are asked for.
@@ -98,7 +111,8 @@ std::optional<int16_t> EnterScoreCount(SharedState& s) {
 
 // The count's pairs into the working lists, the rest of them zero; the form's end when it ends
 // before the last pair.
-std::optional<FormEnd> EnterPairs(SharedState& s, int16_t count) {
+std::optional<FormEnd> EnterPairs(Visit& v, int16_t count) {
+  SharedState& s = v.S;
   WorkLists& lists = s.Lists;
   for (int k = 1; k <= count; ++k) {
     const int row = k <= 10 ? 8 + k : k - 2;
@@ -106,13 +120,11 @@ std::optional<FormEnd> EnterPairs(SharedState& s, int16_t count) {
     const std::optional<int16_t> score = EnterPairNumber(s, row, column, "Score", k);
     if (!score) return FormEnd::EntryScreen;
     lists.ScoreList[k] = *score;
-    // LastKey is the key of the latest key wait of this visit: a message dismissed with Esc
-    // ends the add here.
-    if (s.Kit.LastKey == EscKey) return FormEnd::MainMenu;
+    if (v.LastWait == EscKey) return FormEnd::MainMenu;
     const std::optional<int16_t> rating = EnterPairNumber(s, row, column + 15, "Course Rating", 0);
     if (!rating) return FormEnd::EntryScreen;
     lists.RatingList[k] = *rating;
-    if (s.Kit.LastKey == EscKey) return FormEnd::MainMenu;
+    if (v.LastWait == EscKey) return FormEnd::MainMenu;
   }
   for (int k = count + 1; k <= RoundCount; ++k) {
     lists.ScoreList[k] = 0;
@@ -143,17 +155,21 @@ FormEnd SaveWhenConfirmed(SharedState& s, GolferRecord& record, int16_t count) {
 
 FormEnd RunForm(SharedState& s, GolferRecord& record) {
   ClearWorkArea(s.Con);
-  if (!EnterNames(s, record)) return FormEnd::EntryScreen;
-  const std::optional<int16_t> count = EnterScoreCount(s);
+  // The entry screen's key, which went on to the form, was not Esc.
+  Visit v{s, ""};
+  if (!EnterNames(v, record)) return FormEnd::EntryScreen;
+  const std::optional<int16_t> count = EnterScoreCount(v);
   if (!count) return FormEnd::EntryScreen;
-  if (const std::optional<FormEnd> end = EnterPairs(s, *count)) return *end;
+  if (const std::optional<FormEnd> end = EnterPairs(v, *count)) return *end;
   return SaveWhenConfirmed(s, record, *count);
 }
 
 // The index, and so the file, holds at most IndexCapacity golfers.
 void ShowFileFull(SharedState& s) {
   Beep(s.Con);
-  CenterText(s.Con, 22, " The file is full: 1000 golfers is the most it can hold ");
+  CenterText(
+      s.Con, 22,
+      " The file is full: " + std::to_string(IndexCapacity) + " golfers is the most it can hold ");
   CenterText(s.Con, 23, " Press any key to continue ");
   WaitKey(s.Con, s.Kit);
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "print/print_record.h"
+#include "printed_pages/print_record.h"
 #include "screens/mark_record.h"
 #include "screens/record_sheet.h"
 #include "text/text_rules.h"
@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::string_view Title = "   B R O W S E    R E C O R D S   ";
+constexpr std::string_view PrintedTitle = " B  R  O  W  S  E   R  E  C  O  R  D  S ";
 
 bool ShowEntryScreen(SharedState& s) {
   return ShowOpening(s.Con, s.Kit, Title, "Press <Enter> to Browse through Records",
@@ -61,11 +62,17 @@ void BrowseRecords(SharedState& s) {
       --position;
     } else if (shown && key == "P") {
       PrintRecord(s.Con, s.Kit, s.RecordBuffer);
-      // A cancelled print leaves the screen empty: the record comes back on its frame.
-      if (RepairFrame(s.Con)) ShowTitle(s.Con, Title);
+      // A cancelled print leaves the screen empty: the record comes back on its frame. After
+      // printing, the frame is left with the browse title spaced out as the printing shows it.
+      if (RepairFrame(s.Con)) {
+        ShowTitle(s.Con, Title);
+      } else {
+        DrawTitleFrame(s.Con);
+        CenterText(s.Con, 2, PrintedTitle);
+      }
     } else if (shown && (key == "M" || key == "U")) {
       // Only the record found is written back, at the position it was found at.
-      MarkRecord(s, *shown);
+      MarkRecord(s, *shown, key == "M");
     }
     if (position > s.Store.RecordCount) {
       position = 1;

@@ -27,7 +27,7 @@ std::optional<std::string> EnterField(SharedState& s, int lastCleared, std::stri
     MoveCursor(s.Con, 22, 7);
     std::optional<std::string> entry = InputLine(s.Con, prompt);
     if (!entry) return std::nullopt;
-    if (CheckFieldLength(s.Con, s.Kit, 22, 7, *entry, width)) return entry;
+    if (!RefuseLongEntry(s.Con, s.Kit, 22, 7, *entry, width)) return entry;
   }
 }
 

@@ -21,10 +21,11 @@ bool ShowWarning(Console& con, KitState& kit) {
   CenterText(con, 11, "file named DELETED.DTA                        ");
   CenterText(con, 13, "Press <ENTER> to delete the marked file(s) ");
   CenterText(con, 14, "Press <ESC> to return to Main Menu   ");
+  std::string key;
   do {
-    WaitKey(con, kit);
-  } while (kit.LastKey != EscKey && kit.LastKey != EnterKey);
-  return kit.LastKey == EnterKey;
+    key = WaitKey(con, kit);
+  } while (key != EscKey && key != EnterKey);
+  return key == EnterKey;
 }
 
 void ShowChecking(Console& con, int16_t position) {
@@ -144,7 +145,7 @@ void FilterData(SharedState& s) {
   ProgressScreen progress(s.Con);
   try {
     if (auto notice =
-            PurgeMarkedRecords(s.Files, s.Store, s.RecordBuffer,
+            PurgeMarkedRecords(s.Files, s.Lock, s.Store, s.RecordBuffer,
                                [&progress](const PurgeProgress& step) { progress.Report(step); })) {
       s.Notices.push_back(*notice);
     }

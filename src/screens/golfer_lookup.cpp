@@ -40,7 +40,3 @@ void ShowDuplicate(SharedState& s, const std::string& key, DuplicateColors color
   if (highlighted) SetColors(con, 0, 1, 0);
   WaitKey(con, s.Kit);
 }
-
-std::string IndexKeyOf(const GolferRecord& record) {
-  return record.KeyName + std::string(5, ' ');
-}

@@ -19,6 +19,3 @@ std::optional<int16_t> LookUpGolfer(SharedState& s, std::string_view prompt);
 // in force.
 enum class DuplicateColors { AsTheyAre, Highlighted };
 void ShowDuplicate(SharedState& s, const std::string& key, DuplicateColors colors);
-
-// The index's key of a record: its 30 characters of key name and five blanks.
-std::string IndexKeyOf(const GolferRecord& record);

@@ -21,12 +21,12 @@ void SetMark(SharedState& s, int16_t position, uint8_t mark, std::string_view do
 
 }  // namespace
 
-void MarkRecord(SharedState& s, int16_t position) {
+void MarkRecord(SharedState& s, int16_t position, bool forDeletion) {
   MoveCursor(s.Con, 22, 1);
   PrintText(s.Con, Channel::Screen, std::string(79, ' '), Ending::NewLine);
-  if (s.Kit.LastKey == "U") {
-    SetMark(s, position, ' ', "Record is now unmarked for deletion", " Press any key to continue ");
-  } else if (s.Kit.LastKey == "M") {
+  if (forDeletion) {
     SetMark(s, position, '*', "Record is now marked for deletion ", "Press any key to continue ");
+  } else {
+    SetMark(s, position, ' ', "Record is now unmarked for deletion", " Press any key to continue ");
   }
 }

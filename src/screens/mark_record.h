@@ -4,6 +4,6 @@
 
 #include "screens/shared_state.h"
 
-// Marks (M) or unmarks (U) the record shown, found at this index position, as LastKey says, and
+// Marks the record shown, found at this index position, for deletion (M) or unmarks it (U), and
 // writes it back in place.
-void MarkRecord(SharedState& s, int16_t position);
+void MarkRecord(SharedState& s, int16_t position, bool forDeletion);

@@ -1,6 +1,6 @@
 #include "screens/print_all_records.h"
 
-#include "print/print_entire_list.h"
+#include "printed_pages/print_entire_list.h"
 
 void PrintAllRecords(SharedState& s) {
   Console& con = s.Con;
@@ -10,7 +10,6 @@ void PrintAllRecords(SharedState& s) {
   CenterText(con, 2, "P R I N T  E N T I R E  L I S T");
   CenterText(con, 4, "Press <Enter> to print a list of all records");
   CenterText(con, 5, "Press <Esc> to return to Main Menu");
-  WaitKey(con, s.Kit);
-  if (s.Kit.LastKey == EscKey) return;
+  if (WaitKey(con, s.Kit) == EscKey) return;
   PrintEntireList(con, s.Files, s.Store, s.RecordBuffer);
 }

@@ -8,6 +8,7 @@
 #include "handicap/work_lists.h"
 #include "records/data_file.h"
 #include "records/golfer_record.h"
+#include "records/run_lock.h"
 #include "screen_kit/screen_kit.h"
 
 // Everything the main menu owns for the whole run; the menu functions work on it in place.
@@ -17,6 +18,8 @@ struct SharedState {
   Console& Con;
   KitState Kit;
   FileTable Files;
+  // The run lock main took; a purge moves it to the new GOLF.DAT.
+  RunLock Lock;
   GolferStore Store;
   WorkLists Lists;
   GolferRecord RecordBuffer;

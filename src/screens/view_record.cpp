@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "print/print_record.h"
+#include "printed_pages/print_record.h"
 #include "screens/golfer_lookup.h"
 #include "screens/mark_record.h"
 #include "screens/record_sheet.h"
@@ -27,7 +27,7 @@ void ViewOne(SharedState& s) {
   if (key == "P") {
     PrintRecord(con, s.Kit, s.RecordBuffer);
   } else if (key == "M" || key == "U") {
-    MarkRecord(s, *position);
+    MarkRecord(s, *position, key == "M");
   }
 }
 

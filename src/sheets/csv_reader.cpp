@@ -74,6 +74,74 @@ std::optional<FieldValue>* SlotIn(GolferFields& fields, const ColumnSlot& slot) 
   return nullptr;
 }
 
+// A line end at at: CR LF, LF or CR; its length, or 0.
+size_t LineEndAt(std::string_view text, size_t at) {
+  if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+  return text[at] == '\n' ? 1 : 0;
+}
+
+// A quoted field from its opening quote at i to its closing one, unquoted onto field, i and line
+// moved past it; false when it is never closed.
+bool ReadQuoted(std::string_view text, size_t& i, long& line, std::string& field) {
+  ++i;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      const bool doubled = i + 1 < text.size() && text[i + 1] == '"';
+      i += doubled ? 2 : 1;
+      if (!doubled) return true;
+      field += '"';
+    } else if (size_t n = LineEndAt(text, i)) {
+      field.append(text.substr(i, n));
+      i += n;
+      ++line;
+    } else {
+      // The run up to the next quote or line end in one append.
+      const size_t stop = text.find_first_of("\"\r\n", i);
+      const size_t end = stop == std::string_view::npos ? text.size() : stop;
+      field.append(text.substr(i, end - i));
+      i = end;
+    }
+  }
+  return false;
+}
+
+// The row being read, its field being read written in place as its last: a cell is copied once.
+struct RowBuilder {
+  CsvShape& Table;
+  const std::string& Name;
+  const std::function<bool(CsvRow&)>& OnRow;
+  CsvRow Row;
+  CsvField* Field = nullptr;
+  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
+  bool TooWide = false;
+  bool Stopped = false;  // onRow asked for no more
+
+  void Start(long line) {
+    Field = &Row.Fields.emplace_back();
+    Field->Line = line;
+  }
+  void Finish() {
+    if (Row.Fields.size() != MostCsvColumns + 1 || TooWide) return;
+    TooWide = true;
+    Table.Problems.push_back({Name, Field->Line, "",
+                              "more than " + std::to_string(MostCsvColumns) +
+                                  " fields in one row; a sheet holds at most " +
+                                  std::to_string(MostCsvColumns) + " columns"});
+    Row.Fields.pop_back();
+  }
+  void EndField(long line) {
+    Finish();
+    if (!TooWide) Start(line);
+  }
+  void EndRow(long line) {
+    Finish();
+    if (!TooWide && !HoldsNothing(Row)) Stopped = !OnRow(Row);
+    Row.Line = line;
+    Row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
+    Start(line);
+  }
+};
+
 }  // namespace
 
 CsvShape ReadCsvRows(std::string_view text, const std::string& name,
@@ -92,110 +160,35 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
   // The bytes that end a run of plain text: the delimiter, a quote, a line end.
   std::array<bool, 256> special{};
   for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
-  CsvRow row{line, {}};
-  // The field being read is written in place, the row's last: a cell is copied once.
-  CsvField* field = &row.Fields.emplace_back(CsvField{"", line});
-  // A row wider than a sheet ends the reading: its fields would cost far more than its text.
-  bool tooWide = false;
-  bool stopped = false;
-  auto finishField = [&] {
-    if (row.Fields.size() == MostCsvColumns + 1 && !tooWide) {
-      tooWide = true;
-      table.Problems.push_back({name, field->Line, "",
-                                "more than " + std::to_string(MostCsvColumns) +
-                                    " fields in one row; a sheet holds at most " +
-                                    std::to_string(MostCsvColumns) + " columns"});
-      row.Fields.pop_back();
-    }
-  };
-  auto startField = [&] {
-    field = &row.Fields.emplace_back();
-    field->Line = line;
-  };
-  auto endField = [&] {
-    finishField();
-    if (!tooWide) startField();
-  };
-  auto endRow = [&] {
-    finishField();
-    if (!tooWide && !HoldsNothing(row)) stopped = !onRow(row);
-    row.Line = line;
-    row.Fields.clear();  // keeps its room: rows are mostly as wide as the one before
-    startField();
-  };
-  // A line end at i: CR LF, LF or CR; its length, or 0.
-  auto lineEnd = [&](size_t at) -> size_t {
-    if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-    return text[at] == '\n' ? 1 : 0;
-  };
+  RowBuilder rows{table, name, onRow, {line, {}}};
+  rows.Start(line);
   while (i < text.size()) {
-    if (field->Text.empty() && text[i] == '"') {
-      // A quoted field, to its closing quote.
+    if (rows.Field->Text.empty() && text[i] == '"') {
       const long opened = line;
-      ++i;
-      bool closed = false;
-      while (i < text.size()) {
-        if (text[i] == '"') {
-          if (i + 1 < text.size() && text[i + 1] == '"') {
-            field->Text += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        if (size_t n = lineEnd(i)) {
-          field->Text.append(text.substr(i, n));
-          i += n;
-          ++line;
-          continue;
-        }
-        // The run up to the next quote or line end in one append.
-        const size_t stop = text.find_first_of("\"\r\n", i);
-        const size_t end = stop == std::string_view::npos ? text.size() : stop;
-        field->Text.append(text.substr(i, end - i));
-        i = end;
-      }
-      if (!closed) {
+      if (!ReadQuoted(text, i, line, rows.Field->Text)) {
         // What follows the quote cannot be told apart; the row is left out.
         table.Problems.push_back({name, opened, "", "a double quote opened here is never closed"});
         return table;
       }
       // Text after the closing quote, as some programs write it, is kept with the field.
-      continue;
-    }
-    if (text[i] == delimiter) {
-      endField();
+    } else if (text[i] == delimiter) {
+      rows.EndField(line);
       ++i;
-      if (tooWide) return table;
-      continue;
-    }
-    if (size_t n = lineEnd(i)) {
+      if (rows.TooWide) return table;
+    } else if (size_t n = LineEndAt(text, i)) {
       i += n;
       ++line;
-      endRow();
-      if (tooWide || stopped) return table;
-      continue;
+      rows.EndRow(line);
+      if (rows.TooWide || rows.Stopped) return table;
+    } else {
+      // Plain text up to the next delimiter, quote or line end in one append.
+      size_t end = i + 1;
+      while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
+      rows.Field->Text.append(text.substr(i, end - i));
+      i = end;
     }
-    // Plain text up to the next delimiter, quote or line end in one append.
-    size_t end = i + 1;
-    while (end < text.size() && !special[static_cast<unsigned char>(text[end])]) ++end;
-    field->Text.append(text.substr(i, end - i));
-    i = end;
   }
-  endRow();
-  return table;
-}
-
-CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
-  CsvTable table;
-  CsvShape shape = ReadCsvRows(text, name, [&table](CsvRow& row) {
-    table.Rows.push_back(row);
-    return true;
-  });
-  table.Delimiter = shape.Delimiter;
-  table.Problems = std::move(shape.Problems);
+  rows.EndRow(line);
   return table;
 }
 
@@ -208,104 +201,121 @@ struct CsvColumns {
   std::array<bool, GolferFieldCount> Present{};
 };
 
+void RefuseTwice(ImportSource& source, long line, const std::string& label,
+                 const std::string& other) {
+  source.Refusals.push_back(
+      {source.Name, line, label, "the column is there twice (also as \"" + other + "\")"});
+}
+
+// Column c's slot, as its name says; a name read as nothing goes on the unread list.
+void MapColumn(CsvColumns& columns, size_t c, long line, ImportSource& source,
+               UnreadNames& unread) {
+  const std::string& label = columns.Labels[c];
+  const ColumnMeaning meaning = MeaningOfColumn(label);
+  ColumnSlot& slot = columns.Slots[c];
+  switch (meaning.What) {
+    case ColumnMeaning::Kind::Field:
+      if (columns.Present[size_t(meaning.Field)]) {
+        // "Surname" beside "Last name": two columns for one field.
+        size_t d = 0;
+        while (columns.Slots[d].Target != ColumnSlot::To::Field ||
+               columns.Slots[d].Index != size_t(meaning.Field))
+          ++d;
+        RefuseTwice(source, line, label, columns.Labels[d]);
+        break;
+      }
+      slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
+      columns.Present[size_t(meaning.Field)] = true;
+      break;
+    case ColumnMeaning::Kind::Score:
+    case ColumnMeaning::Kind::Rating:
+      if (meaning.Round > RoundCount) {
+        slot = {ColumnSlot::To::PastTwenty, 0};
+      } else if (meaning.Round > 0) {
+        slot = {meaning.What == ColumnMeaning::Kind::Score ? ColumnSlot::To::Score
+                                                           : ColumnSlot::To::Rating,
+                size_t(meaning.Round - 1)};
+      } else {
+        unread.Add(label);
+      }
+      break;
+    case ColumnMeaning::Kind::Ignored:
+      break;
+    case ColumnMeaning::Kind::Unknown:
+      unread.Add(label);
+      break;
+  }
+}
+
+// "Score 1" and "CR 1" both there: the second is the same column twice.
+void RefuseRoundsTwice(CsvColumns& columns, long line, ImportSource& source) {
+  std::vector<ColumnSlot>& slots = columns.Slots;
+  for (size_t c = 0; c < slots.size(); ++c) {
+    if (slots[c].Target != ColumnSlot::To::Score && slots[c].Target != ColumnSlot::To::Rating)
+      continue;
+    for (size_t d = 0; d < c; ++d) {
+      if (slots[d].Target == slots[c].Target && slots[d].Index == slots[c].Index) {
+        RefuseTwice(source, line, columns.Labels[c], columns.Labels[d]);
+        slots[c] = {};
+        break;
+      }
+    }
+  }
+}
+
+// One Name column and LastName and FirstName say the same: the two are read. With only one of
+// them beside it, the Name column is.
+void ReadOneNameRule(CsvColumns& columns, UnreadNames& unread) {
+  auto has = [&](GolferField field) { return columns.Present[size_t(field)]; };
+  if (!has(GolferField::Name) || !(has(GolferField::LastName) || has(GolferField::FirstName))) {
+    return;
+  }
+  const bool both = has(GolferField::LastName) && has(GolferField::FirstName);
+  for (size_t c = 0; c < columns.Slots.size(); ++c) {
+    if (columns.Slots[c].Target != ColumnSlot::To::Field) continue;
+    const auto field = GolferField(columns.Slots[c].Index);
+    const bool dropped = both ? field == GolferField::Name
+                              : field == GolferField::LastName || field == GolferField::FirstName;
+    if (!dropped) continue;
+    columns.Slots[c] = {};
+    columns.Present[size_t(field)] = false;
+    unread.Add(columns.Labels[c]);
+  }
+}
+
 CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
   CsvColumns columns;
-  std::vector<ColumnSlot>& slots = columns.Slots;
-  std::vector<std::string>& labels = columns.Labels;
-  std::array<bool, GolferFieldCount>& present = columns.Present;
-  slots.resize(header.Fields.size());
-  labels.resize(header.Fields.size());
-  // Each name as compared, with its column: the name as written is kept only for a column read.
+  columns.Slots.resize(header.Fields.size());
+  columns.Labels.resize(header.Fields.size());
+  // Each name as compared, with its column; the name as written is kept only for a column read,
+  // and columns there twice past the first few are counted: a header of thousands of long names
+  // costs no more than its own bytes.
   std::map<std::string, size_t> seen;
   UnreadNames unread;
   FindingsOfAKind twice;
   for (size_t c = 0; c < header.Fields.size(); ++c) {
-    const std::string label = TrimmedCell(header.Fields[c].Text);
+    std::string label = TrimmedCell(header.Fields[c].Text);
     const std::string canonical = CanonicalName(label);
     if (canonical.empty()) continue;
     auto [other, added] = seen.emplace(canonical, c);
     if (!added) {
-      if (twice.Keep()) {
-        source.Refusals.push_back({source.Name, header.Line, label,
-                                   "the column is there twice (also as \"" +
-                                       TrimmedCell(header.Fields[other->second].Text) + "\")"});
-      }
+      if (twice.Keep())
+        RefuseTwice(source, header.Line, label, TrimmedCell(header.Fields[other->second].Text));
       continue;
     }
-    labels[c] = label;
-    const ColumnMeaning meaning = MeaningOfColumn(label);
-    ColumnSlot& slot = slots[c];
-    switch (meaning.What) {
-      case ColumnMeaning::Kind::Field:
-        if (present[size_t(meaning.Field)]) {
-          // "Surname" beside "Last name": two columns for one field.
-          size_t d = 0;
-          while (slots[d].Target != ColumnSlot::To::Field ||
-                 slots[d].Index != size_t(meaning.Field))
-            ++d;
-          source.Refusals.push_back({source.Name, header.Line, label,
-                                     "the column is there twice (also as \"" + labels[d] + "\")"});
-          break;
-        }
-        slot = {ColumnSlot::To::Field, size_t(meaning.Field)};
-        present[size_t(meaning.Field)] = true;
-        break;
-      case ColumnMeaning::Kind::Score:
-      case ColumnMeaning::Kind::Rating:
-        if (meaning.Round > RoundCount) {
-          slot = {ColumnSlot::To::PastTwenty, 0};
-        } else if (meaning.Round > 0) {
-          slot = {meaning.What == ColumnMeaning::Kind::Score ? ColumnSlot::To::Score
-                                                             : ColumnSlot::To::Rating,
-                  size_t(meaning.Round - 1)};
-        } else {
-          unread.Add(label);
-        }
-        break;
-      case ColumnMeaning::Kind::Ignored:
-        break;
-      case ColumnMeaning::Kind::Unknown:
-        unread.Add(label);
-        break;
-    }
-    if (slot.Target == ColumnSlot::To::Nothing) {
-      labels[c].clear();
-      labels[c].shrink_to_fit();
+    columns.Labels[c] = std::move(label);
+    MapColumn(columns, c, header.Line, source, unread);
+    if (columns.Slots[c].Target == ColumnSlot::To::Nothing) {
+      columns.Labels[c].clear();
+      columns.Labels[c].shrink_to_fit();
     }
   }
   if (twice.More() > 0) {
     source.Refusals.push_back(
         {source.Name, header.Line, "", std::to_string(twice.More()) + " more columns there twice"});
   }
-  // "Score 1" and "CR 1" both there: the second is the same column twice.
-  for (size_t c = 0; c < slots.size(); ++c) {
-    if (slots[c].Target != ColumnSlot::To::Score && slots[c].Target != ColumnSlot::To::Rating)
-      continue;
-    for (size_t d = 0; d < c; ++d) {
-      if (slots[d].Target == slots[c].Target && slots[d].Index == slots[c].Index) {
-        source.Refusals.push_back({source.Name, header.Line, labels[c],
-                                   "the column is there twice (also as \"" + labels[d] + "\")"});
-        slots[c] = {};
-        break;
-      }
-    }
-  }
-  auto has = [&](GolferField field) { return present[size_t(field)]; };
-  // One Name column and LastName and FirstName say the same: the two are read. With only one of
-  // them beside it, the Name column is.
-  if (has(GolferField::Name) && (has(GolferField::LastName) || has(GolferField::FirstName))) {
-    const bool both = has(GolferField::LastName) && has(GolferField::FirstName);
-    for (size_t c = 0; c < slots.size(); ++c) {
-      if (slots[c].Target != ColumnSlot::To::Field) continue;
-      const auto field = GolferField(slots[c].Index);
-      const bool dropped = both ? field == GolferField::Name
-                                : field == GolferField::LastName || field == GolferField::FirstName;
-      if (!dropped) continue;
-      slots[c] = {};
-      present[size_t(field)] = false;
-      unread.Add(labels[c]);
-    }
-  }
+  RefuseRoundsTwice(columns, header.Line, source);
+  ReadOneNameRule(columns, unread);
   if (!unread.Empty()) {
     source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread.Listed()});
   }

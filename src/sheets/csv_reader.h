@@ -22,12 +22,6 @@ struct CsvRow {
   std::vector<CsvField> Fields;
 };
 
-struct CsvTable {
-  char Delimiter = ',';
-  std::vector<CsvRow> Rows;  // the header first
-  std::vector<Finding> Problems;
-};
-
 // The rows one at a time, the header first, each given to onRow, which may take its fields'
 // texts and ends the reading by returning false; returns the delimiter and the problems.
 struct CsvShape {
@@ -39,9 +33,6 @@ CsvShape ReadCsvRows(std::string_view text, const std::string& name,
 
 // A sheet holds at most this many columns; a wider row ends the reading with a problem.
 constexpr size_t MostCsvColumns = 16384;
-
-// Every row at once.
-CsvTable ReadCsvTable(std::string_view text, const std::string& name);
 
 // The golfers of a CSV file, with the columns found by name.
 void ReadCsvGolfers(std::string_view text, ImportSource& source);

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "text/text_rules.h"
+
 std::string ShownToTerminal(const std::string& text) {
   std::string out;
   auto escape = [&out](unsigned char byte) {
@@ -71,4 +73,15 @@ void ImportReport::Print(std::ostream& out, std::ostream& err) {
     }
   }
   out.flush();
+}
+
+std::string RefusedLine(int golfers, size_t refusals, size_t held) {
+  std::string text = "golf-import: ";
+  if (golfers > 0) {
+    text += Counted(golfers, "golfer", "golfers") + " refused, " +
+            Counted(long(refusals), "reason", "reasons");
+  } else {
+    text += Counted(long(refusals), "refusal", "refusals");
+  }
+  return text + "; nothing was written (GOLF.DAT holds " + std::to_string(held) + ")\n";
 }

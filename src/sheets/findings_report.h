@@ -24,3 +24,8 @@ struct ImportReport {
   void Finding(const ::Finding& f, bool note);
   void Print(std::ostream& out, std::ostream& err);
 };
+
+// The last line of a refused run: golfers refused and reasons apart (one golfer may have
+// several, a file refusal none), or the refusals alone when golfers is 0; held is what GOLF.DAT
+// holds still.
+std::string RefusedLine(int golfers, size_t refusals, size_t held);

@@ -7,6 +7,7 @@
 #include "handicap/handicap_of_rounds.h"
 #include "sheets/name_cell.h"
 #include "text/cp437.h"
+#include "text/hex.h"
 #include "text/text_rules.h"
 #include "text/transliterate.h"
 
@@ -148,11 +149,7 @@ std::optional<std::string> InputText(Build& b, const FieldValue* value, const ch
   std::string text = TrimmedCell(value->Text);
   // golf-export's CSV leads a text a spreadsheet would run as a formula (after any apostrophes
   // typed in front of it) by one more apostrophe; its JSON takes texts as they are.
-  const size_t first = text.find_first_not_of('\'');
-  if (first != std::string::npos && first > 0 &&
-      std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos) {
-    text.erase(0, 1);
-  }
+  if (text.starts_with('\'') && ReadAsFormula(text)) text.erase(0, 1);
   return text;
 }
 
@@ -278,13 +275,6 @@ bool MarkOf(Build& b) {
   return *mark;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 void ReadReserved(Build& b) {
   const FieldValue* value = b.Find(GolferField::Reserved);
   if (IsEmpty(value)) return;
@@ -374,28 +364,6 @@ std::string KeyAsCompared(const std::string& key) {
   return TrimTrailingBlanks(UpperCase(key));
 }
 
-std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum) {
-  std::string t = TrimmedCell(text);
-  size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  size_t start = i;
-  long value = 0;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-    if (value > 1000000) return std::nullopt;
-    value = value * 10 + (t[i++] - '0');
-  }
-  if (i == start) return std::nullopt;
-  if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
-    ++i;
-    while (i < t.size() && t[i] == '0') ++i;
-  }
-  if (i != t.size()) return std::nullopt;
-  if (negative) value = -value;
-  if (value < minimum || value > maximum) return std::nullopt;
-  return value;
-}
-
 std::string ControlCharacterProblem(char32_t cp) {
   return "holds " + ShownCodePoint(cp) + ", a control character, which golf cannot store";
 }
@@ -440,6 +408,61 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
   return out;
 }
 
+namespace {
+
+// Which fields the input gives a value for; namesGiven: by LastName or FirstName, not by Name.
+void GivenOf(const Build& b, bool namesGiven, GivenFields& given) {
+  given.KeyName = !IsEmpty(b.Find(GolferField::KeyName));
+  given.Date = !IsEmpty(b.Find(GolferField::Date)) || !IsEmpty(b.Find(GolferField::DateIso));
+  given.LastName =
+      namesGiven ? !IsEmpty(b.Find(GolferField::LastName)) : !IsEmpty(b.Find(GolferField::Name));
+  given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
+  given.Marked = !IsEmpty(b.Find(GolferField::Marked));
+}
+
+// The key as given, or made from the names when it is blank.
+void StoreKey(Build& b, std::optional<std::string> key, const std::optional<std::string>& last,
+              const std::optional<std::string>& first) {
+  if (key && KeyAsCompared(*key).empty() && last && first) key = KeyFromNames(*last, *first);
+  if (!key) return;
+  b.Golfer.Key = KeyAsCompared(*key);
+  // A name already refused says why there is no key.
+  if (b.Golfer.Key.empty() && last && first) {
+    b.Refuse(b.Find(GolferField::KeyName), "KeyName",
+             "no key name, and no last or first name to make one from");
+  }
+  b.Golfer.Record.KeyName = FitField(UpperCase(*key), KeyNameField.Width);
+}
+
+// The count of scores: as given, or the rounds held.
+void StoreCount(Build& b, int held) {
+  bool refused = false;
+  const FieldValue* total = b.Find(GolferField::TotalScores);
+  auto count = NumberOf(b, total, "TotalScores", 0, 32767, refused);
+  b.Golfer.Given.TotalScores = count.has_value();
+  b.Golfer.Record.TotalScores = count ? *count : static_cast<int16_t>(held);
+  if (count && *count < held) {
+    b.Note(total, "TotalScores",
+           std::to_string(*count) + " is fewer than the " + std::to_string(held) +
+               " rounds given; golf counts only the first " + std::to_string(*count) +
+               " in the handicap");
+  }
+}
+
+// The findings of a golfer name it: by the key, or, where none could be stored, by the names
+// the input gives. The findings from firstRefusal and firstNote on are the golfer's.
+void NameFindings(Build& b, size_t firstRefusal, size_t firstNote) {
+  ImportSource& source = b.Source;
+  const std::string name = b.Golfer.Key.empty() ? NameAsGiven(b) : Cp437ToUtf8(b.Golfer.Key);
+  b.Golfer.Shown = name;
+  for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) source.Refusals[i].Golfer = name;
+  for (size_t i = firstNote; i < source.Notes.size(); ++i) {
+    if (i != source.RoundedNote || source.RoundedNumbers == 0) source.Notes[i].Golfer = name;
+  }
+}
+
+}  // namespace
+
 ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   ImportGolfer golfer;
   golfer.Line = fields.Line;
@@ -459,25 +482,8 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   } else {
     NamesOf(b, last, first);
   }
-  GivenFields& given = golfer.Given;
-  given.KeyName = !IsEmpty(b.Find(GolferField::KeyName));
-  given.Date = !IsEmpty(b.Find(GolferField::Date)) || !IsEmpty(b.Find(GolferField::DateIso));
-  given.LastName =
-      namesGiven ? !IsEmpty(b.Find(GolferField::LastName)) : !IsEmpty(b.Find(GolferField::Name));
-  given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
-  given.Marked = !IsEmpty(b.Find(GolferField::Marked));
-  if (key && KeyAsCompared(*key).empty() && last && first) {
-    key = KeyFromNames(*last, *first);
-  }
-  if (key) {
-    golfer.Key = KeyAsCompared(*key);
-    // A name already refused says why there is no key.
-    if (golfer.Key.empty() && last && first) {
-      b.Refuse(b.Find(GolferField::KeyName), "KeyName",
-               "no key name, and no last or first name to make one from");
-    }
-    record.KeyName = FitField(UpperCase(*key), KeyNameField.Width);
-  }
+  GivenOf(b, namesGiven, golfer.Given);
+  StoreKey(b, std::move(key), last, first);
   if (date) record.Date = FitField(*date, DateField.Width);
   if (last) record.LastName = FitField(*last, LastNameField.Width);
   if (first) record.FirstName = FitField(*first, FirstNameField.Width);
@@ -486,29 +492,12 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
 
   const int held = ReadRounds(b);
   golfer.RoundsHeld = held;
-  bool refused = false;
-  const FieldValue* total = b.Find(GolferField::TotalScores);
-  auto count = NumberOf(b, total, "TotalScores", 0, 32767, refused);
-  given.TotalScores = count.has_value();
-  record.TotalScores = count ? *count : static_cast<int16_t>(held);
-  if (count && *count < held) {
-    b.Note(total, "TotalScores",
-           std::to_string(*count) + " is fewer than the " + std::to_string(held) +
-               " rounds given; golf counts only the first " + std::to_string(*count) +
-               " in the handicap");
-  }
+  StoreCount(b, held);
   ComputeStoredHandicap(b);
   if (!b.Transliterated.empty()) {
     b.Note(nullptr, "", b.Transliterated + " (code page 437 lacks the letters; --transliterate)");
   }
-  // The findings of a golfer name it: by the key, or, where none could be stored, by the names
-  // the input gives.
-  const std::string name = golfer.Key.empty() ? NameAsGiven(b) : Cp437ToUtf8(golfer.Key);
-  golfer.Shown = name;
-  for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) source.Refusals[i].Golfer = name;
-  for (size_t i = firstNote; i < source.Notes.size(); ++i) {
-    if (i != source.RoundedNote || source.RoundedNumbers == 0) source.Notes[i].Golfer = name;
-  }
+  NameFindings(b, firstRefusal, firstNote);
   return golfer;
 }
 

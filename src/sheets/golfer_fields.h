@@ -37,7 +37,3 @@ std::string ControlCharacterProblem(char32_t cp);
 
 // A key name as golf stores and compares it: letters a to z upper-cased, trailing blanks gone.
 std::string KeyAsCompared(const std::string& key);
-
-// A whole number from minimum to maximum: an optional sign, digits, and at most a fraction of
-// zeros ("72.0", "72,0"), blanks around it allowed.
-std::optional<long> WholeNumber(const std::string& text, long minimum, long maximum);

@@ -9,6 +9,7 @@
 #include "purge/purge_journal.h"
 #include "records/journal.h"
 #include "records/program_files.h"
+#include "records/run_lock.h"
 #include "records/startup_checks.h"
 #include "screens/shared_state.h"
 #include "shell/arguments.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (auto refusal = AcquireRunLock(ProgramLock)) {
+  RunLock lock;
+  if (auto refusal = AcquireRunLock(lock)) {
     std::fprintf(stderr, "golf: %s\n", refusal->Message.c_str());
     return 1;
   }
@@ -57,9 +59,10 @@ int main(int argc, char** argv) {
   std::string reportedFailure;
   std::vector<std::string> notices;
   try {
-    TerminalDevice terminal;  // restores the terminal when it goes out of scope
+    TerminalDevice terminal(DataFileName);  // restores the terminal when it goes out of scope
     Console con(terminal);
     SharedState state(con);
+    state.Lock = lock;
     status = RunProgram(state);
     // The last screen (cleared after Esc at the menu) reaches a terminal without an alternate
     // screen before it is given back.
@@ -70,8 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "golf: %s\n", refusal.Message.c_str());
     return 1;
   }
-  if (auto notice = UnlockedNotice(ProgramLock))
-    std::fprintf(stderr, "golf: %s\n", notice->c_str());
+  if (auto notice = UnlockedNotice(lock)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
   for (const std::string& notice : notices) std::fprintf(stderr, "golf: %s\n", notice.c_str());
   // The report vanished with the alternate screen: its line stays on standard error.
   if (!reportedFailure.empty()) {

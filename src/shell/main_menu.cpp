@@ -69,15 +69,15 @@ void MainMenu(SharedState& s) {
   StartUp(s);
   for (;;) {
     DrawMenu(s);
-    WaitKey(con, s.Kit);
-    if (s.Kit.LastKey == EscKey) {
+    const std::string key = WaitKey(con, s.Kit);
+    if (key == EscKey) {
       CloseFile(s.Files, DataFileNumber);
       ClearScreen(con);
       EndProgram(con, s.Files);
     }
     const MenuChoice* chosen = nullptr;
     for (const MenuChoice& choice : Choices) {
-      if (s.Kit.LastKey == choice.Digit || s.Kit.LastKey == choice.Letter) {
+      if (key == choice.Digit || key == choice.Letter) {
         chosen = &choice;
         break;
       }

@@ -62,7 +62,8 @@ void Restore(TerminalState& t) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
+TerminalDevice::TerminalDevice(const std::string& spoolAccessModel)
+    : State(std::make_unique<TerminalState>()) {
   TerminalState& t = *State;
   // The character type only: numbers and messages keep to the C locale.
   std::setlocale(LC_CTYPE, "");
@@ -115,6 +116,7 @@ TerminalDevice::TerminalDevice() : State(std::make_unique<TerminalState>()) {
   PrepareResetSequence();
   ArmCrashReset(true);
   t.Printer = PrinterFromEnvironment();
+  t.Printer.AccessModel = spoolAccessModel;
   t.Printer.Signals = {CheckSignals, WakeFd, DrainWakePipe};
   t.ClockShown = Now();
   // A new stdscr counts as changed, which would make the first key poll refresh it. It is as

@@ -20,7 +20,8 @@ struct TerminalState;
 // echo, the alternate screen); destroying it gives the terminal back as it was. There is one.
 // 80 x 24 is enough: row 25 of the model is only ever cleared, so it is shown where there is room.
 struct TerminalDevice : Device {
-  TerminalDevice();
+  // A spool file made in the folder takes the access of the file named by spoolAccessModel.
+  explicit TerminalDevice(const std::string& spoolAccessModel = "");
   ~TerminalDevice() override;
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;

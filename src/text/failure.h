@@ -13,7 +13,7 @@ enum class FailureKind {
 // the failure report and ends the program.
 struct Failure {
   std::string Message;  // "Disk full", "Overflow", ...
-  std::string Place;    // what was being done, e.g. "in PutRecord GOLF.DAT"
+  std::string Place;    // what was being done, e.g. "while writing GOLF.DAT"
   FailureKind Kind = FailureKind::NotDone;
 };
 

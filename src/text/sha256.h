@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-// SHA-256 (FIPS 180-4), for the posting log's digest of a sheet's contents: a hundred lines here
-// weigh less than a cryptographic library linked by every tool for one function.
+// SHA-256 (FIPS 180-4), for the posting log's digest of a sheet's contents: Nettle's.
 using Sha256Digest = std::array<uint8_t, 32>;
 
 Sha256Digest Sha256(std::string_view bytes);

@@ -21,3 +21,13 @@ std::string FitField(const std::string& text, size_t width) {
   field.resize(width, ' ');
   return field;
 }
+
+bool ReadAsFormula(std::string_view text) {
+  const size_t first = text.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
+std::string Counted(long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}

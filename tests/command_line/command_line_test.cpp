@@ -80,6 +80,8 @@ TEST(ArgumentParser, ReadsOptionsAndOperandsAsGnuDoes) {
            {{"-", "--", "--dry-run", "-q"}, {{}, {"-", "--dry-run", "-q"}, ""}},
            // Refused as typed, the first of them.
            {{"-qx", "--bogus"}, {{"5"}, {}, "unknown argument \"-qx\""}},
+           {{"-xq", "a"}, {{}, {}, "unknown argument \"-xq\""}},
+           {{"a", "-q", "--=x"}, {{"5"}, {"a"}, "unknown argument \"--=x\""}},
            {{"--dry-run=yes"}, {{}, {}, "unknown argument \"--dry-run=yes\""}},
            {{"--bogus", "-x"}, {{}, {}, "unknown argument \"--bogus\""}},
            {{"x", "--ke"}, {{}, {"x"}, "--ke needs a key name"}},
@@ -87,6 +89,10 @@ TEST(ArgumentParser, ReadsOptionsAndOperandsAsGnuDoes) {
        }) {
     EXPECT_EQ(Parse(c.Args), c.Expected) << testing::PrintToString(c.Args);
   }
+  // Read afresh each time, and the same where POSIXLY_CORRECT would stop at the first operand.
+  setenv("POSIXLY_CORRECT", "1", 1);
+  EXPECT_EQ(Parse({"a", "-q", "b"}), (Parsed{{"5"}, {"a", "b"}, ""}));
+  unsetenv("POSIXLY_CORRECT");
 }
 
 CommandLine Program(size_t mostOperands) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "harness/golf_run.h"
 #include "purge/purge_journal.h"
@@ -55,7 +56,7 @@ TEST(DataSafety, AFileSizeLimitIsAFullDiskAndTheFileIsLeftAsItWas) {
   options.Command = {"/bin/sh", "-c", "ulimit -f 1 && exec " + GolfBinary()};
   Terminal term(options);
   ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "LIMITED"));
-  ExpectReport(term, "Disk full in PutRecord GOLF.DAT");
+  ExpectReport(term, "Disk full while writing GOLF.DAT");
   EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
 }
 
@@ -64,8 +65,24 @@ TEST(DataSafety, ADataFileRemovedWhileGolfRunsIsReportedNotStored) {
   ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
   fs::remove(term.FilePath("GOLF.DAT"));
   ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "NOWHERE"));
-  ExpectReport(term, "File removed or replaced in PutRecord GOLF.DAT");
+  ExpectReport(term, "File removed or replaced while writing GOLF.DAT");
   EXPECT_FALSE(fs::exists(term.FilePath("GOLF.DAT")));
+}
+
+// A backup put back by a rename while golf is at its menu (cp, then mv over GOLF.DAT, as rsync or
+// a restore does): golf's next write stores nothing, in neither file, and ends the run.
+TEST(DataSafety, ADataFileRenamedOverWhileGolfRunsIsNeverWrittenNorWrittenOver) {
+  Terminal term(WithGolfDat(ClubFile(2)));
+  ASSERT_TRUE(WaitForMenuCount(term, 2)) << term.Screen();
+  const std::string backup = ClubFile(3);
+  {
+    std::ofstream out(term.FilePath("x.tmp"), std::ios::binary);
+    out << backup;
+  }
+  fs::rename(term.FilePath("x.tmp"), term.FilePath("GOLF.DAT"));
+  ASSERT_NO_FATAL_FAILURE(AddGolfer(term, "RESTORED"));
+  ExpectReport(term, "GOLF.DAT was replaced by another program while writing GOLF.DAT");
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), backup);
 }
 
 TEST(DataSafety, AFileThatIsNotAnOrdinaryFileOfThisFolderIsRefusedBeforeTheTerminal) {

@@ -84,10 +84,10 @@ TEST_F(FilesTest, RecordNumberBelowOneIsRefused) {
   for (int32_t n : {0, -1}) {
     Failure get = FailureOf([&] { GetRecord(Files, 1, n, buffer.data(), 212); });
     EXPECT_EQ(get.Message, "Bad record number");
-    EXPECT_EQ(get.Place, "in GetRecord GOLF.DAT");
+    EXPECT_EQ(get.Place, "while reading GOLF.DAT");
     Failure put = FailureOf([&] { PutRecord(Files, 1, n, buffer.data(), 212); });
     EXPECT_EQ(put.Message, "Bad record number");
-    EXPECT_EQ(put.Place, "in PutRecord GOLF.DAT");
+    EXPECT_EQ(put.Place, "while writing GOLF.DAT");
   }
   EXPECT_EQ(FileLength(Files, 1), 0);
 }
@@ -97,7 +97,7 @@ TEST_F(FilesTest, WriteToAFullDiskIsReported) {
   std::vector<uint8_t> record = Pattern(212, 3);
   Failure failure = FailureOf([&] { PutRecord(Files, 1, 1, record.data(), 212); });
   EXPECT_EQ(failure.Message, "Disk full");
-  EXPECT_EQ(failure.Place, "in PutRecord /dev/full");
+  EXPECT_EQ(failure.Place, "while writing /dev/full");
 }
 
 TEST_F(FilesTest, FailedWriteLeavesTheFileAsItWas) {
@@ -119,7 +119,7 @@ TEST_F(FilesTest, FailedWriteLeavesTheFileAsItWas) {
     FailNextCall(FileCallKind::Write, c.Error);
     Failure failure = FailureOf([&] { PutRecord(Files, 1, c.RecordNumber, record.data(), 10); });
     EXPECT_EQ(failure.Message, c.Message);
-    EXPECT_EQ(failure.Place, "in PutRecord DATA.DAT");
+    EXPECT_EQ(failure.Place, "while writing DATA.DAT");
     EXPECT_EQ(FileBytes("DATA.DAT"), before) << c.Message << " record " << c.RecordNumber;
     EXPECT_EQ(FileHooks.FailAtCall, 0);
 
@@ -152,7 +152,7 @@ TEST_F(FilesTest, FailedLineLeavesNoPartOfItBehind) {
   FailNextCall(FileCallKind::Write, ENOSPC);
   Failure failure = FailureOf([&] { WriteFields(Files, 3, {"\"LOST\",1"}); });
   EXPECT_EQ(failure.Message, "Disk full");
-  EXPECT_EQ(failure.Place, "in WriteFields DELETED.DTA");
+  EXPECT_EQ(failure.Place, "while writing DELETED.DTA");
   std::vector<uint8_t> expected = {'"', 'K', 'E', 'P', 'T', '"', '\r', '\n'};
   EXPECT_EQ(FileBytes("DELETED.DTA"), expected);
 }
@@ -169,61 +169,53 @@ TEST_F(FilesTest, OpenFailuresAreReported) {
     if (c.Name == "GOLF.DAT/X") WriteBytes("GOLF.DAT", {});
     Failure failure = FailureOf([&] { OpenRecordFile(Files, c.Name, 1, 212); });
     EXPECT_EQ(failure.Message, c.Message) << c.Name;
-    EXPECT_EQ(failure.Place, "in OpenRecordFile " + c.Name);
+    EXPECT_EQ(failure.Place, "while opening " + c.Name);
     failure = FailureOf([&] { OpenAppendFile(Files, c.Name, 3); });
     EXPECT_EQ(failure.Message, c.Message) << c.Name;
   }
   EXPECT_TRUE(Files.Open.empty());
 }
 
-TEST_F(FilesTest, RenameNeverReplacesAndMissingNamesAreReported) {
-  WriteBytes("GOLF.DAT", {1});
-  WriteBytes("GOLF.BAK", {2});
-  Failure failure = FailureOf([] { RenameFile("GOLF.DAT", "GOLF.BAK"); });
-  EXPECT_EQ(failure.Message, "File already exists");
-  EXPECT_EQ(FileBytes("GOLF.DAT"), std::vector<uint8_t>{1});
-  EXPECT_EQ(FileBytes("GOLF.BAK"), std::vector<uint8_t>{2});
-
-  DeleteFile("GOLF.BAK");
-  EXPECT_FALSE(std::filesystem::exists("GOLF.BAK"));
-  RenameFile("GOLF.DAT", "GOLF.BAK");
-  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
-  EXPECT_EQ(FileBytes("GOLF.BAK"), std::vector<uint8_t>{1});
-
+// A missing name is "File not found" where its folder is there (also through a link to it), and
+// "Path not found" where it is not; the place says what was being done to which file.
+TEST_F(FilesTest, MissingNamesAreReportedWithWhatWasBeingDone) {
+  std::filesystem::create_directory("REAL");
+  std::filesystem::create_directory_symlink("REAL", "LINKED");
   struct Case {
     std::string Name;
     std::string Message;
   };
-  for (const Case& c :
-       std::vector<Case>{{"GOLF.DAT", "File not found"}, {"NOWHERE/GOLF.DAT", "Path not found"}}) {
-    failure = FailureOf([&] { RenameFile(c.Name, "GOLFFILT.DAT"); });
+  for (const Case& c : std::vector<Case>{{"GOLF.DAT", "File not found"},
+                                         {"LINKED/GOLF.DAT", "File not found"},
+                                         {"NOWHERE/GOLF.DAT", "Path not found"}}) {
+    Failure failure = FailureOf([&] { ReplaceFile(c.Name, "GOLFFILT.DAT"); });
     EXPECT_EQ(failure.Message, c.Message) << c.Name;
-    EXPECT_EQ(failure.Place, "in RenameFile " + c.Name + " GOLFFILT.DAT");
+    EXPECT_EQ(failure.Place, "while putting " + c.Name + " in the place of GOLFFILT.DAT");
     failure = FailureOf([&] { DeleteFile(c.Name); });
     EXPECT_EQ(failure.Message, c.Message) << c.Name;
-    EXPECT_EQ(failure.Place, "in DeleteFile " + c.Name);
+    EXPECT_EQ(failure.Place, "while removing " + c.Name);
   }
 }
 
 TEST_F(FilesTest, ReplaceTakesTheOldNamesPlaceAndDiscardIgnoresAMissingFile) {
   WriteBytes("GOLF.DAT", {1});
   WriteBytes("GOLFFILT.DAT", {2, 3});
-  ReplaceFile(Files, "GOLFFILT.DAT", "GOLF.DAT");
+  ReplaceFile("GOLFFILT.DAT", "GOLF.DAT");
   EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{2, 3}));
   EXPECT_FALSE(std::filesystem::exists("GOLFFILT.DAT"));
 
-  Failure failure = FailureOf([&] { ReplaceFile(Files, "GOLFFILT.DAT", "GOLF.DAT"); });
+  Failure failure = FailureOf([&] { ReplaceFile("GOLFFILT.DAT", "GOLF.DAT"); });
   EXPECT_EQ(failure.Message, "File not found");
-  EXPECT_EQ(failure.Place, "in ReplaceFile GOLFFILT.DAT GOLF.DAT");
+  EXPECT_EQ(failure.Place, "while putting GOLFFILT.DAT in the place of GOLF.DAT");
   EXPECT_EQ(FileBytes("GOLF.DAT"), (std::vector<uint8_t>{2, 3}));
 
-  DiscardFile(Files, "GOLF.DAT");
+  DiscardFile("GOLF.DAT");
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
-  DiscardFile(Files, "GOLF.DAT");
+  DiscardFile("GOLF.DAT");
   std::filesystem::create_directory("FOLDER");
-  failure = FailureOf([&] { DiscardFile(Files, "FOLDER"); });
+  failure = FailureOf([&] { DiscardFile("FOLDER"); });
   EXPECT_EQ(failure.Message, "Path/File access error");
-  EXPECT_EQ(failure.Place, "in DiscardFile FOLDER");
+  EXPECT_EQ(failure.Place, "while removing FOLDER");
 }
 
 TEST_F(FilesTest, NamesAreNeverFollowedThroughALinkNorTakenOverWhenCreated) {
@@ -262,7 +254,7 @@ TEST_F(FilesTest, AFileSizeLimitIsAFullDiskAndTheWriteIsUndone) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(failure.Message, "Disk full");
-  EXPECT_EQ(failure.Place, "in PutRecord DATA.DAT");
+  EXPECT_EQ(failure.Place, "while writing DATA.DAT");
   EXPECT_EQ(FileBytes("DATA.DAT"), before);
 }
 
@@ -281,7 +273,7 @@ TEST_F(FilesTest, AWriteToAFileRemovedOrReplacedMeanwhileIsReported) {
     c.Meddle();
     Failure failure = FailureOf([&] { PutRecord(Files, 1, 3, record.data(), 10); });
     EXPECT_EQ(failure.Message, "File removed or replaced") << c.What;
-    EXPECT_EQ(failure.Place, "in PutRecord DATA.DAT") << c.What;
+    EXPECT_EQ(failure.Place, "while writing DATA.DAT") << c.What;
     CloseFile(Files, 1);
     if (std::string(c.What) == "replaced") {
       EXPECT_EQ(FileBytes("DATA.DAT"), Pattern(20, 2));
@@ -312,10 +304,10 @@ TEST_F(FilesTest, ADiskThatDiesDuringAWriteIsReportedAndSaysWhenTheFileIsNotBack
     CloseAllFiles(Files);
     if (!failure) break;  // the write was done before the disk died
     EXPECT_EQ(failure->Message, "Device I/O error");
-    if (failure->Place == "in PutRecord DATA.DAT, which could not be put back at record 2") {
+    if (failure->Place == "while writing DATA.DAT, which could not be put back at record 2") {
       ++notPutBack;
     } else {
-      EXPECT_EQ(failure->Place, "in PutRecord DATA.DAT") << "call " << call;
+      EXPECT_EQ(failure->Place, "while writing DATA.DAT") << "call " << call;
       EXPECT_EQ(FileBytes("DATA.DAT"), before) << "call " << call;
     }
   }
@@ -352,7 +344,7 @@ TEST_F(FilesTest, APowerCutLosesWhatWasNotSynced) {
     write(made, "made", 0);
     ASSERT_EQ(SysSync(made), 0);  // its data, but not its name
     ASSERT_EQ(SysUnlink("GONE.DAT"), 0);
-    ASSERT_EQ(SysRename("MOVED.DAT", "THERE.DAT", true), 0);
+    ASSERT_EQ(SysRename("MOVED.DAT", "THERE.DAT"), 0);
 
     int synced = SysOpen("SYNCED.DAT", O_RDWR | O_CREAT | O_EXCL, 0666);
     ASSERT_EQ(SysSync(folder), 0);  // this name lasts, and so would the ones before
@@ -384,7 +376,7 @@ TEST_F(FilesTest, APowerCutLosesWhatWasNotSynced) {
   int made = SysOpen("MADE.DAT", O_RDWR | O_CREAT | O_EXCL, 0666);
   close(made);
   ASSERT_EQ(SysUnlink("GONE.DAT"), 0);
-  ASSERT_EQ(SysRename("MOVED.DAT", "THERE.DAT", true), 0);
+  ASSERT_EQ(SysRename("MOVED.DAT", "THERE.DAT"), 0);
   SimulatePowerLoss();
   EXPECT_FALSE(std::filesystem::exists("MADE.DAT"));
   EXPECT_EQ(FileBytes("GONE.DAT"), std::vector<uint8_t>{'g'});

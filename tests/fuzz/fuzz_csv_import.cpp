@@ -17,6 +17,21 @@ namespace {
 
 using Grid = std::vector<std::vector<std::string>>;
 
+// Every row the reader gives, the header first, with its problems.
+struct CsvTable {
+  std::vector<CsvRow> Rows;
+  std::vector<Finding> Problems;
+};
+
+CsvTable ReadCsvTable(std::string_view text, const std::string& name) {
+  CsvTable table;
+  table.Problems = ReadCsvRows(text, name, [&table](CsvRow& row) {
+                     table.Rows.push_back(row);
+                     return true;
+                   }).Problems;
+  return table;
+}
+
 // Byte 1 ends a row and byte 0 a field; rows that hold nothing are dropped, as the reader drops
 // them.
 Grid GridFrom(const uint8_t* data, size_t size) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -69,61 +70,13 @@ TEST(HandicapOfRounds, SaysWhichRoundsCounted) {
   }
 }
 
-// The calculation as the screens made it before it had a plain form: the working lists, the
-// bubble sort of the bare differentials, and export's reading of which rounds counted from the
-// sorted list. Every input must give the same results through both.
-struct Before {
-  int16_t Handicap;
-  int16_t StoredCount;
-  std::array<int16_t, 21> DiffList;
-  std::vector<bool> Counted;
-};
-
-Before CalculationBefore(const std::array<Round, RoundCount>& rounds, int16_t count) {
-  auto wrap = [](int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); };
-  Before out{0, count, {}, {}};
-  if (count <= 0) return out;
-  const int used = count > RoundCount ? RoundCount : count;
-  for (int i = 1; i <= used; ++i)
-    out.DiffList[i] = wrap(rounds[i - 1].Score - rounds[i - 1].CourseRating);
-  if (count > 10) {
-    int bound = used;
-    while (true) {
-      int lastSwap = 0;
-      for (int i = 1; i <= bound - 1; ++i) {
-        if (out.DiffList[i] > out.DiffList[i + 1]) {
-          std::swap(out.DiffList[i], out.DiffList[i + 1]);
-          lastSwap = i;
-        }
-      }
-      if (lastSwap == 0) break;
-      bound = lastSwap;
-    }
-  }
-  const int counted = count > 10 ? 10 : count;
-  int16_t sum = 0;
-  for (int i = 1; i <= counted; ++i) sum = wrap(sum + out.DiffList[i]);
-  const int16_t average = RoundToInteger(static_cast<double>(sum) / counted);
-  out.Handicap = RoundToInteger(average * 0.96);
-  out.StoredCount = static_cast<int16_t>(used);
-
-  out.Counted.assign(size_t(used), count <= 10);
-  if (count <= 10) return out;
-  const int16_t border = out.DiffList[10];
-  int equalCounted = 0;
-  for (int i = 1; i <= 10; ++i) equalCounted += out.DiffList[i] == border ? 1 : 0;
-  for (int k = 0; k < used; ++k) {
-    const int16_t d = wrap(rounds[k].Score - rounds[k].CourseRating);
-    if (d < border) out.Counted[k] = true;
-    if (d == border && equalCounted > 0) {
-      out.Counted[k] = true;
-      --equalCounted;
-    }
-  }
-  return out;
+int16_t Wrapped(int value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
-TEST(HandicapOfRounds, AgreesWithTheScreensCalculationOnGeneratedRounds) {
+// On generated rounds, the rule's properties rather than a second copy of the calculation; the
+// worked example and the edge cases are above and in compute_handicap_test.
+TEST(HandicapOfRounds, KeepsTheRuleOnGeneratedRounds) {
   std::mt19937 random(26);
   for (int n = 0; n < 20000; ++n) {
     std::array<Round, RoundCount> rounds{};
@@ -141,17 +94,42 @@ TEST(HandicapOfRounds, AgreesWithTheScreensCalculationOnGeneratedRounds) {
     const int16_t count = int16_t(int(random() % 29) - 3);
     SCOPED_TRACE(testing::Message() << "case " << n << ", count " << count);
 
-    const Before expected = CalculationBefore(rounds, count);
     const HandicapRounds plain = HandicapOfRounds(rounds, count);
-    ASSERT_EQ(plain.Handicap, expected.Handicap);
-    ASSERT_EQ(plain.StoredCount, expected.StoredCount);
-    ASSERT_EQ(CountedOf(plain), expected.Counted);
+    const int held = count <= 0 ? 0 : std::min<int>(count, RoundCount);
+    ASSERT_EQ(plain.Held, held);
+    ASSERT_EQ(plain.StoredCount, count > RoundCount ? RoundCount : count);
+    std::vector<int16_t> differentials;
+    for (int k = 0; k < held; ++k) {
+      differentials.push_back(Wrapped(rounds[size_t(k)].Score - rounds[size_t(k)].CourseRating));
+    }
 
+    // The ten lowest count (all of them for ten or fewer); of equal ones the more recent.
+    const std::vector<bool> counted = CountedOf(plain);
+    ASSERT_EQ(std::count(counted.begin(), counted.end(), true), std::min(held, 10));
+    int16_t sum = 0;
+    for (int k = 0; k < held; ++k) {
+      if (counted[size_t(k)]) sum = Wrapped(sum + differentials[size_t(k)]);
+      for (int other = 0; other < held && counted[size_t(k)]; ++other) {
+        if (counted[size_t(other)]) continue;
+        ASSERT_LE(differentials[size_t(k)], differentials[size_t(other)]) << k << " " << other;
+        if (differentials[size_t(k)] == differentials[size_t(other)]) {
+          ASSERT_LT(k, other);
+        }
+      }
+    }
+    // Their mean rounded, times 0.96, rounded; nothing to average gives 0.
+    const int16_t handicap =
+        held == 0 ? 0 : RoundToInteger(RoundToInteger(double(sum) / std::min(held, 10)) * 0.96);
+    ASSERT_EQ(plain.Handicap, handicap);
+
+    // The screens' calculation on the working lists gives the same, and leaves the list of
+    // differentials in order (ascending above ten), the positions it does not use untouched.
     WorkLists lists;
     lists.DiffList.fill(-7);
-    std::array<int16_t, 21> diffs = expected.DiffList;
-    for (size_t i = expected.Counted.size() + 1; i <= 20; ++i) diffs[i] = -7;
-    diffs[0] = -7;
+    std::array<int16_t, 21> diffs;
+    diffs.fill(-7);
+    if (count > 10) std::sort(differentials.begin(), differentials.end());
+    std::copy(differentials.begin(), differentials.end(), diffs.begin() + 1);
     for (int k = 1; k <= RoundCount; ++k) {
       lists.ScoreList[k] = rounds[k - 1].Score;
       lists.RatingList[k] = rounds[k - 1].CourseRating;
@@ -162,8 +140,8 @@ TEST(HandicapOfRounds, AgreesWithTheScreensCalculationOnGeneratedRounds) {
     record.TotalScores = count;
     record.Handicap = 99;
     ComputeHandicap(lists, record);
-    ASSERT_EQ(record.Handicap, expected.Handicap);
-    ASSERT_EQ(record.TotalScores, expected.StoredCount);
+    ASSERT_EQ(record.Handicap, plain.Handicap);
+    ASSERT_EQ(record.TotalScores, plain.StoredCount);
     ASSERT_EQ(lists.DiffList, diffs);
   }
 }

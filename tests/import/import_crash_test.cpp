@@ -17,7 +17,8 @@
 #include "files/files.h"
 #include "import_run.h"
 #include "records/journal.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
+#include "support/crash_checks.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 
@@ -56,19 +57,8 @@ bool EndedBy(int status, int code) {
   return WIFEXITED(status) && WEXITSTATUS(status) == code;
 }
 
-// The file's mode and owner: with foreign, GOLF.DAT is 0600 of another owner (uid 1234, group
-// 4321; the tests run as the superuser), which the new file keeps, and a GOLFIMP.DAT a crash
-// leaves is never open to more.
 void CheckAccess(bool foreign) {
-  if (!foreign) return;
-  struct stat info {};
-  ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  EXPECT_EQ(info.st_uid, 1234u);
-  EXPECT_EQ(info.st_gid, 4321u);
-  if (lstat("GOLFIMP.DAT", &info) == 0) {
-    EXPECT_EQ(info.st_mode & 077, 0u);
-  }
+  CheckForeignAccess(foreign, "GOLFIMP.DAT");
 }
 
 TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
@@ -80,13 +70,15 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
       bool sawOld = false;
       bool sawNew = false;
       for (long n = 1;; ++n) {
-        SCOPED_TRACE(std::string(foreign ? "0600 of another owner, " : "") + "mode " +
-                     std::to_string(int(mode)) + ", ended at file call " + std::to_string(n));
+        SCOPED_TRACE(std::string(foreign ? "0600 of another owner with an access list, " : "") +
+                     "mode " + std::to_string(int(mode)) + ", ended at file call " +
+                     std::to_string(n));
         std::filesystem::remove("GOLF.DAT");
         WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
         if (foreign) {
           ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
           ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+          ASSERT_TRUE(GiveAccessList("GOLF.DAT", ForeignList));
         }
         int status = ImportInChild(n, mode);
         const bool finished = EndedBy(status, 0);
@@ -109,8 +101,8 @@ TEST(ImportCrash, EveryFileCallLeavesTheOldFileOrTheNewOneWhole) {
       EXPECT_TRUE(sawOld);
       EXPECT_TRUE(sawNew);
       EXPECT_GE(crashes, 5);
-      std::printf("import crash points%s: %d\n", foreign ? " (0600 of another owner)" : "",
-                  crashes);
+      std::printf("import crash points%s: %d\n",
+                  foreign ? " (0600 of another owner, with an access list)" : "", crashes);
     }
   }
 }
@@ -217,34 +209,28 @@ TEST(ImportFailure, EachFailedCallSaysWhetherGolfDatChanged) {
   const long calls = FileHooks.Calls;
   int inPlace = 0;
   int unchanged = 0;
-  for (long n = 1; n <= calls; ++n) {
-    SCOPED_TRACE("failed at file call " + std::to_string(n));
-    WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
-    std::filesystem::remove("GOLFIMP.DAT");
-    ResetFileHooks();
-    FileHooks.FailAtCall = n;
-    FileHooks.FailError = EIO;
-    ImportRun run = Import({"--replace", "club.csv"});
-    ResetFileHooks();
-    const bool replaced = FileBytes("GOLF.DAT") == DataFileBytes(NewClub);
-    if (!replaced) {
-      EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(OldClub));
-    }
-    // Only a close after the work is done may fail unseen.
-    if (run.Status == 0) {
-      EXPECT_TRUE(replaced) << run.Err;
-      continue;
-    }
-    EXPECT_EQ(run.Status, 2) << run.Err;
-    const bool saysInPlace = run.Err.find("; the new GOLF.DAT is in place\n") != std::string::npos;
-    const bool saysUnchanged =
-        run.Err.find("; GOLF.DAT has not been changed\n") != std::string::npos;
-    EXPECT_EQ(saysInPlace, replaced) << run.Err;
-    EXPECT_FALSE(saysInPlace && saysUnchanged) << run.Err;
-    EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT")) << run.Err;
-    inPlace += saysInPlace;
-    unchanged += saysUnchanged;
-  }
+  FailEachFileCall(
+      calls, OldClub, NewClub, [] { std::filesystem::remove("GOLFIMP.DAT"); },
+      [] {
+        return Import({"--replace", "club.csv"});
+      },
+      [&](const ImportRun& run, bool replaced) {
+        // Only a close after the work is done may fail unseen.
+        if (run.Status == 0) {
+          EXPECT_TRUE(replaced) << run.Err;
+          return;
+        }
+        EXPECT_EQ(run.Status, 2) << run.Err;
+        const bool saysInPlace =
+            run.Err.find("; the new GOLF.DAT is in place\n") != std::string::npos;
+        const bool saysUnchanged =
+            run.Err.find("; GOLF.DAT has not been changed\n") != std::string::npos;
+        EXPECT_EQ(saysInPlace, replaced) << run.Err;
+        EXPECT_FALSE(saysInPlace && saysUnchanged) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT")) << run.Err;
+        inPlace += saysInPlace;
+        unchanged += saysUnchanged;
+      });
   EXPECT_GT(inPlace, 0);
   EXPECT_GT(unchanged, 0);
 }

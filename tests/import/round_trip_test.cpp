@@ -13,7 +13,7 @@
 
 #include "export/run_export.h"
 #include "import_run.h"
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "support/record_builders.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"

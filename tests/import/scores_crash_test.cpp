@@ -14,6 +14,7 @@
 
 #include "import_run.h"
 #include "records/posting_log.h"
+#include "support/crash_checks.h"
 #include "support/file_faults.h"
 #include "support/record_builders.h"
 
@@ -106,33 +107,26 @@ TEST(PostScoresFailure, EachFailedCallSaysWhetherTheScoresWerePosted) {
   const long calls = FileHooks.Calls;
   int posted = 0;
   int notPosted = 0;
-  for (long n = 1; n <= calls; ++n) {
-    SCOPED_TRACE("failed at file call " + std::to_string(n));
-    WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
-    std::filesystem::remove("POSTED.LOG");
-    ResetFileHooks();
-    FileHooks.FailAtCall = n;
-    FileHooks.FailError = EIO;
-    ImportRun run = Import({"--scores", "results.csv"});
-    ResetFileHooks();
-    const bool replaced = FileBytes("GOLF.DAT") == DataFileBytes(NewClub);
-    if (!replaced) {
-      EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(OldClub));
-    }
-    if (run.Status == 0) {
-      EXPECT_TRUE(replaced) << run.Err;
-    } else {
-      EXPECT_EQ(run.Status, 2) << run.Err;
-      const bool saysNotPosted = run.Err.find("othing was posted") != std::string::npos;
-      EXPECT_EQ(saysNotPosted, !replaced) << run.Err;
-      posted += !saysNotPosted;
-      notPosted += saysNotPosted;
-    }
-    ImportRun next = Import({"--scores", "results.csv"});
-    EXPECT_EQ(next.Status, replaced ? 1 : 0) << next.Err;
-    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
-    EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
-  }
+  FailEachFileCall(
+      calls, OldClub, NewClub, [] { std::filesystem::remove("POSTED.LOG"); },
+      [] {
+        return Import({"--scores", "results.csv"});
+      },
+      [&](const ImportRun& run, bool replaced) {
+        if (run.Status == 0) {
+          EXPECT_TRUE(replaced) << run.Err;
+        } else {
+          EXPECT_EQ(run.Status, 2) << run.Err;
+          const bool saysNotPosted = run.Err.find("othing was posted") != std::string::npos;
+          EXPECT_EQ(saysNotPosted, !replaced) << run.Err;
+          posted += !saysNotPosted;
+          notPosted += saysNotPosted;
+        }
+        ImportRun next = Import({"--scores", "results.csv"});
+        EXPECT_EQ(next.Status, replaced ? 1 : 0) << next.Err;
+        EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
+        EXPECT_FALSE(std::filesystem::exists("GOLFIMP.DAT"));
+      });
   EXPECT_GT(posted, 0);
   EXPECT_GT(notPosted, 0);
 }

@@ -15,6 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 expected=$(printf '%s\n' \
   "$bindir/golf" "$bindir/golf-export" "$bindir/golf-import" \
   "$mandir/man1/golf.1.gz" "$mandir/man1/golf-export.1.gz" "$mandir/man1/golf-import.1.gz" \
+  "$mandir/man5/golf.5.gz" \
   "$docdir/README.md.gz" "$docdir/changelog.gz" "$docdir/copyright" \
   "$docdir/import.md.gz" "$docdir/scores.md.gz" "$docdir/board.md.gz" \
   "$docdir/examples/club.txt" "$docdir/examples/GOLF.DAT" \
@@ -39,6 +40,7 @@ $expected"
   "$root/$bindir/golf-export" --check "$root/$docdir/examples/GOLF.DAT" > "$scratch/check" ||
     fail "sample club: $(cat "$scratch/check")"
   gzip -dc "$root/$mandir/man1/golf.1.gz" | cmp -s - "$source/man/golf.1" || fail "golf.1.gz"
+  gzip -dc "$root/$mandir/man5/golf.5.gz" | cmp -s - "$source/man/golf.5" || fail "golf.5.gz"
   gzip -dc "$root/$docdir/README.md.gz" | cmp -s - "$source/README.md" || fail "README.md.gz"
   gzip -dc "$root/$docdir/scores.md.gz" | cmp -s - "$source/doc/scores.md" || fail "scores.md.gz"
   # The menu starts the launcher of this prefix, which starts this prefix's golf.

@@ -40,6 +40,7 @@ deb=$1
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $depends" ;; esac
+case "$depends" in *libacl1*) ;; *) fail "the dependencies miss libacl1: $depends" ;; esac
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
   fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer), not GOLF_MAINTAINER $maintainer"
@@ -48,6 +49,7 @@ case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $d
 doc=usr/share/doc/golf
 expected=$(printf '%s\n' usr/bin/golf usr/bin/golf-export usr/bin/golf-import \
   usr/share/man/man1/golf.1.gz usr/share/man/man1/golf-export.1.gz usr/share/man/man1/golf-import.1.gz \
+  usr/share/man/man5/golf.5.gz \
   $doc/README.md.gz $doc/changelog.gz $doc/copyright $doc/examples/GOLF.DAT $doc/examples/club.txt \
   $doc/import.md.gz $doc/scores.md.gz $doc/board.md.gz \
   usr/share/bash-completion/completions/golf usr/share/bash-completion/completions/golf-export \

@@ -245,4 +245,28 @@ TEST_F(PrinterDestinationTest, TheDefaultSpoolFileIsNeverOpenedThroughALink) {
   EXPECT_EQ(Read("later.txt"), "A LINE\r\n");
 }
 
+// A spool file made beside a 0600 GOLF.DAT is as closed to others, whatever the umask; one made
+// in another folder is the umask's, as any file the user makes there.
+TEST_F(PrinterDestinationTest, ASpoolFileMadeInTheFolderIsNoMoreOpenThanTheData) {
+  std::ofstream("GOLF.DAT", std::ios::binary) << "D";
+  ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+  const mode_t mask = umask(022);
+  fs::create_directory("elsewhere");
+  for (const char* setting : {"", "mine.prn", "elsewhere/out.prn"}) {
+    setenv("GOLF_PRINTER", setting, 1);
+    PrinterDestination printer = PrinterFromEnvironment();
+    printer.AccessModel = "GOLF.DAT";
+    PrinterWrite(printer, "A LINE\r\n");
+    EndPrintJob(printer);
+  }
+  umask(mask);
+  struct stat info {};
+  for (const char* name : {"PRINTER.TXT", "mine.prn"}) {
+    ASSERT_EQ(stat(name, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+  }
+  ASSERT_EQ(stat("elsewhere/out.prn", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 }  // namespace

@@ -140,6 +140,46 @@ TEST_F(DataFileTest, AFileChangedByAnotherProgramIsNotWrittenOver) {
   }
 }
 
+// GOLF.DAT renamed aside, or a copy renamed over it (rsync, a sync client, a restore), while golf
+// has it open: the write, a rewrite or an append, reaches neither the file renamed aside nor the
+// one now under the name, and says why.
+TEST_F(DataFileTest, AFileRenamedOverTheDataFileIsNeverWrittenNorTheOneRenamedAside) {
+  const std::vector<std::string> club = {"ADAMS", "BAKER", "CLARK"};
+  const std::vector<uint8_t> before = FileOfGolfers(club, 20);
+  struct Case {
+    const char* What;
+    const char* Aside;  // where the file golf opened went, or nothing (replaced by a copy)
+    int16_t Written;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"renamed aside, another put there, rewrite", "OLD.DAT", 2},
+                         {"renamed aside, another put there, append", "OLD.DAT", 4},
+                         {"a copy renamed over it, rewrite", nullptr, 1}}) {
+    SCOPED_TRACE(c.What);
+    WriteBytes("GOLF.DAT", before);
+    OpenDataFile(Files, Store, "GOLF.DAT");
+    GolferRecord last;
+    BuildIndex(Files, Store, last);
+    if (c.Aside) std::filesystem::rename("GOLF.DAT", c.Aside);
+    WriteBytes("COPY.TMP", before);
+    std::filesystem::rename("COPY.TMP", "GOLF.DAT");
+    try {
+      WriteRecord(Files, Store, c.Written, Golfer("NEW", 9));
+      ADD_FAILURE() << "reported stored";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message, "GOLF.DAT was replaced by another program");
+      EXPECT_EQ(failure.Place, "while writing GOLF.DAT");
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+    if (c.Aside) {
+      EXPECT_EQ(FileBytes(c.Aside), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists("GOLF.JNL"));
+    CloseAllFiles(Files);
+    if (c.Aside) std::filesystem::remove(c.Aside);
+  }
+}
+
 TEST_F(DataFileTest, GolfsOwnWritesKeepItsBeliefAboutTheFile) {
   // A partial tail left by a cut append is written over by the next add, then changes go on.
   WriteBytes("GOLF.DAT", FileOfGolfers({"ADAMS", "BAKER"}, 30));

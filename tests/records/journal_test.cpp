@@ -124,7 +124,7 @@ TEST_F(RecoveryTest, ARewriteInPlaceLeavesNoJournalAndOnlyItsRecordChanged) {
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message, "Disk full");
-    EXPECT_EQ(failure.Place, "in PutRecord GOLF.JNL");
+    EXPECT_EQ(failure.Place, "while writing GOLF.JNL");
   }
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataOf({1, 8, 3}));
   EXPECT_FALSE(fs::exists("GOLF.JNL"));
@@ -174,8 +174,8 @@ TEST_F(RecoveryTest, ARewriteOfAFileReplacedMeanwhileLeavesNoJournalForTheNewOne
     WriteRecord(Files, store, 2, DecodeRecord(Image(8)));
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message, "File removed or replaced");
-    EXPECT_EQ(failure.Place, "in PutRecord GOLF.DAT");
+    EXPECT_EQ(failure.Message, "GOLF.DAT was replaced by another program");
+    EXPECT_EQ(failure.Place, "while writing GOLF.DAT");
   }
   CloseAllFiles(Files);
   // A journal left here would put the old file's record into the new one at the next start.

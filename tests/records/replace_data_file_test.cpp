@@ -12,6 +12,8 @@
 #include <set>
 
 #include "records/data_file.h"
+#include "support/access_lists.h"
+#include "support/as_user.h"
 #include "support/file_faults.h"
 #include "support/lock_message.h"
 #include "support/record_builders.h"
@@ -69,7 +71,8 @@ TEST(ReplaceDataFile, TheNewFileTakesTheNameUnderTheLock) {
   // The lock went with the new file, and the old file's lock is let go.
   EXPECT_EQ(swap.Lock.Previous, -1);
   RunLock second;
-  EXPECT_EQ(AcquireRunLock(second).value_or(LockRefusal{}).Kind, LockRefusalKind::HeldByGolf);
+  EXPECT_EQ(AcquireRunLock(second).value_or(LockRefusal{}).Kind,
+            LockRefusalKind::HeldByGolfOrImport);
   ReleaseRunLock(second);
   EXPECT_TRUE(swap.Files.Open.empty());
   Release(swap);
@@ -99,6 +102,77 @@ TEST(ReplaceDataFile, EachFailureSaysWhetherTheNewFileIsInPlace) {
                                             ReplaceOutcome::ReplacedNotSynced}));
 }
 
+struct stat StatOf(const std::string& name) {
+  struct stat info {};
+  EXPECT_EQ(lstat(name.c_str(), &info), 0) << name;
+  return info;
+}
+
+// Another program puts a file under the name GOLF.DAT while the replace runs (a backup restored
+// by cp and mv, a sync client's copy, or the file renamed aside and another put there): the
+// rename, which would put a copy of the old data over it, is refused, and the file is kept.
+TEST(ReplaceDataFile, AFileRenamedOverGolfDatMeanwhileIsNeverWrittenOver) {
+  const std::vector<uint8_t> restored =
+      DataFileBytes({MakeGolfer("COLE", "03-04-26", "Cole", "Cy")});
+  auto restore = [&] {
+    WriteBytes("RESTORE.TMP", restored);
+    fs::rename("RESTORE.TMP", "GOLF.DAT");
+  };
+  auto renameAside = [&] {
+    fs::rename("GOLF.DAT", "ASIDE.DAT");
+    WriteBytes("GOLF.DAT", restored);
+  };
+  struct Case {
+    const char* What;
+    std::function<void()> Act;
+    bool AtTheLocksMove;  // in the moment the lock moves to the new file, else before that
+  };
+  for (const Case& c : std::vector<Case>{{"restored before the rename's step", restore, false},
+                                         {"restored as the lock moves", restore, true},
+                                         {"renamed aside as the lock moves", renameAside, true}}) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    bool acted = false;
+    auto act = [&] {
+      if (acted) return;
+      acted = true;
+      c.Act();
+    };
+    Swap swap = ReplaceAfresh(0, [&] {
+      if (c.AtTheLocksMove) {
+        FileHooks.BeforeLock = act;
+      } else {
+        act();
+      }
+    });
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(swap.Result.Outcome, ReplaceOutcome::NotReplaced);
+    const Failure failure = swap.Result.What.value_or(Failure{});
+    EXPECT_EQ(failure.Message, "GOLF.DAT was replaced by another program");
+    EXPECT_EQ(failure.Place, "in Testing GOLF.DAT");
+    EXPECT_EQ(FileBytes("GOLF.DAT"), restored);
+    Release(swap);
+  }
+}
+
+// An access list on GOLF.DAT (setfacl -m u:2002:rw on a 0600 file) is the new file's too, with
+// the owning group still without rights, although the mode's group bits (the list's mask) say
+// rw-.
+TEST(ReplaceDataFile, TheNewFileKeepsTheOldOnesAccessList) {
+  TempFolder folder;
+  const std::string list = "u::rw-,u:2002:rw-,g::---,m::rw-,o::---";
+  Swap swap = ReplaceAfresh(
+      0, [&] { EXPECT_EQ(AccessListText("GOLFNEW.DAT"), list); },
+      [&] {
+        ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+        ASSERT_TRUE(GiveAccessList("GOLF.DAT", list));
+      });
+  EXPECT_EQ(swap.Result.Outcome, ReplaceOutcome::Replaced);
+  EXPECT_EQ(AccessListText("GOLF.DAT"), list);
+  EXPECT_EQ(StatOf("GOLF.DAT").st_mode & 07777, 0660u);
+  Release(swap);
+}
+
 // What must be on the disk before the new file counts is written while the new file is whole
 // under its own name and GOLF.DAT still the old one; a failure there replaces nothing.
 TEST(ReplaceDataFile, BeforeTheRenameTheOldFileStandsAndTheNewOneIsWhole) {
@@ -117,12 +191,6 @@ TEST(ReplaceDataFile, BeforeTheRenameTheOldFileStandsAndTheNewOneIsWhole) {
   // The new file is left for the caller to remove in its own order.
   EXPECT_TRUE(fs::exists("GOLFNEW.DAT"));
   Release(swap);
-}
-
-struct stat StatOf(const std::string& name) {
-  struct stat info {};
-  EXPECT_EQ(lstat(name.c_str(), &info), 0) << name;
-  return info;
 }
 
 // GOLF.DAT of another owner and group (the tests run as the superuser, who may give it away):
@@ -163,21 +231,6 @@ TEST(ReplaceDataFile, TheNewFileIsMadeForItsMakerAlone) {
   EXPECT_EQ(StatOf("GOLFNEW.DAT").st_mode & 07777, 0600u);
   CloseAllFiles(files);
   umask(022);
-}
-
-// Runs step in a child process as user uid, of primary group gid and the supplementary groups;
-// the child's exit status.
-int AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<int()>& step) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
-      _exit(99);
-    }
-    _exit(step());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 // A club's folder shared by a group (its files 0660, of the club's account and group), replaced

@@ -57,7 +57,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
     EXPECT_NE(failure->Screen.find("Hit any key to return to system"), std::string::npos) << where;
     EXPECT_TRUE(failure->FilesClosedAtWait) << where;
 
-    const bool putBack = what.Place.find("could not be put back") == std::string::npos;
+    const bool putBack = what.Kind != FailureKind::NotPutBack;
     if (!putBack) ++notPutBack;
     EXPECT_TRUE(putBack || fault.DiskDies) << where << ": " << what.Place;
 
@@ -68,9 +68,7 @@ TEST_P(FaultTest, EveryFailedCallIsReportedAndLeavesTheDataAsItWas) {
     // report then says that the purge was done.
     if (step != 0 && Steps[step - 1].Purge && after == around.After->Data && after != before) {
       ++purgesDone;
-      EXPECT_TRUE(what.Place.find("after the rename") != std::string::npos ||
-                  what.Place.find("after the purge was done") != std::string::npos)
-          << where << ": " << what.Place;
+      EXPECT_EQ(what.Kind, FailureKind::Done) << where << ": " << what.Place;
       continue;
     }
     if (after != before && putBack) ++changed;

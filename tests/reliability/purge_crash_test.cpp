@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "screens/filter_data.h"
 #include "shell/main_menu.h"
+#include "support/crash_checks.h"
 #include "support/file_faults.h"
 #include "support/lock_message.h"
 #include "support/scenario.h"
@@ -116,18 +117,8 @@ int MenuCountAtStart() {
 
 class PurgeCrash : public testing::TestWithParam<PowerLoss> {};
 
-// With foreign, GOLF.DAT is 0600 of another owner (uid 1234, group 4321; the tests run as the
-// superuser): the new file keeps that, and a GOLFFILT.DAT a crash leaves is never open to more.
 void CheckAccess(bool foreign) {
-  if (!foreign) return;
-  struct stat info {};
-  ASSERT_EQ(lstat("GOLF.DAT", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  EXPECT_EQ(info.st_uid, 1234u);
-  EXPECT_EQ(info.st_gid, 4321u);
-  if (lstat("GOLFFILT.DAT", &info) == 0) {
-    EXPECT_EQ(info.st_mode & 077, 0u);
-  }
+  CheckForeignAccess(foreign, "GOLFFILT.DAT");
 }
 
 TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
@@ -137,14 +128,15 @@ TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
     bool sawOld = false;
     bool sawNew = false;
     for (int n = 1;; ++n) {
-      SCOPED_TRACE(std::string(foreign ? "0600 of another owner, " : "") + "ended at file call " +
-                   std::to_string(n));
+      SCOPED_TRACE(std::string(foreign ? "0600 of another owner with an access list, " : "") +
+                   "ended at file call " + std::to_string(n));
       fs::remove("GOLFFILT.JNL");
       fs::remove("GOLF.DAT");
       WriteBytes("GOLF.DAT", OldFile);
       if (foreign) {
         ASSERT_EQ(chown("GOLF.DAT", 1234, 4321), 0);
         ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+        ASSERT_TRUE(GiveAccessList("GOLF.DAT", ForeignList));
       }
       WriteBytes("DELETED.DTA", std::vector<uint8_t>(Earlier.begin(), Earlier.end()));
       WriteBytes("GOLF.BAK", Backup);
@@ -190,7 +182,8 @@ TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
     EXPECT_GE(crashes, 12);
-    std::printf("purge crash points%s: %d\n", foreign ? " (0600 of another owner)" : "", crashes);
+    std::printf("purge crash points%s: %d\n",
+                foreign ? " (0600 of another owner, with an access list)" : "", crashes);
   }
 }
 
@@ -270,11 +263,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, PurgeCrash,
 long PurgeCalls = 0;  // the file calls of the latest PurgeHere
 
 // The purge on this process's data, with the run lock of this run; the failure it ends in.
-std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error) {
+// Under the lock given, which the purge moves.
+std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error,
+                                 RunLock* lock = nullptr) {
   ScriptedDevice device;
   Queue(device, {keys::Enter, " "});
   Console con(device);
   SharedState s(con);
+  if (lock) s.Lock = *lock;
   std::optional<Failure> failure;
   try {
     OpenDataFile(s.Files, s.Store, "GOLF.DAT");
@@ -290,6 +286,7 @@ std::optional<Failure> PurgeHere(FileCallKind kind, long failAt, int error) {
   PurgeCalls += FileHooks.Calls;
   ResetFileHooks();
   CloseAllFiles(s.Files);
+  if (lock) *lock = s.Lock;
   return failure;
 }
 
@@ -334,7 +331,7 @@ TEST(PurgeFailure, EveryFailureBeforeTheRenameLeavesTheFolderAsItWas) {
         EXPECT_FALSE(fs::exists("GOLFFILT.JNL")) << failure->Place;
       } else {
         EXPECT_EQ(FileBytes("GOLF.DAT"), NewFile);
-        EXPECT_NE(failure->Place.find("after the"), std::string::npos) << failure->Place;
+        EXPECT_EQ(failure->Kind, FailureKind::Done) << failure->Place;
         EXPECT_EQ(Text(FileBytes("DELETED.DTA")), ended + AbleLine + DunnLine);
       }
     }
@@ -398,10 +395,11 @@ TEST(PurgeFailure, ACrashWhileAFailedPurgeCleansUpLeavesWhatTheNextStartFinishes
 TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   TempFolder folder;
   SeedPurge();
-  ASSERT_EQ(AcquireRunLock(ProgramLock), std::nullopt);
-  std::optional<Failure> failure = PurgeHere(FileCallKind::Rename, 1, EIO);
+  RunLock lock;
+  ASSERT_EQ(AcquireRunLock(lock), std::nullopt);
+  std::optional<Failure> failure = PurgeHere(FileCallKind::Rename, 1, EIO, &lock);
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->Place, "in ReplaceFile GOLFFILT.DAT GOLF.DAT");
+  EXPECT_EQ(failure->Place, "while putting GOLFFILT.DAT in the place of GOLF.DAT");
   EXPECT_EQ(FileBytes("GOLF.DAT"), OldFile);
   EXPECT_EQ(DeletedLines(), std::vector<std::string>{Earlier});
   EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
@@ -409,7 +407,7 @@ TEST(PurgeFailure, AFailedRenameKeepsGolfDatLockedAgainstASecondCopy) {
   EXPECT_EQ(LockMessage(AcquireRunLock(second)).value_or("(started)"),
             "GOLF.DAT in this folder is in use by another copy of golf.");
   ReleaseRunLock(second);
-  ReleaseRunLock(ProgramLock);
+  ReleaseRunLock(lock);
 }
 
 TEST(PurgeFailure, AHardLinkedDeletedFileIsRefusedAndLeftAlone) {

@@ -158,20 +158,20 @@ TEST_F(ScreenKit, WaitKeyHidesTheCursorWhileItWaits) {
   EXPECT_EQ(kit.LastKey, "X");
 }
 
-TEST_F(ScreenKit, CheckFieldLengthAcceptsTheMaximumSilently) {
-  EXPECT_TRUE(CheckFieldLength(con, kit, 5, 7, std::string(30, 'k'), 30));
+TEST_F(ScreenKit, RefuseLongEntryAcceptsTheMaximumSilently) {
+  EXPECT_FALSE(RefuseLongEntry(con, kit, 5, 7, std::string(30, 'k'), 30));
   EXPECT_EQ(device.Beeps, 0);
   EXPECT_EQ(RowText(con.Model, 23), std::string(80, ' '));
 }
 
-TEST_F(ScreenKit, CheckFieldLengthRefusesALongerTextAndLeavesBlackOnBlue) {
+TEST_F(ScreenKit, RefuseLongEntryRefusesALongerTextAndLeavesBlackOnBlue) {
   DrawTitleFrame(con);
   MoveCursor(con, 5, 7);
   Queue(device, KeyScript().Line(std::string(31, 'k')));
   const std::string entry = InputLine(con, " (1)    Key Name: ").value();
   // Show the message, then read the key that dismisses it.
   Queue(device, KeyScript().Snap().Key("z"));
-  EXPECT_FALSE(CheckFieldLength(con, kit, 5, 7, entry, 30));
+  EXPECT_EQ(RefuseLongEntry(con, kit, 5, 7, entry, 30), "Z");  // the key that dismissed it
   EXPECT_EQ(device.Beeps, 1);
   ASSERT_EQ(device.Shown.size(), 1u);
   EXPECT_TRUE(ScreenMatches(device.Shown[0], 23, R"(
@@ -222,7 +222,7 @@ TEST_P(RefusedEntry, LeavesNoTrace) {
   Queue(device, KeyScript().Line(c.Typed));
   const std::string entry = InputLine(con, c.Prompt).value();
   Queue(device, KeyScript{"z"});
-  ASSERT_FALSE(CheckFieldLength(con, kit, c.Row, c.Column, entry, c.Maximum));
+  ASSERT_TRUE(RefuseLongEntry(con, kit, c.Row, c.Column, entry, c.Maximum));
 
   for (int r = 1; r <= ScreenRows; ++r) {
     EXPECT_EQ(RowText(con.Model, r).find('W'), std::string::npos) << "row " << r;

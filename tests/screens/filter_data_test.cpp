@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -163,7 +163,7 @@ TEST_F(FilterDataTest, APurgeRewritesTheFileInKeyOrderAndRebuildsTheIndex) {
 
 TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
   // The program's own lock, which the purge carries over to the new file.
-  ASSERT_FALSE(AcquireRunLock(ProgramLock).has_value());
+  ASSERT_FALSE(AcquireRunLock(S.State.Lock).has_value());
   S.Seed({Marked(Able), Baker, Cole});
   Queue(S.Device, {keys::Enter, " "});
   ASSERT_TRUE(Run());
@@ -181,7 +181,7 @@ TEST_F(FilterDataTest, TheProgramGoesOnWithTheNewFileAndTheLockHeld) {
 
   RunLock second;
   EXPECT_TRUE(AcquireRunLock(second).has_value());
-  ReleaseRunLock(ProgramLock);
+  ReleaseRunLock(S.State.Lock);
 }
 
 struct PurgeCase {

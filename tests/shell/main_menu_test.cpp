@@ -178,7 +178,7 @@ TEST_F(MainMenuTest, AWriteThatFailsEndsWithTheReportAndItsMessage) {
   };
   EXPECT_EQ(Run(script), 1);
   const std::string all = screenText(device.Shown.back());
-  EXPECT_NE(all.find("Disk full in PutRecord GOLF.DAT"), std::string::npos) << all;
+  EXPECT_NE(all.find("Disk full while writing GOLF.DAT"), std::string::npos) << all;
   EXPECT_NE(all.find("Hit any key to return to system"), std::string::npos) << all;
   EXPECT_EQ(closedAtReportWait, std::vector<bool>{true});
   EXPECT_TRUE(state->Files.Open.empty());

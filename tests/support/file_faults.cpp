@@ -176,6 +176,7 @@ bool Fails(long call, FileCallKind kind) {
 // off), or gives the errno of an injected failure; 0 when the call is to be made.
 int Intercept(FileCallKind kind = FileCallKind::Any, const std::function<void()>& tornPart = {}) {
   long call = ++FileHooks.Calls;
+  if (FileHooks.ActAtCall != 0 && call == FileHooks.ActAtCall && FileHooks.Act) FileHooks.Act();
   if (FileHooks.CrashAtCall != 0 && call == FileHooks.CrashAtCall) {
     if (FileHooks.TearCrashWrite && tornPart) tornPart();
     SimulatePowerLoss();
@@ -256,6 +257,16 @@ int LstatHook(const char* path, struct stat* info) {
   return Real.Lstat(path, info);
 }
 
+int StatHook(const char* path, struct stat* info) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.Stat(path, info);
+}
+
+ssize_t ReadLinkHook(const char* path, char* buffer, size_t size) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.ReadLink(path, buffer, size);
+}
+
 int CloseHook(int fd) {
   if (int error = Intercept()) {
     Real.Close(fd);
@@ -264,12 +275,12 @@ int CloseHook(int fd) {
   return Real.Close(fd);
 }
 
-int RenameHook(const char* from, const char* to, bool noReplace) {
+int RenameHook(const char* from, const char* to) {
   if (int error = Intercept(FileCallKind::Rename)) return Refuse(error);
   PendingName name{PendingName::Kind::Renamed, FolderKey(to), to, from, ""};
   struct stat info {};
-  if (Tracking() && !noReplace && lstat(to, &info) == 0) name.Kept = KeepLink(to);
-  if (Real.Rename(from, to, noReplace) != 0) {
+  if (Tracking() && lstat(to, &info) == 0) name.Kept = KeepLink(to);
+  if (Real.Rename(from, to) != 0) {
     int error = errno;
     if (!name.Kept.empty()) unlink(name.Kept.c_str());
     return Refuse(error);
@@ -294,7 +305,13 @@ int UnlinkHook(const char* path) {
 
 int LockHook(int fd, int command, struct flock* lock) {
   if (int error = Intercept(FileCallKind::Lock)) return Refuse(error);
+  if (FileHooks.BeforeLock) FileHooks.BeforeLock();
   return Real.Lock(fd, command, lock);
+}
+
+int DuplicateHook(int fd) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.Duplicate(fd);
 }
 
 int ChmodHook(int fd, mode_t mode) {
@@ -307,11 +324,17 @@ int ChownHook(int fd, uid_t owner, gid_t group) {
   return Real.Chown(fd, owner, group);
 }
 
+int CopyAccessListHook(int from, int to, unsigned cut) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.CopyAccessList(from, to, cut);
+}
+
 // In the seam from the start of the test program on.
 [[maybe_unused]] const bool Installed = [] {
-  FileCalls = FileCallTable{OpenHook,   ReadHook,  WriteHook, AppendHook, TruncateHook,
-                            SyncHook,   FstatHook, LstatHook, CloseHook,  RenameHook,
-                            UnlinkHook, LockHook,  ChmodHook, ChownHook};
+  FileCalls = FileCallTable{OpenHook,  ReadHook,   WriteHook,         AppendHook, TruncateHook,
+                            SyncHook,  FstatHook,  LstatHook,         StatHook,   ReadLinkHook,
+                            CloseHook, RenameHook, UnlinkHook,        LockHook,   DuplicateHook,
+                            ChmodHook, ChownHook,  CopyAccessListHook};
   return true;
 }();
 

@@ -29,6 +29,12 @@ struct FileTestHooks {
   // Not empty: called right after each rename that was made, before the program goes on, as
   // another process would act in that moment.
   std::function<void()> AfterRename;
+  // Not empty: called before each lock call is made, as another process would act between the
+  // open of a file and its lock.
+  std::function<void()> BeforeLock;
+  // Not 0: Act is called before this call is made, as another process would act in that moment.
+  long ActAtCall = 0;
+  std::function<void()> Act;
 };
 extern FileTestHooks FileHooks;
 constexpr int CrashExitStatus = 86;  // the exit status of the crash hook

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "records/startup_checks.h"
+#include "records/run_lock.h"
 
 // What a refused lock says; nothing when the lock was taken.
 inline std::optional<std::string> LockMessage(const std::optional<LockRefusal>& refusal) {

@@ -27,3 +27,13 @@ TEST(TextRules, TrimTrailingBlanksRemovesOnlyBlanks) {
   EXPECT_EQ(TrimTrailingBlanks("   "), "");
   EXPECT_EQ(TrimTrailingBlanks("  A"), "  A");
 }
+
+// golf-export leads these by an apostrophe and golf-import takes it away: one rule for both.
+TEST(TextRules, ReadAsFormulaLooksPastTypedApostrophes) {
+  for (const char* formula : {"=1+2", "+1", "-Minus", "@at", "\tx", "\rx", "'=1", "''@y"}) {
+    EXPECT_TRUE(ReadAsFormula(formula)) << formula;
+  }
+  for (const char* text : {"", "'", "''", "Able", " =1", "1-2", "'x"}) {
+    EXPECT_FALSE(ReadAsFormula(text)) << text;
+  }
+}

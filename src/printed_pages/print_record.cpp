@@ -1,4 +1,4 @@
-#include "print/print_record.h"
+#include "printed_pages/print_record.h"
 
 #include <string>
 
@@ -84,17 +84,12 @@ void PrintScoreBlock(Console& con, const GolferRecord& record) {
 
 }  // namespace
 
-void WaitPrinted(Console& con, KitState& kit) {
+std::string WaitPrinted(Console& con, KitState& kit) {
   SetCursorVisible(con, false);
-  for (;;) {
-    std::string key = PollKey(con);
-    kit.LastKey = key.size() == 1 ? UpperCase(key) : key;
-    MoveCursor(con, 15, 20);
-    PrintText(con, Channel::Screen, "Depress any key to continue after printing is completed",
-              Ending::NewLine);
-    if (!kit.LastKey.empty()) return;
-    WaitForKey(con);
-  }
+  MoveCursor(con, 15, 20);
+  PrintText(con, Channel::Screen, "Depress any key to continue after printing is completed",
+            Ending::NewLine);
+  return WaitKeyWithoutClock(con, kit);
 }
 
 void PrintRecord(Console& con, KitState& kit, const GolferRecord& record) {
@@ -113,16 +108,15 @@ void PrintRecord(Console& con, KitState& kit, const GolferRecord& record) {
   PrintText(con, Channel::Screen, "Enter <P>artial to print only name and handicap data",
             Ending::NewLine);
   // An Esc entry cancels, as the Esc key.
-  kit.LastKey = InputText(con, "Enter choice", true).value_or(std::string(EscKey));
+  const std::string answer = InputText(con, "Enter choice", true).value_or(std::string(EscKey));
   ClearScreen(con);
 
   // A cancel still leaves the hyphen line on the paper, and an empty screen.
-  if (kit.LastKey == " " || kit.LastKey == EscKey) {
+  if (answer == " " || answer == EscKey) {
     EndPrintJob(con);
     return;
   }
-  const PrintMode mode =
-      kit.LastKey == "P" || kit.LastKey == "p" ? PrintMode::Partial : PrintMode::All;
+  const PrintMode mode = answer == "P" || answer == "p" ? PrintMode::Partial : PrintMode::All;
 
   PrintNameBlock(con, record);
   DrawTitleFrame(con);
@@ -136,6 +130,4 @@ void PrintRecord(Console& con, KitState& kit, const GolferRecord& record) {
     PrintScoreBlock(con, record);
     EndPrintJob(con);
   }
-  DrawTitleFrame(con);
-  CenterText(con, 2, " B  R  O  W  S  E   R  E  C  O  R  D  S ");
 }

@@ -1,4 +1,4 @@
-#include "print/print_entire_list.h"
+#include "printed_pages/print_entire_list.h"
 
 #include <string>
 

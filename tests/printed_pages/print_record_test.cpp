@@ -1,4 +1,4 @@
-#include "print/print_record.h"
+#include "printed_pages/print_record.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,6 @@ TEST_F(PrintRecordTest, EscAtTheChoiceCancelsAndLeavesTheScreenEmpty) {
   EXPECT_EQ(Device.Printed, Lead);
   EXPECT_EQ(Device.PrintJobs, 1);
   EXPECT_EQ(Screen(), Rows(25, std::string(80, ' ')));
-  EXPECT_EQ(Kit.LastKey, EscKey);
   EXPECT_EQ(Device.Keys.size(), 1u);
 }
 
@@ -181,8 +180,7 @@ TEST_F(PrintRecordTest, TheScoresWaitForAKeyAfterTheNameBlock) {
   EXPECT_EQ(Device.TickWaits, 0);
   EXPECT_EQ(Kit.LastKey, "X");
 
-  // Afterwards the frame with the browse title and an empty work area.
-  expected[1] = "    ┌──────────────╢ B  R  O  W  S  E   R  E  C  O  R  D  S ╟──────────────┐    ";
+  // Afterwards the frame with an empty work area, for the caller's title.
   expected[14] = side;
   EXPECT_EQ(Screen(), expected);
 }
@@ -249,8 +247,7 @@ struct WaitPrintedTest : PrintRecordTest, testing::WithParamInterface<KeyCase> {
 
 TEST_P(WaitPrintedTest, TakesAnyKeyUpperCased) {
   Queue(Device, KeyScript().Snap().Snap().Key(GetParam().Key));
-  WaitPrinted(Con, Kit);
-  EXPECT_EQ(Kit.LastKey, GetParam().LastKey);
+  EXPECT_EQ(WaitPrinted(Con, Kit), GetParam().LastKey);
   // It sleeps until a key may be there, and never wakes for a clock.
   EXPECT_EQ(Device.KeyWaits, 2);
   EXPECT_EQ(Device.TickWaits, 0);
