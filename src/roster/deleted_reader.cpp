@@ -82,6 +82,7 @@ void ForEachLine(std::string_view text, Each each) {
 struct UnreadLines {
   FindingsOfAKind LeftOut;
   FindingsOfAKind Refused;
+  FindingsOfAKind Texts;  // a text of a whole line that golf cannot keep
 };
 
 // The line read whole; for any other, a note or a refusal when it may be a golfer asked for.
@@ -110,28 +111,24 @@ std::optional<DeletedLine> WholeLine(const TextLine& line, const std::vector<std
 // The golfer the line gives back: unmarked, his count of scores the rounds the line holds, his
 // handicap worked out from them. Refused for a text golf cannot keep or an empty key.
 ImportGolfer RestoredGolfer(const DeletedLine& read, long number, const std::string& key,
-                            ImportSource& source) {
+                            ImportSource& source, UnreadLines& unread) {
   ImportGolfer golfer;
   golfer.Line = number;
   golfer.Key = key;
+  auto refuse = [&](const char* item, const std::string& message) {
+    if (unread.Texts.Keep()) source.Refusals.push_back({source.Name, number, item, message});
+    golfer.Refused = true;
+  };
   for (int k = 0; k < DeletedTextItems; ++k) {
     std::string kept = TrimTrailingBlanks(read.Texts[size_t(k)]);
     if (auto control = ControlByte(kept)) {
-      source.Refusals.push_back(
-          {source.Name, number, ItemNames[k],
-           ShownWithControls(kept) + " " + ControlCharacterProblem(*control)});
-      golfer.Refused = true;
+      refuse(ItemNames[k], ShownWithControls(kept) + " " + ControlCharacterProblem(*control));
     } else if (kept.size() > Widths[k]) {
-      source.Refusals.push_back({source.Name, number, ItemNames[k],
-                                 Shown(kept) + " is longer than the " + std::to_string(Widths[k]) +
-                                     " characters golf keeps"});
-      golfer.Refused = true;
+      refuse(ItemNames[k], Shown(kept) + " is longer than the " + std::to_string(Widths[k]) +
+                               " characters golf keeps");
     }
   }
-  if (key.empty()) {
-    source.Refusals.push_back({source.Name, number, "key name", "empty"});
-    golfer.Refused = true;
-  }
+  if (key.empty()) refuse("key name", "empty");
   GolferRecord& record = golfer.Record;
   record.KeyName = FitField(UpperCase(read.Texts[0]), KeyNameWidth);
   record.Date = FitField(read.Texts[1], DateWidth);
@@ -184,7 +181,7 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
       held.insert(key);
       if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) return true;
     }
-    ImportGolfer golfer = RestoredGolfer(*read, line.Number, key, source);
+    ImportGolfer golfer = RestoredGolfer(*read, line.Number, key, source, unread);
     // A line holds every field: --update brings them all back, marked or not.
     golfer.Given = GivenFields{true, true, true, true, true, true, true};
     Finding note = CountNote(golfer, *read, source);
@@ -210,6 +207,12 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
     source.Refusals.push_back({source.Name, 0, "",
                                std::to_string(unread.Refused.More()) +
                                    " more lines that cannot be read one way (the first " +
+                                   std::to_string(FindingsOfAKind::Kept) + " are named)"});
+  }
+  if (unread.Texts.More() > 0) {
+    source.Refusals.push_back({source.Name, 0, "",
+                               std::to_string(unread.Texts.More()) +
+                                   " more texts golf cannot keep (the first " +
                                    std::to_string(FindingsOfAKind::Kept) + " are named)"});
   }
   if (tooMany) return;

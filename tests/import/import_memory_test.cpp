@@ -157,6 +157,7 @@ TEST(ImportMemory, ADeletedFileStaysWithinTheSameBound) {
        "\"ODD\",\"\",\"O\",\"Brien\",\"Jo\",\"*\",0" + line.substr(line.find(",90")), 1,
        "more lines that cannot be read one way"},
       {"again.dta", line, 0, "1 golfer would be restored"},
+      {"control.dta", "\"A\x01\"" + line.substr(6), 1, "more texts golf cannot keep"},
       {"distinct.dta", "", 1, "more than 1000 golfers, and golf holds at most 1000"},
   };
   const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
