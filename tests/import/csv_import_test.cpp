@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "handicap/handicap_of_rounds.h"
 #include "import_run.h"
+#include "support/file_faults.h"
 #include "support/record_builders.h"
 #include "text/cp437.h"
 #include "version.h"
@@ -308,6 +310,25 @@ TEST(CsvImport, AClubOfAThousandIsReadWholeByEveryRunAndOneMoreIsRefused) {
               std::string::npos)
         << over.Err;
     EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+  }
+  // A record added between the look and the lock is counted under the lock too.
+  for (const Run& run : runs) {
+    if (std::find(run.Args.begin(), run.Args.end(), "--dry-run") != run.Args.end()) continue;
+    SCOPED_TRACE(run.Args.front() + " grown at the lock");
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1000)));
+    ResetFileHooks();
+    FileHooks.BeforeLock = [] {
+      FileHooks.BeforeLock = nullptr;
+      WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1001)));
+    };
+    ImportRun grown = Import(run.Args);
+    ResetFileHooks();
+    EXPECT_EQ(grown.Status, 1) << grown.Err;
+    EXPECT_NE(grown.Err.find("GOLF.DAT holds 1001 records; golf can keep at most 1000"),
+              std::string::npos)
+        << grown.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+    std::filesystem::remove("POSTED.LOG");
   }
 }
 
