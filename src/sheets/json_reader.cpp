@@ -309,9 +309,9 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
   FinishGolfers(source);
 }
 
-std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals, size_t most,
-                                  const std::function<bool(const std::string&, long)>& wanted) {
+std::vector<JsonRow> ReadJsonRows(
+    std::string_view text, const std::string& name, std::vector<Finding>& refusals, size_t most,
+    const std::function<bool(const std::string&, long, size_t)>& wanted) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;
   reader.Text = text;
@@ -346,7 +346,7 @@ std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name
       row.Line = line;
       const bool read = reader.Members([&](const std::string& member, long memberLine) {
         // A member not read is read past, not kept.
-        if (!wanted(member, memberLine)) return reader.Skip(2);
+        if (!wanted(member, memberLine, items)) return reader.Skip(2);
         Scalar value;
         if (!reader.Value(value, 2, &value.Text)) return false;
         row.Members.push_back(FieldOf(value, member));

@@ -472,14 +472,30 @@ void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
 
 void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                    const ScoreSheetRules& rules) {
-  // Each name not read is said once, the first few of them; the rest are counted.
+  // Each name not read is said once, the first few of them; the rest are counted. A member is
+  // kept only when it is read, once an object: one for a thing the object has already, or for a
+  // round past 20, is refused as it is met (the first few names of those too) and read past, so
+  // that objects of thousands of such members cost no more than their text.
   std::set<std::string> unread;
   long moreUnread = 0;
-  // A member a posting reads, or refuses (a round past 20), is kept; the others are read past.
-  auto wanted = [&](const std::string& member, long line) {
+  std::set<std::string> refused;
+  FindingsOfAKind problems;
+  size_t object = 0;
+  std::set<std::pair<Kind, int>> seen;  // the columns of the object being read
+  auto wanted = [&](const std::string& member, long line, size_t at) {
+    if (at != object) {
+      object = at;
+      seen.clear();
+    }
     const ResultsColumn column = ResultsColumnOf(member);
-    std::set<std::pair<Kind, int>> none;
-    if (IsRead(column) || ColumnProblem(column, none)) return true;
+    if (auto problem = ColumnProblem(column, seen)) {
+      if (!refused.count(member) && problems.Keep()) {
+        refused.insert(member);
+        sheet.Refusals.push_back({sheet.Name, line, member, *problem});
+      }
+      return false;
+    }
+    if (IsRead(column)) return true;
     if (unread.count(member)) return false;
     if (unread.size() < size_t(FindingsOfAKind::Kept)) {
       unread.insert(member);
@@ -494,23 +510,22 @@ void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
     sheet.Notes.push_back(
         {sheet.Name, 0, "", std::to_string(moreUnread) + " more members of other names not read"});
   }
-  std::set<std::string> refused;
+  if (problems.More() > 0) {
+    sheet.Refusals.push_back(
+        {sheet.Name, 0, "",
+         std::to_string(problems.More()) + " more members refused as those named are"});
+  }
   GivenColumns given;
   std::vector<Cells> all;
   all.reserve(rows.size());
   const size_t before = sheet.Refusals.size();
   for (JsonRow& row : rows) {
     Cells cells;
-    std::set<std::pair<Kind, int>> seen;
     for (FieldValue& member : row.Members) {
       const ResultsColumn column = ResultsColumnOf(member.Label);
-      auto problem = ColumnProblem(column, seen);
-      if (problem && refused.insert(member.Label).second) {
-        sheet.Refusals.push_back({sheet.Name, member.Line, member.Label, *problem});
-      }
       std::optional<FieldValue>* slot = SlotOf(cells, column);
       if (!slot) {
-        if (!problem && unread.insert(member.Label).second) {
+        if (unread.insert(member.Label).second) {
           sheet.Notes.push_back({sheet.Name, member.Line, "", "member not read: " + member.Label});
         }
         continue;
@@ -520,7 +535,8 @@ void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
     }
     all.push_back(std::move(cells));
   }
-  if (rows.empty() || !HasColumns(sheet, given, 0, rules) || sheet.Refusals.size() != before)
+  if (rows.empty() || !HasColumns(sheet, given, 0, rules) || sheet.Refusals.size() != before ||
+      problems.Count > 0)
     return;
   for (size_t r = 0; r < rows.size(); ++r) reader.ReadRow(rows[r].Line, all[r]);
 }

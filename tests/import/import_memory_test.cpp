@@ -103,6 +103,15 @@ TEST(ImportMemory, NamesNotReadAreCountedNotKept) {
   for (int m = 0; m < 3300; ++m) object += (m ? ",\"m" : "\"m") + std::to_string(m) + "\":0";
   object += "},";
   Generate("members.json", "[", object, "{}]", InputSize);
+  // Every member names the key again, each in a way of its own ("K.e-y_").
+  const std::string marks = "!#$%&'()*+,-./:;<=>?@[]^_`{|}~";
+  std::string again = "{";
+  for (int m = 0; m < 3300; ++m) {
+    again += std::string(again.size() > 1 ? ",\"K" : "\"K") + marks[size_t(m) % 30] + "e" +
+             marks[size_t(m / 30) % 30] + "y" + marks[size_t(m / 900) % 30] + "\":\"x\"";
+  }
+  again += "},";
+  Generate("again.json", "[", again, "{}]", InputSize);
   struct Case {
     std::vector<std::string> Args;
     int Status;
@@ -112,6 +121,7 @@ TEST(ImportMemory, NamesNotReadAreCountedNotKept) {
       {{"--scores", "header.csv", "--rating", "72"}, 1, " more\n"},
       {{"header.csv"}, 0, " more\n"},
       {{"--scores", "members.json", "--rating", "72"}, 1, " more members of other names not read"},
+      {{"--scores", "again.json", "--rating", "72"}, 1, " more members refused as those named are"},
   };
   const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
   for (const Case& c : cases) {
