@@ -4,11 +4,13 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "handicap/score_history.h"
 #include "records/program_files.h"
 #include "sheets/nearest_keys.h"
 #include "sheets/repeated_findings.h"
+#include "text/calendar_date.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -63,27 +65,13 @@ std::string Rounds(const std::vector<Round>& rounds, const char* between) {
   return out;
 }
 
-// A stored mm-dd-yy date as yyyymmdd, the years 00-69 as 20xx as golf-export reads them; none
-// for a date golf was given in another form.
-std::optional<int> Sortable(const std::string& date) {
-  if (date.size() < 8 || date[2] != '-' || date[5] != '-') return std::nullopt;
-  int parts[3];
-  for (int p = 0; p < 3; ++p) {
-    const char high = date[size_t(p * 3)];
-    const char low = date[size_t(p * 3 + 1)];
-    if (high < '0' || high > '9' || low < '0' || low > '9') return std::nullopt;
-    parts[p] = (high - '0') * 10 + (low - '0');
-  }
-  const int year = parts[2] < 70 ? 2000 + parts[2] : 1900 + parts[2];
-  return year * 10000 + parts[0] * 100 + parts[1];
-}
-
 // A round's date becomes the golfer's unless the record has a later one: an older sheet posted
-// late does not move the date back.
+// late does not move the date back. A stored date golf was given in another form is replaced.
 bool Later(const std::string& date, const std::string& stored) {
-  const std::optional<int> was = Sortable(stored);
-  const std::optional<int> now = Sortable(date);
-  return !was || !now || *now >= *was;
+  const std::optional<CalendarDate> was = ReadStoredDate(stored);
+  const std::optional<CalendarDate> now = ReadStoredDate(date);
+  if (!was || !now) return true;
+  return std::tie(now->Year, now->Month, now->Day) >= std::tie(was->Year, was->Month, was->Day);
 }
 
 // The records' keys as golf compares them, sorted, each with its record's index.
