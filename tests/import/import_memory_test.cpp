@@ -122,6 +122,7 @@ TEST(ImportMemory, NamesNotReadAreCountedNotKept) {
       {{"header.csv"}, 0, " more\n"},
       {{"--scores", "members.json", "--rating", "72"}, 1, " more members of other names not read"},
       {{"--scores", "again.json", "--rating", "72"}, 1, " more members refused as those named are"},
+      {{"again.json"}, 1, " more members there twice"},
   };
   const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
   for (const Case& c : cases) {
