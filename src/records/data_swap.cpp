@@ -69,9 +69,10 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport ? DataProblem::InUseByGolf
-                 : refusal.Kind == LockRefusalKind::HeldByOther      ? DataProblem::InUseByOther
-                                                                     : DataProblem::Unreadable;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport
+                     ? DataProblem::InUseByGolfOrImport
+                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                : DataProblem::Unreadable;
   read.Message = refusal.Message;
   read.Holder = refusal.Holder;
   return read;
@@ -130,17 +131,7 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
   return result;
 }
 
-void ReleaseDataFile(LockedData& data) {
+int ReleaseDataFile(LockedData& data) {
   CloseAllFiles(data.Files);
-  ReleaseRunLock(data.Lock);
-}
-
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    const RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
-  return bytes;
+  return ReleaseRunLock(data.Lock);
 }
