@@ -27,6 +27,15 @@ void Decode(const std::string& bytes, DataRead& read) {
   }
 }
 
+// A GOLF.DAT that is not an ordinary file of one name is refused as golf's start-up refuses it.
+bool Misfit(DataRead& read) {
+  std::optional<std::string> misfit = CheckDataFile(DataFileName);
+  if (!misfit) return false;
+  read.Problem = DataProblem::Unreadable;
+  read.Message = *misfit;
+  return true;
+}
+
 bool TooMany(DataRead& read, long long records) {
   if (records <= IndexCapacity) return false;
   read.Problem = DataProblem::TooMany;
@@ -39,11 +48,7 @@ bool TooMany(DataRead& read, long long records) {
 
 DataRead LookAtDataFile() {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataFileName)) {
-    read.Problem = DataProblem::Unreadable;
-    read.Message = *misfit;
-    return read;
-  }
+  if (Misfit(read)) return read;
   WholeFile file = ReadWholeFile(DataFileName, {LargestData, false, false});
   switch (file.Problem) {
     case ReadProblem::None:
@@ -88,11 +93,7 @@ std::optional<DataRead> LockHeldElsewhere() {
 
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataFileName)) {
-    read.Problem = DataProblem::Unreadable;
-    read.Message = *misfit;
-    return read;
-  }
+  if (Misfit(read)) return read;
   // A GOLF.DAT made for the lock is replaced by the import's rename, which syncs the folder, or
   // has its name synced as the lock is released.
   if (auto refusal = AcquireRunLock(data.Lock, NameSync::WithFolder)) return RefusedRead(*refusal);
