@@ -19,6 +19,7 @@ namespace {
 struct Filtered {
   std::vector<GolferRecord> Kept;
   std::vector<std::string> Lines;
+  PurgeProgress Progress;  // at Copied, told once the new file and the lines are on the disk
 };
 
 // Reads the data file once and sorts its records into kept and purged, reporting each one.
@@ -55,7 +56,7 @@ Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
     report(progress);
   }
   progress.At = PurgeProgress::Stage::Copied;
-  report(progress);
+  filtered.Progress = progress;
   return filtered;
 }
 
@@ -115,6 +116,8 @@ std::optional<std::string> FilterAndReplace(FileTable& files, RunLock& lock, Gol
     WritePurgeJournal(files, *journal);
     EndPartialLine(files, DeletedFileNumber);
     AppendDeletedLines(files, filtered.Lines);
+    // The count kept is shown once it is written, as a failure of the disk is before it.
+    report(filtered.Progress);
   };
   // One rename puts the new file in the old one's place. GOLF.BAK is not used.
   ReplaceResult result = ReplaceDataFile(
