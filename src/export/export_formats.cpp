@@ -45,12 +45,12 @@ void CheckOne(ExportJob& job, long long number, const GolferRecord& record) {
 int CheckSummary(ExportJob& job) {
   CheckEnd(job.Check, job.RecordsRead, job.TailBytes, *job.Out);
   const long long findings = job.Check.Findings;
-  *job.Out << job.Path << ": " << job.RecordsRead
-           << (job.RecordsRead == 1 ? " record, " : " records, ")
+  const long long records = job.Check.Records;
+  *job.Out << job.Path << ": " << records << (records == 1 ? " record, " : " records, ")
            << (findings == 0
                    ? "sound"
                    : std::to_string(findings) + (findings == 1 ? " finding" : " findings"))
-           << "\n";
+           << (job.Check.Unfinished ? ", and an unfinished append" : "") << "\n";
   return findings == 0 ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include "export/export_formats.h"
 #include "files/whole_file.h"
 #include "records/golfer_record.h"
+#include "records/journal.h"
 #include "records/program_files.h"
 #include "text/cp437.h"
 
@@ -193,6 +194,30 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   return request;
 }
 
+// The records of a piece read again until two reads agree: the most that fit in 64 KiB. A write
+// of golf's takes far less than a read of a piece, so a few tries suffice while golf works; a
+// file that never reads twice alike is being rewritten without pause.
+constexpr size_t SteadyPieceRecords = 65536 / GolferRecordLength;
+constexpr int SteadyReadTries = 20;
+
+// The record golf's journal names, when it is there and the record lies in the piece read from
+// offset: a write caught half done (each sector the old image or the new) is given as it was
+// before the write, as golf's next start would put it back were the write cut off.
+void SettleRewrite(const std::string& journalName, int64_t offset, std::string& piece) {
+  WholeFile journal = ReadWholeFile(journalName, {size_t(JournalLength), true, false});
+  if (journal.Problem != ReadProblem::None) return;
+  std::optional<JournalEntry> entry =
+      ReadJournal(reinterpret_cast<const uint8_t*>(journal.Bytes.data()), journal.Bytes.size());
+  if (!entry || !entry->NewImage) return;
+  const int64_t recordOffset = int64_t(entry->RecordNumber - 1) * int64_t(GolferRecordLength);
+  const int64_t at = recordOffset - offset;
+  if (at < 0 || at + int64_t(GolferRecordLength) > int64_t(piece.size())) return;
+  RecordBytes record{};
+  std::copy_n(piece.begin() + at, GolferRecordLength, record.begin());
+  if (record == *entry->NewImage || !WrittenByJournalledWrite(*entry, record, recordOffset)) return;
+  std::copy(entry->OldImage.begin(), entry->OldImage.end(), piece.begin() + at);
+}
+
 // One file a record at a time, so that a file of any size costs no more memory than a small one;
 // false, with the message said, when it cannot be read.
 bool ExportFile(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
@@ -204,23 +229,30 @@ bool ExportFile(const ExportFormat& format, ExportJob& job, std::ostream& out, s
     ++job.Written;
     format.Record(job, ++records, DecodeRecord(bytes));
   };
-  WholeFile file = ReadFileInPieces(job.Path, {0, true, true}, [&](std::string_view piece) {
-    while (!piece.empty() && !job.Enough) {
-      if (partial.empty() && piece.size() >= GolferRecordLength) {
-        give(piece.data());
-        piece.remove_prefix(GolferRecordLength);
-        continue;
-      }
-      const size_t wanted = std::min(GolferRecordLength - partial.size(), piece.size());
-      partial.append(piece.substr(0, wanted));
-      piece.remove_prefix(wanted);
-      if (partial.size() == GolferRecordLength) {
-        give(partial.data());
-        partial.clear();
-      }
-    }
-    return !job.Enough;
-  });
+  // golf may be rewriting a record meanwhile: each piece of whole records is read until two
+  // reads agree, and the record golf's journal names is given old or new, so that every record
+  // is given as one version, never half of each.
+  const std::string journal = JournalNameFor(job.Path);
+  WholeFile file = ReadSteadyPieces(
+      job.Path, {0, true, true}, SteadyPieceRecords * GolferRecordLength, SteadyReadTries,
+      [&](int64_t offset, std::string& piece) { SettleRewrite(journal, offset, piece); },
+      [&](std::string_view piece) {
+        while (!piece.empty() && !job.Enough) {
+          if (partial.empty() && piece.size() >= GolferRecordLength) {
+            give(piece.data());
+            piece.remove_prefix(GolferRecordLength);
+            continue;
+          }
+          const size_t wanted = std::min(GolferRecordLength - partial.size(), piece.size());
+          partial.append(piece.substr(0, wanted));
+          piece.remove_prefix(wanted);
+          if (partial.size() == GolferRecordLength) {
+            give(partial.data());
+            partial.clear();
+          }
+        }
+        return !job.Enough;
+      });
   if (file.Problem != ReadProblem::None) {
     out.flush();
     err << "golf-export: " << ReadProblemText(job.Path, file) << "\n";

@@ -419,5 +419,5 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
     source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
     return;
   }
-  RefuseRepeatedKeys(source);
+  FinishGolfers(source);
 }

@@ -7,6 +7,7 @@
 
 #include "records/golfer_record.h"
 #include "sheets/column_names.h"
+#include "sheets/date_column.h"
 #include "sheets/sheet_cells.h"
 
 // Something an import refuses or remarks on, with where it stands in the input.
@@ -50,6 +51,7 @@ struct GolferFields {
 struct CellRules {
   DateOrder Dates = DateOrder::Unknown;
   bool Transliterate = false;  // letters code page 437 lacks written as their nearest ones
+  bool Shorten = false;        // names longer than golf's fields cut to them
 };
 
 // Which of a golfer's fields the input gives a value for (a column there, its cell not empty).
@@ -83,6 +85,8 @@ struct ImportSource {
   std::vector<Finding> Refusals;
   std::vector<Finding> Notes;
   CellRules Rules;
+  // Without --date-order, the dates that wait for the order the column shows.
+  DateColumn Dates;
   // Numbers the input gives with decimals, rounded; one note for the input says so.
   int RoundedNumbers = 0;
   size_t RoundedNote = 0;

@@ -305,7 +305,7 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
         {source.Name, reader.FaultLine, "", (reader.Limit ? "" : "not JSON: ") + reader.Fault});
     return;
   }
-  RefuseRepeatedKeys(source);
+  FinishGolfers(source);
 }
 
 std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,

@@ -137,10 +137,53 @@ TEST(ExportTest, CheckReportsEachFindingWithItsRecordNumber) {
             "record 4: key name \"BE\\x01TA\" has control bytes\n"
             "record 6: total scores -1 below 0: golf gives it handicap 0 whatever its scores\n"
             "record 7: handicap 9 stored, 16 recomputed from its scores\n"
-            "record 8: partial: only 100 of its 212 bytes; golf does not count it, and the next "
-            "record added overwrites it\n"
-            "GOLF.DAT: 7 records, 6 findings\n");
+            "record 8: an unfinished append: only 100 of its 212 bytes; golf cuts it off at its "
+            "next start, as no program reported it stored\n"
+            "GOLF.DAT: 7 records, 5 findings, and an unfinished append\n");
   EXPECT_EQ(run.Err, "");
+}
+
+// What an append cut off by a power failure leaves is no damage: golf cuts it off at its next
+// start. A record of zero bytes before the last is one.
+TEST(ExportTest, CheckCallsAZeroOrPartialLastRecordAnUnfinishedAppend) {
+  TempFolder folder;
+  const std::vector<uint8_t> zero(GolferRecordLength, 0);
+  const std::vector<uint8_t> sound =
+      DataFileBytes({Golfer("ALPHA", "", "Alpha", "", ' ', 1, 4, {{76, 72}}),
+                     Golfer("BETA", "", "", "", ' ', 0, 0, {})});
+  auto joined = [](std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> bytes;
+    for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+  };
+  const std::string zeroLast =
+      "an unfinished append: all 212 bytes zero, as a power failure leaves a record being added; "
+      "golf cuts it off at its next start, as no program reported it stored\n";
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> File;
+    int Status;
+    std::string Out;
+  } cases[] = {
+      {"a zero record last", joined({sound, zero}), 0,
+       "record 3: " + zeroLast + "GOLF.DAT: 2 records, sound, and an unfinished append\n"},
+      {"half a record last", joined({sound, {zero.begin(), zero.begin() + 106}}), 0,
+       "record 3: an unfinished append: only 106 of its 212 bytes; golf cuts it off at its next "
+       "start, as no program reported it stored\n"
+       "GOLF.DAT: 2 records, sound, and an unfinished append\n"},
+      {"two zero records", joined({sound, zero, zero}), 1,
+       "record 3: key name \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\" has "
+       "control bytes\n"
+       "record 4: " +
+           zeroLast + "GOLF.DAT: 3 records, 1 finding, and an unfinished append\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("GOLF.DAT", c.File);
+    ExportRun run = Export({"--check"});
+    EXPECT_EQ(run.Status, c.Status) << c.What;
+    EXPECT_EQ(run.Out, c.Out) << c.What;
+  }
 }
 
 TEST(ExportTest, CheckReportsAFileBeyondTheIndexOnceAtRecord1001) {

@@ -94,7 +94,7 @@ std::vector<CsvCase> Cases() {
        {"golf-import: club.csv:2: ABLE: Date: \"01-02-2026\" can be read as day/month/year or "
         "as month/day/year: say which with --date-order dmy or --date-order mdy",
         "golf-import: club.csv:2: ABLE: FirstName: \"Alexander Jr\" is 12 characters long; golf "
-        "keeps at most 10",
+        "keeps at most 10; --shorten writes it as \"Alexander\"",
         "golf-import: club.csv:2: ABLE: Score1: round 1 has a score and no course rating",
         "golf-import: club.csv:2: ABLE: CourseRating2: round 2 has a course rating and no score",
         "golf-import: club.csv:2: ABLE: TotalScores: \"x\" is not a number: golf keeps whole "
@@ -109,6 +109,22 @@ std::vector<CsvCase> Cases() {
         "from",
         "golf-import: club.csv:5: a double quote opened here is never closed",
         "golf-import: 3 golfers refused, 10 reasons; nothing was written (GOLF.DAT holds 0)"}},
+      {"NumbersPastADoubleAreOutOfRangeNeverZero",
+       "KeyName,TotalScores,Score1,CourseRating1\r\n"
+       "ABLE,1e400,,\r\n"
+       "BAKER,," +
+           std::string(400, '9') +
+           ",-1E400\r\n"
+           "COLE,1e-400,,\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: ABLE: TotalScores: \"1e400\" is out of range: golf keeps whole "
+        "numbers from 0 to 32767",
+        "golf-import: club.csv:3: BAKER: Score1: \"" + std::string(400, '9') +
+            "\" is out of range: golf keeps whole numbers from -32768 to 32767",
+        "golf-import: club.csv:3: BAKER: CourseRating1: \"-1E400\" is out of range: golf keeps "
+        "whole numbers from -32768 to 32767",
+        "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
       {"ControlBytesOfTheInputAreShownInARefusalNeverSentToTheTerminal",
        "KeyName,LastName,TotalScores,Note\x1B[1m\r\n"
        "ABLE,\"Esc\x1B[2J\nx\",\"\x1B]0;t\x07\xC2\x9B\",\r\n"
@@ -123,6 +139,24 @@ std::vector<CsvCase> Cases() {
         "golf-import: club.csv:4: BAKER: TotalScores: \"\\xFF\" is not a number: golf keeps "
         "whole numbers from 0 to 32767",
         "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
+      {"DelIsAControlCharacterInAnyText",
+       "KeyName,LastName\r\nABLE,Ab\x7F"
+       "c\r\nBA\x7FKER,Baker\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: ABLE: LastName: \"Ab\\x7Fc\" holds U+007F, a control "
+        "character, which golf cannot store",
+        "golf-import: club.csv:3: BA\\x7FKER: KeyName: \"BA\\x7FKER\" holds U+007F, a control "
+        "character, "
+        "which golf cannot store"}},
+      // A spreadsheet's no-break space is a blank to whoever typed it: stored as one.
+      {"ANoBreakSpaceIsStoredAsABlank",
+       "KeyName,LastName,FirstName\r\nVAN\xC2\xA0"
+       "DYKE,Van\xC2\xA0"
+       "Dyke,Jo\xC2\xA0\r\n",
+       0,
+       {Typed("VAN DYKE", "", "Van Dyke", "Jo", {}, 0)},
+       {"golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1"}},
       {"TextThatIsNotUtf8",
        "KeyName,LastName\r\nMUELLER,M\xFCller\r\n",
        1,
@@ -306,8 +340,8 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
        "golf-import: --date-order is dmy (day/month/year) or mdy (month/day/year)\n"},
       {{"--deleted", "--transliterate"},
        2,
-       "golf-import: --date-order and --transliterate are for a sheet; DELETED.DTA holds what "
-       "golf stored\n"},
+       "golf-import: --date-order, --transliterate and --shorten are for a sheet; DELETED.DTA "
+       "holds what golf stored\n"},
       {{"missing.csv"}, 2, "golf-import: cannot open missing.csv: No such file or directory\n"},
       {{"--deleted"}, 2, "golf-import: cannot open DELETED.DTA: No such file or directory\n"},
   };

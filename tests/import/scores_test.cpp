@@ -261,12 +261,30 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       {"scores and ratings that are no 16-bit number",
        header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
        {},
-       {"golf-import: results.csv:2: ABLE AL: Score: \"40000\" is not a whole number from -32768 "
-        "to 32767\n",
+       {"golf-import: results.csv:2: ABLE AL: Score: \"40000\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767\n",
         "golf-import: results.csv:3: COLE ANN: Score: \"eighty\" is not a number\n",
-        "golf-import: results.csv:4: ABLE AL: CourseRating: \"-32768.6\" is not a whole number "
-        "from -32768 "
-        "to 32767\n"}},
+        "golf-import: results.csv:4: ABLE AL: CourseRating: \"-32768.6\" is out of range: golf "
+        "keeps whole numbers from -32768 to 32767\n"}},
+      // Past a double's range: never read as 0.
+      {"numbers past a double's range",
+       header + "able al,1e400,72,\ncole ann,80,-1e400,\nable al," + std::string(400, '9') +
+           ",72,\n",
+       {},
+       {"golf-import: results.csv:2: ABLE AL: Score: \"1e400\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767\n",
+        "golf-import: results.csv:3: COLE ANN: CourseRating: \"-1e400\" is out of range: golf "
+        "keeps whole numbers from -32768 to 32767\n",
+        "golf-import: results.csv:4: ABLE AL: Score: \"" + std::string(400, '9') +
+            "\" is out of range: golf keeps whole numbers from -32768 to 32767\n"}},
+      {"JSON numbers past a double's range",
+       "[{\"KeyName\":\"able al\",\"Score\":1e400,\"CourseRating\":72},\n"
+       "{\"KeyName\":\"able al\",\"Score\":80,\"CourseRating\":-1E+400}]",
+       {},
+       {"golf-import: results.csv:1: ABLE AL: Score: \"1e400\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767\n",
+        "golf-import: results.csv:2: ABLE AL: CourseRating: \"-1E+400\" is out of range: golf "
+        "keeps whole numbers from -32768 to 32767\n"}},
       {"a row without a score, one without a rating",
        header + "able al,,72,\ncole ann,80,,\n",
        {},
@@ -280,12 +298,12 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {"golf-import: results.csv:1: no CourseRating column: give one, or --rating N for every "
         "row\n"}},
       {"dates that cannot be read",
-       header + "able al,80,72,31-12-26\ncole ann,80,72,12/20/2026\nable al,80,72,2026-02-30\n",
+       header + "able al,80,72,31-12-26\ncole ann,80,72,2026-1x-05\nable al,80,72,2026-02-30\n",
        {},
        {"golf-import: results.csv:2: ABLE AL: Date: \"31-12-26\" is not a date golf-import can "
         "read: "
         "write it mm-dd-yy or YYYY-MM-DD\n",
-        "golf-import: results.csv:3: COLE ANN: Date: \"12/20/2026\" is not a date golf-import can "
+        "golf-import: results.csv:3: COLE ANN: Date: \"2026-1x-05\" is not a date golf-import can "
         "read",
         "golf-import: results.csv:4: ABLE AL: Date: \"2026-02-30\" is not a day of the "
         "calendar\n"}},
@@ -334,6 +352,10 @@ TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
        "--scores takes the file right after it, where \"--dry-run\" stands; give the file "
        "first: --scores results.csv --dry-run"},
       {{"--scores", "results.csv", "--rating", "high"}, "--rating needs a whole number"},
+      {{"--scores", "results.csv", "--rating", "1e400"},
+       "--rating: \"1e400\" is out of range: golf keeps whole numbers from -32768 to 32767"},
+      {{"--scores", "results.csv", "--rating", "-1e400"}, "--rating: \"-1e400\" is out of range"},
+      {{"--scores", "results.csv", "--rating", "40000"}, "--rating: \"40000\" is out of range"},
       {{"--scores", "results.csv", "--date", "tomorrow"}, "--date: \"tomorrow\" is not a date"},
   };
   TempFolder folder;
