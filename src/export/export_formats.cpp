@@ -71,7 +71,7 @@ int HtmlEnd(ExportJob& job) {
     return ExitFileProblem;
   }
   job.Board.Clubs = job.Clubs;
-  WriteBoard(*job.Out, job.Board, std::move(job.Held));
+  WriteBoard(*job.Out, job.Board, std::move(job.Held), job.History);
   return 0;
 }
 
@@ -82,10 +82,11 @@ constexpr std::array<ExportFormat, 4> Formats = {{
      CsvStart, CsvRecord, Done},
     {"json", "--json", "  --json         the records as a JSON array of objects\n", JsonStart,
      JsonRecord, JsonEnd},
-    {"html", "--html [--title TEXT] [--by name|handicap] [--committee]",
+    {"html", "--html [--title TEXT] [--by name|handicap|club] [--committee]",
      "  --html         the handicap board: one HTML page, a row and a chart a golfer\n"
      "    --title TEXT its heading (default \"Handicap list\")\n"
-     "    --by name|handicap  golfers in key order (the default) or by handicap\n"
+     "    --by name|handicap|club  golfers by name (the default), by handicap, or\n"
+     "                 a section a club, each by handicap\n"
      "    --committee  the committee's copy: marks and stale handicaps shown\n",
      Nothing, HtmlRecord, HtmlEnd},
     {"check", "--check",
