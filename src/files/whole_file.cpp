@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "files/file_calls.h"
@@ -37,21 +38,30 @@ WholeFile Refused(ReadProblem problem, int error = 0) {
   return file;
 }
 
+// Opens the file as the rules say, without waiting on a FIFO, and looks at it; why not, when it
+// cannot. Nothing here changes data, so the open, the reads and the close stay out of the
+// file-call seam; the look at the file goes through it, so that a test can make it fail.
+std::optional<WholeFile> OpenToRead(const std::string& path, const ReadRules& rules, OwnedFd& fd,
+                                    struct stat& info) {
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (!rules.FollowLinks) flags |= O_NOFOLLOW;
+  fd = OwnedFd(open(path.c_str(), flags), CloseBy::System);
+  if (fd.Fd < 0) {
+    if (errno == ELOOP && !rules.FollowLinks) return Refused(ReadProblem::Link);
+    return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
+  }
+  if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  return std::nullopt;
+}
+
 }  // namespace
 
 WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
                            const std::function<bool(std::string_view)>& take,
                            const std::function<void(int64_t)>& sized) {
-  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  if (!rules.FollowLinks) flags |= O_NOFOLLOW;
-  // Nothing here changes data, so the open, the reads and the close stay out of the file-call
-  // seam; the look at the file goes through it, so that a test can make it fail.
-  OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
-  if (fd.Fd < 0) {
-    return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
-  }
+  OwnedFd fd;
   struct stat info {};
-  if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  if (std::optional<WholeFile> refused = OpenToRead(path, rules, fd, info)) return *refused;
   if (rules.RegularOnly && !S_ISREG(info.st_mode)) return Refused(ReadProblem::NotRegular);
   if (S_ISDIR(info.st_mode)) return Refused(ReadProblem::Folder);
   // From here on a read waits for its bytes, as from a pipe it must.
@@ -92,14 +102,9 @@ ssize_t ReadPiece(int fd, char* bytes, size_t count, off_t offset) {
 WholeFile ReadSteadyPieces(const std::string& path, const ReadRules& rules, size_t pieceLength,
                            int tries, const std::function<void(int64_t, std::string&)>& settle,
                            const std::function<bool(std::string_view)>& take) {
-  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  if (!rules.FollowLinks) flags |= O_NOFOLLOW;
-  OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
-  if (fd.Fd < 0) {
-    return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
-  }
+  OwnedFd fd;
   struct stat info {};
-  if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  if (std::optional<WholeFile> refused = OpenToRead(path, rules, fd, info)) return *refused;
   if (!S_ISREG(info.st_mode)) {
     return Refused(S_ISDIR(info.st_mode) ? ReadProblem::Folder : ReadProblem::NotRegular);
   }
@@ -167,6 +172,10 @@ std::string ReadProblemText(const std::string& name, const WholeFile& file) {
     case ReadProblem::Missing:
     case ReadProblem::CannotOpen:
       return "cannot open " + name + reason;
+    case ReadProblem::Link:
+      return name +
+             " is a symbolic link, which is not followed: only a file of its own under "
+             "that name is read or written";
     case ReadProblem::CannotLook:
       return "cannot look at " + name + reason;
     case ReadProblem::Folder:

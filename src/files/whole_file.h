@@ -15,6 +15,7 @@ enum class ReadProblem {
   None,
   Missing,     // no file of that name
   CannotOpen,  // there, but open(2) refused it (Error)
+  Link,        // a symbolic link, where FollowLinks is false
   CannotLook,  // fstat(2) failed (Error)
   Folder,      // a folder
   NotRegular,  // a folder, FIFO, device or socket, where only a regular file will do

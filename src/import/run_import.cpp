@@ -219,6 +219,7 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
       }
       if (!read.Number) return "--rating needs a whole number from -32768 to 32767";
       request.Rules.Rating = static_cast<int16_t>(read.Number->Value);
+      if (read.Number->Rounded) request.Rules.RatingRounded = TrimmedCell(option.Value);
     } else if (option.Id == DateOption) {
       date = option.Value;
     } else if (option.Id == DateOrderOption) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "handicap/score_history.h"
 #include "records/program_files.h"
 #include "sheets/nearest_keys.h"
 #include "sheets/repeated_findings.h"
+#include "text/calendar_date.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -60,6 +63,15 @@ std::string Rounds(const std::vector<Round>& rounds, const char* between) {
   std::string out;
   for (const Round& round : rounds) out += (out.empty() ? "" : between) + Pair(round);
   return out;
+}
+
+// A round's date becomes the golfer's unless the record has a later one: an older sheet posted
+// late does not move the date back. A stored date golf was given in another form is replaced.
+bool Later(const std::string& date, const std::string& stored) {
+  const std::optional<CalendarDate> was = ReadStoredDate(stored);
+  const std::optional<CalendarDate> now = ReadStoredDate(date);
+  if (!was || !now) return true;
+  return std::tie(now->Year, now->Month, now->Day) >= std::tie(was->Year, was->Month, was->Day);
 }
 
 // The records' keys as golf compares them, sorted, each with its record's index.
@@ -119,6 +131,10 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
   ScorePosting posting;
   const KeyTable table(records);
   std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
+  // The first few keys not found are answered with the nearest keys, the rest counted: a sheet
+  // of thousands of them would otherwise take minutes and fill the screen.
+  std::vector<std::string> keys;
+  FindingsOfAKind unknown;
   for (const ScoreRow& row : sheet.Rows) {
     if (row.Refused) continue;
     std::string key = row.Key;
@@ -138,7 +154,10 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
       }
     }
     if (found.empty()) {
-      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row, table.Keys())});
+      if (unknown.Keep()) {
+        if (keys.empty()) keys = table.Keys();
+        posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row, keys)});
+      }
       continue;
     }
     if (found.size() > 1) {
@@ -162,11 +181,17 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     PostedGolfer& golfer = posting.Golfers[at->second];
     GolferRecord& record = records[index];
     AddRound(record, row.Posted);
-    if (row.Date) record.Date = FitField(*row.Date, DateWidth);
+    if (row.Date && Later(*row.Date, record.Date)) record.Date = FitField(*row.Date, DateWidth);
     golfer.Added.push_back(row.Posted);
     golfer.Dates.push_back(row.Date.value_or(""));
     golfer.After = record;
     ++posting.Rounds;
+  }
+  if (unknown.More() > 0) {
+    posting.Refusals.push_back(
+        {sheet.Name, 0, "",
+         std::to_string(unknown.More()) +
+             (unknown.More() == 1 ? " more unknown golfer" : " more unknown golfers")});
   }
   posting.Records = std::move(records);
   SayOnce(posting.Refusals);

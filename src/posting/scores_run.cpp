@@ -60,11 +60,15 @@ int Refused(std::ostream& err, size_t refusals, size_t held) {
 }
 
 // The plan's findings; with them, one line a golfer when lines is set.
-ImportReport Report(const PostingPlan& plan, const std::string& name, bool lines, bool dryRun) {
+ImportReport Report(const PostingPlan& plan, const ChangeResult& result, const std::string& name,
+                    bool lines, bool dryRun) {
   ImportReport report;
   for (const Finding& f : plan.Notes) report.Finding(f, true);
   for (const Finding& f : plan.Refusals) report.Finding(f, false);
   for (const Finding& f : plan.LogNotes) report.Finding(f, true);
+  // As the roster import says it: the posting's GOLF.DAT leaves the partial record out.
+  const size_t tail = result.Locked ? result.LookedTailBytes : result.Data.TailBytes;
+  if (tail > 0) report.Finding({DataFileName, 0, "", PartialRecordNote(tail)}, true);
   if (!lines) return report;
   if (plan.Pending.Does != PostingLine::Job::Post) {
     // Said after the sheet's own findings, before those of the file as a whole.
@@ -101,31 +105,43 @@ int SayOutcome(const ScoresRequest& request, const CommandLine& line, const Post
     return status;
   }
   if (outcome == ChangeOutcome::Refused) {
-    Report(plan, name, false, false).Print(out, err);
+    Report(plan, result, name, false, false).Print(out, err);
     return Refused(err, plan.Refusals.size(), result.Data.Records.size());
   }
-  if (outcome == ChangeOutcome::DryRun) {
-    Report(plan, name, true, true).Print(out, err);
-    err << "golf-import: dry run: " << plan.WouldBeDone << "; nothing was written\n";
+  if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
+    Report(plan, result, name, true, true).Print(out, err);
+    err << "golf-import: dry run: " << ShownToTerminal(plan.WouldBeDone);
+    if (outcome == ChangeOutcome::DryRunNotWritable)
+      err << ", but " << result.NotWritable << ", so the real run would fail";
+    err << "; nothing was written\n";
     return FinishOutput(line, out, err, status);
   }
   if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {
-    Report(plan, name, false, false).Print(out, err);
+    Report(plan, result, name, false, false).Print(out, err);
     err << ReplaceFailure(result, words);
     return status;
   }
-  Report(plan, name, true, false).Print(out, err);
+  Report(plan, result, name, true, false).Print(out, err);
   if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (outcome == ChangeOutcome::NotLoggedAfter) {
-    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << plan.Done
+    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; "
+        << ShownToTerminal(plan.Done)
         << ", and the new GOLF.DAT is in place; the next run of golf-import --scores settles "
            "the entry in "
         << PostingLogName << "\n";
     return status;
   }
-  err << "golf-import: " << plan.Done << " and logged in " << PostingLogName << "; GOLF.DAT holds "
-      << plan.Records.size() << "\n";
-  return FinishOutput(line, out, err, status);
+  err << "golf-import: " << ShownToTerminal(plan.Done) << " and logged in " << PostingLogName
+      << "; GOLF.DAT holds " << plan.Records.size() << "\n";
+  const int finished = FinishOutput(line, out, err, status);
+  if (finished != status) {
+    // The output failed once the change was made: that it was made is not lost with it.
+    err << "golf-import: "
+        << (request.Does == Job::Post ? "the scores are posted all the same, and logged"
+                                      : "the change is made all the same, and logged")
+        << "; only the lines saying what each golfer was given could not be written\n";
+  }
+  return finished;
 }
 
 // --postings: the log read as it is, nothing locked or settled.
@@ -165,7 +181,7 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   std::string oldText;
   if (request.Does == Job::Replace) {
     if (auto problem = ReadToolInput(request.InsteadOf, in, LargestSheet, oldText)) {
-      err << "golf-import: " << *problem << "; " << NothingDone(words) << "\n";
+      err << ShownToTerminal("golf-import: " + *problem + "; " + NothingDone(words)) << "\n";
       return ExitFileProblem;
     }
   }
@@ -205,7 +221,8 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   };
   const ChangeResult result = ChangeDataFile(change);
   if (result.Outcome == ChangeOutcome::InputUnreadable) {
-    err << InputRefusal(result, words);
+    // The path as typed may hold any byte: shown escaped, as every message with it is.
+    err << ShownToTerminal(InputRefusal(result, words)) << "\n";
     return ExitStatusOf(result.Outcome);
   }
   return SayOutcome(request, line, last, result, out, err);

@@ -4,6 +4,7 @@
 
 #include "command_line/command_line.h"
 #include "files/whole_file.h"
+#include "files/write_access.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
 
@@ -28,7 +29,7 @@ ChangeOutcome DataOutcome(const DataRead& data) {
   switch (data.Problem) {
     case DataProblem::None:
       return ChangeOutcome::Done;
-    case DataProblem::InUseByGolf:
+    case DataProblem::InUseByGolfOrImport:
     case DataProblem::InUseByOther:
       return ChangeOutcome::InUse;
     case DataProblem::TooMany:
@@ -51,6 +52,18 @@ void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, 
   if (files.Open.count(log.FileNumber) == 0) OpenLog(files, log);
   SetSyncEachWrite(files, log.FileNumber, sync);
   WriteFields(files, log.FileNumber, {line});
+}
+
+// For the dry run: what the real run would write and could not (a read-only GOLF.DAT, log or
+// folder); nothing when it writes nothing.
+std::optional<std::string> WriteRefused(const DataChange& change, const ChangePlan& plan,
+                                        const DataRead& data) {
+  if (plan.Settling.empty() && plan.Records == data.Records) return std::nullopt;
+  if (auto refused = FileWriteRefused(DataFileName)) return refused;
+  if (change.Log) {
+    if (auto refused = FileWriteRefused(change.Log->Name)) return refused;
+  }
+  return FolderWriteRefused();
 }
 
 // Everything under the lock: settled, read again, planned again when changed, replaced.
@@ -130,6 +143,17 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
   result.Outcome = ChangeOutcome::Done;
 }
 
+// A GOLF.DAT the lock made whose name did not reach the disk: a power cut could take it, and the
+// records golf puts in it next, away. Said as a failure after the replace is said; a run that
+// has failed already says its first failure.
+void NameNotSynced(ChangeResult& result, int error) {
+  if (result.Outcome != ChangeOutcome::Done && result.Outcome != ChangeOutcome::Refused) return;
+  result.What = Failure{FileErrorMessage(error),
+                        "while writing the name of " + std::string(DataFileName) + " to the disk"};
+  result.Outcome = result.Outcome == ChangeOutcome::Done ? ChangeOutcome::ReplacedNotSynced
+                                                         : ChangeOutcome::NotReplaced;
+}
+
 }  // namespace
 
 ChangeResult ChangeDataFile(const DataChange& change) {
@@ -165,6 +189,9 @@ ChangeResult ChangeDataFile(const DataChange& change) {
     } else if (std::optional<DataRead> held = LockHeldElsewhere()) {
       result.Data = std::move(*held);
       result.Outcome = ChangeOutcome::InUse;
+    } else if (std::optional<std::string> refused = WriteRefused(change, plan, result.Data)) {
+      result.Outcome = ChangeOutcome::DryRunNotWritable;
+      result.NotWritable = *refused;
     } else {
       result.Outcome = ChangeOutcome::DryRun;
     }
@@ -172,6 +199,13 @@ ChangeResult ChangeDataFile(const DataChange& change) {
   }
   if (plan.Settling.empty() && (plan.Refused || plan.Records == result.Data.Records)) {
     result.Outcome = plan.Refused ? ChangeOutcome::Refused : ChangeOutcome::Unchanged;
+    // Nothing to write is no leave to run beside golf: it is refused as a change would be.
+    if (!plan.Refused) {
+      if (std::optional<DataRead> held = LockHeldElsewhere()) {
+        result.Data = std::move(*held);
+        result.Outcome = ChangeOutcome::InUse;
+      }
+    }
     return result;
   }
   LockedData locked;
@@ -182,7 +216,7 @@ ChangeResult ChangeDataFile(const DataChange& change) {
     ~Release() { ReleaseDataFile(Data); }
   } release{locked};
   ChangeUnderLock(change, looked, locked, result);
-  ReleaseDataFile(locked);
+  if (const int error = ReleaseDataFile(locked)) NameNotSynced(result, error);
   return result;
 }
 
@@ -197,6 +231,7 @@ constexpr OutcomeRow Outcomes[] = {
     {ChangeOutcome::InputUnreadable, ExitFileProblem},
     {ChangeOutcome::Done, ExitDone},
     {ChangeOutcome::DryRun, ExitDone},
+    {ChangeOutcome::DryRunNotWritable, ExitFileProblem},
     {ChangeOutcome::Unchanged, ExitDone},
     {ChangeOutcome::Refused, ExitRefused},
     {ChangeOutcome::InUse, ExitRefused},
@@ -268,7 +303,7 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
 
 std::string InputRefusal(const ChangeResult& result, ChangeWords words) {
   return "golf-import: " + result.Problem +
-         (words == ChangeWords::Import ? "\n" : "; " + NothingDone(words) + "\n");
+         (words == ChangeWords::Import ? "" : "; " + NothingDone(words));
 }
 
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {

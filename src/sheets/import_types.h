@@ -19,6 +19,15 @@ struct Finding {
   std::string Golfer = {};  // the key name (UTF-8) once it is known; may be empty
 };
 
+// Findings of one kind past the first few are counted, not kept: an input of a million faulty
+// lines would otherwise fill the memory with messages nobody reads.
+struct FindingsOfAKind {
+  static constexpr int Kept = 10;
+  long Count = 0;
+  bool Keep() { return Count++ < Kept; }  // whether this one is said
+  long More() const { return Count > Kept ? Count - Kept : 0; }
+};
+
 // "club.csv:4: ABLE: LastName: message", the parts that are known.
 std::string Describe(const Finding& finding);
 

@@ -407,22 +407,23 @@ bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& 
                 std::vector<ResultsColumn>& columns, std::vector<std::string>& labels) {
   GivenColumns given;
   std::set<std::pair<Kind, int>> seen;
-  std::string unread;
+  UnreadNames unread;
   const size_t before = sheet.Refusals.size();
+  columns.reserve(header.Fields.size());
+  labels.reserve(header.Fields.size());
   for (const CsvField& field : header.Fields) {
     const ResultsColumn column = ResultsColumnOf(field.Text);
     if (auto problem = ColumnProblem(column, seen)) {
       sheet.Refusals.push_back({sheet.Name, header.Line, TrimmedCell(field.Text), *problem});
     }
     given.Add(column);
-    if (!IsRead(column) && !IsBlankCell(field.Text)) {
-      unread += (unread.empty() ? "" : ", ") + TrimmedCell(field.Text);
-    }
+    if (!IsRead(column) && !IsBlankCell(field.Text)) unread.Add(TrimmedCell(field.Text));
     columns.push_back(column);
-    labels.push_back(TrimmedCell(field.Text));
+    // Only a column read names its cells.
+    labels.push_back(IsRead(column) ? TrimmedCell(field.Text) : std::string());
   }
-  if (!unread.empty()) {
-    sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread});
+  if (!unread.Empty()) {
+    sheet.Notes.push_back({sheet.Name, header.Line, "", "columns not read: " + unread.Listed()});
   }
   return HasColumns(sheet, given, header.Line, rules) && sheet.Refusals.size() == before;
 }
@@ -471,35 +472,71 @@ void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
 
 void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                    const ScoreSheetRules& rules) {
-  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals, MostRows);
+  // Each name not read is said once, the first few of them; the rest are counted. A member is
+  // kept only when it is read, once an object: one for a thing the object has already, or for a
+  // round past 20, is refused as it is met (the first few names of those too) and read past, so
+  // that objects of thousands of such members cost no more than their text.
   std::set<std::string> unread;
+  long moreUnread = 0;
   std::set<std::string> refused;
+  FindingsOfAKind problems;
+  size_t object = 0;
+  std::set<std::pair<Kind, int>> seen;  // the columns of the object being read
+  auto wanted = [&](const std::string& member, long line, size_t at) {
+    if (at != object) {
+      object = at;
+      seen.clear();
+    }
+    const ResultsColumn column = ResultsColumnOf(member);
+    if (auto problem = ColumnProblem(column, seen)) {
+      if (!refused.count(member) && problems.Keep()) {
+        refused.insert(member);
+        sheet.Refusals.push_back({sheet.Name, line, member, *problem});
+      }
+      return false;
+    }
+    if (IsRead(column)) return true;
+    if (unread.count(member)) return false;
+    if (unread.size() < size_t(FindingsOfAKind::Kept)) {
+      unread.insert(member);
+      sheet.Notes.push_back({sheet.Name, line, "", "member not read: " + member});
+    } else {
+      ++moreUnread;
+    }
+    return false;
+  };
+  std::vector<JsonRow> rows = ReadJsonRows(text, sheet.Name, sheet.Refusals, MostRows, wanted);
+  if (moreUnread > 0) {
+    sheet.Notes.push_back(
+        {sheet.Name, 0, "", std::to_string(moreUnread) + " more members of other names not read"});
+  }
+  if (problems.More() > 0) {
+    sheet.Refusals.push_back(
+        {sheet.Name, 0, "",
+         std::to_string(problems.More()) + " more members refused as those named are"});
+  }
   GivenColumns given;
   std::vector<Cells> all;
   all.reserve(rows.size());
   const size_t before = sheet.Refusals.size();
-  for (const JsonRow& row : rows) {
+  for (JsonRow& row : rows) {
     Cells cells;
-    std::set<std::pair<Kind, int>> seen;
-    for (const FieldValue& member : row.Members) {
+    for (FieldValue& member : row.Members) {
       const ResultsColumn column = ResultsColumnOf(member.Label);
-      auto problem = ColumnProblem(column, seen);
-      if (problem && refused.insert(member.Label).second) {
-        sheet.Refusals.push_back({sheet.Name, member.Line, member.Label, *problem});
-      }
       std::optional<FieldValue>* slot = SlotOf(cells, column);
       if (!slot) {
-        if (!problem && unread.insert(member.Label).second) {
+        if (unread.insert(member.Label).second) {
           sheet.Notes.push_back({sheet.Name, member.Line, "", "member not read: " + member.Label});
         }
         continue;
       }
       given.Add(column);
-      *slot = member;
+      *slot = std::move(member);
     }
     all.push_back(std::move(cells));
   }
-  if (rows.empty() || !HasColumns(sheet, given, 0, rules) || sheet.Refusals.size() != before)
+  if (rows.empty() || !HasColumns(sheet, given, 0, rules) || sheet.Refusals.size() != before ||
+      problems.Count > 0)
     return;
   for (size_t r = 0; r < rows.size(); ++r) reader.ReadRow(rows[r].Line, all[r]);
 }
@@ -532,6 +569,12 @@ ScoreSheet ReadScoreSheet(std::string_view text, const std::string& name,
   }
   reader.SettleWaitingDates();
   reader.NoteRounded();
+  if (!rules.RatingRounded.empty()) {
+    // Said as a cell's rounding is: the rating stored is not the one typed.
+    sheet.Notes.push_back({sheet.Name, 0, "",
+                           "--rating " + rules.RatingRounded + " rounded to " +
+                               std::to_string(*rules.Rating) + ", as golf rounds a typed number"});
+  }
   SayOnce(sheet.Refusals);
   return sheet;
 }

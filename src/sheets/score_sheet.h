@@ -18,6 +18,7 @@
 // What the command line gives the whole sheet.
 struct ScoreSheetRules {
   std::optional<int16_t> Rating;    // for rows without a course rating
+  std::string RatingRounded;        // --rating as given, when it had a fraction rounded away
   std::optional<std::string> Date;  // mm-dd-yy, for rows without a date
   // How a date such as 01/12/2026 is read; without it, as the rest of its column shows.
   DateOrder Dates = DateOrder::Unknown;

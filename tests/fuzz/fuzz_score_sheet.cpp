@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<GolferRecord> club = {Golfer("A", 3), Golfer("AB", 20),
                                                  Golfer("LAST FIRST", 0)};
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const ScoreSheet sheet = ReadScoreSheet(text, "fuzz.csv", {int16_t(71), std::nullopt});
+  ScoreSheetRules rules;
+  rules.Rating = int16_t(71);
+  const ScoreSheet sheet = ReadScoreSheet(text, "fuzz.csv", rules);
   const ScorePosting posting = PostScores(club, sheet);
   if (!sheet.Refusals.empty() || !posting.Refusals.empty()) return 0;
 

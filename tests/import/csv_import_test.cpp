@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "handicap/handicap_of_rounds.h"
 #include "import_run.h"
+#include "support/file_faults.h"
 #include "support/record_builders.h"
 #include "text/cp437.h"
 #include "version.h"
@@ -305,6 +307,65 @@ TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
   EXPECT_EQ(thousand.Err, "golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1000\n");
 }
 
+// A full club is read whole by every run, dry or real, roster or posting; one record more is
+// refused by each.
+TEST(CsvImport, AClubOfAThousandIsReadWholeByEveryRunAndOneMoreIsRefused) {
+  TempFolder folder;
+  WriteText("club.csv", "KeyName,FirstName\nG10500,Ann\n");
+  WriteText("results.csv", "KeyName,Score,CourseRating\nG11000,80,72\n");
+  struct Run {
+    std::vector<std::string> Args;
+    const char* Said;  // for 1000 records
+  };
+  const Run runs[] = {
+      {{"--update", "--dry-run", "club.csv"},
+       "golf-import: dry run: 0 golfers would be added, 1 updated; GOLF.DAT would hold 1000; "
+       "nothing was written\n"},
+      {{"--scores", "results.csv", "--dry-run"},
+       "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n"},
+      {{"--update", "club.csv"},
+       "golf-import: 0 golfers added, 1 updated; GOLF.DAT now holds 1000\n"},
+      {{"--scores", "results.csv"},
+       "golf-import: 1 golfer, 1 round posted from results.csv and logged in POSTED.LOG; "
+       "GOLF.DAT holds 1000\n"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.Args.front() + " " + run.Args.back());
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1000)));
+    ImportRun full = Import(run.Args);
+    EXPECT_EQ(full.Status, 0) << full.Err;
+    EXPECT_NE(full.Err.find(run.Said), std::string::npos) << full.Err;
+    std::filesystem::remove("POSTED.LOG");
+
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1001)));
+    ImportRun over = Import(run.Args);
+    EXPECT_EQ(over.Status, 1) << over.Err;
+    EXPECT_NE(over.Err.find("GOLF.DAT holds 1001 records; golf can keep at most 1000"),
+              std::string::npos)
+        << over.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+  }
+  // A record added between the look and the lock is counted under the lock too.
+  for (const Run& run : runs) {
+    if (std::find(run.Args.begin(), run.Args.end(), "--dry-run") != run.Args.end()) continue;
+    SCOPED_TRACE(run.Args.front() + " grown at the lock");
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1000)));
+    ResetFileHooks();
+    FileHooks.BeforeLock = [] {
+      FileHooks.BeforeLock = nullptr;
+      WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1001)));
+    };
+    ImportRun grown = Import(run.Args);
+    ResetFileHooks();
+    EXPECT_EQ(grown.Status, 1) << grown.Err;
+    EXPECT_NE(grown.Err.find("GOLF.DAT holds 1001 records; golf can keep at most 1000"),
+              std::string::npos)
+        << grown.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+    std::filesystem::remove("POSTED.LOG");
+  }
+}
+
 // Reading stops at the row one past what a club holds, and says how far it read.
 TEST(CsvImport, TheThousandAndFirstRowEndsTheReading) {
   TempFolder folder;
@@ -398,6 +459,27 @@ TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(run.Err.substr(run.Err.size() - last.size()), last) << args[0];
   }
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+
+  // A run that changed GOLF.DAT says so after the failure, not only before it.
+  WriteText("results.csv", "KeyName,Score,CourseRating\nable ann,80,72\n");
+  const struct {
+    std::vector<std::string> Args;
+    const char* Said;
+  } done[] = {
+      {{"roster.csv"},
+       "golf-import: cannot write to standard output\ngolf-import: GOLF.DAT is changed all the "
+       "same; only the lines saying what changed for each golfer could not be written\n"},
+      {{"--scores", "results.csv"},
+       "golf-import: cannot write to standard output\ngolf-import: the scores are posted all the "
+       "same, and logged; only the lines saying what each golfer was given could not be "
+       "written\n"},
+  };
+  for (const auto& c : done) {
+    ImportRun run = Import(c.Args, "", true);
+    EXPECT_EQ(run.Status, 2) << c.Args[0];
+    EXPECT_TRUE(run.Err.ends_with(c.Said)) << run.Err;
+  }
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")).at(0).TotalScores, 1);
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ std::vector<GolferRecord> Club() {
   return PostingClub();
 }
 
+// What --rating and --date give the sheet.
+ScoreSheetRules Rules(int16_t rating, std::optional<std::string> date = std::nullopt) {
+  ScoreSheetRules rules;
+  rules.Rating = rating;
+  rules.Date = std::move(date);
+  return rules;
+}
+
 ScoreSheet Sheet(const std::string& text, ScoreSheetRules rules = {}) {
   ScoreSheet sheet = ReadScoreSheet(text, "results.csv", rules);
   EXPECT_TRUE(sheet.Refusals.empty()) << Describe(sheet.Refusals.front());
@@ -221,9 +229,9 @@ TEST(SheetDigest, TheSameRowsInAnyOrderOrFormAreTheSameSheet) {
   const std::string bare = "Name,Score\nTom Anderson,80\nAnne Evans,102\n";
   const std::string withCells =
       "Name,Score,CourseRating,Date\nTom Anderson,80,71,03-13-27\nAnne Evans,102,71,03-13-27\n";
-  const ScoreSheetRules week1{int16_t(71), std::string("03-13-27")};
-  const ScoreSheetRules week2{int16_t(71), std::string("03-20-27")};
-  const ScoreSheetRules otherTees{int16_t(70), std::string("03-13-27")};
+  const ScoreSheetRules week1 = Rules(71, "03-13-27");
+  const ScoreSheetRules week2 = Rules(71, "03-20-27");
+  const ScoreSheetRules otherTees = Rules(70, "03-13-27");
   EXPECT_EQ(Digest(Sheet(bare, week1)), Digest(Sheet(withCells)));
   EXPECT_NE(Digest(Sheet(bare, week2)), Digest(Sheet(bare, week1)));
   EXPECT_NE(Digest(Sheet(bare, otherTees)), Digest(Sheet(bare, week1)));
@@ -232,7 +240,7 @@ TEST(SheetDigest, TheSameRowsInAnyOrderOrFormAreTheSameSheet) {
 // When a sheet is taken for a corrected copy of a posting, and how many of its rows differ.
 TEST(SheetDigest, ACorrectedCopyIsTheSameCompetitionAndNextWeekIsNot) {
   const std::string bare = "Name,Score\nTom Anderson,80\nAnne Evans,102\nLinda Baker,95\n";
-  const ScoreSheetRules week1{int16_t(71), std::string("03-13-27")};
+  const ScoreSheetRules week1 = Rules(71, "03-13-27");
   const Posted posted = Post(Club(), Sheet(bare, week1));
   struct Case {
     const char* What;
@@ -243,29 +251,27 @@ TEST(SheetDigest, ACorrectedCopyIsTheSameCompetitionAndNextWeekIsNot) {
   const Case cases[] = {
       {"one score changed", "Name,Score\nTom Anderson,80\nAnne Evans,100\nLinda Baker,95\n", week1,
        1},
-      {"another --rating", bare, {int16_t(70), std::string("03-13-27")}, 3},
-      {"next week's with a new --date", bare, {int16_t(71), std::string("03-20-27")}, -1},
+      {"another --rating", bare, Rules(70, "03-13-27"), 3},
+      {"next week's with a new --date", bare, Rules(71, "03-20-27"), -1},
       {"a golfer more", bare + "Zoe Zed,90\n", week1, 1},
       {"half the golfers alike", "Name,Score\nTom Anderson,80\nZoe Zed,90\n", week1, 3},
       {"fewer than half alike",
        "Name,Score\nTom Anderson,80\nZoe Zed,90\n\"Anderson, Tom\",81\n\"Zed, Zoe\",91\n"
        "Linda Baker,99\n",
-       {int16_t(71), std::string("03-20-27")},
-       -1},
+       Rules(71, "03-20-27"), -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     EXPECT_EQ(RowsDifferingFromCopy(Golfers(Sheet(c.Text, c.Rules)), posted.Golfers), c.Differing);
   }
   // Without dates, the same scores make the same competition; other scores do not.
-  const Posted undated = Post(Club(), Sheet(bare, {int16_t(71), std::nullopt}));
+  const Posted undated = Post(Club(), Sheet(bare, Rules(71)));
+  EXPECT_EQ(RowsDifferingFromCopy(Golfers(Sheet(bare, Rules(72))), undated.Golfers), 3);
   EXPECT_EQ(
-      RowsDifferingFromCopy(Golfers(Sheet(bare, {int16_t(72), std::nullopt})), undated.Golfers), 3);
-  EXPECT_EQ(RowsDifferingFromCopy(
-                Golfers(Sheet("Name,Score\nTom Anderson,81\nAnne Evans,99\nLinda Baker,95\n",
-                              {int16_t(71), std::nullopt})),
-                undated.Golfers),
-            -1);
+      RowsDifferingFromCopy(
+          Golfers(Sheet("Name,Score\nTom Anderson,81\nAnne Evans,99\nLinda Baker,95\n", Rules(71))),
+          undated.Golfers),
+      -1);
 }
 
 // The jobs as the run plans them over the log's text: a posting's line names its posting for the
