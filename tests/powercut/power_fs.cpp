@@ -431,6 +431,8 @@ void* DoInit(fuse_conn_info*, fuse_config* config) {
   config->negative_timeout = 0;
   // Every write the programs make comes here as it is made, in one piece.
   config->direct_io = 1;
+  // A file removed or renamed over while open goes at once, not to a hidden name, as on a disk.
+  config->hard_remove = 1;
   return nullptr;
 }
 
