@@ -10,7 +10,12 @@
 //   torn/    names as the programs left them, every write kept but the last one of each file
 //            since its sync, of which only the first half reached the disk.
 //
+// With --keep DIR (a folder on the backing folder's file system) and --mode WAY, SIGUSR2 after
+// the cut brings the power back: the backing folder is made what the disk kept that way, every
+// file on its own inode as after a reboot, and the calls go through again.
+//
 //   power_fs BACKING MOUNT [--cut-at N] [--image DIR] [--count FILE] [--control FILE]
+//                          [--keep DIR --mode forget|zeros|torn]
 //
 // POWER_FS_TRACE set: each change is named on standard error, with its number. It runs in the
 // foreground, one call at a time; unmount with fusermount3 -u. Only the top
@@ -55,6 +60,8 @@ struct Node {
 
 struct State {
   int Backing = -1;
+  int Keep = -1;     // a hard link to every file seen, named by its node: no inode goes
+  std::string Mode;  // the way the power is lost when it comes back on SIGUSR2
   std::string Image;
   std::string CountFile;
   std::string Control;
@@ -70,6 +77,7 @@ struct State {
 
 State S;
 std::atomic<bool> CutSignalled{false};
+std::atomic<bool> PowerOnSignalled{false};
 
 // The backing path of a FUSE path: relative to the backing folder's descriptor.
 std::string Rel(const char* path) {
@@ -103,10 +111,14 @@ long NodeOf(ino_t inode) {
 }
 
 // A file made now: a new node even when the backing inode is one seen before.
-long NewNode(ino_t inode, mode_t mode) {
+long NewNode(ino_t inode, mode_t mode, int fd) {
   long node = S.NextNode++;
   S.NodeOfInode[inode] = node;
   S.Nodes[node].Mode = mode & 07777;
+  if (S.Keep >= 0) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    linkat(AT_FDCWD, self.c_str(), S.Keep, std::to_string(node).c_str(), AT_SYMLINK_FOLLOW);
+  }
   return node;
 }
 
@@ -209,6 +221,7 @@ void WriteCount() {
 }
 
 void CutPower() {
+  CutSignalled = false;
   if (S.Cut) return;
   S.Cut = true;
   if (!S.Image.empty()) {
@@ -221,7 +234,42 @@ void CutPower() {
   std::fprintf(stderr, "power_fs: power cut at change %ld\n", S.Changes);
 }
 
+// The power comes back: the backing folder becomes what the disk kept in the chosen way, each
+// file the same inode as before the cut (as after a reboot: journals that name a file's device
+// and inode still find it), and the calls go through again.
+void PowerOn() {
+  PowerOnSignalled = false;
+  if (!S.Cut || S.Keep < 0) return;
+  std::map<std::string, long> names = S.Mode == "forget" ? S.DiskNames : CacheNames();
+  std::string (*bytesOf)(const Node&) =
+      S.Mode == "zeros" ? Zeroed : S.Mode == "torn" ? Torn : Forgotten;
+  for (const auto& [name, node] : CacheNames()) unlinkat(S.Backing, name.c_str(), 0);
+  for (auto& [number, node] : S.Nodes) {
+    std::string kept = std::to_string(number);
+    int fd = openat(S.Keep, kept.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    node.Disk = bytesOf(node);
+    size_t done = 0;
+    while (done < node.Disk.size()) {
+      ssize_t n = write(fd, node.Disk.data() + done, node.Disk.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    fchmod(fd, node.Mode);
+    close(fd);
+    node.Unsynced.clear();
+  }
+  for (const auto& [name, node] : names) {
+    linkat(S.Keep, std::to_string(node).c_str(), S.Backing, name.c_str(), 0);
+  }
+  S.DiskNames = names;
+  S.Cut = false;
+  S.CutAt = 0;
+  std::fprintf(stderr, "power_fs: power on, the disk as kept by way %s\n", S.Mode.c_str());
+}
+
 bool PowerCut() {
+  if (S.Cut && PowerOnSignalled.load()) PowerOn();
   if (!S.Cut && CutSignalled.load()) CutPower();
   if (!S.Cut && !S.Control.empty() && access(S.Control.c_str(), F_OK) == 0) CutPower();
   return S.Cut;
@@ -246,7 +294,10 @@ int DoGetattr(const char* path, struct stat* info, fuse_file_info* file) {
   if (PowerCut()) return -EIO;
   int r = file != nullptr ? fstat(static_cast<int>(file->fh), info)
                           : fstatat(S.Backing, Rel(path).c_str(), info, AT_SYMLINK_NOFOLLOW);
-  return r == 0 ? 0 : Fail();
+  if (r != 0) return Fail();
+  // The link kept aside is not one the programs made.
+  if (S.Keep >= 0 && S_ISREG(info->st_mode) && info->st_nlink > 0) --info->st_nlink;
+  return 0;
 }
 
 int DoReadlink(const char* path, char* buffer, size_t size) {
@@ -294,7 +345,7 @@ int DoCreate(const char* path, mode_t mode, fuse_file_info* file) {
   if (fd < 0) return Fail();
   struct stat info{};
   fstat(fd, &info);
-  if (!existed) NewNode(info.st_ino, info.st_mode);
+  if (!existed) NewNode(info.st_ino, info.st_mode, fd);
   file->fh = static_cast<uint64_t>(fd);
   return 0;
 }
@@ -441,6 +492,7 @@ void DoDestroy(void*) {
 }
 
 void OnCutSignal(int) { CutSignalled = true; }
+void OnPowerOnSignal(int) { PowerOnSignalled = true; }
 
 // What is in the backing folder at the start has reached the disk.
 void TakeDisk() {
@@ -449,6 +501,7 @@ void TakeDisk() {
     int fd = openat(S.Backing, name.c_str(), O_RDONLY | O_NOFOLLOW);
     if (fd < 0) continue;
     S.Nodes[node].Disk = ReadAll(fd);
+    if (S.Keep >= 0) linkat(S.Backing, name.c_str(), S.Keep, std::to_string(node).c_str(), 0);
     close(fd);
   }
 }
@@ -456,7 +509,7 @@ void TakeDisk() {
 int Usage() {
   std::fprintf(stderr,
                "usage: power_fs BACKING MOUNT [--cut-at N] [--image DIR] [--count FILE] "
-               "[--control FILE]\n");
+               "[--control FILE] [--keep DIR --mode forget|zeros|torn]\n");
   return 2;
 }
 
@@ -466,6 +519,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   std::string backing = argv[1];
   std::string mount = argv[2];
+  std::string keep;
   for (int k = 3; k < argc; k += 2) {
     if (k + 1 >= argc) return Usage();
     std::string option = argv[k];
@@ -476,6 +530,10 @@ int main(int argc, char** argv) {
       S.Image = value;
     } else if (option == "--count") {
       S.CountFile = value;
+    } else if (option == "--keep") {
+      keep = value;
+    } else if (option == "--mode") {
+      S.Mode = value;
     } else if (option == "--control") {
       S.Control = value;
     } else {
@@ -483,7 +541,7 @@ int main(int argc, char** argv) {
     }
   }
   // fuse_main leaves the working folder: every path is made whole first.
-  for (std::string* path : {&backing, &mount, &S.Image, &S.CountFile, &S.Control}) {
+  for (std::string* path : {&backing, &mount, &keep, &S.Image, &S.CountFile, &S.Control}) {
     if (path->empty() || path->front() == '/') continue;
     char* cwd = getcwd(nullptr, 0);
     *path = std::string(cwd) + "/" + *path;
@@ -494,11 +552,20 @@ int main(int argc, char** argv) {
     std::perror(backing.c_str());
     return 1;
   }
+  if (!keep.empty()) {
+    S.Keep = open(keep.c_str(), O_RDONLY | O_DIRECTORY);
+    if (S.Keep < 0) {
+      std::perror(keep.c_str());
+      return 1;
+    }
+  }
   S.Trace = std::getenv("POWER_FS_TRACE") != nullptr;
   TakeDisk();
   struct sigaction action{};
   action.sa_handler = OnCutSignal;
   sigaction(SIGUSR1, &action, nullptr);
+  action.sa_handler = OnPowerOnSignal;
+  sigaction(SIGUSR2, &action, nullptr);
 
   fuse_operations ops{};
   ops.getattr = DoGetattr;

@@ -2,10 +2,11 @@
 # A power cut at every change of an Add, a posting, a roster import and a purge, on power_fs.
 #   tests/powercut/run.sh BUILD [OPERATION...]   (add post import purge; all when none)
 # For each operation: one run on the mount without a cut counts its changes (N) and gives the
-# state after; then for k = 1..N a fresh mount loses power in place of change k (k = N + 1:
-# once the operation has ended), and each of
-# the three disks it leaves (forget, zeros, torn) is "rebooted": golf is started on it and quit
-# (its start-up recovers its journals), and what golf-export --csv, POSTED.LOG and DELETED.DTA
+# state after; then for k = 1..N + 1 and each of the three ways power_fs loses power (forget,
+# zeros, torn), a fresh mount loses power in place of change k (k = N + 1: once the operation
+# has ended), the power comes back with the disk as that way keeps it, each file on its own
+# inode as after a reboot (the purge's journal names DELETED.DTA by device and inode), golf is
+# started on it and quit (its start-up recovers its journals), and what golf-export --csv, POSTED.LOG and DELETED.DTA
 # hold must be exactly the state before or exactly the state after. A posting or an import is
 # then run once more on that disk, and must end in the state after (posted exactly once).
 # Cases that hold neither are listed at the end and kept under BUILD/powercut/ with their
@@ -80,12 +81,12 @@ unsettled() {
 
 # Mounts a fresh copy of the club on $work/mnt: power_fs BACKING [its options].
 mount_club() {
-  rm -rf "$work/backing" "$work/mnt" "$work/image" "$work/count"
-  mkdir -p "$work/mnt" "$work/image"
+  rm -rf "$work/backing" "$work/mnt" "$work/image" "$work/count" "$work/keep"
+  mkdir -p "$work/mnt" "$work/image" "$work/keep"
   mkdir -p "$work/backing"
   cp -a "$work/club/." "$work/backing/"
   POWER_FS_TRACE=1 "$power_fs" "$work/backing" "$work/mnt" --image "$work/image" \
-    --count "$work/count" "$@" 2> "$work/trace" &
+    --count "$work/count" --keep "$work/keep" "$@" 2> "$work/trace" &
   fs_pid=$!
   for _ in $(seq 100); do
     mountpoint -q "$work/mnt" && return 0
@@ -139,16 +140,18 @@ for operation in "${operations[@]}"; do
   declare -A side=([before]=0 [after]=0)
   # k = N + 1: the power goes once the operation has ended, before the unmount.
   for k in $(seq $((changes + 1))); do
-    mount_club --cut-at "$k"
-    (cd "$work/mnt" && run_operation "$operation" "$work/count")
-    if [ "$k" -gt "$changes" ]; then
-      kill -USR1 "$fs_pid"
-      stat "$work/mnt" > /dev/null 2>&1
-    fi
-    unmount_club
     for way in forget zeros torn; do
-      disk=$work/image/$way
-      [ -d "$disk" ] || mkdir -p "$disk"
+      rm -f "$work"/mnt.*
+      mount_club --cut-at "$k" --mode "$way"
+      (cd "$work/mnt" && run_operation "$operation" "$work/count")
+      if [ "$k" -gt "$changes" ]; then
+        kill -USR1 "$fs_pid"
+        ls "$work/mnt" > /dev/null 2>&1
+      fi
+      # The power comes back on the same inodes; golf's start recovers what its journals hold.
+      kill -USR2 "$fs_pid"
+      ls "$work/mnt" > /dev/null 2>&1
+      disk=$work/mnt
       reboot "$disk"
       started=$?
       state_of "$disk"
@@ -175,16 +178,18 @@ for operation in "${operations[@]}"; do
         held[$way]=$((held[$way] + 1))
         side[$verdict]=$((side[$verdict] + 1))
         case "$check" in *", sound ") ;; *) echo "  note: $operation k=$k $way: --check says: $check" ;; esac
+        unmount_club
         continue
       fi
       faults=$((faults + 1))
       keep=$results/$operation-$k-$way
       mkdir -p "$keep"
-      # The disk as the power left it, before golf's start changed it.
+      # The disk as the power left it, before golf's start changed it, and after.
+      cp -a "$work/mnt" "$keep/rebooted" 2> /dev/null
       cp -a "$work/image/$way" "$keep/disk" 2> /dev/null
       cp "$work/trace" "$keep/trace"
       cp "$disk.records" "$disk.logs" "$keep/"
-      cp "$disk.golf-start" "$keep/golf-start" 2> /dev/null
+      cp "$work/mnt.golf-start" "$keep/golf-start" 2> /dev/null
       [ -f "$disk.again" ] && cp "$disk.again" "$keep/again"
       cat "$disk.records" "$disk.logs" > "$keep/state"
       cat "$work/before.records" "$work/before.logs" | diff - "$keep/state" > "$keep/diff-before"
@@ -199,9 +204,8 @@ for operation in "${operations[@]}"; do
       [ "$started" != 0 ] && reason="$reason; golf did not start and quit cleanly"
       echo "  FAULT: $operation, power cut in place of change $k ($what), $way: $reason; check: $check"
       echo "         kept in $keep"
+      unmount_club
     done
-    # The disk images of one cut are made anew by the next.
-    rm -rf "$work/image"
   done
   summary+=("$operation: $((changes + 1)) cut points x 3 ways; held: forget ${held[forget]}, zeros ${held[zeros]}, torn ${held[torn]} (before ${side[before]}, after ${side[after]})")
   unset held side
