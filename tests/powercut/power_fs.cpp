@@ -86,7 +86,9 @@ std::string Rel(const char* path) {
   return p.empty() ? "." : p;
 }
 
-bool TopLevel(const char* path) { return std::strchr(path + 1, '/') == nullptr; }
+bool TopLevel(const char* path) {
+  return std::strchr(path + 1, '/') == nullptr;
+}
 
 std::string ReadAll(int fd) {
   std::string bytes;
@@ -123,7 +125,7 @@ long NewNode(ino_t inode, mode_t mode, int fd) {
 }
 
 long NodeAt(const std::string& rel) {
-  struct stat info{};
+  struct stat info {};
   if (fstatat(S.Backing, rel.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
   return NodeOf(info.st_ino);
 }
@@ -137,7 +139,7 @@ std::map<std::string, long> CacheNames() {
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct stat info{};
+    struct stat info {};
     if (fstatat(S.Backing, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode)) continue;
     names[name] = NodeOf(info.st_ino);
@@ -160,7 +162,9 @@ void WriteFile(const std::string& path, const std::string& bytes, mode_t mode) {
   close(fd);
 }
 
-void Resize(std::string& bytes, off_t size) { bytes.resize(static_cast<size_t>(size), '\0'); }
+void Resize(std::string& bytes, off_t size) {
+  bytes.resize(static_cast<size_t>(size), '\0');
+}
 
 // A write laid on the bytes, growing them as the file grows.
 void Lay(std::string& bytes, off_t offset, const std::string& piece) {
@@ -169,7 +173,9 @@ void Lay(std::string& bytes, off_t offset, const std::string& piece) {
   std::copy(piece.begin(), piece.end(), bytes.begin() + offset);
 }
 
-std::string Forgotten(const Node& node) { return node.Disk; }
+std::string Forgotten(const Node& node) {
+  return node.Disk;
+}
 
 std::string Zeroed(const Node& node) {
   std::string bytes = node.Disk;
@@ -241,8 +247,9 @@ void PowerOn() {
   PowerOnSignalled = false;
   if (!S.Cut || S.Keep < 0) return;
   std::map<std::string, long> names = S.Mode == "forget" ? S.DiskNames : CacheNames();
-  std::string (*bytesOf)(const Node&) =
-      S.Mode == "zeros" ? Zeroed : S.Mode == "torn" ? Torn : Forgotten;
+  std::string (*bytesOf)(const Node&) = S.Mode == "zeros"  ? Zeroed
+                                        : S.Mode == "torn" ? Torn
+                                                           : Forgotten;
   for (const auto& [name, node] : CacheNames()) unlinkat(S.Backing, name.c_str(), 0);
   for (auto& [number, node] : S.Nodes) {
     std::string kept = std::to_string(number);
@@ -288,7 +295,9 @@ bool Change(const char* call, const char* path) {
   return true;
 }
 
-int Fail() { return -errno; }
+int Fail() {
+  return -errno;
+}
 
 int DoGetattr(const char* path, struct stat* info, fuse_file_info* file) {
   if (PowerCut()) return -EIO;
@@ -330,7 +339,7 @@ int DoOpen(const char* path, fuse_file_info* file) {
   if (fd < 0) return Fail();
   file->fh = static_cast<uint64_t>(fd);
   if ((file->flags & O_TRUNC) != 0) {
-    struct stat info{};
+    struct stat info {};
     fstat(fd, &info);
     S.Nodes[NodeOf(info.st_ino)].Unsynced.push_back({false, 0, {}});
   }
@@ -339,11 +348,11 @@ int DoOpen(const char* path, fuse_file_info* file) {
 
 int DoCreate(const char* path, mode_t mode, fuse_file_info* file) {
   if (!Change("create", path)) return -EIO;
-  struct stat before{};
+  struct stat before {};
   bool existed = fstatat(S.Backing, Rel(path).c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
   int fd = openat(S.Backing, Rel(path).c_str(), file->flags | O_CREAT, mode);
   if (fd < 0) return Fail();
-  struct stat info{};
+  struct stat info {};
   fstat(fd, &info);
   if (!existed) NewNode(info.st_ino, info.st_mode, fd);
   file->fh = static_cast<uint64_t>(fd);
@@ -360,7 +369,7 @@ int DoWrite(const char* path, const char* buffer, size_t size, off_t offset, fus
   if (!Change("write", path)) return -EIO;
   int fd = static_cast<int>(file->fh);
   // O_APPEND: the kernel gives the offset it thinks is the end; the backing file decides.
-  struct stat info{};
+  struct stat info {};
   fstat(fd, &info);
   if ((file->flags & O_APPEND) != 0) offset = info.st_size;
   ssize_t n = pwrite(fd, buffer, size, offset);
@@ -377,7 +386,7 @@ int DoTruncate(const char* path, off_t size, fuse_file_info* file) {
   if (fd < 0) return Fail();
   int r = ftruncate(fd, size);
   int error = errno;
-  struct stat info{};
+  struct stat info {};
   fstat(fd, &info);
   if (file == nullptr) close(fd);
   if (r != 0) return -error;
@@ -390,7 +399,7 @@ int DoFsync(const char* path, int, fuse_file_info* file) {
   if (!Change("fsync", path)) return -EIO;
   int fd = static_cast<int>(file->fh);
   if (fsync(fd) != 0) return Fail();
-  struct stat info{};
+  struct stat info {};
   fstat(fd, &info);
   Node& node = S.Nodes[NodeOf(info.st_ino)];
   // The descriptor may be open for writing only.
@@ -418,7 +427,7 @@ int DoUnlink(const char* path) {
 int DoRename(const char* from, const char* to, unsigned int flags) {
   if (!Change("rename", from)) return -EIO;
   return renameat2(S.Backing, Rel(from).c_str(), S.Backing, Rel(to).c_str(), flags) == 0 ? 0
-                                                                                       : Fail();
+                                                                                         : Fail();
 }
 
 int DoLink(const char* from, const char* to) {
@@ -453,9 +462,9 @@ int DoChmod(const char* path, mode_t mode, fuse_file_info* file) {
 
 int DoChown(const char* path, uid_t owner, gid_t group, fuse_file_info* file) {
   if (!Change("chown", path)) return -EIO;
-  int r = file != nullptr ? fchown(static_cast<int>(file->fh), owner, group)
-                          : fchownat(S.Backing, Rel(path).c_str(), owner, group,
-                                     AT_SYMLINK_NOFOLLOW);
+  int r = file != nullptr
+              ? fchown(static_cast<int>(file->fh), owner, group)
+              : fchownat(S.Backing, Rel(path).c_str(), owner, group, AT_SYMLINK_NOFOLLOW);
   return r == 0 ? 0 : Fail();
 }
 
@@ -491,8 +500,12 @@ void DoDestroy(void*) {
   if (!S.Cut) WriteCount();
 }
 
-void OnCutSignal(int) { CutSignalled = true; }
-void OnPowerOnSignal(int) { PowerOnSignalled = true; }
+void OnCutSignal(int) {
+  CutSignalled = true;
+}
+void OnPowerOnSignal(int) {
+  PowerOnSignalled = true;
+}
 
 // What is in the backing folder at the start has reached the disk.
 void TakeDisk() {
@@ -561,7 +574,7 @@ int main(int argc, char** argv) {
   }
   S.Trace = std::getenv("POWER_FS_TRACE") != nullptr;
   TakeDisk();
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnCutSignal;
   sigaction(SIGUSR1, &action, nullptr);
   action.sa_handler = OnPowerOnSignal;

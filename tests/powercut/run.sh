@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # A power cut at every change of an Add, a posting, a roster import and a purge, on power_fs.
-#   tests/powercut/run.sh BUILD [OPERATION...]   (add post import purge; all when none)
+#   tests/powercut/run.sh BUILD [OPERATION...]   (all when none)
+# The operations: add (an Add through golf's screens on the sample club), add-new (the first
+# golfer of a new club: golf makes GOLF.DAT), post (golf-import --scores), post-again (a second
+# sheet, appended to a POSTED.LOG there already), import (a roster sheet), purge (golf's purge of
+# the marked golfer, making DELETED.DTA), purge-again (the same onto a DELETED.DTA there
+# already). CUT=k and WAY=forget|zeros|torn run one case only, as the list of cases says it.
 # For each operation: one run on the mount without a cut counts its changes (N) and gives the
 # state after; then for k = 1..N + 1 and each of the three ways power_fs loses power (forget,
 # zeros, torn), a fresh mount loses power in place of change k (k = N + 1: once the operation
@@ -15,7 +20,7 @@ set -uo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD [add post import purge]}" && pwd)
 shift
-operations=("${@:-add post import purge}")
+operations=("${@:-add add-new post post-again import purge purge-again}")
 read -ra operations <<< "${operations[*]}"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 power_fs=$build/tests/powercut/power_fs
@@ -49,11 +54,28 @@ printf 'Last name,First name,Score 1,Course rating 1\r\nNewman,Lee,88,71\r\nOrti
 run_operation() {
   local operation=$1 stop=$2
   case "$operation" in
-    add) timeout 60 "$session" add . "$stop" ;;
-    purge) timeout 60 "$session" purge . "$stop" ;;
-    post) timeout 20 "$build/golf-import" --scores "$work/results.csv" ;;
+    add | add-new) timeout 60 "$session" add . "$stop" ;;
+    purge | purge-again) timeout 60 "$session" purge . "$stop" ;;
+    post | post-again) timeout 20 "$build/golf-import" --scores "$work/results.csv" ;;
     import) timeout 20 "$build/golf-import" "$work/roster.csv" ;;
   esac > /dev/null 2>&1
+}
+
+# The club an operation starts from, in $work/club.
+make_club() {
+  local operation=$1
+  rm -rf "$work/club" && mkdir -p "$work/club"
+  [ "$operation" = add-new ] && return
+  "$build/make_sample_club" "$source_dir/sample/club.txt" "$work/club/GOLF.DAT" > /dev/null
+  case "$operation" in
+    post-again)
+      printf 'KeyName,Score,CourseRating\r\nCASTILLO RAY,80,70\r\n' > "$work/earlier.csv"
+      (cd "$work/club" && "$build/golf-import" --scores "$work/earlier.csv" > /dev/null) ;;
+    purge-again)
+      # A golfer purged before: the line of one, under another name.
+      printf '"OLDMAN ZED","01-02-25","Oldman","Zed","*",1,90,72%s\r\n' \
+        "$(printf ',0,0%.0s' $(seq 19))" > "$work/club/DELETED.DTA" ;;
+  esac
 }
 
 # What a state is: the records as golf-export gives them (FOLDER.records), and the two logs
@@ -73,10 +95,10 @@ state_of() {
   } > "$folder.logs"
 }
 
-# The logs of a state with its last posting left unsettled.
+# The logs of the state after with its posting left unsettled: its "posted" line gone.
 unsettled() {
-  awk '/^posting\t/ { held = $0; next } /^posted\t/ && held != "" { held = ""; print "UNSETTLED"; next }
-       { if (held != "") print held; held = ""; print }' "$1"
+  awk '{ line[NR] = $0 } /^posting\t/ { posting = NR } /^posted\t/ { posted = NR }
+       END { for (k = 1; k <= NR; ++k) if (k != posted) print (k == posting) ? "UNSETTLED" : line[k] }' "$1"
 }
 
 # Mounts a fresh copy of the club on $work/mnt: power_fs BACKING [its options].
@@ -110,11 +132,13 @@ reboot() {
 faults=0
 summary=()
 for operation in "${operations[@]}"; do
-  rm -rf "$work/club" && mkdir -p "$work/club"
-  "$build/make_sample_club" "$source_dir/sample/club.txt" "$work/club/GOLF.DAT" > /dev/null
-  state_of "$work/club"
-  cp "$work/club.records" "$work/before.records"
-  cp "$work/club.logs" "$work/before.logs"
+  make_club "$operation"
+  # A new club is one with no golfers, as golf's first start makes it: an empty GOLF.DAT.
+  rm -rf "$work/start" && cp -a "$work/club" "$work/start"
+  [ -f "$work/start/GOLF.DAT" ] || : > "$work/start/GOLF.DAT"
+  state_of "$work/start"
+  cp "$work/start.records" "$work/before.records"
+  cp "$work/start.logs" "$work/before.logs"
 
   mount_club
   (cd "$work/mnt" && run_operation "$operation" "$work/none") || {
@@ -127,7 +151,7 @@ for operation in "${operations[@]}"; do
   cp "$work/backing.records" "$work/after.records"
   cp "$work/backing.logs" "$work/after.logs"
   # Either side may hold an unsettled posting: the intent synced, the settling line not.
-  { head -n 1 "$work/before.logs"; echo UNSETTLED; tail -n +2 "$work/before.logs"; } > "$work/before.unsettled"
+  sed '/^== DELETED.DTA$/i UNSETTLED' "$work/before.logs" > "$work/before.unsettled"
   unsettled "$work/after.logs" > "$work/after.unsettled"
   cp "$work/trace" "$results/$operation.trace"
   if cmp -s "$work/before.records" "$work/after.records"; then
@@ -140,7 +164,9 @@ for operation in "${operations[@]}"; do
   declare -A side=([before]=0 [after]=0)
   # k = N + 1: the power goes once the operation has ended, before the unmount.
   for k in $(seq $((changes + 1))); do
+    [ -n "${CUT:-}" ] && [ "$k" != "$CUT" ] && continue
     for way in forget zeros torn; do
+      [ -n "${WAY:-}" ] && [ "$way" != "$WAY" ] && continue
       rm -f "$work"/mnt.*
       mount_club --cut-at "$k" --mode "$way"
       (cd "$work/mnt" && run_operation "$operation" "$work/count")
@@ -194,7 +220,8 @@ for operation in "${operations[@]}"; do
       cat "$disk.records" "$disk.logs" > "$keep/state"
       cat "$work/before.records" "$work/before.logs" | diff - "$keep/state" > "$keep/diff-before"
       cat "$work/after.records" "$work/after.logs" | diff - "$keep/state" > "$keep/diff-after"
-      what=$(sed -n "s/^power_fs: change $k: //p" "$work/trace")
+      what=$(sed -n "s/^power_fs: change $k: //p" "$work/trace" | head -n 1)
+      [ "$k" -gt "$changes" ] && what="after the operation ended"
       reason="records neither before nor after"
       if [ -n "$verdict" ]; then
         reason="records $verdict"
@@ -203,7 +230,7 @@ for operation in "${operations[@]}"; do
       fi
       [ "$started" != 0 ] && reason="$reason; golf did not start and quit cleanly"
       echo "  FAULT: $operation, power cut in place of change $k ($what), $way: $reason; check: $check"
-      echo "         kept in $keep"
+      echo "         kept in $keep; again: CUT=$k WAY=$way tests/powercut/run.sh BUILD $operation"
       unmount_club
     done
   done
