@@ -184,17 +184,17 @@ for operation in "${operations[@]}"; do
       # The side the records are on, and whether the logs are that side's too.
       verdict=
       logs=bad
-      for side in before after; do
-        if cmp -s "$work/$side.records" "$disk.records"; then
-          verdict=$side
-          if cmp -s "$work/$side.logs" "$disk.logs" || cmp -s "$work/$side.unsettled" "$disk.logs"; then
+      for state in before after; do
+        if cmp -s "$work/$state.records" "$disk.records"; then
+          verdict=$state
+          if cmp -s "$work/$state.logs" "$disk.logs" || cmp -s "$work/$state.unsettled" "$disk.logs"; then
             logs=ok
           fi
         fi
       done
       # Posted or imported exactly once: the same run again ends in the state after.
       again=ok
-      if [ -n "$verdict" ] && { [ "$operation" = post ] || [ "$operation" = import ]; }; then
+      if [ -n "$verdict" ] && [[ "$operation" = post* || "$operation" = import ]]; then
         (cd "$disk" && run_operation "$operation" none)
         (cd "$disk" && timeout 20 "$build/golf-export" --csv 2>&1) > "$disk.again"
         cmp -s "$work/after.records" "$disk.again" || again=bad
