@@ -18,8 +18,8 @@ fi
 
 board_club 1000
 "$build/golf-export" --html club1000.dat > board.html
-# A chart is one <svg> on its row's line.
-sed 's|<svg class="chart".*</svg>||' board.html > chartless.html
+# A chart is one <svg> on its row's line, its scale the data-ax of its cell.
+sed -e 's|<svg class="chart".*</svg>||' -e 's| data-ax="[^"]*"||' board.html > chartless.html
 
 read -r elements per_golfer < <(dom_elements board.html 1000)
 echo "| Board of 1000 golfers: elements in the browser (a golfer) | $elements ($per_golfer) | at most 15 a golfer |"

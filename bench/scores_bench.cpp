@@ -66,6 +66,28 @@ void BM_PostScoresAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PostScoresAgainstFloor)->Arg(150)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A sheet of 20,000 rows of 3000-character keys, none in the club: the refusal stays a matter of
+// moments (the keys are cut to golf's 30, the nearest keys sought for the first few).
+void BM_UnknownLongKeys(benchmark::State& state) {
+  ClubFolder club(1);
+  std::string sheet = "KeyName,Score,CourseRating\r\n";
+  for (int n = 0; n < 20000; ++n)
+    sheet += "X" + std::to_string(n) + std::string(3000, 'Q') + ",80,71\r\n";
+  WriteFileBytes("results.csv", sheet);
+  std::vector<double> runs;
+  int unexpected = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) {
+      auto start = std::chrono::steady_clock::now();
+      unexpected += RunProgram({GOLF_IMPORT, "--scores", "results.csv", "--dry-run"}) != 1;
+      runs.push_back(Milliseconds(start));
+    }
+  }
+  if (unexpected > 0) state.SkipWithError("golf-import --scores did not refuse the sheet");
+  state.counters["refusal_ms"] = Median(runs);
+}
+BENCHMARK(BM_UnknownLongKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,13 +22,19 @@ std::string MarkAt(bool counted, int x, int y) {
 
 }  // namespace
 
-void TakeIn(ChartScale& scale, const HandicapRounds& rounds) {
-  for (int k = 0; k < rounds.Held; ++k) {
-    const int d = rounds.Differential[k];
-    if (!scale.Any) scale = {d, d, true};
-    scale.Low = std::min(scale.Low, d);
-    scale.High = std::max(scale.High, d);
+ChartScale ScaleOf(const HandicapRounds& rounds) {
+  ChartScale scale{rounds.Differential[0], rounds.Differential[0]};
+  for (int k = 1; k < rounds.Held; ++k) {
+    scale.Low = std::min<int>(scale.Low, rounds.Differential[k]);
+    scale.High = std::max<int>(scale.High, rounds.Differential[k]);
   }
+  const long long shortBy = MinimumSpan - (static_cast<long long>(scale.High) - scale.Low);
+  if (shortBy > 0) {
+    // Differentials are stored as 16-bit numbers, so the widened ends fit an int.
+    scale.Low = static_cast<int>(scale.Low - shortBy / 2);
+    scale.High = scale.Low + MinimumSpan;
+  }
+  return scale;
 }
 
 std::string RoundsInWords(const HandicapRounds& rounds) {
@@ -52,9 +58,9 @@ std::string RoundsInWords(const HandicapRounds& rounds) {
   return words + " towards the handicap.";
 }
 
-std::string RoundsChart(const HandicapRounds& rounds, const ChartScale& scale,
-                        const std::string& id) {
+std::string RoundsChart(const HandicapRounds& rounds, const std::string& id) {
   if (rounds.Held == 0) return "";
+  const ChartScale scale = ScaleOf(rounds);
   const long long low = scale.Low;
   const long long span = static_cast<long long>(scale.High) - low;
   auto y = [&](int d) {

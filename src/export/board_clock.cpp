@@ -1,6 +1,8 @@
 #include "export/board_clock.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 MadeAt MadeAtTime(std::time_t when, bool utc) {
   std::tm parts{};
@@ -23,12 +25,31 @@ MadeAt MadeAtTime(std::time_t when, bool utc) {
           std::string(date) + " at " + time + (utc ? " UTC" : "")};
 }
 
-MadeAt MadeAtNow() {
+std::optional<MadeAt> MadeAtUtc(long long when) {
+  // Years of four digits only: the page's <time> holds no other.
+  constexpr long long Year1 = -62135596800;      // 0001-01-01T00:00Z
+  constexpr long long Year10000 = 253402300800;  // 10000-01-01T00:00Z
+  if (when < Year1 || when >= Year10000) return std::nullopt;
+  const std::time_t moment = static_cast<std::time_t>(when);
+  std::tm parts{};
+  if (gmtime_r(&moment, &parts) == nullptr) return std::nullopt;
+  return MadeAtTime(moment, true);
+}
+
+MadeAt MadeAtNow(std::string& note) {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  char* end = nullptr;
-  long long fixed = epoch != nullptr && *epoch != '\0' ? std::strtoll(epoch, &end, 10) : -1;
-  if (fixed >= 0 && end != nullptr && *end == '\0') {
-    return MadeAtTime(static_cast<std::time_t>(fixed), true);
+  if (epoch != nullptr && *epoch != '\0') {
+    // As reproducible builds define it: a decimal count of seconds since 1970, nothing else.
+    const std::string text = epoch;
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    errno = 0;
+    const long long fixed = digits ? std::strtoll(epoch, nullptr, 10) : -1;
+    if (digits && errno == 0) {
+      if (std::optional<MadeAt> made = MadeAtUtc(fixed)) return *made;
+    }
+    note =
+        "SOURCE_DATE_EPOCH is ignored: it is no count of seconds from 1970 to a day before the "
+        "year 10000; the page gives the time now";
   }
   return MadeAtTime(std::time(nullptr), false);
 }

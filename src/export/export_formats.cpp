@@ -44,12 +44,12 @@ void CheckOne(ExportJob& job, long long number, const GolferRecord& record) {
 int CheckSummary(ExportJob& job) {
   CheckEnd(job.Check, job.RecordsRead, job.TailBytes, *job.Out);
   const long long findings = job.Check.Findings;
-  *job.Out << job.Path << ": " << job.RecordsRead
-           << (job.RecordsRead == 1 ? " record, " : " records, ")
+  const long long records = job.Check.Records;
+  *job.Out << job.Path << ": " << records << (records == 1 ? " record, " : " records, ")
            << (findings == 0
                    ? "sound"
                    : std::to_string(findings) + (findings == 1 ? " finding" : " findings"))
-           << "\n";
+           << (job.Check.Unfinished ? ", and an unfinished append" : "") << "\n";
   return findings == 0 ? 0 : 1;
 }
 
@@ -70,7 +70,7 @@ int HtmlEnd(ExportJob& job) {
     return 2;
   }
   job.Board.Clubs = job.Clubs;
-  WriteBoard(*job.Out, job.Board, std::move(job.Held));
+  WriteBoard(*job.Out, job.Board, std::move(job.Held), job.History);
   return 0;
 }
 
@@ -81,10 +81,11 @@ constexpr std::array<ExportFormat, 4> Formats = {{
      CsvStart, CsvRecord, Done},
     {"json", "--json", "  --json         the records as a JSON array of objects\n", JsonStart,
      JsonRecord, JsonEnd},
-    {"html", "--html [--title TEXT] [--by name|handicap] [--committee]",
+    {"html", "--html [--title TEXT] [--by name|handicap|club] [--committee]",
      "  --html         the handicap board: one HTML page, a row and a chart a golfer\n"
      "    --title TEXT its heading (default \"Handicap list\")\n"
-     "    --by name|handicap  golfers in key order (the default) or by handicap\n"
+     "    --by name|handicap|club  golfers by name (the default), by handicap, or\n"
+     "                 a section a club, each by handicap\n"
      "    --committee  the committee's copy: marks and stale handicaps shown\n",
      Nothing, HtmlRecord, HtmlEnd},
     {"check", "--check",

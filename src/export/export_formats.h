@@ -28,8 +28,9 @@ struct ExportJob {
   bool ByteOrderMark = false;  // --bom
   BoardSettings Board;         // --title, --by, --committee and when the page is made
   FileCheck Check;
-  std::vector<BoardGolfer> Held;  // the board sorts its golfers, so it writes them at the end
-  bool Enough = false;            // set by a format that reads no further
+  std::vector<BoardGolfer> Held;     // the board sorts its golfers, so it writes them at the end
+  std::vector<ClubHistory> History;  // the board's: each file's POSTED.LOG, by club number
+  bool Enough = false;               // set by a format that reads no further
 };
 
 // One output of golf-export: the long option that chooses it, how the usage and the help name

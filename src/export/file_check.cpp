@@ -39,10 +39,8 @@ void Report(FileCheck& check, long long recordNumber, const std::string& finding
   ++check.Findings;
 }
 
-}  // namespace
-
-void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& record,
-                 std::ostream& out) {
+void CheckOneRecord(FileCheck& check, long long recordNumber, const GolferRecord& record,
+                    std::ostream& out) {
   if (recordNumber == IndexCapacity + 1) {
     Report(check, recordNumber,
            "beyond the " + std::to_string(IndexCapacity) +
@@ -91,11 +89,34 @@ void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& r
   }
 }
 
+}  // namespace
+
+void CheckRecord(FileCheck& check, long long recordNumber, const GolferRecord& record,
+                 std::ostream& out) {
+  // A record of zero bytes is an unfinished append only when it is the last.
+  if (check.HeldZero != 0) {
+    CheckOneRecord(check, check.HeldZero, GolferRecord{}, out);
+    check.HeldZero = 0;
+  }
+  if (record == GolferRecord{}) {
+    check.HeldZero = recordNumber;
+    return;
+  }
+  CheckOneRecord(check, recordNumber, record, out);
+}
+
 void CheckEnd(FileCheck& check, long long recordCount, size_t tailBytes, std::ostream& out) {
-  if (tailBytes == 0) return;
-  Report(check, recordCount + 1,
-         "partial: only " + std::to_string(tailBytes) + " of its " +
-             std::to_string(GolferRecordLength) +
-             " bytes; golf does not count it, and the next record added overwrites it",
-         out);
+  check.Records = recordCount;
+  const std::string cut = "; golf cuts it off at its next start, as no program reported it stored";
+  if (check.HeldZero != 0) {
+    out << "record " << check.HeldZero << ": an unfinished append: all " << GolferRecordLength
+        << " bytes zero, as a power failure leaves a record being added" << cut << "\n";
+    check.Unfinished = true;
+    --check.Records;
+  }
+  if (tailBytes != 0) {
+    out << "record " << recordCount + 1 << ": an unfinished append: only " << tailBytes
+        << " of its " << GolferRecordLength << " bytes" << cut << "\n";
+    check.Unfinished = true;
+  }
 }

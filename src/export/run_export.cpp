@@ -1,6 +1,7 @@
 #include "export/run_export.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "export/export_formats.h"
 #include "files/whole_file.h"
 #include "records/golfer_record.h"
+#include "records/journal.h"
+#include "records/posting_history.h"
 #include "records/program_files.h"
 #include "text/cp437.h"
 
@@ -23,14 +26,6 @@ constexpr int TitleOption = 2002;
 constexpr int ByOption = 2003;
 constexpr int ClubOption = 2004;
 constexpr int CommitteeOption = 2005;
-
-bool IsPlainText(const std::string& text) {
-  for (size_t at = 0; at < text.size();) {
-    std::optional<char32_t> cp = DecodeUtf8(text, at);
-    if (!cp || IsControlCharacter(*cp)) return false;
-  }
-  return true;
-}
 
 std::string UsageLine() {
   std::string line = "Usage: golf-export [-C DIR]";
@@ -113,23 +108,31 @@ bool TakeOption(const GivenOption& option, ExportRequest& request, bool& boardOp
   if (option.Id == BomOption) {
     request.Job.ByteOrderMark = true;
   } else if (option.Id == TitleOption) {
-    // The page says it is UTF-8, and a control byte would reach a reader's terminal.
-    if (!IsPlainText(option.Value)) {
+    if (!IsShownText(option.Value)) {
       request.Problem = "--title takes UTF-8 text without control characters";
       return false;
     }
     request.Job.Board.Title = option.Value;
     boardOptions = true;
   } else if (option.Id == ByOption) {
-    if (option.Value != "name" && option.Value != "handicap") {
-      request.Problem = "--by takes name or handicap, not \"" + option.Value + "\"";
+    if (option.Value == "name") {
+      request.Job.Board.Order = BoardOrder::Name;
+    } else if (option.Value == "handicap") {
+      request.Job.Board.Order = BoardOrder::Handicap;
+    } else if (option.Value == "club") {
+      request.Job.Board.Order = BoardOrder::Club;
+    } else {
+      request.Problem = "--by takes name, handicap or club, not \"" + option.Value + "\"";
       return false;
     }
-    request.Job.Board.ByHandicap = option.Value == "handicap";
     boardOptions = true;
   } else if (option.Id == ClubOption) {
     if (option.Value.empty()) {
       request.Problem = "--club needs a name, not an empty text";
+      return false;
+    }
+    if (!IsShownText(option.Value)) {
+      request.Problem = "--club takes UTF-8 text without control characters";
       return false;
     }
     request.Clubs.push_back(option.Value);
@@ -188,9 +191,40 @@ ExportRequest ReadRequest(const ParsedArguments& given) {
   // One file keeps every output as it was, without a Club column, unless a --club asks for one.
   job.Clubs = clubs;
   if (clubs.empty() && job.Paths.size() > 1) {
-    for (const std::string& path : job.Paths) job.Clubs.push_back(FolderName(path));
+    for (const std::string& path : job.Paths) {
+      job.Clubs.push_back(FolderName(path));
+      if (request.Problem.empty() && !IsShownText(job.Clubs.back())) {
+        request.Problem = "the folder of \"" + path +
+                          "\" has a name that is not UTF-8 text without control characters; "
+                          "name its club with --club";
+      }
+    }
   }
   return request;
+}
+
+// The records of a piece read again until two reads agree: the most that fit in 64 KiB. A write
+// of golf's takes far less than a read of a piece, so a few tries suffice while golf works; a
+// file that never reads twice alike is being rewritten without pause.
+constexpr size_t SteadyPieceRecords = 65536 / GolferRecordLength;
+constexpr int SteadyReadTries = 20;
+
+// The record golf's journal names, when it is there and the record lies in the piece read from
+// offset: a write caught half done (each sector the old image or the new) is given as it was
+// before the write, as golf's next start would put it back were the write cut off.
+void SettleRewrite(const std::string& journalName, int64_t offset, std::string& piece) {
+  WholeFile journal = ReadWholeFile(journalName, {size_t(JournalLength), true, false});
+  if (journal.Problem != ReadProblem::None) return;
+  std::optional<JournalEntry> entry =
+      ReadJournal(reinterpret_cast<const uint8_t*>(journal.Bytes.data()), journal.Bytes.size());
+  if (!entry || !entry->NewImage) return;
+  const int64_t recordOffset = int64_t(entry->RecordNumber - 1) * int64_t(GolferRecordLength);
+  const int64_t at = recordOffset - offset;
+  if (at < 0 || at + int64_t(GolferRecordLength) > int64_t(piece.size())) return;
+  RecordBytes record{};
+  std::copy_n(piece.begin() + at, GolferRecordLength, record.begin());
+  if (record == *entry->NewImage || !WrittenByJournalledWrite(*entry, record, recordOffset)) return;
+  std::copy(entry->OldImage.begin(), entry->OldImage.end(), piece.begin() + at);
 }
 
 // One file a record at a time, so that a file of any size costs no more memory than a small one;
@@ -204,23 +238,30 @@ bool ExportFile(const ExportFormat& format, ExportJob& job, std::ostream& out, s
     ++job.Written;
     format.Record(job, ++records, DecodeRecord(bytes));
   };
-  WholeFile file = ReadFileInPieces(job.Path, {0, true, true}, [&](std::string_view piece) {
-    while (!piece.empty() && !job.Enough) {
-      if (partial.empty() && piece.size() >= GolferRecordLength) {
-        give(piece.data());
-        piece.remove_prefix(GolferRecordLength);
-        continue;
-      }
-      const size_t wanted = std::min(GolferRecordLength - partial.size(), piece.size());
-      partial.append(piece.substr(0, wanted));
-      piece.remove_prefix(wanted);
-      if (partial.size() == GolferRecordLength) {
-        give(partial.data());
-        partial.clear();
-      }
-    }
-    return !job.Enough;
-  });
+  // golf may be rewriting a record meanwhile: each piece of whole records is read until two
+  // reads agree, and the record golf's journal names is given old or new, so that every record
+  // is given as one version, never half of each.
+  const std::string journal = JournalNameFor(job.Path);
+  WholeFile file = ReadSteadyPieces(
+      job.Path, {0, true, true}, SteadyPieceRecords * GolferRecordLength, SteadyReadTries,
+      [&](int64_t offset, std::string& piece) { SettleRewrite(journal, offset, piece); },
+      [&](std::string_view piece) {
+        while (!piece.empty() && !job.Enough) {
+          if (partial.empty() && piece.size() >= GolferRecordLength) {
+            give(piece.data());
+            piece.remove_prefix(GolferRecordLength);
+            continue;
+          }
+          const size_t wanted = std::min(GolferRecordLength - partial.size(), piece.size());
+          partial.append(piece.substr(0, wanted));
+          piece.remove_prefix(wanted);
+          if (partial.size() == GolferRecordLength) {
+            give(partial.data());
+            partial.clear();
+          }
+        }
+        return !job.Enough;
+      });
   if (file.Problem != ReadProblem::None) {
     out.flush();
     err << "golf-export: " << ReadProblemText(job.Path, file) << "\n";
@@ -231,18 +272,46 @@ bool ExportFile(const ExportFormat& format, ExportJob& job, std::ostream& out, s
   return true;
 }
 
+// The postings of the club whose data file is at path, from the POSTED.LOG beside it: none where
+// there is no log. A log that cannot be read costs the board its changes, not the page.
+ClubHistory ReadHistory(const std::string& path, std::ostream& err) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::string log = (folder / PostingLogName).string();
+  // The log grows by a few lines a posting; a club's many years of them stay far below this.
+  constexpr size_t LargestLog = 64 << 20;
+  WholeFile file = ReadWholeFile(log, {LargestLog, true, true});
+  if (file.Problem == ReadProblem::Missing) return {};
+  if (file.Problem != ReadProblem::None) {
+    err << "golf-export: " << ReadProblemText(log, file)
+        << "; the board shows no changes of handicap for " << path << "\n";
+    return {};
+  }
+  return {LastHandicapChanges(file.Bytes), ListPostings(file.Bytes)};
+}
+
 // Every file is opened before anything is written, so that a file missing from a county's list
 // gives no output at all; then each is read as it is written.
-int Export(const ExportFormat& format, ExportJob& job, std::ostream& out, std::ostream& err) {
+int Export(const ExportFormat& format, ExportJob& job, bool named, std::ostream& out,
+           std::ostream& err) {
   for (const std::string& path : job.Paths) {
     // Read without a lock and never written, so a copy of golf may work on the file meanwhile;
     // a FIFO given by mistake is refused instead of waited on.
     WholeFile file =
         ReadFileInPieces(path, {0, true, true}, [](std::string_view) { return false; });
+    if (file.Problem == ReadProblem::Missing && !named) {
+      std::error_code error;
+      const std::filesystem::path here = std::filesystem::current_path(error);
+      err << "golf-export: no " << DataFileName << " in " << (error ? "." : here.string())
+          << "; name the club's folder with -C DIR, or its data file as FILE\n";
+      return ExitFileProblem;
+    }
     if (file.Problem != ReadProblem::None) {
       err << "golf-export: " << ReadProblemText(path, file) << "\n";
       return ExitFileProblem;
     }
+  }
+  if (std::string_view(format.Option) == "html") {
+    for (const std::string& path : job.Paths) job.History.push_back(ReadHistory(path, err));
   }
   job.Out = &out;
   job.Err = &err;
@@ -263,6 +332,8 @@ int RunExport(int argc, const char* const* argv, std::ostream& out, std::ostream
   if (read.Exit) return *read.Exit;
   ExportRequest request = ReadRequest(read.Given);
   if (!request.Problem.empty()) return UsageError(line, err, request.Problem);
-  request.Job.Board.Made = MadeAtNow();
-  return Export(*request.Format, request.Job, out, err);
+  std::string clockNote;
+  request.Job.Board.Made = MadeAtNow(clockNote);
+  if (!clockNote.empty()) err << "golf-export: " << clockNote << "\n";
+  return Export(*request.Format, request.Job, !read.Given.Operands.empty(), out, err);
 }

@@ -111,7 +111,8 @@ bool CutBackFile(const std::string& name, int64_t length, const FileFacts& expec
     }
     if (error == 0) error = DataSync(file.Fd);
   }
-  file.Close();
+  // A close that fails is said like the cut itself.
+  if (SysClose(file.Release()) != 0 && error == 0) error = errno;
   if (error != 0) Fail(TransferErrorMessage(error), place);
   return true;
 }

@@ -46,6 +46,7 @@ WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
   // seam; the look at the file goes through it, so that a test can make it fail.
   OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
   if (fd.Fd < 0) {
+    if (errno == ELOOP && !rules.FollowLinks) return Refused(ReadProblem::Link);
     return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
   }
   struct stat info {};
@@ -66,6 +67,67 @@ WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
       return file;
     }
     if (n == 0 || !take(std::string_view(chunk, size_t(n)))) return file;
+  }
+}
+
+namespace {
+
+// Up to count bytes from offset, fewer only at the end of the file; -1 with errno on a failure.
+ssize_t ReadPiece(int fd, char* bytes, size_t count, off_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = SysRead(fd, bytes + done, count - done, offset + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return ssize_t(done);
+}
+
+}  // namespace
+
+WholeFile ReadSteadyPieces(const std::string& path, const ReadRules& rules, size_t pieceLength,
+                           int tries, const std::function<void(int64_t, std::string&)>& settle,
+                           const std::function<bool(std::string_view)>& take) {
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (!rules.FollowLinks) flags |= O_NOFOLLOW;
+  OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
+  if (fd.Fd < 0) {
+    return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
+  }
+  struct stat info {};
+  if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  if (!S_ISREG(info.st_mode)) {
+    return Refused(S_ISDIR(info.st_mode) ? ReadProblem::Folder : ReadProblem::NotRegular);
+  }
+  WholeFile file;
+  file.Size = int64_t(info.st_size);
+  std::string last(pieceLength, '\0');
+  std::string again(pieceLength, '\0');
+  for (off_t offset = 0;; offset += off_t(pieceLength)) {
+    ssize_t length = ReadPiece(fd.Fd, last.data(), pieceLength, offset);
+    bool steady = false;
+    for (int read = 1; length >= 0 && read < tries && !steady; ++read) {
+      const ssize_t next = ReadPiece(fd.Fd, again.data(), pieceLength, offset);
+      steady = next == length && last.compare(0, size_t(length), again, 0, size_t(length)) == 0;
+      length = next;
+      last.swap(again);
+    }
+    if (length < 0) {
+      file.Problem = ReadProblem::CannotRead;
+      file.Error = errno;
+      return file;
+    }
+    if (!steady) {
+      file.Problem = ReadProblem::Unsteady;
+      return file;
+    }
+    last.resize(size_t(length));
+    settle(int64_t(offset), last);
+    if (length > 0 && !take(last)) return file;
+    last.resize(pieceLength);
+    if (size_t(length) < pieceLength) return file;
   }
 }
 
@@ -98,6 +160,10 @@ std::string ReadProblemText(const std::string& name, const WholeFile& file) {
     case ReadProblem::Missing:
     case ReadProblem::CannotOpen:
       return "cannot open " + name + reason;
+    case ReadProblem::Link:
+      return name +
+             " is a symbolic link, which is not followed: only a file of its own under "
+             "that name is read or written";
     case ReadProblem::CannotLook:
       return "cannot look at " + name + reason;
     case ReadProblem::Folder:
@@ -108,6 +174,9 @@ std::string ReadProblemText(const std::string& name, const WholeFile& file) {
       return "cannot read " + name + reason;
     case ReadProblem::TooLarge:
       return name + " is too large";
+    case ReadProblem::Unsteady:
+      return name + " kept changing while it was read (a part of it never read twice alike): " +
+             "nothing after that part was written; try again";
   }
   return "";
 }

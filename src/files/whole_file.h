@@ -15,11 +15,13 @@ enum class ReadProblem {
   None,
   Missing,     // no file of that name
   CannotOpen,  // there, but open(2) refused it (Error)
+  Link,        // a symbolic link, where FollowLinks is false
   CannotLook,  // fstat(2) failed (Error)
   Folder,      // a folder
   NotRegular,  // a folder, FIFO, device or socket, where only a regular file will do
   CannotRead,  // a read failed (Error, 0 for a stream)
   TooLarge,    // more bytes than the bound
+  Unsteady,    // a piece never read twice alike: the file kept changing under the reader
 };
 
 struct ReadRules {
@@ -41,6 +43,16 @@ WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules);
 // given to take as it arrives, and take's false ends the reading. Bytes stays empty and Largest
 // is not looked at; the problems are ReadWholeFile's.
 WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
+                           const std::function<bool(std::string_view)>& take);
+// The same for a file another program may be writing meanwhile (golf-export beside golf): each
+// piece of pieceLength bytes (a whole number of records, so that a record lies in one piece) is
+// read again until two reads give the same bytes, at most tries reads, and only then given to
+// take; so no record is given half as it was and half as a write left it. A piece that never
+// reads twice alike is Unsteady. The reads go through the file-call seam.
+// Where the writer says what it is writing (golf's journal), settle is given each piece that read
+// twice alike, at its offset, before take: a write caught half done there can be put right.
+WholeFile ReadSteadyPieces(const std::string& path, const ReadRules& rules, size_t pieceLength,
+                           int tries, const std::function<void(int64_t, std::string&)>& settle,
                            const std::function<bool(std::string_view)>& take);
 // Standard input or any stream, with the same bound.
 WholeFile ReadWholeStream(std::istream& in, size_t largest);

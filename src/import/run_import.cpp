@@ -3,6 +3,7 @@
 
 #include "import/run_import.h"
 
+#include <optional>
 #include <string>
 
 #include "command_line/command_line.h"
@@ -17,11 +18,11 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: golf-import [-C DIR] [--dry-run] [--replace | --update | --skip-existing]\n"
-    "                   [--date-order dmy|mdy] [--transliterate] FILE\n"
+    "                   [--date-order dmy|mdy] [--transliterate] [--shorten] FILE\n"
     "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run]\n"
     "                   [--replace | --update | --skip-existing] [FILE]\n"
     "       golf-import [-C DIR] --scores FILE [--rating N] [--date D] [--again]\n"
-    "                   [--dry-run]\n";
+    "                   [--date-order dmy|mdy] [--dry-run]\n";
 
 constexpr const char* Help =
     "\n"
@@ -41,18 +42,23 @@ constexpr const char* Help =
     "  --skip-existing  that record is left as it is\n"
     "  --date-order dmy|mdy\n"
     "                   how a date such as 01/12/2026 is read (day/month/year or\n"
-    "                   month/day/year) when it could be read both ways\n"
+    "                   month/day/year) when it could be read both ways; without\n"
+    "                   it, as a date such as 13/03/2027 in the column shows\n"
     "  --transliterate  write letters code page 437 lacks (ł, ø, Ó) as their\n"
     "                   nearest ones (l, o, O) instead of refusing them\n"
+    "  --shorten        cut names longer than golf keeps (first 10, last 15\n"
+    "                   characters) to fit instead of refusing them\n"
     "  --deleted        restore purged golfers from DELETED.DTA\n"
     "  --key KEY        with --deleted: only this golfer (may be given again)\n"
-    "  --scores FILE    post a competition's results: each row one round of a\n"
-    "                   golfer (KeyName, or LastName and FirstName; Score;\n"
-    "                   CourseRating; Date), added as golf's Add Scores adds it,\n"
-    "                   and logged in POSTED.LOG\n"
+    "  --scores FILE    post a competition's results: each row a golfer's round\n"
+    "                   (KeyName, LastName and FirstName, or Name or Player;\n"
+    "                   Score or Gross, and Score 2 and up; CourseRating or CR;\n"
+    "                   Date), added as golf's Add Scores adds it, and logged in\n"
+    "                   POSTED.LOG; names are found as the roster import stores\n"
+    "                   them with --transliterate --shorten\n"
     "  --rating N       with --scores: the course rating of rows that give none\n"
-    "  --date D         with --scores: the date (mm-dd-yy or YYYY-MM-DD) of rows\n"
-    "                   that give none\n"
+    "  --date D         with --scores: the date (mm-dd-yy, YYYY-MM-DD or\n"
+    "                   13/03/2027) of rows that give none\n"
     "  --again          with --scores: post a sheet that was posted before\n"
     "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
     "                   taken from it\n"
@@ -83,6 +89,7 @@ constexpr int ScoresOption = 1009;
 constexpr int RatingOption = 1010;
 constexpr int DateOption = 1011;
 constexpr int AgainOption = 1012;
+constexpr int ShortenOption = 1013;
 
 }  // namespace
 
@@ -96,6 +103,7 @@ const CommandLine& ImportCommandLine() {
                                  {"skip-existing", 0, SkipExistingOption},
                                  {"date-order", 0, DateOrderOption, "dmy or mdy"},
                                  {"transliterate", 0, TransliterateOption},
+                                 {"shorten", 0, ShortenOption},
                                  {"deleted", 0, DeletedOption},
                                  {"key", 0, KeyOption, "a key name"},
                                  {"scores", 0, ScoresOption, "a file"},
@@ -107,6 +115,15 @@ const CommandLine& ImportCommandLine() {
 }
 
 namespace {
+
+constexpr const char* DateOrderProblem =
+    "--date-order is dmy (day/month/year) or mdy (month/day/year)";
+
+bool ReadDateOrder(const std::string& value, DateOrder& order) {
+  if (value != "dmy" && value != "mdy") return false;
+  order = value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+  return true;
+}
 
 // What the options ask for; the usage error they make otherwise.
 std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
@@ -124,13 +141,13 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
         return "--replace, --update and --skip-existing go one at a time";
       request.Existing = mode;
     } else if (option.Id == DateOrderOption) {
-      if (option.Value != "dmy" && option.Value != "mdy")
-        return "--date-order is dmy (day/month/year) or mdy (month/day/year)";
-      request.Rules.Dates =
-          option.Value == "dmy" ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+      if (!ReadDateOrder(option.Value, request.Rules.Dates)) return DateOrderProblem;
       cellOptions = true;
     } else if (option.Id == TransliterateOption) {
       request.Rules.Transliterate = true;
+      cellOptions = true;
+    } else if (option.Id == ShortenOption) {
+      request.Rules.Shorten = true;
       cellOptions = true;
     } else if (option.Id == DeletedOption) {
       request.Deleted = true;
@@ -140,7 +157,8 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
   }
   if (!request.Keys.empty() && !request.Deleted) return "--key goes with --deleted";
   if (cellOptions && request.Deleted)
-    return "--date-order and --transliterate are for a sheet; DELETED.DTA holds what golf stored";
+    return "--date-order, --transliterate and --shorten are for a sheet; DELETED.DTA holds what "
+           "golf stored";
   for (const std::string& key : request.Keys) {
     if (KeyAsCompared(key).empty()) return "--key needs a key name";
   }
@@ -158,6 +176,7 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
 std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& request) {
   bool scores = false;
   std::vector<std::string> others;
+  std::optional<std::string> date;
   for (const GivenOption& option : given.Options) {
     if (option.Id == ScoresOption) {
       if (scores) return "--scores takes one file";
@@ -169,24 +188,35 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
       request.Again = true;
     } else if (option.Id == RatingOption) {
       NumberRead read = ReadCellNumber(option.Value, -32768, 32767);
+      if (read.Problem == NumberProblem::OutOfRange) {
+        return "--rating: \"" + option.Value +
+               "\" is out of range: golf keeps whole numbers from -32768 to 32767";
+      }
       if (!read.Number) return "--rating needs a whole number from -32768 to 32767";
       request.Rules.Rating = static_cast<int16_t>(read.Number->Value);
+      if (read.Number->Rounded) request.Rules.RatingRounded = TrimmedCell(option.Value);
     } else if (option.Id == DateOption) {
-      std::string problem;
-      request.Rules.Date = ReadScoreDate(option.Value, problem);
-      if (!request.Rules.Date) return "--date: " + problem;
+      date = option.Value;
+    } else if (option.Id == DateOrderOption) {
+      if (!ReadDateOrder(option.Value, request.Rules.Dates)) return DateOrderProblem;
+    } else if (option.Id == TransliterateOption || option.Id == ShortenOption) {
+      // A posting finds every golfer by the name as written so; the options ask nothing more.
     } else {
       // What a roster import or a restore is asked for means nothing to a posting.
-      others.push_back(option.Id == ReplaceOption         ? "--replace"
-                       : option.Id == UpdateOption        ? "--update"
-                       : option.Id == SkipExistingOption  ? "--skip-existing"
-                       : option.Id == DateOrderOption     ? "--date-order"
-                       : option.Id == TransliterateOption ? "--transliterate"
-                       : option.Id == KeyOption           ? "--key"
-                                                          : "--deleted");
+      others.push_back(option.Id == ReplaceOption        ? "--replace"
+                       : option.Id == UpdateOption       ? "--update"
+                       : option.Id == SkipExistingOption ? "--skip-existing"
+                       : option.Id == KeyOption          ? "--key"
+                                                         : "--deleted");
     }
   }
   if (!scores) return "--rating, --date and --again go with --scores";
+  if (date) {
+    // Read by --date-order wherever that stands.
+    std::string problem;
+    request.Rules.Date = ReadScoreDate(*date, request.Rules.Dates, problem);
+    if (!request.Rules.Date) return "--date: " + problem;
+  }
   if (!others.empty()) return others.front() + " does not go with --scores";
   if (!given.Operands.empty()) {
     // "--scores --dry-run results.csv": the option took the next argument as its file.

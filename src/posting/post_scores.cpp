@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "handicap/score_history.h"
 #include "records/program_files.h"
 #include "sheets/nearest_keys.h"
+#include "sheets/repeated_findings.h"
+#include "text/calendar_date.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -16,16 +20,39 @@ std::string Quoted(const std::string& cp437) {
   return "\"" + Cp437ToUtf8(cp437) + "\"";
 }
 
-std::string NotInFile(const std::string& key, const std::vector<std::string>& keys) {
-  std::string message = Quoted(key) + " is not in " + DataFileName;
-  const std::vector<std::string> near = NearestKeys(key, keys, 3);
+// "\"A\", \"B\" and \"C\"".
+std::string KeyList(const std::vector<std::string>& keys) {
+  std::string list;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (k > 0) list += k + 1 == keys.size() ? " and " : ", ";
+    list += Quoted(keys[k]);
+  }
+  return list;
+}
+
+std::string NotInFile(const ScoreRow& row, const std::vector<std::string>& keys) {
+  if (row.OtherKeys.empty()) {
+    std::string message = Quoted(row.Key) + " is not in " + DataFileName;
+    const std::vector<std::string> near = NearestKeys(row.Key, keys, 3);
+    if (near.empty()) return message;
+    message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
+    return message + KeyList(near);
+  }
+  // A name of several keys: the keys nearest any of them, those of the roster import's first.
+  std::string message =
+      "\"" + row.Given + "\" is not in " + DataFileName + " by any key its name makes";
+  std::vector<std::string> near;
+  std::vector<std::string> splits{row.Key};
+  splits.insert(splits.end(), row.OtherKeys.begin(), row.OtherKeys.end());
+  for (const std::string& split : splits) {
+    for (std::string& key : NearestKeys(split, keys, 3)) {
+      if (near.size() < 3 && std::find(near.begin(), near.end(), key) == near.end())
+        near.push_back(std::move(key));
+    }
+  }
   if (near.empty()) return message;
   message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
-  for (size_t k = 0; k < near.size(); ++k) {
-    if (k > 0) message += k + 1 == near.size() ? " and " : ", ";
-    message += Quoted(near[k]);
-  }
-  return message;
+  return message + KeyList(near);
 }
 
 std::string Pair(const Round& round) {
@@ -36,6 +63,15 @@ std::string Rounds(const std::vector<Round>& rounds, const char* between) {
   std::string out;
   for (const Round& round : rounds) out += (out.empty() ? "" : between) + Pair(round);
   return out;
+}
+
+// A round's date becomes the golfer's unless the record has a later one: an older sheet posted
+// late does not move the date back. A stored date golf was given in another form is replaced.
+bool Later(const std::string& date, const std::string& stored) {
+  const std::optional<CalendarDate> was = ReadStoredDate(stored);
+  const std::optional<CalendarDate> now = ReadStoredDate(date);
+  if (!was || !now) return true;
+  return std::tie(now->Year, now->Month, now->Day) >= std::tie(was->Year, was->Month, was->Day);
 }
 
 // The records' keys as golf compares them, sorted, each with its record's index.
@@ -72,17 +108,43 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
   ScorePosting posting;
   const KeyTable table(records);
   std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
+  // The first few keys not found are answered with the nearest keys, the rest counted: a sheet
+  // of thousands of them would otherwise take minutes and fill the screen.
+  std::vector<std::string> keys;
+  FindingsOfAKind unknown;
   for (const ScoreRow& row : sheet.Rows) {
     if (row.Refused) continue;
-    const std::vector<size_t> found = table.Find(row.Key);
+    std::string key = row.Key;
+    std::vector<size_t> found = table.Find(key);
+    if (!row.OtherKeys.empty()) {
+      // A name is the golfer exactly one of its keys matches; the key found is the key posted.
+      std::vector<std::string> matched;
+      if (!found.empty()) matched.push_back(key);
+      for (const std::string& other : row.OtherKeys) {
+        if (!table.Find(other).empty()) matched.push_back(other);
+      }
+      if (matched.size() > 1) {
+        posting.Refusals.push_back({sheet.Name, row.Line, "",
+                                    "\"" + row.Given + "\" could be " + KeyList(matched) +
+                                        ": name the golfer by a KeyName column"});
+        continue;
+      }
+      if (matched.size() == 1) {
+        key = matched.front();
+        found = table.Find(key);
+      }
+    }
     if (found.empty()) {
-      posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row.Key, table.Keys())});
+      if (unknown.Keep()) {
+        if (keys.empty()) keys = table.Keys();
+        posting.Refusals.push_back({sheet.Name, row.Line, "", NotInFile(row, keys)});
+      }
       continue;
     }
     if (found.size() > 1) {
       posting.Refusals.push_back(
           {sheet.Name, row.Line, "",
-           std::string(DataFileName) + " holds " + Quoted(row.Key) + " " +
+           std::string(DataFileName) + " holds " + Quoted(key) + " " +
                std::to_string(found.size()) +
                " times, so golf-import cannot tell which golfer is meant (golf-export --check "
                "shows it)"});
@@ -92,7 +154,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     auto [at, first] = golferOf.emplace(index, posting.Golfers.size());
     if (first) {
       PostedGolfer golfer;
-      golfer.Key = row.Key;
+      golfer.Key = key;
       golfer.Line = row.Line;
       golfer.Before = records[index];
       posting.Golfers.push_back(golfer);
@@ -100,12 +162,19 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     PostedGolfer& golfer = posting.Golfers[at->second];
     GolferRecord& record = records[index];
     AddRound(record, row.Posted);
-    if (row.Date) record.Date = FitField(*row.Date, DateWidth);
+    if (row.Date && Later(*row.Date, record.Date)) record.Date = FitField(*row.Date, DateWidth);
     golfer.Added.push_back(row.Posted);
     golfer.After = record;
     ++posting.Rounds;
   }
+  if (unknown.More() > 0) {
+    posting.Refusals.push_back(
+        {sheet.Name, 0, "",
+         std::to_string(unknown.More()) +
+             (unknown.More() == 1 ? " more unknown golfer" : " more unknown golfers")});
+  }
   posting.Records = std::move(records);
+  SayOnce(posting.Refusals);
   return posting;
 }
 

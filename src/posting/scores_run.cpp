@@ -46,11 +46,15 @@ int Refused(std::ostream& err, size_t refusals, size_t held) {
 }
 
 // The plan's findings; with them, one line a golfer when lines is set.
-ImportReport Report(const PostingPlan& plan, const std::string& name, bool lines, bool dryRun) {
+ImportReport Report(const PostingPlan& plan, const ChangeResult& result, const std::string& name,
+                    bool lines, bool dryRun) {
   ImportReport report;
   for (const Finding& f : plan.Notes) report.Finding(f, true);
   for (const Finding& f : plan.Refusals) report.Finding(f, false);
   for (const Finding& f : plan.LogNotes) report.Finding(f, true);
+  // As the roster import says it: the posting's GOLF.DAT leaves the partial record out.
+  const size_t tail = result.Locked ? result.LookedTailBytes : result.Data.TailBytes;
+  if (tail > 0) report.Finding({DataFileName, 0, "", PartialRecordNote(tail)}, true);
   if (!lines) return report;
   for (const PostedGolfer& golfer : plan.Posting.Golfers) {
     report.Entries.push_back(
@@ -81,22 +85,25 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
   }
   const ScorePosting& posting = plan.Posting;
   if (outcome == ChangeOutcome::Refused) {
-    Report(plan, asked.Name, false, false).Print(out, err);
+    Report(plan, result, asked.Name, false, false).Print(out, err);
     return Refused(err, plan.Refusals.size(), result.Data.Records.size());
   }
   const std::string posted = Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
                              Counted(posting.Rounds, "round", "rounds");
-  if (outcome == ChangeOutcome::DryRun) {
-    Report(plan, asked.Name, true, true).Print(out, err);
-    err << "golf-import: dry run: " << posted << " would be posted; nothing was written\n";
+  if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
+    Report(plan, result, asked.Name, true, true).Print(out, err);
+    err << "golf-import: dry run: " << posted << " would be posted";
+    if (outcome == ChangeOutcome::DryRunNotWritable)
+      err << ", but " << result.NotWritable << ", so the real run would fail";
+    err << "; nothing was written\n";
     return FinishOutput(line, out, err, status);
   }
   if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {
-    Report(plan, asked.Name, false, false).Print(out, err);
+    Report(plan, result, asked.Name, false, false).Print(out, err);
     err << ReplaceFailure(result, ChangeWords::Posting);
     return status;
   }
-  Report(plan, asked.Name, true, false).Print(out, err);
+  Report(plan, result, asked.Name, true, false).Print(out, err);
   if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (outcome == ChangeOutcome::NotLoggedAfter) {
     err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << posted
@@ -105,9 +112,16 @@ int SayOutcome(const PostingAsked& asked, const CommandLine& line, const Posting
         << PostingLogName << "\n";
     return status;
   }
-  err << "golf-import: " << posted << " posted from " << asked.Name << " and logged in "
-      << PostingLogName << "; GOLF.DAT holds " << posting.Records.size() << "\n";
-  return FinishOutput(line, out, err, status);
+  err << "golf-import: " << posted << " posted from " << ShownToTerminal(asked.Name)
+      << " and logged in " << PostingLogName << "; GOLF.DAT holds " << posting.Records.size()
+      << "\n";
+  const int finished = FinishOutput(line, out, err, status);
+  if (finished != status) {
+    // The output failed once the posting was made: that it was made is not lost with it.
+    err << "golf-import: the scores are posted all the same, and logged; only the lines saying "
+           "what each golfer was given could not be written\n";
+  }
+  return finished;
 }
 
 }  // namespace
@@ -142,7 +156,8 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   };
   const ChangeResult result = ChangeDataFile(change);
   if (result.Outcome == ChangeOutcome::InputUnreadable) {
-    err << InputRefusal(result, ChangeWords::Posting);
+    // The path as typed may hold any byte: shown escaped, as every message with it is.
+    err << ShownToTerminal(InputRefusal(result, ChangeWords::Posting)) << "\n";
     return ExitStatusOf(result.Outcome);
   }
   return SayOutcome(asked, line, last, result, out, err);

@@ -112,7 +112,7 @@ std::optional<std::string> FilterAndReplace(FileTable& files, RunLock& lock, Gol
   // only once the journal is whole, and the line end a last line gets is undone with the rest.
   std::optional<PurgeJournal> journal;
   auto appendLines = [&] {
-    journal = JournalForPurge(files, DeletedFileNumber, NewDataFileNumber, store.RecordCount);
+    journal = JournalForPurge(files, DeletedFileNumber, NewDataFileNumber, filtered.Lines);
     WritePurgeJournal(files, *journal);
     EndPartialLine(files, DeletedFileNumber);
     AppendDeletedLines(files, filtered.Lines);

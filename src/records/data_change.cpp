@@ -4,6 +4,7 @@
 
 #include "command_line/command_line.h"
 #include "files/whole_file.h"
+#include "files/write_access.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
 
@@ -67,6 +68,18 @@ void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, 
   if (files.Open.count(log.FileNumber) == 0) OpenLog(files, log);
   SetSyncEachWrite(files, log.FileNumber, sync);
   WriteFields(files, log.FileNumber, {line});
+}
+
+// For the dry run: what the real run would write and could not (a read-only GOLF.DAT, log or
+// folder); nothing when it writes nothing.
+std::optional<std::string> WriteRefused(const DataChange& change, const ChangePlan& plan,
+                                        const DataRead& data) {
+  if (plan.Settling.empty() && plan.Records == data.Records) return std::nullopt;
+  if (auto refused = FileWriteRefused(DataFileName)) return refused;
+  if (change.Log) {
+    if (auto refused = FileWriteRefused(change.Log->Name)) return refused;
+  }
+  return FolderWriteRefused();
 }
 
 // Everything under the lock: settled, read again, planned again when changed, replaced.
@@ -181,6 +194,9 @@ ChangeResult ChangeDataFile(const DataChange& change) {
     } else if (std::optional<DataRead> held = LockHeldElsewhere()) {
       result.Data = std::move(*held);
       result.Outcome = ChangeOutcome::InUse;
+    } else if (std::optional<std::string> refused = WriteRefused(change, plan, result.Data)) {
+      result.Outcome = ChangeOutcome::DryRunNotWritable;
+      result.NotWritable = *refused;
     } else {
       result.Outcome = ChangeOutcome::DryRun;
     }
@@ -188,6 +204,13 @@ ChangeResult ChangeDataFile(const DataChange& change) {
   }
   if (plan.Settling.empty() && (plan.Refused || plan.Records == result.Data.Records)) {
     result.Outcome = plan.Refused ? ChangeOutcome::Refused : ChangeOutcome::Unchanged;
+    // Nothing to write is no leave to run beside golf: it is refused as a change would be.
+    if (!plan.Refused) {
+      if (std::optional<DataRead> held = LockHeldElsewhere()) {
+        result.Data = std::move(*held);
+        result.Outcome = ChangeOutcome::InUse;
+      }
+    }
     return result;
   }
   LockedData locked;
@@ -213,6 +236,7 @@ constexpr OutcomeRow Outcomes[] = {
     {ChangeOutcome::InputUnreadable, ExitFileProblem},
     {ChangeOutcome::Done, ExitDone},
     {ChangeOutcome::DryRun, ExitDone},
+    {ChangeOutcome::DryRunNotWritable, ExitFileProblem},
     {ChangeOutcome::Unchanged, ExitDone},
     {ChangeOutcome::Refused, ExitRefused},
     {ChangeOutcome::InUse, ExitRefused},
@@ -255,7 +279,7 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
 
 std::string InputRefusal(const ChangeResult& result, ChangeWords words) {
   return "golf-import: " + result.Problem +
-         (words == ChangeWords::Posting ? "; nothing was posted\n" : "\n");
+         (words == ChangeWords::Posting ? "; nothing was posted" : "");
 }
 
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {

@@ -72,6 +72,7 @@ enum class ChangeOutcome {
   InputUnreadable,    // the input cannot be read, or is larger than its bound
   Done,               // the new GOLF.DAT is in place
   DryRun,             // planned; nothing written
+  DryRunNotWritable,  // planned, but the real run could not write GOLF.DAT, its log or the folder
   Unchanged,          // the plan leaves GOLF.DAT as it is; nothing written
   Refused,            // the job refused; nothing written
   InUse,              // another program holds golf's lock
@@ -93,6 +94,7 @@ struct ChangeResult {
   bool Replanned = false;             // GOLF.DAT or its log changed between the look and the lock
   std::optional<Failure> What;        // for the outcomes of a failure
   std::string Problem;                // InputUnreadable and LogUnreadable: what was wrong with it
+  std::string NotWritable;            // DryRunNotWritable: what could not be written
   std::optional<std::string> Notice;  // the new file could not keep the old one's owner or group
 };
 
@@ -106,7 +108,7 @@ enum class ChangeWords { Import, Posting };
 int ExitStatusOf(ChangeOutcome outcome);
 // "golf-import: <what GOLF.DAT's problem was> ..." for InUse, TooMany and Unreadable.
 std::string DataRefusal(const DataRead& data, ChangeWords words);
-// "golf-import: <why the input could not be read>..." for InputUnreadable.
+// "golf-import: <why the input could not be read>...", without a line end, for InputUnreadable.
 std::string InputRefusal(const ChangeResult& result, ChangeWords words);
 // The failure's line for NotReplaced and ReplacedNotSynced.
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words);

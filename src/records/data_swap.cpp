@@ -37,6 +37,11 @@ bool TooMany(DataRead& read, long long records) {
 
 }  // namespace
 
+std::string PartialRecordNote(size_t tailBytes) {
+  return "it ends in " + std::to_string(tailBytes) +
+         " bytes that are not a whole record; the new file leaves them out";
+}
+
 DataRead LookAtDataFile() {
   DataRead read;
   if (auto misfit = CheckDataFile(DataFileName)) {

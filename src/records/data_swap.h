@@ -25,6 +25,9 @@ struct DataRead {
   std::optional<std::string> JournalNotice;
 };
 
+// What a tool says of the partial record GOLF.DAT ends in (after "GOLF.DAT: note: ").
+std::string PartialRecordNote(size_t tailBytes);
+
 // Looks at GOLF.DAT without locking or changing it; a missing file holds no golfer.
 DataRead LookAtDataFile();
 

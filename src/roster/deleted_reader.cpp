@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "handicap/handicap_of_rounds.h"
 #include "records/deleted_line.h"
+#include "records/key_index.h"
 #include "sheets/golfer_fields.h"
 #include "sheets/nearest_keys.h"
 #include "text/cp437.h"
@@ -60,9 +62,9 @@ struct TextLine {
   bool Ended = false;
 };
 
-// The lines that hold anything.
-std::vector<TextLine> SplitLines(std::string_view text) {
-  std::vector<TextLine> lines;
+// Each line that holds anything, in turn, read where it lies rather than split up first.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   long number = 0;
   for (size_t start = 0; start < text.size();) {
     ++number;
@@ -71,14 +73,21 @@ std::vector<TextLine> SplitLines(std::string_view text) {
     std::string_view line = text.substr(start, (ended ? end : text.size()) - start);
     start = ended ? end + 1 : text.size();
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.push_back({number, line, ended});
+    if (!line.empty() && !each(TextLine{number, line, ended})) return;
   }
-  return lines;
 }
+
+// The lines left out or refused past the first few of each kind are counted, not kept: a file of
+// junk would otherwise fill the memory with messages.
+struct UnreadLines {
+  FindingsOfAKind LeftOut;
+  FindingsOfAKind Refused;
+  FindingsOfAKind Texts;  // a text of a whole line that golf cannot keep
+};
 
 // The line read whole; for any other, a note or a refusal when it may be a golfer asked for.
 std::optional<DeletedLine> WholeLine(const TextLine& line, const std::vector<std::string>& wanted,
-                                     ImportSource& source) {
+                                     ImportSource& source, UnreadLines& unread) {
   if (!line.Ended) {
     // golf ends every line it writes; a last line without its end was cut short by a purge
     // that did not finish, and that golfer was never taken out of GOLF.DAT.
@@ -91,8 +100,8 @@ std::optional<DeletedLine> WholeLine(const TextLine& line, const std::vector<std
   if (read.Shape == DeletedLine::Form::Whole) return read;
   if (!MayBe(line.Text, wanted)) return std::nullopt;
   if (read.Shape == DeletedLine::Form::Ambiguous) {
-    source.Refusals.push_back({source.Name, line.Number, "", read.Why});
-  } else {
+    if (unread.Refused.Keep()) source.Refusals.push_back({source.Name, line.Number, "", read.Why});
+  } else if (unread.LeftOut.Keep()) {
     source.Notes.push_back(
         {source.Name, line.Number, "", "left out: not a line a purge writes (" + read.Why + ")"});
   }
@@ -102,28 +111,24 @@ std::optional<DeletedLine> WholeLine(const TextLine& line, const std::vector<std
 // The golfer the line gives back: unmarked, his count of scores the rounds the line holds, his
 // handicap worked out from them. Refused for a text golf cannot keep or an empty key.
 ImportGolfer RestoredGolfer(const DeletedLine& read, long number, const std::string& key,
-                            ImportSource& source) {
+                            ImportSource& source, UnreadLines& unread) {
   ImportGolfer golfer;
   golfer.Line = number;
   golfer.Key = key;
+  auto refuse = [&](const char* item, const std::string& message) {
+    if (unread.Texts.Keep()) source.Refusals.push_back({source.Name, number, item, message});
+    golfer.Refused = true;
+  };
   for (int k = 0; k < DeletedTextItems; ++k) {
     std::string kept = TrimTrailingBlanks(read.Texts[size_t(k)]);
     if (auto control = ControlByte(kept)) {
-      source.Refusals.push_back(
-          {source.Name, number, ItemNames[k],
-           ShownWithControls(kept) + " " + ControlCharacterProblem(*control)});
-      golfer.Refused = true;
+      refuse(ItemNames[k], ShownWithControls(kept) + " " + ControlCharacterProblem(*control));
     } else if (kept.size() > Widths[k]) {
-      source.Refusals.push_back({source.Name, number, ItemNames[k],
-                                 Shown(kept) + " is longer than the " + std::to_string(Widths[k]) +
-                                     " characters golf keeps"});
-      golfer.Refused = true;
+      refuse(ItemNames[k], Shown(kept) + " is longer than the " + std::to_string(Widths[k]) +
+                               " characters golf keeps");
     }
   }
-  if (key.empty()) {
-    source.Refusals.push_back({source.Name, number, "key name", "empty"});
-    golfer.Refused = true;
-  }
+  if (key.empty()) refuse("key name", "empty");
   GolferRecord& record = golfer.Record;
   record.KeyName = FitField(UpperCase(read.Texts[0]), KeyNameWidth);
   record.Date = FitField(read.Texts[1], DateWidth);
@@ -159,39 +164,72 @@ void ReadDeletedGolfers(std::string_view text, const std::vector<std::string>& k
   std::vector<std::string> wanted;
   for (const std::string& key : keys) wanted.push_back(KeyAsCompared(key));
 
-  std::vector<ImportGolfer> golfers;  // in the order of their lines
-  std::vector<Finding> countNotes;    // one a golfer, beside it
-  std::map<std::string, size_t> byKey;
-  std::vector<std::string> held;  // every key of a whole line, for a key asked for and not there
-  for (const TextLine& line : SplitLines(text)) {
-    std::optional<DeletedLine> read = WholeLine(line, wanted, source);
-    if (!read) continue;
+  // The last line of a golfer counts: each key keeps one golfer, the one of its latest line.
+  struct Restored {
+    ImportGolfer Golfer;
+    Finding CountNote;
+  };
+  std::map<std::string, Restored> byKey;
+  std::set<std::string> held;  // the keys of whole lines, for a key asked for and not there
+  UnreadLines unread;
+  bool tooMany = false;
+  ForEachLine(text, [&](const TextLine& line) {
+    std::optional<DeletedLine> read = WholeLine(line, wanted, source, unread);
+    if (!read) return true;
     const std::string key = KeyAsCompared(read->Texts[0]);
-    held.push_back(key);
-    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), key) == wanted.end()) continue;
-
-    ImportGolfer golfer = RestoredGolfer(*read, line.Number, key, source);
+    if (!wanted.empty()) {
+      held.insert(key);
+      if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) return true;
+    }
+    ImportGolfer golfer = RestoredGolfer(*read, line.Number, key, source, unread);
     // A line holds every field: --update brings them all back, marked or not.
     golfer.Given = GivenFields{true, true, true, true, true, true, true};
-    countNotes.push_back(CountNote(golfer, *read, source));
-    auto found = byKey.find(key);
-    if (found != byKey.end()) {
-      // Purged more than once: the last line is the one that counts.
-      golfers[found->second].Refused = true;
-      golfers[found->second].Key.clear();
+    Finding note = CountNote(golfer, *read, source);
+    if (byKey.size() == size_t(IndexCapacity) && !byKey.count(key)) {
+      // More golfers than golf holds cannot come back: reading on would only fill the memory.
+      source.Refusals.push_back(
+          {source.Name, line.Number, "",
+           "more than " + std::to_string(IndexCapacity) + " golfers, and golf holds at most " +
+               std::to_string(IndexCapacity) + "; nothing after this line was read"});
+      tooMany = true;
+      return false;
     }
-    byKey[key] = golfers.size();
-    golfers.push_back(std::move(golfer));
+    byKey.insert_or_assign(key, Restored{std::move(golfer), std::move(note)});
+    return true;
+  });
+  if (unread.LeftOut.More() > 0) {
+    source.Notes.push_back({source.Name, 0, "",
+                            std::to_string(unread.LeftOut.More()) +
+                                " more lines left out, not lines a purge writes (the first " +
+                                std::to_string(FindingsOfAKind::Kept) + " are named)"});
   }
-  for (size_t i = 0; i < golfers.size(); ++i) {
-    if (golfers[i].Key.empty()) continue;
-    source.Notes.push_back(countNotes[i]);
-    source.Golfers.push_back(std::move(golfers[i]));
+  if (unread.Refused.More() > 0) {
+    source.Refusals.push_back({source.Name, 0, "",
+                               std::to_string(unread.Refused.More()) +
+                                   " more lines that cannot be read one way (the first " +
+                                   std::to_string(FindingsOfAKind::Kept) + " are named)"});
+  }
+  if (unread.Texts.More() > 0) {
+    source.Refusals.push_back({source.Name, 0, "",
+                               std::to_string(unread.Texts.More()) +
+                                   " more texts golf cannot keep (the first " +
+                                   std::to_string(FindingsOfAKind::Kept) + " are named)"});
+  }
+  if (tooMany) return;
+  // In the order of their lines.
+  std::vector<Restored*> inOrder;
+  for (auto& [key, restored] : byKey) inOrder.push_back(&restored);
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const Restored* a, const Restored* b) { return a->Golfer.Line < b->Golfer.Line; });
+  for (Restored* restored : inOrder) {
+    source.Notes.push_back(std::move(restored->CountNote));
+    source.Golfers.push_back(std::move(restored->Golfer));
   }
   for (const std::string& key : wanted) {
     if (!byKey.count(key)) {
       std::string nearest;
-      for (const std::string& near : NearestKeys(key, held, 5))
+      for (const std::string& near :
+           NearestKeys(key, std::vector<std::string>(held.begin(), held.end()), 5))
         nearest += (nearest.empty() ? "" : ", ") + Shown(near);
       source.Refusals.push_back(
           {source.Name, 0, "",

@@ -15,6 +15,7 @@
 #include "roster/import_report.h"
 #include "roster/merge.h"
 #include "sheets/csv_reader.h"
+#include "sheets/findings_report.h"
 #include "sheets/json_reader.h"
 #include "text/failure.h"
 #include "text/text_rules.h"
@@ -61,6 +62,7 @@ std::string Counts(const MergeResult& merge, const ImportRequest& request, bool 
     case ExistingGolfer::Refuse:
     case ExistingGolfer::Replace:
       out += ", " + std::to_string(merge.Replaced) + " replaced";
+      if (merge.Unchanged > 0) out += ", " + std::to_string(merge.Unchanged) + " unchanged";
       break;
     case ExistingGolfer::Update:
       out += ", " + std::to_string(merge.Updated) + " updated";
@@ -109,9 +111,12 @@ int SayOutcome(const ImportRequest& request, const CommandLine& line, const Impo
       err << DataRefusal(result.Data, ChangeWords::Import);
       return FinishOutput(line, out, err, status);
     }
-    if (outcome == ChangeOutcome::DryRun) {
+    if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
       err << "golf-import: dry run: " << Counts(first, request, true) << "; GOLF.DAT would hold "
-          << first.Records.size() << "; nothing was written\n";
+          << first.Records.size();
+      if (outcome == ChangeOutcome::DryRunNotWritable)
+        err << ", but " << result.NotWritable << ", so the real run would fail";
+      err << "; nothing was written\n";
       return FinishOutput(line, out, err, status);
     }
     err << "golf-import: " << Counts(first, request, false) << "; GOLF.DAT unchanged, holds "
@@ -140,7 +145,13 @@ int SayOutcome(const ImportRequest& request, const CommandLine& line, const Impo
   changes.Print(out, err);
   err << "golf-import: " << Counts(merge, request, false) << "; GOLF.DAT now holds "
       << merge.Records.size() << "\n";
-  return FinishOutput(line, out, err, status);
+  const int finished = FinishOutput(line, out, err, status);
+  if (finished != status) {
+    // The output failed once GOLF.DAT was replaced: that it was is not lost with it.
+    err << "golf-import: GOLF.DAT is changed all the same; only the lines saying what changed "
+           "for each golfer could not be written\n";
+  }
+  return finished;
 }
 
 }  // namespace
@@ -169,7 +180,8 @@ int ImportGolfers(const ImportRequest& request, const CommandLine& line, std::is
   };
   const ChangeResult result = ChangeDataFile(change);
   if (result.Outcome == ChangeOutcome::InputUnreadable) {
-    err << InputRefusal(result, ChangeWords::Import);
+    // The path as typed may hold any byte: shown escaped, as every message with it is.
+    err << ShownToTerminal(InputRefusal(result, ChangeWords::Import)) << "\n";
     return ExitStatusOf(result.Outcome);
   }
   if (merges.empty()) {

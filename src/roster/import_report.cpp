@@ -2,6 +2,7 @@
 
 #include "roster/import_report.h"
 
+#include "records/data_swap.h"
 #include "records/program_files.h"
 #include "roster/golfer_changes.h"
 
@@ -65,10 +66,7 @@ void Describe(ImportReport& report, const ImportSource& source, const MergeResul
   for (const Finding& f : source.Refusals) report.Finding(f, false);
   for (const Finding& f : merge.Refusals) report.Finding(f, false);
   if (tailBytes > 0) {
-    report.Finding({DataFileName, 0, "",
-                    "it ends in " + std::to_string(tailBytes) +
-                        " bytes that are not a whole record; the new file leaves them out"},
-                   true);
+    report.Finding({DataFileName, 0, "", PartialRecordNote(tailBytes)}, true);
   }
 }
 

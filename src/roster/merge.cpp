@@ -1,5 +1,6 @@
 #include "roster/merge.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -27,6 +28,27 @@ GolferRecord Updated(const GolferRecord& old, const ImportGolfer& golfer) {
   if (golfer.Given.Rounds || golfer.Given.TotalScores) record.Handicap = WorkedOutHandicap(record);
   if (golfer.HasReserved) record.Reserved = given.Reserved;
   return record;
+}
+
+// The rounds posted to the golfer since the sheet was made: GOLF.DAT holds the sheet's rounds as
+// its older ones, below rounds the sheet does not have (a sheet exported before a posting). 0
+// when the stored rounds are not the sheet's with newer ones on top.
+int PostedSince(const GolferRecord& stored, const ImportGolfer& golfer) {
+  const int sheet = golfer.RoundsHeld;
+  const int held = RoundsHeld(stored);
+  if (sheet == 0) return 0;
+  for (int since = 1; since < held; ++since) {
+    // The sheet's oldest rounds may have gone past the twentieth.
+    const int kept = std::min(sheet, RoundCount - since);
+    if (held != since + kept) continue;
+    if (golfer.Given.TotalScores && stored.TotalScores != golfer.Record.TotalScores + since)
+      continue;
+    bool below = true;
+    for (int k = 0; k < kept && below; ++k)
+      below = stored.Rounds[size_t(since + k)] == golfer.Record.Rounds[size_t(k)];
+    if (below) return since;
+  }
+  return 0;
 }
 
 // A Handicap the input gives is only remarked on: golf works it out from the rounds.
@@ -62,12 +84,13 @@ void MergeExisting(MergeResult& result, const ImportSource& source, const Import
   outcome.Changes = Changes(old, record);
   const bool roundsKept = existingGolfer == ExistingGolfer::Update && !golfer.Given.Rounds;
   NoteHandicap(result, source, golfer, record, outcome.Key, roundsKept);
-  if (existingGolfer == ExistingGolfer::Replace) {
-    outcome.Result = GolferOutcome::Kind::Replaced;
-    ++result.Replaced;
-  } else if (record == old) {
+  // A golfer replaced by the same record is not said to be replaced.
+  if (record == old) {
     outcome.Result = GolferOutcome::Kind::Unchanged;
     ++result.Unchanged;
+  } else if (existingGolfer == ExistingGolfer::Replace) {
+    outcome.Result = GolferOutcome::Kind::Replaced;
+    ++result.Replaced;
   } else {
     outcome.Result = GolferOutcome::Kind::Updated;
     ++result.Updated;
@@ -94,6 +117,13 @@ void MergeFound(MergeResult& result, const ImportSource& source, const ImportGol
   } else if (found.size() > 1) {
     refuse("in GOLF.DAT more than once (records " + std::to_string(found[0] + 1) + " and " +
            std::to_string(found[1] + 1) + "); golf-export --check shows the file's faults");
+  } else if (const int since = existingGolfer == ExistingGolfer::Update && golfer.Given.Rounds
+                                   ? PostedSince(result.Records[at], golfer)
+                                   : 0) {
+    refuse("the sheet is older than GOLF.DAT: " + std::to_string(since) +
+           (since == 1 ? " round was" : " rounds were") + " posted since, above the sheet's " +
+           std::to_string(golfer.RoundsHeld) + "; --update would drop " +
+           (since == 1 ? "it" : "them") + ", --replace puts the sheet's back");
   } else {
     MergeExisting(result, source, golfer, at, existingGolfer, outcome);
   }

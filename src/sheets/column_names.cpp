@@ -102,3 +102,27 @@ const char* FieldLabel(GolferField field) {
   }
   return "";
 }
+
+void UnreadNames::Add(const std::string& name) {
+  constexpr size_t Shown = 10;
+  constexpr size_t Longest = 40;
+  if (Named.size() == Shown) {
+    ++More;
+    return;
+  }
+  if (name.size() <= Longest) {
+    Named.push_back(name);
+    return;
+  }
+  // Cut before a UTF-8 continuation byte, never inside a letter.
+  size_t cut = Longest;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  Named.push_back(name.substr(0, cut) + "…");
+}
+
+std::string UnreadNames::Listed() const {
+  std::string listed;
+  for (const std::string& name : Named) listed += (listed.empty() ? "" : ", ") + name;
+  if (More > 0) listed += " and " + std::to_string(More) + " more";
+  return listed;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The names people give a sheet's columns, matched with case, blanks and punctuation left out:
 // golf-export's own names and the ones spreadsheets are kept with ("Surname", "Given name",
@@ -46,3 +47,15 @@ const char* FieldLabel(GolferField field);
 
 // For the refusal of a sheet with no column to take a golfer's name from.
 extern const char* const AcceptedNameColumns;
+
+// The names of the columns a sheet has and the import does not read, for one note: the first
+// few, each cut to a length a line can show, and a count of the rest, so that a header of
+// thousands of long names costs no more than a line.
+struct UnreadNames {
+  std::vector<std::string> Named;
+  long More = 0;
+
+  void Add(const std::string& name);
+  bool Empty() const { return Named.empty(); }
+  std::string Listed() const;  // "Email, Phone", or "A, B, ... J and 5 more"
+};

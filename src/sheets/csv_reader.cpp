@@ -207,13 +207,9 @@ void RefuseTwice(ImportSource& source, long line, const std::string& label,
       {source.Name, line, label, "the column is there twice (also as \"" + other + "\")"});
 }
 
-void AddUnread(std::string& unread, const std::string& label) {
-  unread += (unread.empty() ? "" : ", ") + label;
-}
-
 // Column c's slot, as its name says; a name read as nothing goes on the unread list.
 void MapColumn(CsvColumns& columns, size_t c, long line, ImportSource& source,
-               std::string& unread) {
+               UnreadNames& unread) {
   const std::string& label = columns.Labels[c];
   const ColumnMeaning meaning = MeaningOfColumn(label);
   ColumnSlot& slot = columns.Slots[c];
@@ -240,13 +236,13 @@ void MapColumn(CsvColumns& columns, size_t c, long line, ImportSource& source,
                                                            : ColumnSlot::To::Rating,
                 size_t(meaning.Round - 1)};
       } else {
-        AddUnread(unread, label);
+        unread.Add(label);
       }
       break;
     case ColumnMeaning::Kind::Ignored:
       break;
     case ColumnMeaning::Kind::Unknown:
-      AddUnread(unread, label);
+      unread.Add(label);
       break;
   }
 }
@@ -269,7 +265,7 @@ void RefuseRoundsTwice(CsvColumns& columns, long line, ImportSource& source) {
 
 // One Name column and LastName and FirstName say the same: the two are read. With only one of
 // them beside it, the Name column is.
-void ReadOneNameRule(CsvColumns& columns, std::string& unread) {
+void ReadOneNameRule(CsvColumns& columns, UnreadNames& unread) {
   auto has = [&](GolferField field) { return columns.Present[size_t(field)]; };
   if (!has(GolferField::Name) || !(has(GolferField::LastName) || has(GolferField::FirstName))) {
     return;
@@ -283,7 +279,7 @@ void ReadOneNameRule(CsvColumns& columns, std::string& unread) {
     if (!dropped) continue;
     columns.Slots[c] = {};
     columns.Present[size_t(field)] = false;
-    AddUnread(unread, columns.Labels[c]);
+    unread.Add(columns.Labels[c]);
   }
 }
 
@@ -291,24 +287,37 @@ CsvColumns MapColumns(const CsvRow& header, ImportSource& source) {
   CsvColumns columns;
   columns.Slots.resize(header.Fields.size());
   columns.Labels.resize(header.Fields.size());
-  std::map<std::string, std::string> seen;
-  std::string unread;
+  // Each name as compared, with its column; the name as written is kept only for a column read,
+  // and columns there twice past the first few are counted: a header of thousands of long names
+  // costs no more than its own bytes.
+  std::map<std::string, size_t> seen;
+  UnreadNames unread;
+  FindingsOfAKind twice;
   for (size_t c = 0; c < header.Fields.size(); ++c) {
-    const std::string label = TrimmedCell(header.Fields[c].Text);
-    columns.Labels[c] = label;
+    std::string label = TrimmedCell(header.Fields[c].Text);
     const std::string canonical = CanonicalName(label);
     if (canonical.empty()) continue;
-    auto [other, added] = seen.emplace(canonical, label);
+    auto [other, added] = seen.emplace(canonical, c);
     if (!added) {
-      RefuseTwice(source, header.Line, label, other->second);
+      if (twice.Keep())
+        RefuseTwice(source, header.Line, label, TrimmedCell(header.Fields[other->second].Text));
       continue;
     }
+    columns.Labels[c] = std::move(label);
     MapColumn(columns, c, header.Line, source, unread);
+    if (columns.Slots[c].Target == ColumnSlot::To::Nothing) {
+      columns.Labels[c].clear();
+      columns.Labels[c].shrink_to_fit();
+    }
+  }
+  if (twice.More() > 0) {
+    source.Refusals.push_back(
+        {source.Name, header.Line, "", std::to_string(twice.More()) + " more columns there twice"});
   }
   RefuseRoundsTwice(columns, header.Line, source);
   ReadOneNameRule(columns, unread);
-  if (!unread.empty()) {
-    source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread});
+  if (!unread.Empty()) {
+    source.Notes.push_back({source.Name, header.Line, "", "columns not read: " + unread.Listed()});
   }
   return columns;
 }
@@ -419,5 +428,5 @@ void ReadCsvGolfers(std::string_view text, ImportSource& source) {
     source.Refusals.push_back({source.Name, 0, "", "no header row: the file is empty"});
     return;
   }
-  RefuseRepeatedKeys(source);
+  FinishGolfers(source);
 }

@@ -8,12 +8,7 @@
 
 #include "text/text_rules.h"
 
-namespace {
-
-// A message as the terminal may be sent it: the input's control bytes (an Esc would start a
-// terminal sequence, a line end would split the message), the C1 controls and bytes that are not
-// UTF-8 are written as \xNN.
-std::string Shown(const std::string& text) {
+std::string ShownToTerminal(const std::string& text) {
   std::string out;
   auto escape = [&out](unsigned char byte) {
     char escaped[8];
@@ -55,8 +50,6 @@ std::string Shown(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
 void ImportReport::Finding(const ::Finding& f, bool note) {
   std::string text = "golf-import: " + f.File;
   if (f.Line > 0) text += ':' + std::to_string(f.Line);
@@ -73,10 +66,10 @@ void ImportReport::Print(std::ostream& out, std::ostream& err) {
   });
   for (const Entry& entry : Entries) {
     if (entry.ToOut) {
-      out << Shown(entry.Text) << "\n";
+      out << ShownToTerminal(entry.Text) << "\n";
     } else {
       out.flush();
-      err << Shown(entry.Text) << "\n";
+      err << ShownToTerminal(entry.Text) << "\n";
     }
   }
   out.flush();

@@ -6,6 +6,11 @@
 
 #include "sheets/import_types.h"
 
+// A message as the terminal may be sent it: the input's control bytes (an Esc would start a
+// terminal sequence, a line end would split the message), the C1 controls and bytes that are not
+// UTF-8 are written as \xNN.
+std::string ShownToTerminal(const std::string& text);
+
 // What a run of golf-import says: its findings and, on a dry run, one line a golfer, in the order
 // of the input.
 struct ImportReport {

@@ -1,11 +1,14 @@
 #include "sheets/golfer_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
 #include "handicap/handicap_of_rounds.h"
 #include "sheets/name_cell.h"
+#include "sheets/person_name.h"
+#include "sheets/repeated_findings.h"
 #include "text/cp437.h"
 #include "text/hex.h"
 #include "text/text_rules.h"
@@ -29,6 +32,7 @@ struct Build {
   ImportSource& Source;
   ImportGolfer& Golfer;
   std::string Transliterated = {};  // what --transliterate wrote, for the golfer's note
+  std::string Shortened = {};       // what --shorten cut, for another
 
   void Refuse(const FieldValue* value, const std::string& column, const std::string& message) {
     Source.Refusals.push_back(
@@ -100,41 +104,36 @@ void NoteRounding(Build& b, const FieldValue* value, const std::string& column, 
       source.RoundedFirst + " (" + std::to_string(count) + " numbers of the file rounded)";
 }
 
-// The UTF-8 of a text as code-page-437 bytes, letters the code page lacks written as their
-// nearest ones when the rules allow; nothing after a refusal.
-std::optional<std::string> Cp437Text(Build& b, const FieldValue* value, const std::string& column,
-                                     const std::string& text) {
-  TextProblem problem;
-  std::string written;
-  std::optional<std::string> stored =
-      StoredText(text, problem, b.Source.Rules.Transliterate ? &written : nullptr);
-  if (!stored) {
+// The stored bytes of a text without trailing blanks, checked against its field's width; a name
+// written by the one rule for names, as the command line asks. Nothing after a refusal.
+std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
+                                  const std::string& text, size_t width, bool name = false) {
+  const CellRules& rules = b.Source.Rules;
+  const WrittenName written = WriteName(text, width, {rules.Transliterate, name && rules.Shorten});
+  if (written.Full.empty() && !written.Stored) {
     // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
+    const TextProblem& problem = written.Problem;
     b.Refuse(value, column,
              problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
                                                       : Quoted(text) + " " + problem.Text);
     return std::nullopt;
   }
-  if (!written.empty()) {
+  if (written.Transliterated) {
     b.Transliterated += (b.Transliterated.empty() ? "" : ", ") + Quoted(text) + " written as " +
-                        Quoted(Cp437ToUtf8(*stored));
+                        Quoted(Cp437ToUtf8(written.Full));
   }
-  return stored;
-}
-
-// The stored bytes of a text without trailing blanks, checked against its field's width.
-std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
-                                  const std::string& text, size_t width) {
-  std::optional<std::string> stored = Cp437Text(b, value, column, text);
-  if (!stored) return std::nullopt;
-  std::string kept = TrimTrailingBlanks(*stored);
-  if (kept.size() > width) {
+  if (written.TooLong && written.Stored) {
+    b.Shortened += (b.Shortened.empty() ? "" : ", ") + Quoted(Cp437ToUtf8(written.Full)) +
+                   " written as " + Quoted(Cp437ToUtf8(*written.Stored));
+  } else if (written.TooLong) {
     b.Refuse(value, column,
-             Quoted(TrimTrailingBlanks(text)) + " is " + Characters(kept.size()) +
-                 " long; golf keeps at most " + std::to_string(width));
+             Quoted(TrimTrailingBlanks(text)) + " is " + Characters(written.Full.size()) +
+                 " long; golf keeps at most " + std::to_string(width) +
+                 (name ? "; --shorten writes it as " + Quoted(Cp437ToUtf8(written.Shortened))
+                       : std::string()));
     return std::nullopt;
   }
-  return kept;
+  return written.Stored;
 }
 
 // The text of a field as the input gives it: a CSV cell without its blanks at either end and
@@ -172,7 +171,7 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
   }
   std::optional<std::string> text = InputText(b, value, column);
   if (!text) return std::nullopt;
-  return Fitted(b, value, column, *text, field.Width);
+  return Fitted(b, value, column, *text, field.Width, field.Field != GolferField::Date);
 }
 
 // A number field; nothing when it is empty or refused (refused then says which).
@@ -214,6 +213,10 @@ std::optional<std::string> DateOf(Build& b) {
   std::optional<std::string> text = InputText(b, value, column);
   if (!text) return std::nullopt;
   DateRead read = ReadCellDate(*text, b.Source.Rules.Dates);
+  // Read once the whole column has shown its order.
+  const bool waits =
+      b.Source.Dates.Keep(b.Source.Golfers.size(), value->Line, value->Label, *text, read);
+  if (waits && read.Ambiguous) return std::string();
   if (!read.Problem.empty()) {
     b.Refuse(value, column, read.Problem);
     return std::nullopt;
@@ -232,8 +235,8 @@ void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::stri
     return;
   }
   const NameParts parts = SplitNameCell(*text);
-  last = Fitted(b, value, "Name", parts.Last, LastNameField.Width);
-  first = Fitted(b, value, "Name", parts.First, FirstNameField.Width);
+  last = Fitted(b, value, "Name", parts.Last, LastNameField.Width, true);
+  first = Fitted(b, value, "Name", parts.First, FirstNameField.Width, true);
 }
 
 // A golfer's name as the input gives it, for messages: the key name, or the last and first name,
@@ -388,7 +391,8 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
       problem = {TextProblemKind::Control, ControlCharacterProblem(*cp)};
       return std::nullopt;
     }
-    std::optional<uint8_t> byte = UnicodeToCp437(*cp);
+    // A sheet's no-break space is a blank to whoever typed it, not code page 437's byte 255.
+    std::optional<uint8_t> byte = *cp == 0xA0 ? uint8_t(' ') : UnicodeToCp437(*cp);
     if (!byte) {
       std::optional<std::string> nearest = NearestCp437(*cp);
       if (nearest && written) {
@@ -497,8 +501,53 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source) {
   if (!b.Transliterated.empty()) {
     b.Note(nullptr, "", b.Transliterated + " (code page 437 lacks the letters; --transliterate)");
   }
+  if (!b.Shortened.empty()) {
+    b.Note(nullptr, "", b.Shortened + " (longer than golf keeps; --shorten)");
+  }
   NameFindings(b, firstRefusal, firstNote);
   return golfer;
+}
+
+namespace {
+
+void SettleSourceDates(ImportSource& source) {
+  const SettledDates settled = SettleDates(source.Dates);
+  for (const SettledDates::Date& date : settled.Dates) {
+    source.Golfers[date.Row].Record.Date = FitField(date.Text, DateField.Width);
+  }
+  for (const SettledDates::Refusal& refusal : settled.Refusals) {
+    // Said first of its row's, where the row's other refusals would have put it.
+    auto at = std::find_if(source.Refusals.begin(), source.Refusals.end(),
+                           [&](const Finding& f) { return f.Line >= refusal.Line; });
+    source.Refusals.insert(
+        at, {source.Name, refusal.Line, refusal.Label, refusal.Message,
+             refusal.WholeColumn ? std::string() : source.Golfers[refusal.Row].Shown});
+  }
+  for (size_t row : settled.RefusedRows) source.Golfers[row].Refused = true;
+}
+
+// A key made from names of letters beyond a to z is found only as they are written: golf
+// upper-cases a to z.
+void NoteKeyLetters(ImportSource& source) {
+  size_t first = source.Golfers.size();
+  int keys = 0;
+  for (size_t i = 0; i < source.Golfers.size(); ++i) {
+    const std::string& key = source.Golfers[i].Key;
+    if (source.Golfers[i].Given.KeyName) continue;
+    if (std::none_of(key.begin(), key.end(), [](char c) { return (c & 0x80) != 0; })) continue;
+    if (keys++ == 0) first = i;
+  }
+  if (keys == 0) return;
+  const ImportGolfer& golfer = source.Golfers[first];
+  std::string typed = golfer.Key;
+  for (char& c : typed) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  std::string message =
+      "golf upper-cases a to z only in key names, as it always has, so their other letters are "
+      "typed as they stand here: \"" +
+      Cp437ToUtf8(typed) + "\" finds this golfer";
+  if (keys > 1)
+    message += " (" + std::to_string(keys) + " key names of the file hold such letters)";
+  source.Notes.push_back({source.Name, golfer.Line, "", message, Cp437ToUtf8(golfer.Key)});
 }
 
 void RefuseRepeatedKeys(ImportSource& source) {
@@ -508,10 +557,25 @@ void RefuseRepeatedKeys(ImportSource& source) {
     if (golfer.Key.empty()) continue;
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
     if (added) continue;
+    // Made from the names, it is two members of one name.
+    const std::string apart =
+        golfer.Given.KeyName
+            ? ""
+            : "; two golfers of one name: tell them apart with a KeyName column, a key name "
+              "of each";
     source.Refusals.push_back(
         {source.Name, golfer.Line, "KeyName",
-         "given twice; line " + std::to_string(it->second) + " has it already",
+         "given twice; line " + std::to_string(it->second) + " has it already" + apart,
          Cp437ToUtf8(golfer.Key)});
     golfer.Refused = true;
   }
+}
+
+}  // namespace
+
+void FinishGolfers(ImportSource& source) {
+  SettleSourceDates(source);
+  RefuseRepeatedKeys(source);
+  NoteKeyLetters(source);
+  SayOnce(source.Refusals);
 }

@@ -14,8 +14,10 @@ ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source);
 // The handicap golf works out from the record's rounds and count.
 int16_t WorkedOutHandicap(const GolferRecord& record);
 
-// Refuses every golfer whose key name an earlier one in the input has already.
-void RefuseRepeatedKeys(ImportSource& source);
+// After the last golfer of an input: the dates that waited for their column's order stored or
+// refused, every golfer refused whose key name an earlier one has already, and the note on keys
+// of letters beyond a to z.
+void FinishGolfers(ImportSource& source);
 
 // Why a text cannot be stored; Text is what the refusal says after the field's name (for
 // NotInCodePage and Control, after the text itself, which NotUtf8 does not show).

@@ -7,6 +7,7 @@
 
 #include "records/golfer_record.h"
 #include "sheets/column_names.h"
+#include "sheets/date_column.h"
 #include "sheets/sheet_cells.h"
 
 // Something an import refuses or remarks on, with where it stands in the input.
@@ -16,6 +17,15 @@ struct Finding {
   std::string Column;  // the column or member, as the input names it; may be empty
   std::string Message;
   std::string Golfer = {};  // the key name (UTF-8) once it is known; may be empty
+};
+
+// Findings of one kind past the first few are counted, not kept: an input of a million faulty
+// lines would otherwise fill the memory with messages nobody reads.
+struct FindingsOfAKind {
+  static constexpr int Kept = 10;
+  long Count = 0;
+  bool Keep() { return Count++ < Kept; }  // whether this one is said
+  long More() const { return Count > Kept ? Count - Kept : 0; }
 };
 
 // "club.csv:4: ABLE: LastName: message", the parts that are known.
@@ -50,6 +60,7 @@ struct GolferFields {
 struct CellRules {
   DateOrder Dates = DateOrder::Unknown;
   bool Transliterate = false;  // letters code page 437 lacks written as their nearest ones
+  bool Shorten = false;        // names longer than golf's fields cut to them
 };
 
 // Which of a golfer's fields the input gives a value for (a column there, its cell not empty).
@@ -83,6 +94,8 @@ struct ImportSource {
   std::vector<Finding> Refusals;
   std::vector<Finding> Notes;
   CellRules Rules;
+  // Without --date-order, the dates that wait for the order the column shows.
+  DateColumn Dates;
   // Numbers the input gives with decimals, rounded; one note for the input says so.
   int RoundedNumbers = 0;
   size_t RoundedNote = 0;

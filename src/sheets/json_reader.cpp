@@ -1,5 +1,6 @@
 #include "sheets/json_reader.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -123,6 +124,8 @@ struct GolferObject {
   ImportSource& Source;
   GolferFields& Fields;
   int Depth;
+  // The members given twice in the objects read so far: past the first few, counted.
+  FindingsOfAKind& Twice;
   bool Refused = false;
 
   void Refuse(long line, const std::string& member, const std::string& message) {
@@ -135,7 +138,10 @@ struct GolferObject {
     Scalar value;
     if (!R.Value(value, Depth, &value.Text)) return false;
     if (slot) {
-      Refuse(value.Line, name, "the member is there twice (also as \"" + slot->Label + "\")");
+      if (Twice.Keep()) {
+        Refuse(value.Line, name, "the member is there twice (also as \"" + slot->Label + "\")");
+      }
+      Refused = true;
       return true;
     }
     // null is an empty field, there all the same (golf-export's DateISO for a date it cannot read).
@@ -199,7 +205,7 @@ struct GolferObject {
         Refuse(line, label, "must be an object with Score and CourseRating");
         return true;
       }
-      GolferObject round{R, Source, Fields, Depth + 2};
+      GolferObject round{R, Source, Fields, Depth + 2, Twice};
       const bool read = R.Members([&](const std::string& member, long) {
         const std::string canonical = CanonicalName(member);
         if (canonical == "score")
@@ -215,11 +221,12 @@ struct GolferObject {
 };
 
 // One golfer's object, from its brace at line; unread keeps the member names noted as not read.
-bool ReadGolfer(Reader& reader, ImportSource& source, long line, std::set<std::string>& unread) {
+bool ReadGolfer(Reader& reader, ImportSource& source, long line, std::set<std::string>& unread,
+                FindingsOfAKind& twice) {
   GolferFields fields;
   fields.Line = line;
   const size_t firstRefusal = source.Refusals.size();
-  GolferObject golfer{reader, source, fields, 2};
+  GolferObject golfer{reader, source, fields, 2, twice};
   const bool read = reader.Members([&](const std::string& name, long memberLine) {
     if (CanonicalName(name) == "rounds") return golfer.Rounds(name);
     const ColumnMeaning meaning = MeaningOfColumn(name);
@@ -269,6 +276,7 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
     if (ReadOtherValue(reader, source)) return;
   }
   std::set<std::string> unread;
+  FindingsOfAKind twice;
   long golfers = 0;
   bool tooMany = false;
   // Not an array and not JSON either: the reader holds the fault.
@@ -289,11 +297,15 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
       source.Refusals.push_back({source.Name, line, "", "a golfer must be an object"});
       return true;
     }
-    return ReadGolfer(reader, source, line, unread);
+    return ReadGolfer(reader, source, line, unread, twice);
   });
   if (parsed) {
     reader.SkipBlanks();
     if (reader.At != text.size()) parsed = reader.Failed("more after the array");
+  }
+  if (twice.More() > 0) {
+    source.Refusals.push_back(
+        {source.Name, 0, "", std::to_string(twice.More()) + " more members there twice"});
   }
   if (tooMany) return;
   if (!parsed) {
@@ -305,11 +317,12 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source) {
         {source.Name, reader.FaultLine, "", (reader.Limit ? "" : "not JSON: ") + reader.Fault});
     return;
   }
-  RefuseRepeatedKeys(source);
+  FinishGolfers(source);
 }
 
-std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals, size_t most) {
+std::vector<JsonRow> ReadJsonRows(
+    std::string_view text, const std::string& name, std::vector<Finding>& refusals, size_t most,
+    const std::function<bool(const std::string&, long, size_t)>& wanted) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;
   reader.Text = text;
@@ -342,7 +355,9 @@ std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name
       }
       JsonRow row;
       row.Line = line;
-      const bool read = reader.Members([&](const std::string& member, long) {
+      const bool read = reader.Members([&](const std::string& member, long memberLine) {
+        // A member not read is read past, not kept.
+        if (!wanted(member, memberLine, items)) return reader.Skip(2);
         Scalar value;
         if (!reader.Value(value, 2, &value.Text)) return false;
         row.Members.push_back(FieldOf(value, member));

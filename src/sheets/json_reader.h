@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,13 @@ void ReadJsonGolfers(std::string_view text, ImportSource& source);
 
 // The objects of a JSON array, each member as a value under the name it is given, for a sheet
 // whose members are read by name (golf-import --scores). What is not an array of objects is
-// refused in refusals, and so is an array of more than most objects, read no further.
+// refused in refusals, and so is an array of more than most objects, read no further. Only the
+// members wanted (by name, line and the object's number from 1) are kept; the others are checked
+// as JSON and read past.
 struct JsonRow {
   long Line = 0;
   std::vector<FieldValue> Members;  // Label is the member's name
 };
-std::vector<JsonRow> ReadJsonRows(std::string_view text, const std::string& name,
-                                  std::vector<Finding>& refusals, size_t most);
+std::vector<JsonRow> ReadJsonRows(
+    std::string_view text, const std::string& name, std::vector<Finding>& refusals, size_t most,
+    const std::function<bool(const std::string&, long, size_t)>& wanted);

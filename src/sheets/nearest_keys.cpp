@@ -38,13 +38,17 @@ std::vector<std::string> NearestKeys(const std::string& wanted,
   std::set<Near> near;
   for (const std::string& key : std::set<std::string>(keys.begin(), keys.end())) {
     if (wanted.empty() || key == wanted) continue;
-    const size_t distance = EditDistance(wanted, key);
+    // A key that holds the one asked for is as far from it as the letters it has more; one of
+    // a length further off than allowed is not near, and its distance is not worked out.
+    const size_t apart =
+        key.size() > wanted.size() ? key.size() - wanted.size() : wanted.size() - key.size();
     if (key.rfind(wanted, 0) == 0) {
-      near.insert({0, distance, key});
+      near.insert({0, apart, key});
     } else if (key.find(wanted) != std::string::npos) {
-      near.insert({1, distance, key});
-    } else if (distance <= allowed) {
-      near.insert({2, distance, key});
+      near.insert({1, apart, key});
+    } else if (apart <= allowed) {
+      const size_t distance = EditDistance(wanted, key);
+      if (distance <= allowed) near.insert({2, distance, key});
     }
   }
   std::vector<std::string> out;

@@ -7,16 +7,21 @@
 
 #include "records/golfer_record.h"
 #include "sheets/import_types.h"
+#include "sheets/sheet_cells.h"
 
 // A competition's results sheet for golf-import --scores: CSV with a header row, or a JSON array
-// of objects with the same names. Each row is one round of one golfer: KeyName, or LastName and
-// FirstName, or one Name ("First Last" or "Last, First"), to make the key as the roster import
-// does; Score; CourseRating; and a Date.
+// of objects with the same names. Each row is one golfer's rounds: KeyName, or LastName and
+// FirstName, or one Name ("First Last" or "Last, First"; Player and the other names scoring apps
+// give it), to make the key as the roster import does; Score (Gross, Strokes), and Score 2 and
+// up for the rounds after the first; CourseRating (CR, Rating), for every round or one; a Date.
 
 // What the command line gives the whole sheet.
 struct ScoreSheetRules {
   std::optional<int16_t> Rating;    // for rows without a course rating
+  std::string RatingRounded;        // --rating as given, when it had a fraction rounded away
   std::optional<std::string> Date;  // mm-dd-yy, for rows without a date
+  // How a date such as 01/12/2026 is read; without it, as the rest of its column shows.
+  DateOrder Dates = DateOrder::Unknown;
 };
 
 struct ScoreRow {
@@ -24,6 +29,11 @@ struct ScoreRow {
   // The key as golf compares a typed one (code page 437, letters upper-cased, no trailing
   // blanks); empty when the row names no golfer it can store.
   std::string Key;
+  // The other keys the name may have been stored by, which the posting tries too: a one-cell
+  // name split other ways between first and last name ("Seán Mac Giolla Phádraig"), names
+  // longer than golf's fields in full; and the name as given (UTF-8) for messages.
+  std::vector<std::string> OtherKeys;
+  std::string Given;
   Round Posted;
   std::optional<std::string> Date;  // mm-dd-yy
   bool Refused = false;
@@ -43,6 +53,8 @@ struct ScoreSheet {
 ScoreSheet ReadScoreSheet(std::string_view text, const std::string& name,
                           const ScoreSheetRules& rules);
 
-// A date as the sheet or --date may write it, mm-dd-yy or YYYY-MM-DD, as golf shows dates
-// (mm-dd-yy); nothing, with why in problem, for anything else.
-std::optional<std::string> ReadScoreDate(const std::string& text, std::string& problem);
+// A date as the sheet or --date may write it (golf's mm-dd-yy, YYYY-MM-DD with or without a time,
+// 13/03/2027, as the roster import reads a date cell), as golf shows dates (mm-dd-yy); nothing,
+// with why in problem, for anything else.
+std::optional<std::string> ReadScoreDate(const std::string& text, DateOrder order,
+                                         std::string& problem);

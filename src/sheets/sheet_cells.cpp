@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "text/calendar_date.h"
 #include "text/number_format.h"
 
 namespace {
@@ -37,35 +38,31 @@ int DigitsValue(std::string_view text, size_t width) {
   return n;
 }
 
-bool IsLeap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool IsDay(int year, int month, int day) {
-  static constexpr int Days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  if (month == 2 && day == 29) return IsLeap(year);
-  return day <= Days[month - 1];
-}
-
-std::string TwoDigits(int n) {
-  return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10);
-}
-
-// A year of two digits is taken as golf-export reads it back: 00-69 as 20xx, 70-99 as 19xx.
+// A year of two digits is taken as golf-export reads it back.
 bool FullYear(std::string_view text, int& year) {
   int n = DigitsValue(text, 4);
   if (n < 0 || (text.size() != 2 && text.size() != 4)) return false;
-  year = text.size() == 2 ? (n < 70 ? 2000 + n : 1900 + n) : n;
+  year = text.size() == 2 ? YearOfTwoDigits(n) : n;
   return true;
 }
 
 DateRead Stored(int year, int month, int day, std::string_view text) {
-  if (year < 1970 || year > 2069) {
-    return {"", "\"" + std::string(text) +
-                    "\": golf keeps two digits of the year, read back as 1970 to 2069"};
+  if (year < FirstStoredYear || year > LastStoredYear) {
+    DateRead read{
+        "", "\"" + std::string(text) + "\": golf keeps two digits of the year, read back as " +
+                std::to_string(FirstStoredYear) + " to " + std::to_string(LastStoredYear)};
+    read.IsDate = true;
+    return read;
   }
-  return {TwoDigits(month) + "-" + TwoDigits(day) + "-" + TwoDigits(year % 100), ""};
+  DateRead read{StoredDateText({year, month, day}), ""};
+  read.IsDate = true;
+  return read;
+}
+
+DateRead NoDay(const std::string& text) {
+  DateRead read{"", "\"" + text + "\" is not a day of the calendar"};
+  read.IsDate = true;
+  return read;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -146,6 +143,12 @@ NumberRead ReadCellNumber(std::string_view text, long minimum, long maximum) {
 DateRead ReadCellDate(std::string_view cell, DateOrder order) {
   std::string text = TrimmedCell(cell);
   std::string_view date = text;
+  // golf's own form, as typed and as golf-export writes it.
+  if (ReadStoredDate(date)) {
+    DateRead read{text, ""};
+    read.IsDate = true;
+    return read;
+  }
   // ISO, with any time of day after it (a spreadsheet's date and time).
   if (date.size() >= 10 && date[4] == '-' && date[7] == '-' &&
       (date.size() == 10 || date[10] == ' ' || date[10] == 'T')) {
@@ -153,7 +156,7 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
     int month = DigitsValue(date.substr(5, 2), 2);
     int day = DigitsValue(date.substr(8, 2), 2);
     if (year >= 0 && month >= 0 && day >= 0) {
-      if (!IsDay(year, month, day)) return {"", "\"" + text + "\" is not a day of the calendar"};
+      if (!IsCalendarDay(year, month, day)) return NoDay(text);
       return Stored(year, month, day, text);
     }
   }
@@ -164,37 +167,53 @@ DateRead ReadCellDate(std::string_view cell, DateOrder order) {
       date.find(':', blank) != std::string_view::npos) {
     date = date.substr(0, blank);
   }
-  // Day and month either way round with slashes, or with dashes before a year of four digits
-  // (golf's own 10-04-26 is taken as written); day first with dots, as every locale writes them.
+  // Day and month either way round with slashes, or with dashes before a year of four digits;
+  // day first with dots, as every locale writes them.
   for (char separator : {'/', '-', '.'}) {
     if (std::count(date.begin(), date.end(), separator) != 2) continue;
-    // golf's own 10-04-26 is no date to read again.
     if (separator == '-' && date.size() - date.rfind('-') != 5) continue;
     std::vector<std::string_view> parts = Split(date, separator);
     int a = DigitsValue(parts[0], 2);
     int b = DigitsValue(parts[1], 2);
     int year = 0;
     if (a < 0 || b < 0 || !FullYear(parts[2], year)) continue;
-    const bool dmy = IsDay(year, b, a);
-    const bool mdy = separator != '.' && IsDay(year, a, b);
-    if (!dmy && !mdy) return {"", "\"" + text + "\" is not a day of the calendar"};
+    const bool dmy = IsCalendarDay(year, b, a);
+    const bool mdy = separator != '.' && IsCalendarDay(year, a, b);
+    if (!dmy && !mdy) return NoDay(text);
     if (separator == '.') return Stored(year, b, a, text);
     if (order == DateOrder::DayMonthYear) {
-      if (!dmy)
-        return {"", "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
+      if (!dmy) {
+        DateRead read{"",
+                      "\"" + text + "\" is not a date in day/month/year order (--date-order dmy)"};
+        read.IsDate = true;
+        return read;
+      }
       return Stored(year, b, a, text);
     }
     if (order == DateOrder::MonthDayYear) {
-      if (!mdy)
-        return {"", "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
+      if (!mdy) {
+        DateRead read{"",
+                      "\"" + text + "\" is not a date in month/day/year order (--date-order mdy)"};
+        read.IsDate = true;
+        return read;
+      }
       return Stored(year, a, b, text);
     }
     if (dmy && mdy && a != b) {
-      return {"", "\"" + text +
-                      "\" can be read as day/month/year or as month/day/year: say which with "
-                      "--date-order dmy or --date-order mdy"};
+      const DateRead dayFirst = Stored(year, b, a, text);
+      if (!dayFirst.Problem.empty()) return dayFirst;
+      DateRead read{"", "\"" + text +
+                            "\" can be read as day/month/year or as month/day/year: say which with "
+                            "--date-order dmy or --date-order mdy"};
+      read.IsDate = true;
+      read.Ambiguous = true;
+      read.DayFirst = dayFirst.Text;
+      read.MonthFirst = Stored(year, a, b, text).Text;
+      return read;
     }
-    return dmy ? Stored(year, b, a, text) : Stored(year, a, b, text);
+    DateRead read = dmy ? Stored(year, b, a, text) : Stored(year, a, b, text);
+    if (dmy != mdy) read.Shows = dmy ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+    return read;
   }
   return {text, ""};
 }

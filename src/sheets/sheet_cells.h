@@ -37,6 +37,14 @@ enum class DateOrder { Unknown, DayMonthYear, MonthDayYear };
 struct DateRead {
   std::string Text;  // the date to store
   std::string Problem;
+  bool IsDate = false;  // the text is a date in one of the forms above, a sound one or not
+  // A date only one order of day and month reads (13/12/2026), which shows a column's order.
+  DateOrder Shows = DateOrder::Unknown;
+  // Without an order, a date both orders read (01/12/2026): Problem says so, and the two
+  // readings wait for the order the rest of its column shows.
+  bool Ambiguous = false;
+  std::string DayFirst = {};
+  std::string MonthFirst = {};
 };
 DateRead ReadCellDate(std::string_view text, DateOrder order);
 

@@ -11,6 +11,7 @@
 #include "records/program_files.h"
 #include "records/run_lock.h"
 #include "records/startup_checks.h"
+#include "records/unfinished_append.h"
 #include "screens/shared_state.h"
 #include "shell/arguments.h"
 #include "shell/main_menu.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     try {
       if (auto notice = RecoverJournal(files)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
       if (auto notice = RecoverPurge(files)) std::fprintf(stderr, "golf: %s\n", notice->c_str());
+      if (auto notice = CutUnfinishedAppend(DataFileName))
+        std::fprintf(stderr, "golf: %s\n", notice->c_str());
     } catch (const Failure&) {
     }
     CloseAllFiles(files);

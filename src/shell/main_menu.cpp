@@ -5,6 +5,7 @@
 #include "purge/purge_journal.h"
 #include "records/journal.h"
 #include "records/program_files.h"
+#include "records/unfinished_append.h"
 #include "screens/add_records.h"
 #include "screens/browse_records.h"
 #include "screens/change_records.h"
@@ -60,6 +61,8 @@ void StartUp(SharedState& s) {
   RecoverJournal(s.Files);
   // So is a purge cut off before its rename: DELETED.DTA is cut back to before it.
   RecoverPurge(s.Files);
+  // And the record an append cut off by a power failure left: never one reported stored.
+  CutUnfinishedAppend(DataFileName);
   OpenDataFile(s.Files, s.Store, DataFileName);
   if (s.Store.RecordCount != 0) BuildIndex(s.Files, s.Store, s.RecordBuffer);
 }

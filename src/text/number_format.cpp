@@ -22,6 +22,41 @@ int16_t RoundToInteger(double value) {
   return static_cast<int16_t>(rounded);
 }
 
+namespace {
+
+// Where the first significant digit of a number as from_chars reads it stands, as a power of ten
+// (1 for "5", 0 for "0.5", 401 for "1e400"): the sign of what a double cannot hold tells too large
+// from too small. Exponents beyond any double's stop counting.
+long DecimalMagnitude(std::string_view number) {
+  size_t i = number[0] == '-' ? 1 : 0;
+  long whole = 0;    // digits before the point, from the first significant one
+  long leading = 0;  // zeros after the point before the first significant digit
+  bool significant = false;
+  bool beforePoint = true;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.') {
+      beforePoint = false;
+      continue;
+    }
+    if (number[i] != '0') significant = true;
+    if (beforePoint && significant) ++whole;
+    if (!beforePoint && !significant) ++leading;
+  }
+  long exponent = 0;
+  if (i < number.size()) {
+    size_t j = i + 1;
+    const bool negative = j < number.size() && number[j] == '-';
+    if (j < number.size() && (number[j] == '-' || number[j] == '+')) ++j;
+    for (; j < number.size(); ++j) {
+      if (exponent < 100000) exponent = exponent * 10 + (number[j] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return (whole > 0 ? whole : -leading) + exponent;
+}
+
+}  // namespace
+
 std::optional<NumberPrefix> ReadNumberPrefix(std::string_view text) {
   auto digit = [&](size_t i) { return i < text.size() && std::isdigit((unsigned char)text[i]); };
   size_t i = 0;
@@ -50,7 +85,13 @@ std::optional<NumberPrefix> ReadNumberPrefix(std::string_view text) {
   // from_chars reads the same in every locale: a comma-decimal LC_NUMERIC must not change 81.5.
   if (number[0] == '+') number.erase(0, 1);
   double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+  // Past a double's range from_chars leaves the value alone: too large is an infinity, which
+  // every reader refuses as out of range; too small to tell from 0 is 0.
+  if (read.ec == std::errc::result_out_of_range) {
+    const double magnitude = DecimalMagnitude(number) > 0 ? HUGE_VAL : 0.0;
+    value = number[0] == '-' ? -magnitude : magnitude;
+  }
   return NumberPrefix{value, end};
 }
 

@@ -16,7 +16,8 @@ int16_t RoundToInteger(double value);
 double TextToNumber(std::string_view text);
 
 // Reads the longest number (sign, digits, fraction, exponent) at the start of the text. Returns
-// its value and how many characters it took; nothing when no number starts there.
+// its value and how many characters it took; nothing when no number starts there. Past a
+// double's range a number too large is an infinity of its sign, one too small 0.
 struct NumberPrefix {
   double Value = 0;
   size_t Length = 0;

@@ -54,6 +54,33 @@ TEST_F(Entries, OverflowIsReportedBelowTheSkippedRowAndTheNumberAskedAgain) {
   EXPECT_EQ(con.Model.CursorRow, 13);
 }
 
+// Past a double's range: too large is out of range as 40000 is, too small is 0.
+TEST_F(Entries, ANumberPastADoubleIsOverflowOrZero) {
+  // An entry holds at most 255 characters: the digits take an exponent to pass a double.
+  const std::string digits400 = std::string(250, '9') + "e150";
+  struct Case {
+    std::string Typed;
+    bool Overflow;
+  } cases[] = {{"1e400", true},   {"-1e400", true},   {digits400, true},     {"1.8E308", true},
+               {"1e-400", false}, {"-1e-400", false}, {"0.0000e999", false}, {"4.9e-324", false}};
+  for (const Case& c : cases) {
+    SetUp();
+    Queue(device, c.Overflow ? KeyScript().Line(c.Typed).Line("12") : KeyScript().Line(c.Typed));
+    const std::optional<int16_t> number = InputNumber(con, "Score:", false);
+    // The prompt and the entry from column 7 of row 8 on, over as many rows as they take.
+    const int last = 8 + (6 + int(c.Typed.size()) - 74 + 79) / 80;
+    if (c.Overflow) {
+      EXPECT_EQ(number, 12) << c.Typed;
+      EXPECT_EQ(Row(last + 1), std::string(30, '#')) << c.Typed;
+      EXPECT_EQ(Row(last + 2), Padded("Overflow")) << c.Typed;
+      EXPECT_EQ(Row(last + 3), Padded("Redo from start")) << c.Typed;
+    } else {
+      EXPECT_EQ(number, 0) << c.Typed;
+      EXPECT_EQ(Row(10), std::string(30, '#')) << c.Typed;
+    }
+  }
+}
+
 TEST_F(Entries, TextAfterTheNumberIsRedoFromStart) {
   for (const char* bad : {"12abc", "1,2", "abc", "- 4"}) {
     SetUp();

@@ -11,6 +11,7 @@
 
 #include "harness/golf_run.h"
 #include "purge/purge_journal.h"
+#include "records/golfer_record.h"
 #include "records/journal.h"
 
 namespace fs = std::filesystem;
@@ -211,7 +212,7 @@ TEST(DataSafety, APurgeJournalOfAnotherDeletedFileIsKeptAsideAndSaid) {
   PurgeJournal journal;
   journal.Deleted = *FactsOfFile(folder + "/DELETED.DTA");
   journal.DeletedLength = 11;
-  journal.DeletedMost = 2000;
+  journal.Appended.assign(cut.begin() + 11, cut.end());
   journal.Filtered = *FactsOfFile(folder + "/GOLFFILT.DAT");
   std::vector<uint8_t> bytes = EncodePurgeJournal(journal);
   const std::string journalBytes(bytes.begin(), bytes.end());
@@ -232,6 +233,27 @@ TEST(DataSafety, APurgeJournalOfAnotherDeletedFileIsKeptAsideAndSaid) {
   EXPECT_EQ(ReadFileBytes(folder + "/DELETED.DTA"), backup);
   EXPECT_FALSE(fs::exists(folder + "/GOLFFILT.JNL"));
   EXPECT_EQ(ReadFileBytes(folder + "/GOLFFILT.JNL.STALE"), journalBytes);
+  term.Send(KeyScript{keys::Esc});
+  EXPECT_EQ(term.WaitForExit().Code, 0);
+  RemoveFolder(folder);
+}
+
+// A power cut during Add on a file system that kept the new size without the data: the next
+// start cuts the record of zero bytes off, says so before the screen is drawn, and counts three.
+TEST(DataSafety, AnUnfinishedAppendIsCutAtTheNextStartAndSaid) {
+  std::string folder = MakeTempFolder();
+  const std::string club = ClubFile(3);
+  WriteFileBytes(folder + "/GOLF.DAT", club + std::string(GolferRecordLength, '\0'));
+  TerminalOptions options;
+  options.Folder = folder;
+  options.Command = {"/bin/sh", "-c", "exec " + GolfBinary() + " 2> STDERR.TXT"};
+  Terminal term(options);
+  ASSERT_TRUE(WaitForMenuCount(term, 3)) << term.Screen();
+  EXPECT_EQ(ReadFileBytes(folder + "/STDERR.TXT"),
+            "golf: the end of GOLF.DAT was an unfinished append (a record of zero bytes only, left "
+            "by a crash or a power failure while a record was added; no program had said it was "
+            "stored): it was cut off, and GOLF.DAT holds 3 records.\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/GOLF.DAT"), club);
   term.Send(KeyScript{keys::Esc});
   EXPECT_EQ(term.WaitForExit().Code, 0);
   RemoveFolder(folder);

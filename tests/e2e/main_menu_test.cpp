@@ -81,7 +81,8 @@ TEST_P(MainMenuSignal, RestoresTheTerminalAndLeavesTheDataFileAlone) {
   EXPECT_FALSE(term.AltScreen());
   EXPECT_TRUE(term.CursorVisible());
   EXPECT_EQ(term.PenBg(), DefaultColor);
-  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
+  // Start-up cut the unfinished append off; the signal changed nothing.
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), ClubFile(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, MainMenuSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),

@@ -68,7 +68,8 @@ TEST_P(StartUpCount, RowFourCountsTheWholeRecords) {
   Terminal term(WithGolfDat(bytes));
   ASSERT_TRUE(WaitForMenuCount(term, GetParam().Records)) << term.Screen();
   EXPECT_EQ(term.Row(4), MenuRows(GetParam().Records)[3]);
-  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), bytes);
+  // A stray tail is an append never finished: cut off.
+  EXPECT_EQ(ReadFileBytes(term.FilePath("GOLF.DAT")), ClubFile(GetParam().Records));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartUpCount,

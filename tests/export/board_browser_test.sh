@@ -105,8 +105,24 @@ print_pages() {
     "file://$work/print-$paper-$page" > /dev/null 2>&1 || fail "$page did not print on $paper"
   local pages
   pages=$(pdfinfo "$paper-$page.pdf" | awk '/^Pages:/ {print $2}')
+  # Page 1 opens with the title, then the caption; the legend comes after the last row.
+  pdftotext -f 1 -l 1 -layout "$paper-$page.pdf" page.txt
+  # Read from the file, not through a pipe that head would cut (pipefail).
+  awk 'NF { print; if (++lines == 2) exit }' page.txt > opening.txt
+  grep -qF "$title · " <(sed -n 1p opening.txt) ||
+    fail "$page on $paper: page 1 does not begin with the title: $(sed -n 1p opening.txt)"
+  grep -q ' golfers*\b' <(sed -n 2p opening.txt) ||
+    fail "$page on $paper: the caption does not follow the title on page 1"
+  pdftotext -layout "$paper-$page.pdf" all.txt
+  awk '/Each chart shows/ { legend = NR } /^ *Name / { header = NR } END { exit !(legend > header) }' \
+    all.txt || fail "$page on $paper: the legend is not after the table"
   for ((n = 1; n <= pages; n++)); do
     pdftotext -f "$n" -l "$n" -layout "$paper-$page.pdf" page.txt
+    # The legend and the committee's notes after the last row may take a last page of their own.
+    if [ "$n" = "$pages" ] && ! grep -q 'Recent rounds' page.txt &&
+       grep -qE 'better than scratch|For the committee|its rounds\.' page.txt; then
+      continue
+    fi
     grep -q 'Name' page.txt && grep -q 'Recent rounds' page.txt ||
       fail "$page on $paper: page $n of $pages has no header row"
     grep -qF "$title · 2026-12-25 at 00:00 UTC" page.txt ||
@@ -172,15 +188,19 @@ addEventListener("load", () => {\
   const heads = [...document.querySelectorAll("thead tr:last-child th")].map(h => h.textContent);\
   const club = heads.indexOf("Club");\
   let broken = 0;\
-  for (const row of club < 0 ? [] : rows) {\
-    const text = row.cells[club].firstChild;\
-    let at = 0;\
-    for (const word of text.data.split(" ")) {\
-      const range = document.createRange();\
-      range.setStart(text, at);\
-      range.setEnd(text, at + word.length);\
-      if (range.getClientRects().length > 1) broken++;\
-      at += word.length + 1;\
+  for (const row of rows) {\
+    for (const cell of club < 0 ? [row.cells[0]] : [row.cells[0], row.cells[club]]) {\
+      const text = cell.firstChild;\
+      if (!text \|\| text.nodeType !== 3) continue;\
+      let at = 0;\
+      for (const word of text.data.split(" ")) {\
+        const range = document.createRange();\
+        range.setStart(text, at);\
+        range.setEnd(text, at + word.length);\
+        const parts = [...range.getClientRects()];\
+        if (parts.length > 1 \&\& word.length <= 20) broken++;\
+        at += word.length + 1;\
+      }\
     }\
   }\
   parent.postMessage(`width ${width} scroll ${document.documentElement.scrollWidth} rows ${rows.length} outside ${outside} broken ${broken}`, "*");\
@@ -202,8 +222,9 @@ HTML
   [ -n "${broken:-}" ] || fail "$page in the phone's frame gave no answer"
   [ "$scroll" -le "$width" ] || fail "$page at 390 px scrolls sideways ($scroll px in $width)"
   [ "$outside" = 0 ] || fail "$page at 390 px: $outside of $rows handicaps out of view"
-  # A club's name is read as words: "North" broken into "Nort" and "h" is not.
-  [ "$broken" = 0 ] || fail "$page at 390 px: $broken words of club names broken across lines"
+  # A name is read as words: "Thompson" broken into "Thompso" and "n" is not. Only a word longer
+  # than a name field (a key name of 30 letters without a blank) may break.
+  [ "$broken" = 0 ] || fail "$page at 390 px: $broken words of names broken across lines"
   cp "measured-$page" "shown-$page"
   sed -i 's|src="measured-|src="shown-|' "phone-$page"
   [ -z "${GOLF_BOARD_SHOTS:-}" ] || {
@@ -212,12 +233,62 @@ HTML
   }
 }
 
+# axe-core (tests/export/axe, version 4.10.2) on a copy of the page that is allowed it, in a
+# frame of the width given, light or dark: every WCAG 2.x A and AA rule, and the landmark rules
+# (everything inside <main>). Fails on any violation, naming the rules and the first elements.
+no_violations() {
+  local page=$1 width=$2 scheme=$3
+  python3 - "$page" "$here/axe/axe.min.js" "axe-$page" <<'PY'
+import sys
+page, axe, out = sys.argv[1:]
+text = open(page, encoding="utf-8").read()
+text = text.replace("style-src 'unsafe-inline'", "style-src 'unsafe-inline'; script-src 'unsafe-inline'")
+run = """<script>""" + open(axe, encoding="utf-8").read() + """</script><script>
+addEventListener("load", async () => {
+  const said = [];
+  for (const only of [{type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"]},
+                      {type: "rule", values: ["landmark-one-main", "region"]}]) {
+    const result = await axe.run(document, {runOnly: only, resultTypes: ["violations"]});
+    for (const v of result.violations)
+      said.push(v.id + " (" + v.nodes.length + ": " + v.nodes.slice(0, 3).map(n => n.target.join(" ")).join(", ") + ")");
+  }
+  parent.postMessage("violations " + said.length + (said.length ? " " + said.join("; ") : ""), "*");
+});
+</script></body>"""
+assert "</body>" in text
+open(out, "w", encoding="utf-8").write(text.replace("</body>", run))
+PY
+  cat > "axe-frame-$page" <<HTML
+<!DOCTYPE html><html><head><meta charset="utf-8"><title>axe</title></head>
+<body style="margin:0"><iframe src="axe-$page" style="display:block;width:${width}px;height:900px;border:0"></iframe>
+<pre id="answer">no answer</pre>
+<script>addEventListener("message", e => { document.getElementById("answer").textContent = e.data; });</script>
+</body></html>
+HTML
+  local flags=(--virtual-time-budget=120000 --window-size=1400,1000)
+  [ "$scheme" = light ] || flags+=(--force-dark-mode)
+  local answer
+  answer=$(browser "${flags[@]}" --dump-dom "file://$work/axe-frame-$page" 2> /dev/null |
+           sed -n 's|.*<pre id="answer">\([^<]*\)</pre>.*|\1|p')
+  echo "$page at $width px, $scheme: axe $answer"
+  [ "${answer%% *}" = violations ] || fail "axe gave no answer for $page at $width px, $scheme"
+  [ "$answer" = "violations 0" ] || fail "axe finds on $page at $width px, $scheme: $answer"
+}
+
+every_way() {
+  local page=$1
+  for width in 1280 390; do
+    for scheme in light dark; do no_violations "$page" "$width" "$scheme"; done
+  done
+}
+
 # The sample club, as `make run` has it.
 SOURCE_DATE_EPOCH=1798156800 "$export" --html "$build/sample/GOLF.DAT" > sample.html
 look_at sample.html 13
 on_a_phone sample.html
+every_way sample.html
 for paper in A4 letter; do
-  pages=$(print_pages sample.html "$paper" "Handicap list")
+  pages=$(print_pages sample.html "$paper" "Handicap list") || fail "$pages"
   [ "$pages" = 1 ] || fail "the sample club prints on $pages pages of $paper, not 1"
 done
 [ -z "$picture" ] || cp sample.html-desktop.png "$picture"
@@ -231,16 +302,55 @@ SOURCE_DATE_EPOCH=1798156800 "$export" --html --committee \
   --club 'Royal and Ancient Northfield Golf Club' --club Sample wide.dat "$build/sample/GOLF.DAT" \
   > clubs.html
 on_a_phone clubs.html
+every_way clubs.html
 # Two clubs of short names, whose column the names beside them would squeeze to a letter or two.
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --club North --club South \
   "$build/sample/GOLF.DAT" "$build/sample/GOLF.DAT" > north-south.html
 on_a_phone north-south.html
 
+# axe must see a violation where there is one: a picture without a text.
+printf '%s\n' '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' \
+  '<meta http-equiv="Content-Security-Policy" content="default-src '"'none'"'; style-src '"'unsafe-inline'"'">' \
+  '<title>canary</title></head><body><main><svg role="img" width="9" height="9"></svg></main></body></html>' \
+  > axe-canary.html
+if (no_violations axe-canary.html 1280 light > /dev/null); then fail "axe sees no violation on a canary"; fi
+
+# A county of three clubs with the names that broke inside words (in code page 437, as golf
+# stores them), by name and by club: read at
+# 390 px, light and dark, by axe, and printed.
+county_club() {
+  awk -v club="$1" 'BEGIN {
+    split("Thompson Kowalczyk Zimmermann Dabrowska Featherstonehau Böhm Núñez Müller Byrne Ní_Bhriain", last, " ")
+    split("Siobhán Käthe Jürgen Ana Bartholome Minh Aoife Wojciech Fiona Sean", first, " ")
+    for (g = 1; g <= 10; g++) {
+      name = last[g]; gsub(/_/, " ", name)
+      printf "%s %s %d | 01-02-26 | %s | %s | | %d/72 %d/71 %d/72\n", toupper(name), club, g, name, first[g], 80 + g, 84 + g % 3, 90 - g
+    }
+  }' | iconv -f UTF-8 -t CP437 > "county-$1.txt"
+  "$build/make_sample_club" "county-$1.txt" "county-$1.dat" > /dev/null
+}
+for club in 1 2 3; do county_club "$club"; done
+clubs=(--club 'Royal Northfield Golf Club' --club 'Ballykissangel Golf and Country Club'
+       --club 'St Andrews')
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County list' "${clubs[@]}" \
+  county-1.dat county-2.dat county-3.dat > three.html
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County list' --by club "${clubs[@]}" \
+  county-1.dat county-2.dat county-3.dat > three-by-club.html
+for page in three.html three-by-club.html; do
+  look_at "$page" 30
+  on_a_phone "$page"
+  every_way "$page"
+  for paper in A4 letter; do
+    pages=$(print_pages "$page" "$paper" 'County list') || fail "$pages"
+    echo "$page on $paper: $pages pages"
+  done
+done
+
 # Clubs of 300 and of 1000 golfers.
 board_club 300
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --title 'County <&> "board"' club300.dat > county.html
 for paper in A4 letter; do
-  pages=$(print_pages county.html "$paper" 'County <&> "board"')
+  pages=$(print_pages county.html "$paper" 'County <&> "board"') || fail "$pages"
   [ "$pages" -gt 1 ] || fail "300 golfers print on one page of $paper"
   check_rows "$paper-county.html.pdf" 300
   echo "county.html on $paper: $pages pages, each with the title, the date and the header row"
@@ -257,7 +367,7 @@ echo "big.html: $elements elements, $per_golfer a golfer"
 awk -v n="$per_golfer" 'BEGIN { exit !(n <= 15) }' ||
   fail "big.html holds $per_golfer elements a golfer, more than 15"
 for paper in A4 letter; do
-  pages=$(print_pages big.html "$paper" "Handicap list")
+  pages=$(print_pages big.html "$paper" "Handicap list") || fail "$pages"
   [ "$pages" -gt 1 ] || fail "1000 golfers print on one page of $paper"
   check_rows "$paper-big.html.pdf" 1000
   echo "big.html on $paper: $pages pages, each with the title, the date and the header row"

@@ -86,28 +86,28 @@ TEST(BoardTest, ThePublicPageShowsNamesAsWrittenPlusHandicapsAndNoFlags) {
   EXPECT_EQ(Lines(page, "title"), std::vector<std::string>{"Club <\"&\"> list"});
   EXPECT_EQ(Lines(page, "h1"), std::vector<std::string>{"Club <\"&\"> list"});
   EXPECT_EQ(Lines(page, "p").at(0), "Made on 2026-12-25 at 00:00 UTC.");
-  EXPECT_EQ(Lines(page, "caption"), std::vector<std::string>{"8 golfers, by key name"});
-  EXPECT_EQ(
-      Lines(page, "row"),
-      (std::vector<std::string>{
-          "Club <\"&\"> list · 2026-12-25 at 00:00 UTC",
-          "Name | Scores to date | Handicap | Recent rounds [−3 at the foot to 30 at the top]",
-          "\"Jo\" &amp; | 12 | 11 | chart xxxxoxxxoxxx line 12",
-          "Adams | 0 |  [–] [no rounds yet] | ",
-          "Brown | 25 | 3 | chart xoxoxoxoxoxoxoxoxoxo line 20",
-          "Clark | -2 |  [–] [no rounds yet] | ",
-          "KEY ONLY | 1 | 19 | chart x line 0",
-          "Pat Plus | 1 | +3 | chart x line 0",
-          "Tie | 11 | 10 | chart oxxxxxxxxxx line 11",
-          "<b> O'Brien> | 1 | 5 | chart x line 0",
-      }));
-  EXPECT_EQ(Lines(page, "link"), (std::vector<std::string>{"#x3c <", "#A A", "#B B", "#C C", "#K K",
-                                                           "#P P", "#T T", "#Z Z"}));
+  EXPECT_EQ(Lines(page, "caption"), std::vector<std::string>{"8 golfers, by name"});
+  // By last name, then first, a golfer without names by the key.
+  EXPECT_EQ(Lines(page, "row"),
+            (std::vector<std::string>{
+                "Club <\"&\"> list · 2026-12-25 at 00:00 UTC [8 golfers, by name]",
+                "Name | Scores to date | Handicap | Recent rounds",
+                "\"Jo\" &amp; | 12 | 11 | chart xxxxoxxxoxxx line 12",
+                "Adams | 0 |  [–] [no rounds yet] | ",
+                "Brown | 25 | 3 | chart xoxoxoxoxoxoxoxoxoxo line 20",
+                "Clark | -2 |  [–] [no rounds yet] | ",
+                "KEY ONLY | 1 | 19 | chart x line 0",
+                "<b> O'Brien> | 1 | 5 | chart x line 0",
+                "Pat Plus | 1 | +3 | chart x line 0",
+                "Tie | 11 | 10 | chart oxxxxxxxxxx line 11",
+            }));
+  EXPECT_EQ(Lines(page, "link"), (std::vector<std::string>{"#x26 &", "#A A", "#B B", "#C C", "#K K",
+                                                           "#O O", "#P P", "#T T"}));
   EXPECT_EQ(Lines(page, "alt").at(0),
             "Score differentials of 12 rounds, oldest first: 11 counted, 9 counted, 14 counted, "
             "7 counted, 25, 10 counted, 15 counted, 8 counted, 30, 12 counted, 5 counted, 20 "
             "counted. The 10 lowest count towards the handicap.");
-  EXPECT_EQ(Lines(page, "alt").at(5),
+  EXPECT_EQ(Lines(page, "alt").at(3),
             "Score differentials of 1 round, oldest first: 18 counted. It counts towards the "
             "handicap.");
 }
@@ -115,11 +115,53 @@ TEST(BoardTest, ThePublicPageShowsNamesAsWrittenPlusHandicapsAndNoFlags) {
 TEST(BoardTest, TheCommitteeCopyShowsTheMarksAndTheStaleHandicaps) {
   TempFolder folder;
   WriteDataFile("GOLF.DAT", Club());
-  const std::vector<std::string> rows = Lines(Board({"--html", "--committee"}), "row");
+  const std::vector<std::string> page = Board({"--html", "--committee"});
+  const std::vector<std::string> rows = Lines(page, "row");
   EXPECT_EQ(rows.at(5), "Clark | -2 |  [–] [no rounds yet] [stored 4] | ");
-  EXPECT_EQ(rows.back(),
+  EXPECT_EQ(rows.at(7),
             "<b> O'Brien> [marked for deletion] | 1 | 5 [recomputed 17] | chart x line 0");
-  EXPECT_EQ(rows.at(7), "Pat Plus | 1 | +3 | chart x line 0");
+  EXPECT_EQ(rows.at(8), "Pat Plus | 1 | +3 | chart x line 0");
+  const std::vector<std::string> notes = Lines(page, "p");
+  ASSERT_GE(notes.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(notes.end() - 2, notes.end()),
+            (std::vector<std::string>{"1 golfer is marked for deletion.",
+                                      "2 stored handicaps differ from their rounds."}));
+
+  // A clean club says so; the members' copy has no notes.
+  WriteDataFile("GOLF.DAT", {Golfer("ABEL", "", "Abel", "", ' ', 1, 4, Rounds({4}))});
+  const std::vector<std::string> clean = Lines(Board({"--html", "--committee"}), "p");
+  EXPECT_EQ(std::vector<std::string>(clean.end() - 2, clean.end()),
+            (std::vector<std::string>{"No golfer is marked for deletion.",
+                                      "Every stored handicap agrees with its rounds."}));
+  EXPECT_EQ(Lines(Board({"--html"}), "h2"), std::vector<std::string>{});
+}
+
+// The readers' alphabet, not code page 437's bytes: accented names among their letters, a letter
+// link under the letter without its accent, and ties of handicap in the same order.
+TEST(BoardTest, NamesStandInTheReadersAlphabet) {
+  TempFolder folder;
+  WriteDataFile(
+      "GOLF.DAT",
+      {
+          Golfer("BYRNE SEAN", "", "Byrne", "Sean", ' ', 1, 9, Rounds({9})),
+          Golfer("BÖHM KÄTHE", "", "Böhm", "Käthe", ' ', 1, 9, Rounds({9})),
+          Golfer("MURPHY FIONA", "", "Murphy", "Fiona", ' ', 1, 9, Rounds({9})),
+          Golfer("MÜLLER JÜRGEN", "", "Müller", "Jürgen", ' ', 1, 9, Rounds({9})),
+          Golfer("NÚÑEZ ANA", "", "Núñez", "Ana", ' ', 1, 9, Rounds({9})),
+          Golfer("NGUYEN MINH", "", "Nguyen", "Minh", ' ', 1, 9, Rounds({9})),
+          Golfer("NÍ BHRIAIN SIOBHÁN", "", "Ní Bhriain", "Siobhán", ' ', 1, 9, Rounds({9})),
+          Golfer("ÉCHE", "", "", "", ' ', 1, 2, Rounds({2})),
+      });
+  std::vector<std::string> alphabet = {"Käthe Böhm",         "Sean Byrne",   "ÉCHE",
+                                       "Jürgen Müller",      "Fiona Murphy", "Minh Nguyen",
+                                       "Siobhán Ní Bhriain", "Ana Núñez"};
+  std::vector<std::string> page = Board({"--html"});
+  EXPECT_EQ(Names(page), alphabet);
+  EXPECT_EQ(Lines(page, "link"), (std::vector<std::string>{"#B B", "#E E", "#M M", "#N N"}));
+  // ÉCHE, the lowest handicap, first; the ties in the same order as by name.
+  alphabet.erase(alphabet.begin() + 2);
+  alphabet.insert(alphabet.begin(), "ÉCHE");
+  EXPECT_EQ(Names(Board({"--html", "--by", "handicap"})), alphabet);
 }
 
 // Golfers without rounds have no handicap yet: last, in key order, whatever they store.
@@ -134,24 +176,28 @@ TEST(BoardTest, ByHandicapRanksTheStoredHandicapsAndPutsNoRoundsLast) {
             std::vector<std::string>{"8 golfers, by handicap, the lowest first"});
 }
 
-// One scale for the page: a differential stands as high in every chart, the page's highest at
-// the top and its lowest at the foot.
-TEST(BoardTest, EveryChartSharesOneScale) {
+// Each chart on its golfer's own scale: the highest round at the top, the lowest at the foot, a
+// steady golfer's rounds in the middle of a span of six strokes, so that rounds three strokes
+// apart stand a third of the chart apart; the scale stands beside the chart.
+TEST(BoardTest, EachChartSpansItsGolfersRounds) {
   TempFolder folder;
   WriteDataFile("GOLF.DAT", Club());
   const std::vector<std::string> heights = Lines(Board({"--html"}), "heights");
   ASSERT_EQ(heights.size(), 6u);
   // Oldest first: 11 9 14 7 25 10 15 8 30 12 5 20.
-  std::vector<std::string> worked;
-  std::istringstream in(heights[0]);
-  for (std::string y; in >> y;) worked.push_back(y);
-  ASSERT_EQ(worked.size(), 12u);
-  EXPECT_EQ(worked[8], "5");
-  const std::string ten = worked[5];
-  std::string tens;
-  for (int k = 0; k < 11; ++k) tens += (k == 0 ? "" : " ") + ten;
-  EXPECT_EQ(heights[4], tens);  // TIE
-  EXPECT_EQ(heights[3], "27");  // PLUS PAT, the page's lowest
+  EXPECT_EQ(heights[0], "22 23 19 25 9 23 18 24 5 21 27 14");
+  EXPECT_EQ(heights[5], "16 16 16 16 16 16 16 16 16 16 16");  // TIE, all 10
+  EXPECT_EQ(heights[4], "16");                                // PLUS PAT, one round
+
+  std::vector<BoardGolfer> golfers = {{1, Golfer("NEAR", "", "", "", ' ', 2, 10, Rounds({13, 10}))},
+                                      {2, Golfer("FAR", "", "", "", ' ', 2, 10, Rounds({-5, 44}))}};
+  std::ostringstream out;
+  WriteBoard(out, {}, golfers);
+  const std::string page = out.str();
+  EXPECT_EQ(Lines(ReadBack("read_board.py", page), "heights"),
+            (std::vector<std::string>{"5 27", "23 12"}));
+  EXPECT_NE(page.find("data-ax=\"44&#10;-5\""), std::string::npos);
+  EXPECT_NE(page.find("data-ax=\"15&#10;9\""), std::string::npos);
 }
 
 TEST(BoardTest, AnEmptyClubIsAPageWithAnEmptyTable) {
@@ -160,42 +206,113 @@ TEST(BoardTest, AnEmptyClubIsAPageWithAnEmptyTable) {
   std::vector<std::string> page = Board({"--html"});
   EXPECT_EQ(Lines(page, "title"), std::vector<std::string>{"Handicap list"});
   EXPECT_EQ(Lines(page, "row").size(), 2u);
-  EXPECT_EQ(Lines(page, "caption"), std::vector<std::string>{"0 golfers, by key name"});
+  EXPECT_EQ(Lines(page, "caption"), std::vector<std::string>{"0 golfers, by name"});
 }
 
-// Two clubs on one page: a Club column named by --club or by the files' folders, key order club
-// by club with letter links for each, and one ranking across both by handicap.
+// Two clubs on one page: a Club column named by --club or by the files' folders, one list by
+// name with one letter link a letter however the clubs' letters meet, one ranking across both by
+// handicap (ties of the same name in the files' order), and a section a club.
 TEST(BoardTest, TwoClubsMakeOnePageWithAClubColumn) {
   TempFolder folder;
   std::filesystem::create_directories("north");
   std::filesystem::create_directories("south");
   WriteDataFile("north/GOLF.DAT", {Golfer("BROWN", "", "Brown", "Al", ' ', 1, 9, Rounds({9})),
-                                   Golfer("ABEL", "", "Abel", "Jo", ' ', 1, 4, Rounds({4}))});
+                                   Golfer("ABEL", "", "Abel", "Jo", ' ', 1, 6, Rounds({6}))});
   WriteDataFile("south/GOLF.DAT", {Golfer("ABEL", "", "Abel", "Jo", ' ', 1, 6, Rounds({6})),
+                                   Golfer("BAKER", "", "Baker", "Ann", ' ', 1, 9, Rounds({9})),
                                    Golfer("CRUZ", "", "Cruz", "Di", ' ', 0, 0, {})});
-  std::vector<std::string> byKey = Board({"--html", "north/GOLF.DAT", "south/GOLF.DAT"});
-  EXPECT_EQ(Lines(byKey, "row"),
+  std::vector<std::string> byName = Board({"--html", "north/GOLF.DAT", "south/GOLF.DAT"});
+  EXPECT_EQ(Lines(byName, "row"),
             (std::vector<std::string>{
-                "Handicap list · 2026-12-25 at 00:00 UTC",
-                "Name | Club | Scores to date | Handicap | Recent rounds [4 at the foot to 9 at "
-                "the top]",
-                "Jo Abel | north | 1 | 4 | chart x line 0",
-                "Al Brown | north | 1 | 9 | chart x line 0",
+                "Handicap list · 2026-12-25 at 00:00 UTC [5 golfers of 2 clubs, by name]",
+                "Name | Club | Scores to date | Handicap | Recent rounds",
+                "Jo Abel | north | 1 | 6 | chart x line 0",
                 "Jo Abel | south | 1 | 6 | chart x line 0",
+                "Ann Baker | south | 1 | 9 | chart x line 0",
+                "Al Brown | north | 1 | 9 | chart x line 0",
                 "Di Cruz | south | 0 |  [–] [no rounds yet] | ",
             }));
-  EXPECT_EQ(Lines(byKey, "caption"), std::vector<std::string>{"4 golfers of 2 clubs, by key name"});
-  EXPECT_EQ(Lines(byKey, "link"),
-            (std::vector<std::string>{"#c1-A A", "#c1-B B", "#c2-A A", "#c2-C C"}));
+  EXPECT_EQ(Lines(byName, "caption"), std::vector<std::string>{"5 golfers of 2 clubs, by name"});
+  EXPECT_EQ(Lines(byName, "link"), (std::vector<std::string>{"#A A", "#B B", "#C C"}));
 
-  std::vector<std::string> ranked = Board({"--html", "--by", "handicap", "--club", "North & Co",
+  for (const bool southFirst : {false, true}) {
+    std::vector<std::string> args = {"--html", "--by",           "handicap",
+                                     "--club", "North & Co",     "--club",
+                                     "South",  "north/GOLF.DAT", "south/GOLF.DAT"};
+    if (southFirst) {
+      std::swap(args[4], args[6]);
+      std::swap(args[7], args[8]);
+    }
+    const std::vector<std::string> rows = Lines(Board(args), "row");
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[2], std::string("Jo Abel | ") + (southFirst ? "South" : "North & Co") +
+                           " | 1 | 6 | chart x line 0");
+    EXPECT_EQ(rows[3], std::string("Jo Abel | ") + (southFirst ? "North & Co" : "South") +
+                           " | 1 | 6 | chart x line 0");
+    EXPECT_EQ(rows[4], "Ann Baker | South | 1 | 9 | chart x line 0");
+    EXPECT_EQ(rows[5], "Al Brown | North & Co | 1 | 9 | chart x line 0");
+    EXPECT_EQ(rows[6], "Di Cruz | South | 0 |  [–] [no rounds yet] | ");
+  }
+
+  std::vector<std::string> byClub = Board({"--html", "--by", "club", "--club", "North & Co",
                                            "--club", "South", "north/GOLF.DAT", "south/GOLF.DAT"});
-  const std::vector<std::string> rows = Lines(ranked, "row");
-  ASSERT_EQ(rows.size(), 6u);
-  EXPECT_EQ(rows[2], "Jo Abel | North & Co | 1 | 4 | chart x line 0");
-  EXPECT_EQ(rows[3], "Jo Abel | South | 1 | 6 | chart x line 0");
-  EXPECT_EQ(rows[4], "Al Brown | North & Co | 1 | 9 | chart x line 0");
-  EXPECT_EQ(rows[5], "Di Cruz | South | 0 |  [–] [no rounds yet] | ");
+  EXPECT_EQ(Lines(byClub, "link"), (std::vector<std::string>{"#club1 North & Co", "#club2 South"}));
+  EXPECT_EQ(Lines(byClub, "h2"), (std::vector<std::string>{"North & Co", "South"}));
+  EXPECT_EQ(Lines(byClub, "caption"),
+            (std::vector<std::string>{"2 golfers, by handicap, the lowest first",
+                                      "3 golfers, by handicap, the lowest first"}));
+  EXPECT_EQ(Lines(byClub, "row").at(0),
+            "Handicap list · 2026-12-25 at 00:00 UTC [North & Co: 2 golfers, by handicap, the "
+            "lowest first]");
+  EXPECT_EQ(Names(byClub)[0], "Jo Abel");
+  EXPECT_EQ(Lines(byClub, "row").at(5), "Name | Scores to date | Handicap | Recent rounds");
+}
+
+// What changed, given as the log's reader gives it: beside the handicap the change at the last
+// posting, in signs and, for a screen reader, in words; nothing for a golfer no posting touched
+// or whose handicap was changed since; the postings taken back in the committee's notes.
+TEST(BoardTest, TheLastPostingsChangeStandsBesideTheHandicap) {
+  std::vector<BoardGolfer> golfers = {
+      {1, Golfer("DOWN", "", "Down", "", ' ', 3, 12, Rounds({12, 12, 12}))},
+      {2, Golfer("UP", "", "Up", "", ' ', 3, 3, Rounds({3, 3, 3}))},
+      {3, Golfer("SAME", "", "Same", "", ' ', 3, 7, Rounds({7, 7, 7}))},
+      {4, Golfer("SINCE", "", "Since", "", ' ', 3, 5, Rounds({5, 5, 5}))},
+      {5, Golfer("NONE", "", "None", "", ' ', 3, 8, Rounds({8, 8, 8}))},
+      {6, Golfer("PLUS", "", "Plus", "", ' ', 1, -2, Rounds({-2}))}};
+  ClubHistory history;
+  history.Changes = {{"DOWN", {"2027-03-13", 14, 12}},
+                     {"UP", {"2027-03-01", 2, 3}},
+                     {"SAME", {"2027-02-20", 7, 7}},
+                     {"SINCE", {"2027-02-20", 6, 4}},
+                     {"PLUS", {"2027-03-13", 1, -2}}};
+  history.Postings = {
+      {"2027-03-14", "10:00:00", "spring.csv", 12, 12, PostingSummary::State::TakenBack},
+      {"2027-03-13", "18:30:05", "medal <2>.csv", 40, 40, PostingSummary::State::Posted}};
+  BoardSettings settings;
+  settings.Committee = true;
+  std::ostringstream out;
+  WriteBoard(out, settings, golfers, {history});
+  const std::vector<std::string> page = ReadBack("read_board.py", out.str());
+  const std::vector<std::string> rows = Lines(page, "row");
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[2],
+            "Down | 3 | 12 [▼2 on 03-13-27] [, down 2 at the posting of 2027-03-13] | "
+            "chart xxx line 3");
+  EXPECT_EQ(rows[3], "None | 3 | 8 | chart xxx line 3");
+  EXPECT_EQ(rows[4],
+            "Plus | 1 | +2 [▼3 on 03-13-27] [, down 3 at the posting of 2027-03-13] | "
+            "chart x line 0");
+  EXPECT_EQ(rows[5],
+            "Same | 3 | 7 [±0] [, unchanged at the posting of 2027-02-20] | "
+            "chart xxx line 3");
+  EXPECT_EQ(rows[6], "Since | 3 | 5 | chart xxx line 3");
+  EXPECT_EQ(rows[7],
+            "Up | 3 | 3 [▲1 on 03-01-27] [, up 1 at the posting of 2027-03-01] | "
+            "chart xxx line 3");
+  EXPECT_EQ(Lines(page, "li"),
+            std::vector<std::string>{
+                "2027-03-14 10:00:00, spring.csv, 12 golfers, 12 rounds, taken back"});
+  EXPECT_EQ(Lines(page, "error"), std::vector<std::string>{});
 }
 
 // The widest row there is: the committee's flags, a club, both kinds of marks.

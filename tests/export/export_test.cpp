@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -137,10 +139,53 @@ TEST(ExportTest, CheckReportsEachFindingWithItsRecordNumber) {
             "record 4: key name \"BE\\x01TA\" has control bytes\n"
             "record 6: total scores -1 below 0: golf gives it handicap 0 whatever its scores\n"
             "record 7: handicap 9 stored, 16 recomputed from its scores\n"
-            "record 8: partial: only 100 of its 212 bytes; golf does not count it, and the next "
-            "record added overwrites it\n"
-            "GOLF.DAT: 7 records, 6 findings\n");
+            "record 8: an unfinished append: only 100 of its 212 bytes; golf cuts it off at its "
+            "next start, as no program reported it stored\n"
+            "GOLF.DAT: 7 records, 5 findings, and an unfinished append\n");
   EXPECT_EQ(run.Err, "");
+}
+
+// What an append cut off by a power failure leaves is no damage: golf cuts it off at its next
+// start. A record of zero bytes before the last is one.
+TEST(ExportTest, CheckCallsAZeroOrPartialLastRecordAnUnfinishedAppend) {
+  TempFolder folder;
+  const std::vector<uint8_t> zero(GolferRecordLength, 0);
+  const std::vector<uint8_t> sound =
+      DataFileBytes({Golfer("ALPHA", "", "Alpha", "", ' ', 1, 4, {{76, 72}}),
+                     Golfer("BETA", "", "", "", ' ', 0, 0, {})});
+  auto joined = [](std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> bytes;
+    for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+  };
+  const std::string zeroLast =
+      "an unfinished append: all 212 bytes zero, as a power failure leaves a record being added; "
+      "golf cuts it off at its next start, as no program reported it stored\n";
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> File;
+    int Status;
+    std::string Out;
+  } cases[] = {
+      {"a zero record last", joined({sound, zero}), 0,
+       "record 3: " + zeroLast + "GOLF.DAT: 2 records, sound, and an unfinished append\n"},
+      {"half a record last", joined({sound, {zero.begin(), zero.begin() + 106}}), 0,
+       "record 3: an unfinished append: only 106 of its 212 bytes; golf cuts it off at its next "
+       "start, as no program reported it stored\n"
+       "GOLF.DAT: 2 records, sound, and an unfinished append\n"},
+      {"two zero records", joined({sound, zero, zero}), 1,
+       "record 3: key name \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\" has "
+       "control bytes\n"
+       "record 4: " +
+           zeroLast + "GOLF.DAT: 3 records, 1 finding, and an unfinished append\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("GOLF.DAT", c.File);
+    ExportRun run = Export({"--check"});
+    EXPECT_EQ(run.Status, c.Status) << c.What;
+    EXPECT_EQ(run.Out, c.Out) << c.What;
+  }
 }
 
 TEST(ExportTest, CheckReportsAFileBeyondTheIndexOnceAtRecord1001) {
@@ -177,7 +222,12 @@ TEST(ExportTest, FilesThatCannotBeReadAreRefusedWithTheReason) {
     std::string Err;
   };
   for (const Case& c : std::vector<Case>{
-           {{"--csv"}, "golf-export: cannot open GOLF.DAT: No such file or directory\n"},
+           // Without FILE: where it looked, and how to look elsewhere.
+           {{"--csv"},
+            "golf-export: no GOLF.DAT in " + std::filesystem::current_path().string() +
+                "; name the club's folder with -C DIR, or its data file as FILE\n"},
+           {{"--csv", "GOLF.DAT"},
+            "golf-export: cannot open GOLF.DAT: No such file or directory\n"},
            {{"--check", "nowhere/GOLF.DAT"},
             "golf-export: cannot open nowhere/GOLF.DAT: No such file or directory\n"},
            {{"--json", "folder"}, "golf-export: folder is not a regular file\n"},
@@ -226,7 +276,8 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
            {{"--json", "--bom"}, "golf-export: --bom goes with --csv"},
            {{"--csv", "--title", "Club"}, "golf-export: --title and --by go with --html"},
            {{"--by", "name", "--check"}, "golf-export: --title and --by go with --html"},
-           {{"--html", "--by", "age"}, "golf-export: --by takes name or handicap, not \"age\""},
+           {{"--html", "--by", "age"},
+            "golf-export: --by takes name, handicap or club, not \"age\""},
            {{"--html", "--title"}, "golf-export: --title needs a value"},
            {{"--html", "--title", "Bell\x07"},
             "golf-export: --title takes UTF-8 text without control characters"},
@@ -236,6 +287,11 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
             "golf-export: --title takes UTF-8 text without control characters"},
            {{"--html", "--title", "Latin-1 \xE9t\xE9"},
             "golf-export: --title takes UTF-8 text without control characters"},
+           // A club's name stands in the same outputs, so it is held to the same rule.
+           {{"--json", "--club", "x\xFF", "a"},
+            "golf-export: --club takes UTF-8 text without control characters"},
+           {{"--csv", "--club", "\x1B]0;x\x07", "a"},
+            "golf-export: --club takes UTF-8 text without control characters"},
        }) {
     ExportRun run = Export(c.Args);
     EXPECT_EQ(run.Status, 2) << c.FirstLine;
@@ -243,7 +299,7 @@ TEST(ExportTest, UsageErrorsExitTwoWithTheUsageOnStandardError) {
     EXPECT_EQ(run.Err,
               c.FirstLine +
                   "\nUsage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
-                  "[--by name|handicap] [--committee] | --check [--club NAME]... [FILE...]\n"
+                  "[--by name|handicap|club] [--committee] | --check [--club NAME]... [FILE...]\n"
                   "Try \"golf-export --help\" for more.\n");
   }
 }
@@ -286,11 +342,11 @@ TEST(ExportTest, DashCReadsInTheFolderItNames) {
 TEST(ExportTest, HelpAndVersionGoToStandardOutput) {
   ExportRun help = Export({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(
-      help.Out.rfind("Usage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
-                     "[--by name|handicap] [--committee] | --check [--club NAME]... [FILE...]\n",
-                     0),
-      0u);
+  EXPECT_EQ(help.Out.rfind(
+                "Usage: golf-export [-C DIR] --csv [--bom] | --json | --html [--title TEXT] "
+                "[--by name|handicap|club] [--committee] | --check [--club NAME]... [FILE...]\n",
+                0),
+            0u);
   ExportRun version = Export({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, GolfVersionText("golf-export"));
@@ -553,6 +609,69 @@ TEST(ExportTest, SeveralFilesGiveOneOutputWithAClubColumn) {
   const std::string plain = Export({"--json", files[0]}).Out;
   EXPECT_EQ(plain.find("Club"), std::string::npos) << plain;
   EXPECT_EQ(FolderName("GOLF.DAT"), std::filesystem::current_path().filename().string());
+}
+
+// A folder's name stands for its club only where it is text the outputs can hold.
+TEST(ExportTest, AFolderWhoseNameIsNoTextNamesNoClub) {
+  TempFolder folder;
+  for (const std::string bad : {"x\xFF", "\x1B]0;x\x07"}) {
+    std::filesystem::create_directories(bad);
+    std::filesystem::create_directories("ok");
+    WriteDataFile(bad + "/GOLF.DAT", SmallClub());
+    WriteDataFile("ok/GOLF.DAT", SmallClub());
+    for (const char* format : {"--csv", "--json", "--html"}) {
+      ExportRun run = Export({format, "ok/GOLF.DAT", bad + "/GOLF.DAT"});
+      EXPECT_EQ(run.Status, 2) << format;
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')),
+                "golf-export: the folder of \"" + bad +
+                    "/GOLF.DAT\" has a name that is not UTF-8 text without control characters; "
+                    "name its club with --club");
+      EXPECT_EQ(
+          Export({format, "--club", "A", "--club", "B", "ok/GOLF.DAT", bad + "/GOLF.DAT"}).Status,
+          0);
+    }
+  }
+}
+
+// SOURCE_DATE_EPOCH as reproducible builds give it, and the values the page cannot show, which
+// are said and left for the clock.
+TEST(ExportTest, SourceDateEpochIsTakenOnlyAsAMomentThePageCanShow) {
+  TempFolder folder;
+  WriteDataFile("GOLF.DAT", SmallClub());
+  struct Case {
+    const char* Epoch;
+    std::string Made;  // empty: the clock's, with the note
+  };
+  const std::string note =
+      "golf-export: SOURCE_DATE_EPOCH is ignored: it is no count of seconds from 1970 to a day "
+      "before the year 10000; the page gives the time now\n";
+  for (const Case& c : std::vector<Case>{
+           {"1798156800", "2026-12-25T00:00Z"},
+           {"0", "1970-01-01T00:00Z"},
+           {"253402300799", "9999-12-31T23:59Z"},
+           {"253402300800", ""},
+           {"99999999999999999999", ""},
+           {"-1", ""},
+           {"12abc", ""},
+           {" 5", ""},
+       }) {
+    setenv("SOURCE_DATE_EPOCH", c.Epoch, 1);
+    ExportRun run = Export({"--html"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(run.Status, 0) << c.Epoch;
+    const size_t at = run.Out.find("<time datetime=\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string made = run.Out.substr(at + 16, run.Out.find('"', at + 16) - at - 16);
+    if (c.Made.empty()) {
+      EXPECT_EQ(run.Err, note) << c.Epoch;
+      EXPECT_NE(made.find("T"), std::string::npos) << c.Epoch;
+      EXPECT_EQ(made.substr(0, 2), "20") << c.Epoch << ": " << made;
+    } else {
+      EXPECT_EQ(run.Err, "") << c.Epoch;
+      EXPECT_EQ(made, c.Made) << c.Epoch;
+    }
+  }
 }
 
 // Every file is opened before anything is written.

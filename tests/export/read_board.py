@@ -47,7 +47,7 @@ class Board(HTMLParser):
         if tag == "a":
             self.links.append(found.get("href", ""))
             self.link = ""
-        if tag in ("th", "td", "title", "h1", "p", "caption") and self.dots is None:
+        if tag in ("th", "td", "title", "h1", "h2", "p", "li", "caption") and self.dots is None:
             self.text = ""
         if tag == "th":
             scope = found.get("scope")
@@ -111,7 +111,7 @@ class Board(HTMLParser):
         elif tag in ("th", "td") and self.cells is not None:
             self.cells.append(self.text)
             self.text = None
-        elif tag in ("title", "h1", "p", "caption") and self.text is not None:
+        elif tag in ("title", "h1", "h2", "p", "li", "caption") and self.text is not None:
             self.report(f"{tag} {self.text}")
             self.text = None
         elif tag == "tr":

@@ -50,8 +50,9 @@ TEST(WholeFile, EachProblemHasItsKindAndItsWords) {
            {"fifo", any, ReadProblem::None, ""},
            {"link",
             {100, false, false},
-            ReadProblem::CannotOpen,
-            "cannot open link: Too many levels of symbolic links"},
+            ReadProblem::Link,
+            "link is a symbolic link, which is not followed: only a file of its own under that "
+            "name is read or written"},
            {"link", any, ReadProblem::None, ""},
        }) {
     WholeFile file = ReadWholeFile(c.Path, c.Rules);

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "handicap/handicap_of_rounds.h"
 #include "import_run.h"
+#include "support/file_faults.h"
 #include "support/record_builders.h"
 #include "text/cp437.h"
 #include "version.h"
@@ -94,7 +96,7 @@ std::vector<CsvCase> Cases() {
        {"golf-import: club.csv:2: ABLE: Date: \"01-02-2026\" can be read as day/month/year or "
         "as month/day/year: say which with --date-order dmy or --date-order mdy",
         "golf-import: club.csv:2: ABLE: FirstName: \"Alexander Jr\" is 12 characters long; golf "
-        "keeps at most 10",
+        "keeps at most 10; --shorten writes it as \"Alexander\"",
         "golf-import: club.csv:2: ABLE: Score1: round 1 has a score and no course rating",
         "golf-import: club.csv:2: ABLE: CourseRating2: round 2 has a course rating and no score",
         "golf-import: club.csv:2: ABLE: TotalScores: \"x\" is not a number: golf keeps whole "
@@ -109,6 +111,22 @@ std::vector<CsvCase> Cases() {
         "from",
         "golf-import: club.csv:5: a double quote opened here is never closed",
         "golf-import: 3 golfers refused, 10 reasons; nothing was written (GOLF.DAT holds 0)"}},
+      {"NumbersPastADoubleAreOutOfRangeNeverZero",
+       "KeyName,TotalScores,Score1,CourseRating1\r\n"
+       "ABLE,1e400,,\r\n"
+       "BAKER,," +
+           std::string(400, '9') +
+           ",-1E400\r\n"
+           "COLE,1e-400,,\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: ABLE: TotalScores: \"1e400\" is out of range: golf keeps whole "
+        "numbers from 0 to 32767",
+        "golf-import: club.csv:3: BAKER: Score1: \"" + std::string(400, '9') +
+            "\" is out of range: golf keeps whole numbers from -32768 to 32767",
+        "golf-import: club.csv:3: BAKER: CourseRating1: \"-1E400\" is out of range: golf keeps "
+        "whole numbers from -32768 to 32767",
+        "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
       {"ControlBytesOfTheInputAreShownInARefusalNeverSentToTheTerminal",
        "KeyName,LastName,TotalScores,Note\x1B[1m\r\n"
        "ABLE,\"Esc\x1B[2J\nx\",\"\x1B]0;t\x07\xC2\x9B\",\r\n"
@@ -123,6 +141,24 @@ std::vector<CsvCase> Cases() {
         "golf-import: club.csv:4: BAKER: TotalScores: \"\\xFF\" is not a number: golf keeps "
         "whole numbers from 0 to 32767",
         "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
+      {"DelIsAControlCharacterInAnyText",
+       "KeyName,LastName\r\nABLE,Ab\x7F"
+       "c\r\nBA\x7FKER,Baker\r\n",
+       1,
+       {},
+       {"golf-import: club.csv:2: ABLE: LastName: \"Ab\\x7Fc\" holds U+007F, a control "
+        "character, which golf cannot store",
+        "golf-import: club.csv:3: BA\\x7FKER: KeyName: \"BA\\x7FKER\" holds U+007F, a control "
+        "character, "
+        "which golf cannot store"}},
+      // A spreadsheet's no-break space is a blank to whoever typed it: stored as one.
+      {"ANoBreakSpaceIsStoredAsABlank",
+       "KeyName,LastName,FirstName\r\nVAN\xC2\xA0"
+       "DYKE,Van\xC2\xA0"
+       "Dyke,Jo\xC2\xA0\r\n",
+       0,
+       {Typed("VAN DYKE", "", "Van Dyke", "Jo", {}, 0)},
+       {"golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1"}},
       {"TextThatIsNotUtf8",
        "KeyName,LastName\r\nMUELLER,M\xFCller\r\n",
        1,
@@ -271,6 +307,65 @@ TEST(CsvImport, MoreThanAThousandGolfersInAllIsRefused) {
   EXPECT_EQ(thousand.Err, "golf-import: 1 golfer added, 0 replaced; GOLF.DAT now holds 1000\n");
 }
 
+// A full club is read whole by every run, dry or real, roster or posting; one record more is
+// refused by each.
+TEST(CsvImport, AClubOfAThousandIsReadWholeByEveryRunAndOneMoreIsRefused) {
+  TempFolder folder;
+  WriteText("club.csv", "KeyName,FirstName\nG10500,Ann\n");
+  WriteText("results.csv", "KeyName,Score,CourseRating\nG11000,80,72\n");
+  struct Run {
+    std::vector<std::string> Args;
+    const char* Said;  // for 1000 records
+  };
+  const Run runs[] = {
+      {{"--update", "--dry-run", "club.csv"},
+       "golf-import: dry run: 0 golfers would be added, 1 updated; GOLF.DAT would hold 1000; "
+       "nothing was written\n"},
+      {{"--scores", "results.csv", "--dry-run"},
+       "golf-import: dry run: 1 golfer, 1 round would be posted; nothing was written\n"},
+      {{"--update", "club.csv"},
+       "golf-import: 0 golfers added, 1 updated; GOLF.DAT now holds 1000\n"},
+      {{"--scores", "results.csv"},
+       "golf-import: 1 golfer, 1 round posted from results.csv and logged in POSTED.LOG; "
+       "GOLF.DAT holds 1000\n"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.Args.front() + " " + run.Args.back());
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1000)));
+    ImportRun full = Import(run.Args);
+    EXPECT_EQ(full.Status, 0) << full.Err;
+    EXPECT_NE(full.Err.find(run.Said), std::string::npos) << full.Err;
+    std::filesystem::remove("POSTED.LOG");
+
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1001)));
+    ImportRun over = Import(run.Args);
+    EXPECT_EQ(over.Status, 1) << over.Err;
+    EXPECT_NE(over.Err.find("GOLF.DAT holds 1001 records; golf can keep at most 1000"),
+              std::string::npos)
+        << over.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+  }
+  // A record added between the look and the lock is counted under the lock too.
+  for (const Run& run : runs) {
+    if (std::find(run.Args.begin(), run.Args.end(), "--dry-run") != run.Args.end()) continue;
+    SCOPED_TRACE(run.Args.front() + " grown at the lock");
+    WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1000)));
+    ResetFileHooks();
+    FileHooks.BeforeLock = [] {
+      FileHooks.BeforeLock = nullptr;
+      WriteBytes("GOLF.DAT", DataFileBytes(NumberedGolfers(1001)));
+    };
+    ImportRun grown = Import(run.Args);
+    ResetFileHooks();
+    EXPECT_EQ(grown.Status, 1) << grown.Err;
+    EXPECT_NE(grown.Err.find("GOLF.DAT holds 1001 records; golf can keep at most 1000"),
+              std::string::npos)
+        << grown.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NumberedGolfers(1001)));
+    std::filesystem::remove("POSTED.LOG");
+  }
+}
+
 // Reading stops at the row one past what a club holds, and says how far it read.
 TEST(CsvImport, TheThousandAndFirstRowEndsTheReading) {
   TempFolder folder;
@@ -306,8 +401,8 @@ TEST(CsvImport, ArgumentsAndFilesThatCannotBeRead) {
        "golf-import: --date-order is dmy (day/month/year) or mdy (month/day/year)\n"},
       {{"--deleted", "--transliterate"},
        2,
-       "golf-import: --date-order and --transliterate are for a sheet; DELETED.DTA holds what "
-       "golf stored\n"},
+       "golf-import: --date-order, --transliterate and --shorten are for a sheet; DELETED.DTA "
+       "holds what golf stored\n"},
       {{"missing.csv"}, 2, "golf-import: cannot open missing.csv: No such file or directory\n"},
       {{"--deleted"}, 2, "golf-import: cannot open DELETED.DTA: No such file or directory\n"},
   };
@@ -364,6 +459,27 @@ TEST(CsvImport, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(run.Err.substr(run.Err.size() - last.size()), last) << args[0];
   }
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+
+  // A run that changed GOLF.DAT says so after the failure, not only before it.
+  WriteText("results.csv", "KeyName,Score,CourseRating\nable ann,80,72\n");
+  const struct {
+    std::vector<std::string> Args;
+    const char* Said;
+  } done[] = {
+      {{"roster.csv"},
+       "golf-import: cannot write to standard output\ngolf-import: GOLF.DAT is changed all the "
+       "same; only the lines saying what changed for each golfer could not be written\n"},
+      {{"--scores", "results.csv"},
+       "golf-import: cannot write to standard output\ngolf-import: the scores are posted all the "
+       "same, and logged; only the lines saying what each golfer was given could not be "
+       "written\n"},
+  };
+  for (const auto& c : done) {
+    ImportRun run = Import(c.Args, "", true);
+    EXPECT_EQ(run.Status, 2) << c.Args[0];
+    EXPECT_TRUE(run.Err.ends_with(c.Said)) << run.Err;
+  }
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")).at(0).TotalScores, 1);
 }
 
 }  // namespace

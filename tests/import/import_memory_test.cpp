@@ -46,6 +46,7 @@ TEST(ImportMemory, InputsThatCostTheMostAByteStayWithinFourTimesTheirSizeAndThir
       {"wide.csv", "KeyName\n", "a,", "\n", "more than 16384 fields in one row"},
       {"header.csv", "", "a,", "\n", "more than 16384 fields in one row"},
       {"quoted.csv", "KeyName\n\"", "\"\"", "\"\n", "KeyName: a text of 314572"},
+      {"twice.csv", "KeyName", ",d" + std::string(3900, 'x'), "\n", "more columns there twice"},
       {"empty.json", "[{}", ",{}", "]", "more than 1000 golfers: 1001 objects read"},
       {"members.json", "[{\"a\":0", ",\"a\":0", "}]", "is there twice in one object"},
       {"numbers.json", "[{\"x\":[0", ",0", "]}]", "no key name"},
@@ -83,6 +84,105 @@ TEST(ImportMemory, AScoreSheetStaysWithinTheSameBound) {
     EXPECT_EQ(run.Status, 1) << c.Name << "\n" << run.Err.substr(0, 400);
     EXPECT_NE(run.Err.find(": more than 20000 "), std::string::npos) << c.Name;
     EXPECT_LE(run.PeakKb, boundKb) << c.Name;
+    std::remove(c.Name);
+  }
+}
+
+// Names a sheet gives and the import does not read are said the first few of them, cut short,
+// and counted: a header of 16,000 long names, or objects of thousands of members, cost no more
+// than their input.
+TEST(ImportMemory, NamesNotReadAreCountedNotKept) {
+  TempFolder folder;
+  std::string header = "KeyName,Score";
+  for (int c = 0; header.size() < InputSize - 4000; ++c)
+    header += ",c" + std::to_string(c) + std::string(3900, 'x');
+  std::ofstream("header.csv", std::ios::binary) << header << "\nA,90\n";
+  header.clear();
+  header.shrink_to_fit();
+  std::string object = "{";
+  for (int m = 0; m < 3300; ++m) object += (m ? ",\"m" : "\"m") + std::to_string(m) + "\":0";
+  object += "},";
+  Generate("members.json", "[", object, "{}]", InputSize);
+  // Every member names the key again, each in a way of its own ("K.e-y_").
+  const std::string marks = "!#$%&'()*+,-./:;<=>?@[]^_`{|}~";
+  std::string again = "{";
+  for (int m = 0; m < 3300; ++m) {
+    again += std::string(again.size() > 1 ? ",\"K" : "\"K") + marks[size_t(m) % 30] + "e" +
+             marks[size_t(m / 30) % 30] + "y" + marks[size_t(m / 900) % 30] + "\":\"x\"";
+  }
+  again += "},";
+  Generate("again.json", "[", again, "{}]", InputSize);
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{"--scores", "header.csv", "--rating", "72"}, 1, " more\n"},
+      {{"header.csv"}, 0, " more\n"},
+      {{"--scores", "members.json", "--rating", "72"}, 1, " more members of other names not read"},
+      {{"--scores", "again.json", "--rating", "72"}, 1, " more members refused as those named are"},
+      {{"again.json"}, 1, " more members there twice"},
+  };
+  const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
+  for (const Case& c : cases) {
+    for (bool piped : {false, true}) {
+      std::vector<std::string> args = c.Args;
+      const std::string file = piped ? args[args.size() > 1 ? 1 : 0] : "/dev/null";
+      if (piped) args[args.size() > 1 ? 1 : 0] = "-";
+      args.push_back("--dry-run");
+      MeasuredRun run = RunImport(args, file, 2048);
+      SCOPED_TRACE(c.Args.front() + (piped ? " piped" : ""));
+      EXPECT_EQ(run.Status, c.Status) << run.Err.substr(0, 2000);
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err.substr(0, 2000);
+      EXPECT_LE(run.PeakKb, boundKb);
+      EXPECT_LT(run.Err.size(), 10000u);
+    }
+  }
+}
+
+// DELETED.DTA read a line at a time as well: lines of junk, lines that cannot be read one way,
+// one golfer's line again and again, and more golfers than golf holds.
+TEST(ImportMemory, ADeletedFileStaysWithinTheSameBound) {
+  TempFolder folder;
+  std::string line = "\"ABLE\",\"01-01-26\",\"Able\",\"Al\",\" \",17,90,72";
+  for (int k = 0; k < 19; ++k) line += ",0,0";
+  line += "\r\n";
+  std::string distinct;
+  distinct.reserve(InputSize);
+  for (long n = 0; distinct.size() + line.size() + 16 <= InputSize; ++n) {
+    distinct += "\"K" + std::to_string(n) + line.substr(5);
+  }
+  std::ofstream("distinct.dta", std::ios::binary) << distinct;
+  distinct.clear();
+  distinct.shrink_to_fit();
+  struct Case {
+    const char* Name;
+    std::string Piece;
+    int Status;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {"junk.dta", "x\n", 0, "more lines left out, not lines a purge writes"},
+      {"ambiguous.dta",
+       "\"ODD\",\"\",\"O\",\"Brien\",\"Jo\",\"*\",0" + line.substr(line.find(",90")), 1,
+       "more lines that cannot be read one way"},
+      {"again.dta", line, 0, "1 golfer would be restored"},
+      {"control.dta", "\"A\x01\"" + line.substr(6), 1, "more texts golf cannot keep"},
+      {"distinct.dta", "", 1, "more than 1000 golfers, and golf holds at most 1000"},
+  };
+  const long boundKb = long(4 * InputSize + (32u << 20)) / 1024;
+  for (const Case& c : cases) {
+    if (!c.Piece.empty()) Generate(c.Name, "", c.Piece, "", InputSize);
+    MeasuredRun file = RunImport({"--deleted", c.Name, "--dry-run"}, "/dev/null", 2048);
+    MeasuredRun piped = RunImport({"--deleted", "-", "--dry-run"}, c.Name, 2048);
+    for (const MeasuredRun& run : {file, piped}) {
+      EXPECT_EQ(run.Status, c.Status) << c.Name << "\n" << run.Err.substr(0, 2000);
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << c.Name << "\n"
+                                                        << run.Err.substr(0, 2000);
+      EXPECT_LE(run.PeakKb, boundKb) << c.Name;
+      EXPECT_LT(run.Err.size(), 10000u) << c.Name;
+    }
     std::remove(c.Name);
   }
 }

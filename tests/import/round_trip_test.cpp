@@ -97,6 +97,13 @@ TEST(RoundTrip, AnImportIsRefusedWhileGolfHoldsTheFolderAndWritesNothing) {
   EXPECT_EQ(dry.Err, run.Err);
   EXPECT_EQ(dry.Out, run.Out);  // no "would be added" for a run the lock refuses
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  // One that would change nothing is refused too, not let through beside golf.
+  WriteText("same.csv", "KeyName\nNOBODY\n");
+  for (const char* mode : {"--update", "--replace"}) {
+    ImportRun same = Import({mode, "same.csv"});
+    EXPECT_EQ(same.Status, 1) << mode;
+    EXPECT_EQ(same.Err, run.Err) << mode;
+  }
 
   ReleaseRunLock(golf);
   EXPECT_EQ(Import({"club.csv"}).Status, 0);

@@ -2,11 +2,17 @@
 // round written here apart from the program, its refusals, the dry run and the log that keeps a
 // sheet from being posted twice.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +134,12 @@ TEST(PostScores, EachSheetGivesTheRecordsTheModelGives) {
        {"--date", "12-19-26"},
        {{Able, {80, 72}}, {Cole, {90, 70}}, {Able, {82, 72}}},
        {{Able, "12-21-26"}, {Cole, "12-19-26"}}},
+      {"a date older than the golfer's leaves the later one, 99 being 1999",
+       "KeyName,Score,CourseRating,Date\nable al,80,72,10-15-26\nbaker bob,70,72,12-31-99\n"
+       "cole ann,90,70,2026-12-01\ncole ann,91,70,2026-11-30\n",
+       {},
+       {{Able, {80, 72}}, {Baker, {70, 72}}, {Cole, {90, 70}}, {Cole, {91, 70}}},
+       {{Cole, "12-01-26"}}},
       {"--date in ISO",
        "KeyName,Score,CourseRating\ncole ann,90,70\n",
        {"--date", "2027-01-05"},
@@ -201,6 +213,75 @@ TEST(PostScores, TheRealRunSaysEachGolferThenOneSummaryLine) {
             "GOLF.DAT holds 3\n");
 }
 
+// --rating with a fraction is rounded as a cell's is, and said as a cell's is.
+TEST(PostScores, ARatingGivenWithAFractionIsRoundedAndSaidSo) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  WriteSheet("KeyName,Score\nable al,80\n");
+  ImportRun run = Post({"--rating", "71.4"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv: note: --rating 71.4 rounded to 71, as golf "
+                         "rounds a typed number\n"),
+            std::string::npos)
+      << run.Err;
+  std::vector<GolferRecord> expected = Club();
+  expected[Able] = ModelAdd(expected[Able], {80, 71});
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
+}
+
+// A sheet's file name reaches the terminal escaped wherever it is said, the summary too: a tab,
+// a line end or an Esc in it cannot split a line or start a terminal sequence.
+TEST(PostScores, TheSheetsFileNameIsShownEscaped) {
+  TempFolder folder;
+  WriteGolfers("GOLF.DAT", Club());
+  const std::string name = "a\tb\x1B[31m\nc.csv";
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n", name);
+  ImportRun run = Post({}, name);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "golf-import: 1 golfer, 1 round posted from a\\x09b\\x1B[31m\\x0Ac.csv and logged "
+            "in POSTED.LOG; GOLF.DAT holds 3\n");
+  ImportRun missing = Post({}, "\x1B]0;x\a.csv");
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_EQ(missing.Err,
+            "golf-import: cannot open \\x1B]0;x\\x07.csv: No such file or directory; nothing was "
+            "posted\n");
+}
+
+// A partial record after the last whole one is left out of the new GOLF.DAT, and said, as the
+// roster import says it.
+TEST(PostScores, APartialLastRecordIsLeftOutAndSaidSo) {
+  TempFolder folder;
+  std::vector<uint8_t> bytes = DataFileBytes(Club());
+  bytes.insert(bytes.end(), 5, 'x');
+  WriteBytes("GOLF.DAT", bytes);
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  const std::string note =
+      "golf-import: GOLF.DAT: note: it ends in 5 bytes that are not a whole record; the new file "
+      "leaves them out\n";
+  for (bool dryRun : {true, false}) {
+    ImportRun run =
+        Post(dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find(note), std::string::npos) << run.Err;
+  }
+  std::vector<GolferRecord> expected = Club();
+  expected[Able] = ModelAdd(expected[Able], {80, 72});
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(expected));
+}
+
+// "Nothing was written" holds in a folder without GOLF.DAT too: the refused run makes none.
+TEST(PostScores, ARefusedPostingInAFolderWithoutGolfDatLeavesNoFile) {
+  TempFolder folder;
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_TRUE(run.Err.ends_with("golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)\n"))
+      << run.Err;
+  EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
+  EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
+}
+
 TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
@@ -261,12 +342,30 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
       {"scores and ratings that are no 16-bit number",
        header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
        {},
-       {"golf-import: results.csv:2: ABLE AL: Score: \"40000\" is not a whole number from -32768 "
-        "to 32767\n",
+       {"golf-import: results.csv:2: ABLE AL: Score: \"40000\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767\n",
         "golf-import: results.csv:3: COLE ANN: Score: \"eighty\" is not a number\n",
-        "golf-import: results.csv:4: ABLE AL: CourseRating: \"-32768.6\" is not a whole number "
-        "from -32768 "
-        "to 32767\n"}},
+        "golf-import: results.csv:4: ABLE AL: CourseRating: \"-32768.6\" is out of range: golf "
+        "keeps whole numbers from -32768 to 32767\n"}},
+      // Past a double's range: never read as 0.
+      {"numbers past a double's range",
+       header + "able al,1e400,72,\ncole ann,80,-1e400,\nable al," + std::string(400, '9') +
+           ",72,\n",
+       {},
+       {"golf-import: results.csv:2: ABLE AL: Score: \"1e400\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767\n",
+        "golf-import: results.csv:3: COLE ANN: CourseRating: \"-1e400\" is out of range: golf "
+        "keeps whole numbers from -32768 to 32767\n",
+        "golf-import: results.csv:4: ABLE AL: Score: \"" + std::string(400, '9') +
+            "\" is out of range: golf keeps whole numbers from -32768 to 32767\n"}},
+      {"JSON numbers past a double's range",
+       "[{\"KeyName\":\"able al\",\"Score\":1e400,\"CourseRating\":72},\n"
+       "{\"KeyName\":\"able al\",\"Score\":80,\"CourseRating\":-1E+400}]",
+       {},
+       {"golf-import: results.csv:1: ABLE AL: Score: \"1e400\" is out of range: golf keeps whole "
+        "numbers from -32768 to 32767\n",
+        "golf-import: results.csv:2: ABLE AL: CourseRating: \"-1E+400\" is out of range: golf "
+        "keeps whole numbers from -32768 to 32767\n"}},
       {"a row without a score, one without a rating",
        header + "able al,,72,\ncole ann,80,,\n",
        {},
@@ -280,12 +379,12 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {"golf-import: results.csv:1: no CourseRating column: give one, or --rating N for every "
         "row\n"}},
       {"dates that cannot be read",
-       header + "able al,80,72,31-12-26\ncole ann,80,72,12/20/2026\nable al,80,72,2026-02-30\n",
+       header + "able al,80,72,31-12-26\ncole ann,80,72,2026-1x-05\nable al,80,72,2026-02-30\n",
        {},
        {"golf-import: results.csv:2: ABLE AL: Date: \"31-12-26\" is not a date golf-import can "
         "read: "
         "write it mm-dd-yy or YYYY-MM-DD\n",
-        "golf-import: results.csv:3: COLE ANN: Date: \"12/20/2026\" is not a date golf-import can "
+        "golf-import: results.csv:3: COLE ANN: Date: \"2026-1x-05\" is not a date golf-import can "
         "read",
         "golf-import: results.csv:4: ABLE AL: Date: \"2026-02-30\" is not a day of the "
         "calendar\n"}},
@@ -320,6 +419,119 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
   }
 }
 
+// Keys as GOLF.DAT holds them: one held twice is no golfer to post to, and of many near keys
+// the three nearest are named.
+TEST(PostScores, AKeyHeldTwiceIsRefusedAndThreeNearKeysAreNamed) {
+  TempFolder folder;
+  std::vector<GolferRecord> club = Club();
+  club.push_back(club[Able]);
+  for (const char* key : {"COLE ANNA", "COLE ANNE", "COLE ANNIE"})
+    club.push_back(MakeGolfer(key, "", "Cole", "Ann", {}, 0));
+  WriteGolfers("GOLF.DAT", club);
+  const std::vector<uint8_t> before = FileBytes("GOLF.DAT");
+  WriteSheet("KeyName,Score,CourseRating\nable al,80,72\ncole an,80,72\n");
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv:2: GOLF.DAT holds \"ABLE AL\" 2 times, so "
+                         "golf-import cannot tell which golfer is meant"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv:3: \"COLE AN\" is not in GOLF.DAT; the nearest "
+                         "key names are \"COLE ANN\", \"COLE ANNA\" and \"COLE ANNE\"\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+}
+
+// A key is compared by the 30 characters golf keeps; of many keys not found the first ten are
+// answered with the nearest keys and the rest counted.
+TEST(PostScores, KeysAreCutToThirtyAndUnknownOnesPastTheTenthCounted) {
+  TempFolder folder;
+  std::vector<GolferRecord> club = Club();
+  club.push_back(MakeGolfer("WOLFESCHLEGELSTEINHAUSEN JOHAN", "", "W", "J", {}, 0));
+  WriteGolfers("GOLF.DAT", club);
+  WriteSheet("KeyName,Score,CourseRating\nWolfeschlegelsteinhausen Johann,80,72\n");
+  ImportRun cut = Post({"--dry-run"});
+  EXPECT_EQ(cut.Status, 0) << cut.Err;
+  EXPECT_EQ(cut.Out.substr(0, cut.Out.find(':', 14)),
+            "results.csv:2: WOLFESCHLEGELSTEINHAUSEN JOHAN");
+
+  std::string sheet = "KeyName,Score,CourseRating\n";
+  for (int k = 0; k < 13; ++k) sheet += "abel al" + std::string(size_t(k), 'x') + ",80,72\n";
+  WriteSheet(sheet);
+  ImportRun run = Post({});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv:11: \"ABEL ALXXXXXXXXX\" is not in GOLF.DAT\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("results.csv:12:"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("golf-import: results.csv: 3 more unknown golfers\n"), std::string::npos)
+      << run.Err;
+}
+
+// Runs step in a child process as uid and gid 5555, which a folder's modes hold to them as
+// they hold any user but the superuser; the child's exit status.
+int AsOtherUser(const std::function<int()>& step) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(5555) != 0 || setuid(5555) != 0) _exit(99);
+    _exit(step());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// A dry run says what the real run does: where GOLF.DAT, or the folder, cannot be written, the
+// real run fails, and so does the dry run, saying why.
+TEST(PostScores, TheDryRunFailsWhereTheRealRunWouldOnAReadOnlyFileOrFolder) {
+  struct Case {
+    const char* What;
+    mode_t Folder;
+    mode_t File;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"GOLF.DAT read-only", 0755, 0444, "but GOLF.DAT cannot be written (Permission denied)"},
+      {"the folder read-only", 0555, 0644,
+       "but no file can be made in this folder (Permission denied)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteGolfers("GOLF.DAT", Club());
+    WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
+    WriteText("roster.csv", "KeyName\nnew one\n");
+    ASSERT_EQ(chown(".", 5555, 5555), 0);
+    ASSERT_EQ(chown("GOLF.DAT", 5555, 5555), 0);
+    ASSERT_EQ(chmod("GOLF.DAT", c.File), 0);
+    ASSERT_EQ(chmod(".", c.Folder), 0);
+    const std::vector<uint8_t> before = FileBytes("GOLF.DAT");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--scores", "results.csv"}, {"roster.csv"}}) {
+      EXPECT_EQ(AsOtherUser([&] {
+                  std::vector<std::string> dry = args;
+                  dry.push_back("--dry-run");
+                  const ImportRun dryRun = Import(dry);
+                  const ImportRun realRun = Import(args);
+                  if (realRun.Status != 2 || dryRun.Status != 2 ||
+                      dryRun.Err.find(c.Said) == std::string::npos ||
+                      dryRun.Err.find(", so the real run would fail; nothing was written\n") ==
+                          std::string::npos) {
+                    std::fprintf(stderr, "real %d: %s\ndry %d: %s\n", realRun.Status,
+                                 realRun.Err.c_str(), dryRun.Status, dryRun.Err.c_str());
+                    return 1;
+                  }
+                  return 0;
+                }),
+                0)
+          << args.front();
+    }
+    EXPECT_EQ(FileBytes("GOLF.DAT"), before);
+    chmod(".", 0755);
+  }
+}
+
 TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
   struct Case {
     std::vector<std::string> Args;
@@ -334,6 +546,10 @@ TEST(PostScores, OptionsThatDoNotGoTogetherAreUsageErrors) {
        "--scores takes the file right after it, where \"--dry-run\" stands; give the file "
        "first: --scores results.csv --dry-run"},
       {{"--scores", "results.csv", "--rating", "high"}, "--rating needs a whole number"},
+      {{"--scores", "results.csv", "--rating", "1e400"},
+       "--rating: \"1e400\" is out of range: golf keeps whole numbers from -32768 to 32767"},
+      {{"--scores", "results.csv", "--rating", "-1e400"}, "--rating: \"-1e400\" is out of range"},
+      {{"--scores", "results.csv", "--rating", "40000"}, "--rating: \"40000\" is out of range"},
       {{"--scores", "results.csv", "--date", "tomorrow"}, "--date: \"tomorrow\" is not a date"},
   };
   TempFolder folder;
@@ -458,7 +674,7 @@ TEST(PostScores, APostingCutShortIsSettledFromWhatGolfDatIs) {
 }
 
 // The log is appended to under its one name only: a second name would change with it.
-TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
+TEST(PostScores, ALogOfTwoNamesOrALinkIsNotWrittenTo) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
   WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
@@ -469,6 +685,17 @@ TEST(PostScores, ALogOfTwoNamesIsNotWrittenTo) {
   EXPECT_NE(run.Err.find("POSTED.LOG has 2 links; golf-import appends only to a file of one name"),
             std::string::npos)
       << run.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
+  EXPECT_TRUE(FileBytes("other.log").empty());
+
+  // Nor is one a symbolic link leads to, and the refusal says so in as many words.
+  std::filesystem::remove("POSTED.LOG");
+  std::filesystem::create_symlink("other.log", "POSTED.LOG");
+  ImportRun linked = Post({});
+  EXPECT_EQ(linked.Status, 2) << linked.Err;
+  EXPECT_EQ(linked.Err,
+            "golf-import: POSTED.LOG is a symbolic link, which is not followed: only a file of its "
+            "own under that name is read or written; nothing was posted\n");
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(Club()));
   EXPECT_TRUE(FileBytes("other.log").empty());
 }

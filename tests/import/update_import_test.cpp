@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "export/run_export.h"
 #include "import_run.h"
 
 namespace {
@@ -89,6 +92,102 @@ TEST(UpdateImport, RoundsTheSheetGivesReplaceTheRoundsAndTheHandicapIsWorkedOutA
   EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after));
 }
 
+// Each cell given changes its field, and only it; an empty cell is no value.
+TEST(UpdateImport, EachCellGivenChangesItsFieldAndAnEmptyOneNothing) {
+  struct Case {
+    const char* What;
+    std::string Sheet;
+    std::function<void(GolferRecord&)> Change;  // to Anderson
+    std::string Said;                           // on standard error
+  };
+  const Case cases[] = {
+      {"an empty first name keeps the stored one",
+       "KeyName,LastName,FirstName\nanderson tom,Andersen,\n",
+       [](GolferRecord& r) { r.LastName = FitField("Andersen", 16); }, ""},
+      {"the count alone works the handicap out again: 5 rounds counted give 12",
+       "KeyName,TotalScores\nanderson tom,5\n",
+       [](GolferRecord& r) {
+         r.TotalScores = 5;
+         r.Handicap = 12;
+       },
+       ""},
+      {"the ISO date alone", "KeyName,DateISO\nanderson tom,2026-05-01\n",
+       [](GolferRecord& r) { r.Date = "05-01-26"; }, ""},
+      {"a Handicap beside rounds kept is said to be kept", "KeyName,Handicap\nanderson tom,9\n",
+       [](GolferRecord&) {},
+       "roster.csv:2: note: ANDERSON TOM: Handicap: 9 in the file: golf works the handicap out "
+       "from the rounds GOLF.DAT holds, which give 11; 11 is kept\n"},
+      {"a Handicap beside rounds given is said to be stored",
+       "KeyName,Handicap,Score 1,Course rating 1\nanderson tom,9,80,72\n",
+       [](GolferRecord& r) {
+         r.Rounds = {};
+         r.Rounds[0] = {80, 72};
+         r.TotalScores = 1;
+         r.Handicap = 8;
+       },
+       "roster.csv:2: note: ANDERSON TOM: Handicap: 9 in the file: golf works the handicap out "
+       "from the rounds, which give 8; 8 is stored\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    WriteBytes("GOLF.DAT", DataFileBytes(Club()));
+    WriteText("roster.csv", c.Sheet);
+    ImportRun run = Import({"--update", "roster.csv"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
+    std::vector<GolferRecord> after = Club();
+    c.Change(after[0]);
+    EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(after)) << run.Out << run.Err;
+  }
+}
+
+// A sheet exported before a posting is behind GOLF.DAT: --update would put the export's rounds
+// over the ones posted since, so that golfer is refused; --replace puts the sheet's back.
+TEST(UpdateImport, ASheetOlderThanThePostedRoundsIsRefusedForThoseGolfers) {
+  TempFolder folder;
+  std::vector<GolferRecord> club = Club();
+  std::vector<Round> twenty;
+  for (int k = 0; k < 20; ++k) twenty.push_back({int16_t(80 + k), int16_t(70 + k % 3)});
+  club.push_back(Typed("TWENTY", "", "Twenty", "", twenty, 13));
+  WriteBytes("GOLF.DAT", DataFileBytes(club));
+  std::string program = "golf-export";
+  std::string option = "--csv";
+  std::string file = "GOLF.DAT";
+  char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+  std::ostringstream sheet;
+  std::ostringstream exportErr;
+  ASSERT_EQ(RunExport(3, argv, sheet, exportErr), 0) << exportErr.str();
+  WriteText("export.csv", sheet.str());
+  WriteText("results.csv",
+            "KeyName,Score,CourseRating\nanderson tom,80,72\ntwenty,90,72\ntwenty,91,72\n");
+  ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  const std::vector<uint8_t> posted = FileBytes("GOLF.DAT");
+
+  ImportRun update = Import({"--update", "export.csv"});
+  EXPECT_EQ(update.Status, 1) << update.Err;
+  EXPECT_NE(update.Err.find("golf-import: export.csv:2: ANDERSON TOM: the sheet is older than "
+                            "GOLF.DAT: 1 round was posted since, above the sheet's 12; --update "
+                            "would drop it, --replace puts the sheet's back\n"),
+            std::string::npos)
+      << update.Err;
+  EXPECT_NE(update.Err.find("golf-import: export.csv:4: TWENTY: the sheet is older than GOLF.DAT: "
+                            "2 rounds were posted since, above the sheet's 20;"),
+            std::string::npos)
+      << update.Err;
+  EXPECT_EQ(update.Err.find("BAKER LINDA"), std::string::npos) << update.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), posted);
+
+  ImportRun replace = Import({"--replace", "export.csv"});
+  EXPECT_EQ(replace.Status, 0) << replace.Err;
+  const std::vector<GolferRecord> back = DataFileRecords(FileBytes("GOLF.DAT"));
+  ASSERT_EQ(back.size(), club.size());
+  for (size_t i = 0; i < club.size(); ++i) {
+    EXPECT_EQ(back[i].Rounds, club[i].Rounds) << i;
+    EXPECT_EQ(back[i].TotalScores, club[i].TotalScores) << i;
+  }
+}
+
 TEST(UpdateImport, ReplaceSaysTheRoundsItDropsAndSkipExistingLeavesTheRecords) {
   TempFolder folder;
   WriteBytes("GOLF.DAT", DataFileBytes(Club()));
@@ -113,6 +212,16 @@ TEST(UpdateImport, ReplaceSaysTheRoundsItDropsAndSkipExistingLeavesTheRecords) {
   EXPECT_EQ(FileBytes("GOLF.DAT"),
             DataFileBytes({anderson, Typed("BAKER LINDA", "03-19-26", "Baker", "Linda", {}, 0),
                            Typed("COLE RAY", "", "Cole", "Ray", {}, 0)}));
+
+  // The same sheet again replaces nothing, and says so.
+  const std::vector<uint8_t> replaced = FileBytes("GOLF.DAT");
+  ImportRun again = Import({"--replace", "roster.csv"});
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(again.Out, "");
+  EXPECT_EQ(again.Err,
+            "golf-import: roster.csv:1: note: columns not read: Email\n"
+            "golf-import: 0 golfers added, 0 replaced, 3 unchanged; GOLF.DAT unchanged, holds 3\n");
+  EXPECT_EQ(FileBytes("GOLF.DAT"), replaced);
 
   WriteBytes("GOLF.DAT", DataFileBytes(Club()));
   ImportRun skipDry = Import({"--dry-run", "--skip-existing", "roster.csv"});

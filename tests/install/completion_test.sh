@@ -89,7 +89,7 @@ done << 'TABLE'
 golf -^                                  | --help, --version, -C
 golf -C ^                                | my club/, sub/
 golf -C s^                               | sub/
-golf-export --by ^                       | handicap, name
+golf-export --by ^                       | club, handicap, name
 golf-export --by=h^                      | handicap
 golf-export --by=handicap --c^           | --check, --club, --committee, --csv
 golf-export --title ^                    |

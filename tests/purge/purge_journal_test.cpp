@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "records/checksum.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Earlier = "\"EARLIER\",\"01-02-26\"\r\n\"OLDER\",\"02-03-26\"\r\n";
+const std::vector<std::string> Purged = {"\"ABLE\",\"*\",17", "\"DUNN\",\"*\",27"};
 const std::string PurgedLines = "\"ABLE\",\"*\",17\r\n\"DUNN\",\"*\",27\r\n";
 
 std::vector<uint8_t> Bytes(const std::string& text) {
@@ -33,17 +35,20 @@ void Append(const std::string& name, const std::string& text) {
   WriteBytes(name, bytes);
 }
 
-// What a purge of a club of four leaves when it is cut just before its rename: the journal
-// written, GOLFFILT.DAT made, its lines appended to a DELETED.DTA that held before.
-void CutPurge(const std::string& before) {
+// What a purge leaves when it is cut just before its rename: the journal written, GOLFFILT.DAT
+// made, its lines appended to a DELETED.DTA that held before. Gives what it appended.
+std::string CutPurge(const std::string& before) {
   WriteBytes("DELETED.DTA", Bytes(before));
   FileTable files;
   OpenAppendFile(files, "DELETED.DTA", 3);
   OpenPurgeJournal(files);
   OpenRecordFile(files, "GOLFFILT.DAT", 2, 212);
-  WritePurgeJournal(files, JournalForPurge(files, 3, 2, 4));
+  const PurgeJournal journal = JournalForPurge(files, 3, 2, Purged);
+  WritePurgeJournal(files, journal);
   CloseAllFiles(files);
-  Append("DELETED.DTA", PurgedLines);
+  const std::string appended = Text(journal.Appended);
+  Append("DELETED.DTA", appended);
+  return appended;
 }
 
 struct PurgeJournalTest : testing::Test {
@@ -60,6 +65,12 @@ TEST_F(PurgeJournalTest, TheCutPurgeIsUndoneOnlyInTheFilesItLeft) {
   const std::string linked =
       "DELETED.DTA has more than one name, and golf cuts back only a file of one name; it was left "
       "as it is and the purge's journal kept as GOLFFILT.JNL.STALE.";
+  const std::string changed =
+      "DELETED.DTA holds other lines after those it held before the purge that was cut short (a "
+      "copy put back over it since?); it was left as it is and the purge's journal kept as "
+      "GOLFFILT.JNL.STALE.";
+  std::string later;
+  for (int i = 0; i < 29; ++i) later += "\"L" + std::to_string(i) + "\",\"*\",20\r\n";
   std::string fiveHundred;
   for (int i = 0; i < 500; ++i) fiveHundred += "\"G" + std::to_string(i) + "\",\"01-01-26\"\r\n";
   struct Case {
@@ -84,7 +95,24 @@ TEST_F(PurgeJournalTest, TheCutPurgeIsUndoneOnlyInTheFilesItLeft) {
             [] { WriteBytes("DELETED.DTA", Bytes("\"BACKUP\",\"11-11-25\"\r\n" + PurgedLines)); },
             stale},
            {"500 lines copied over one the purge made", "",
-            [&] { WriteBytes("DELETED.DTA", Bytes(fiveHundred)); }, stale},
+            [&] { WriteBytes("DELETED.DTA", Bytes(fiveHundred)); }, changed},
+           // Copied over it (the same inode) from a copy that begins as the file did before.
+           {"a copy holding more lines after the old ones", Earlier,
+            [&] { WriteBytes("DELETED.DTA", Bytes(Earlier + later)); }, changed},
+           {"a copy holding one other line after the old ones", Earlier,
+            [&] { WriteBytes("DELETED.DTA", Bytes(Earlier + "\"OTHER\",\"*\"\r\n")); }, changed},
+           {"the purge's lines and more after them", Earlier, [&] { Append("DELETED.DTA", later); },
+            changed},
+           // What a cut or a power cut leaves of the append.
+           {"half the purge's lines", Earlier,
+            [] { WriteBytes("DELETED.DTA", Bytes(Earlier + PurgedLines.substr(0, 20))); },
+            std::nullopt},
+           {"the size kept without the data", Earlier,
+            [] {
+              WriteBytes("DELETED.DTA", Bytes(Earlier + PurgedLines.substr(0, 5) +
+                                              std::string(PurgedLines.size() - 5, '\0')));
+            },
+            std::nullopt},
            {"cut shorter than before the purge", Earlier,
             [] { WriteBytes("DELETED.DTA", Bytes("\"EARLIER\"\r\n")); }, stale},
            {"a second name elsewhere", Earlier,
@@ -146,7 +174,7 @@ TEST_F(PurgeJournalTest, AJournalReadsBackWhatWasWrittenAndADamagedOneIsNone) {
   journal.Deleted = {11, 22, 1, 0, true};
   journal.DeletedLength = 300;
   journal.DeletedTail = 0xDEADBEEF;
-  journal.DeletedMost = 1900;
+  journal.Appended = Bytes("\r\n" + PurgedLines);
   journal.Filtered = {11, 23, 1, 0, true};
   std::vector<uint8_t> bytes = EncodePurgeJournal(journal);
   std::optional<PurgeJournal> read = DecodePurgeJournal(bytes);
@@ -155,12 +183,57 @@ TEST_F(PurgeJournalTest, AJournalReadsBackWhatWasWrittenAndADamagedOneIsNone) {
   EXPECT_TRUE(read->Filtered.SameFile(journal.Filtered));
   EXPECT_EQ(read->DeletedLength, 300);
   EXPECT_EQ(read->DeletedTail, 0xDEADBEEF);
-  EXPECT_EQ(read->DeletedMost, 1900);
-  EXPECT_FALSE(read->Earlier);
-  for (size_t i : {0ul, 9ul, 20ul, 30ul, 45ul, 57ul, 62ul}) {
+  EXPECT_EQ(read->Appended, journal.Appended);
+  EXPECT_EQ(read->Form, PurgeJournalForm::Current);
+  for (size_t i : {0ul, 9ul, 20ul, 30ul, 45ul, 57ul, 62ul, 66ul, 70ul, bytes.size() - 1}) {
     std::vector<uint8_t> damaged = bytes;
     damaged[i] ^= 0x10;
     EXPECT_FALSE(DecodePurgeJournal(damaged).has_value()) << "byte " << i;
+  }
+  for (size_t cut : {1ul, journal.Appended.size(), bytes.size() - 1}) {
+    EXPECT_FALSE(DecodePurgeJournal({bytes.begin(), bytes.end() - long(cut)}).has_value()) << cut;
+  }
+}
+
+// The journal golf wrote before it kept the purge's bytes: "GOLFPRG2", the length, the tail's
+// checksum and the most the purge could append. It is read and undone as that version did,
+// within its bound; past it the file is left as it is.
+TEST_F(PurgeJournalTest, TheBoundedFormIsUndoneWithinItsMost) {
+  auto put = [](std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+  };
+  for (bool pastMost : {false, true}) {
+    SCOPED_TRACE(pastMost ? "past its most" : "within its most");
+    WriteBytes("DELETED.DTA", Bytes(Earlier));
+    WriteBytes("GOLFFILT.DAT", {});
+    const FileFacts deleted = *FactsOfFile("DELETED.DTA");
+    const FileFacts filtered = *FactsOfFile("GOLFFILT.DAT");
+    std::vector<uint8_t> bounded = Bytes("GOLFPRG2");
+    bounded.resize(64);
+    put(bounded, 8, deleted.Device, 8);
+    put(bounded, 16, deleted.Inode, 8);
+    put(bounded, 24, Earlier.size(), 8);
+    put(bounded, 32, Earlier.size() + PurgedLines.size() + 2, 8);
+    put(bounded, 40, filtered.Device, 8);
+    put(bounded, 48, filtered.Inode, 8);
+    put(bounded, 56, Crc32(reinterpret_cast<const uint8_t*>(Earlier.data()), Earlier.size()), 4);
+    put(bounded, 60, Crc32(bounded.data(), 60), 4);
+    WriteBytes("GOLFFILT.JNL", bounded);
+    ASSERT_EQ(DecodePurgeJournal(bounded).value_or(PurgeJournal{}).Form, PurgeJournalForm::Bounded);
+    Append("DELETED.DTA", PurgedLines + (pastMost ? "\"MORE\"\r\n" : ""));
+    const std::vector<uint8_t> appended = FileBytes("DELETED.DTA");
+    std::optional<std::string> notice = RecoverPurge(Files);
+    EXPECT_FALSE(fs::exists("GOLFFILT.JNL"));
+    if (!pastMost) {
+      EXPECT_EQ(notice, std::nullopt);
+      EXPECT_EQ(Text(FileBytes("DELETED.DTA")), Earlier);
+      EXPECT_FALSE(fs::exists("GOLFFILT.DAT"));
+    } else {
+      EXPECT_NE(notice.value_or("").find("holds other lines"), std::string::npos);
+      EXPECT_EQ(FileBytes("DELETED.DTA"), appended);
+      EXPECT_EQ(FileBytes("GOLFFILT.JNL.STALE"), bounded);
+    }
+    for (const char* name : {"GOLFFILT.DAT", "GOLFFILT.JNL.STALE", "DELETED.DTA"}) fs::remove(name);
   }
 }
 

@@ -78,6 +78,8 @@ TEST_P(CrashTest, EveryRecordIsAsShownBeforeOrAfterAndNothingIsLeftOver) {
     if (!whole) ++lost;
     EXPECT_TRUE(whole) << where << ": " << after.size() / GolferRecordLength << " records";
     EXPECT_EQ(FolderBreaks(Trace, Steps, step, after), std::vector<std::string>{}) << where;
+    // An append cut short leaves nothing behind it once golf has started again.
+    EXPECT_EQ(FileBytes("GOLF.DAT").size() % GolferRecordLength, 0u) << where;
     std::vector<uint8_t> deleted = FileBytes("DELETED.DTA");
     if (!deleted.empty() && deleted.back() != '\n') ++cutLines;
   }
@@ -92,6 +94,7 @@ const CrashMode Modes[] = {
     {"PowerCut", false, PowerLoss::DropUnsynced},
     {"PowerCutInMidWrite", true, PowerLoss::DropUnsynced},
     {"PowerCutTearingTheLastWrite", false, PowerLoss::TearLastWrite},
+    {"PowerCutKeepingTheSize", false, PowerLoss::KeepSizeLoseData},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,

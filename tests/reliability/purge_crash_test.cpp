@@ -188,18 +188,25 @@ TEST_P(PurgeCrash, EveryFileCallLeavesAWholeFileAndNoGolferLost) {
 }
 
 // A purge ended at each of its file calls; then, before the next start, DELETED.DTA is put back
-// from a backup (another file, more lines) or given a second name elsewhere. The start-up's
-// clean-up touches neither: a journal that does not match is kept aside, said, and GOLF.DAT is
+// from a backup (another file, more lines), copied over in place from a copy that begins with its
+// lines before the purge and holds more, or given a second name elsewhere. The start-up's
+// clean-up touches none: a journal that does not match is kept aside, said, and GOLF.DAT is
 // whole.
 TEST_P(PurgeCrash, ADeletedFileReplacedOrLinkedBeforeTheNextStartIsLeftAlone) {
   TempFolder folder;
   const std::string backup = Earlier + "\"FROM\"\r\n\"THE\"\r\n\"BACKUP\"\r\n";
+  std::string longer = Earlier;
+  for (int i = 0; i < 29; ++i) longer += "\"LATER" + std::to_string(i) + "\",\"*\",20\r\n";
   int crashes = 0;
   int keptAside = 0;
-  for (bool linked : {false, true}) {
+  enum class Way { Replaced, CopiedOver, Linked };
+  for (Way way : {Way::Replaced, Way::CopiedOver, Way::Linked}) {
+    const bool linked = way == Way::Linked;
     for (int n = 1;; ++n) {
-      SCOPED_TRACE(std::string(linked ? "linked" : "replaced") + ", ended at file call " +
-                   std::to_string(n));
+      SCOPED_TRACE(std::string(way == Way::Linked       ? "linked"
+                               : way == Way::CopiedOver ? "copied over"
+                                                        : "replaced") +
+                   ", ended at file call " + std::to_string(n));
       for (const char* name : {"GOLFFILT.JNL", "GOLFFILT.JNL.STALE", "GOLFFILT.DAT", "KEEP.TXT"}) {
         fs::remove(name);
       }
@@ -213,6 +220,8 @@ TEST_P(PurgeCrash, ADeletedFileReplacedOrLinkedBeforeTheNextStartIsLeftAlone) {
       if (linked) {
         fs::create_directory("elsewhere");
         fs::create_hard_link("DELETED.DTA", "elsewhere/KEEP.TXT");
+      } else if (way == Way::CopiedOver) {
+        WriteBytes("DELETED.DTA", std::vector<uint8_t>(longer.begin(), longer.end()));
       } else {
         WriteBytes("BACKUP.DTA", std::vector<uint8_t>(backup.begin(), backup.end()));
         fs::rename("BACKUP.DTA", "DELETED.DTA");
@@ -239,24 +248,28 @@ TEST_P(PurgeCrash, ADeletedFileReplacedOrLinkedBeforeTheNextStartIsLeftAlone) {
       ++crashes;
     }
   }
-  EXPECT_GE(crashes, 24);
-  EXPECT_GE(keptAside, 8);
+  EXPECT_GE(crashes, 36);
+  EXPECT_GE(keptAside, 12);
   std::printf(
-      "purge crash points with DELETED.DTA replaced or linked: %d, journals kept aside: %d\n",
+      "purge crash points with DELETED.DTA replaced, copied over or linked: %d, journals kept "
+      "aside: "
+      "%d\n",
       crashes, keptAside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PurgeCrash,
                          testing::Values(PowerLoss::Off, PowerLoss::DropUnsynced,
-                                         PowerLoss::TearLastWrite),
+                                         PowerLoss::TearLastWrite, PowerLoss::KeepSizeLoseData),
                          [](const testing::TestParamInfo<PowerLoss>& info) {
                            switch (info.param) {
                              case PowerLoss::Off:
                                return "Killed";
                              case PowerLoss::DropUnsynced:
                                return "PowerCut";
-                             default:
+                             case PowerLoss::TearLastWrite:
                                return "PowerCutTearingTheLastWrite";
+                             default:
+                               return "PowerCutKeepingTheSize";
                            }
                          });
 

@@ -100,7 +100,8 @@ TEST_F(MainMenuTest, CountsTheWholeRecordsOfTheFile) {
     device.Shown.clear();
     EXPECT_EQ(Run({keys::Esc}), 0);
     EXPECT_TRUE(ScreenMatches(device.Shown.at(0), 4, c.Row4)) << c.Records;
-    EXPECT_EQ(fs::file_size("GOLF.DAT"), static_cast<uintmax_t>(c.Records * 212 + c.Stray));
+    // A stray tail is an append never finished: start-up cuts it off.
+    EXPECT_EQ(fs::file_size("GOLF.DAT"), static_cast<uintmax_t>(c.Records * 212));
   }
 }
 

@@ -201,7 +201,11 @@ int OpenHook(const char* path, int flags, mode_t mode) {
 
 ssize_t ReadHook(int fd, void* bytes, size_t count, off_t offset) {
   if (int error = Intercept()) return Refuse(error);
-  return Real.Read(fd, bytes, count, offset);
+  const long call = FileHooks.Calls;
+  if (FileHooks.BeforeRead) FileHooks.BeforeRead(call);
+  ssize_t read = Real.Read(fd, bytes, count, offset);
+  if (FileHooks.AfterRead) FileHooks.AfterRead(call);
+  return read;
 }
 
 ssize_t WriteHook(int fd, const void* bytes, size_t count, off_t offset) {
@@ -364,8 +368,21 @@ void SimulatePowerLoss() {
       }
     }
   }
+  // The sizes the writes left, to be kept with zero bytes where the data is lost.
+  std::vector<off_t> sizes;
+  if (FileHooks.PowerLossMode == PowerLoss::KeepSizeLoseData) {
+    for (const PendingData& change : Log.Data) sizes.push_back(SizeOf(change.Fd));
+  }
   for (size_t i = Log.Data.size(); i-- > 0;) {
     Undo(Log.Data[i], i == torn ? Log.Data[i].Length / 2 : 0);
+  }
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const PendingData& change = Log.Data[i];
+    const off_t size = SizeOf(change.Fd);
+    if (change.Length > 0 && sizes[i] > size) {
+      const std::vector<uint8_t> zeros(size_t(sizes[i] - size), 0);
+      WriteRange(change.Fd, zeros.data(), zeros.size(), size);
+    }
   }
   for (size_t i = Log.Names.size(); i-- > 0;) UndoName(Log.Names[i]);
   Forget();

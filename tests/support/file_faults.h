@@ -10,6 +10,9 @@ enum class PowerLoss {
   Off,
   DropUnsynced,   // a crash loses every write and every name not yet synced
   TearLastWrite,  // the same, but the latest unsynced write is kept in part (its first half)
+  // Every unsynced write is lost, but a file it made longer keeps its new size, the new bytes
+  // zero: what ext4 with data=writeback keeps of an append.
+  KeepSizeLoseData,
 };
 
 // The calls FailAtCall may be narrowed to.
@@ -29,6 +32,10 @@ struct FileTestHooks {
   // Not empty: called right after each rename that was made, before the program goes on, as
   // another process would act in that moment.
   std::function<void()> AfterRename;
+  // Not empty: called before and after each read, as another process writing the file meanwhile
+  // would act (call is the read's number among the file calls).
+  std::function<void(long call)> BeforeRead;
+  std::function<void(long call)> AfterRead;
   // Not empty: called before each lock call is made, as another process would act between the
   // open of a file and its lock.
   std::function<void()> BeforeLock;

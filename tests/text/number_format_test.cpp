@@ -51,3 +51,33 @@ TEST(TextToNumber, ReadsTheLongestLeadingNumber) {
                {"1e2", 100},    {"1e", 1},  {".5", 0.5}, {"2D1", 20},    {" - 4", 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.Text), c.Value) << c.Text;
 }
+
+// from_chars leaves its value alone past a double's range: the reader must not give 0 for a number
+// too large to hold.
+TEST(ReadNumberPrefix, PastADoubleTooLargeIsInfiniteTooSmallIsZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string digits400 = std::string(400, '9');
+  struct Case {
+    std::string Text;
+    double Value;
+  } cases[] = {{"1e400", inf},
+               {"-1e400", -inf},
+               {"+1D400", inf},
+               {digits400, inf},
+               {"-" + digits400 + ".5", -inf},
+               {"1.8e308", inf},
+               {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+               {"1e-400", 0},
+               {"-1e-400", 0},
+               {"0." + std::string(400, '0') + "1", 0},
+               {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+               {"1e99999999999999999999", inf},
+               {"1e-99999999999999999999", 0}};
+  for (const Case& c : cases) {
+    std::optional<NumberPrefix> read = ReadNumberPrefix(c.Text);
+    ASSERT_TRUE(read.has_value()) << c.Text;
+    EXPECT_EQ(read->Value, c.Value) << c.Text;
+    EXPECT_EQ(read->Length, c.Text.size()) << c.Text;
+  }
+  EXPECT_TRUE(std::signbit(ReadNumberPrefix("-1e-400")->Value));
+}

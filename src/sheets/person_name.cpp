@@ -1,0 +1,43 @@
+#include "sheets/person_name.h"
+
+#include "sheets/golfer_fields.h"
+#include "sheets/sheet_cells.h"
+#include "text/text_rules.h"
+
+WrittenName WriteName(const std::string& utf8, size_t width, NameWriting how) {
+  WrittenName name;
+  std::string written;
+  std::optional<std::string> stored =
+      StoredText(utf8, name.Problem, how.Transliterate ? &written : nullptr);
+  if (!stored) return name;
+  name.Transliterated = !written.empty();
+  name.Full = TrimTrailingBlanks(*stored);
+  if (name.Full.size() <= width) {
+    name.Stored = name.Full;
+    return name;
+  }
+  name.TooLong = true;
+  name.Shortened = TrimTrailingBlanks(name.Full.substr(0, width));
+  if (how.Shorten) name.Stored = name.Shortened;
+  return name;
+}
+
+std::vector<NameParts> NameSplits(std::string_view cell) {
+  std::vector<NameParts> splits{SplitNameCell(cell)};
+  const std::string text = TrimmedCell(cell);
+  if (text.find(',') != std::string::npos) return splits;
+  // Every blank between two words, from the last: "Seán Mac Giolla Phádraig" also as Seán and
+  // Mac Giolla Phádraig.
+  for (size_t at = text.find_last_of(' '); at != std::string::npos && at > 0;
+       at = text.find_last_of(' ', at - 1)) {
+    NameParts parts{TrimmedCell(std::string_view(text).substr(at + 1)),
+                    TrimmedCell(std::string_view(text).substr(0, at))};
+    if (parts.Last.empty() || parts.First.empty()) continue;
+    bool known = false;
+    for (const NameParts& split : splits) {
+      known = known || (split.Last == parts.Last && split.First == parts.First);
+    }
+    if (!known) splits.push_back(std::move(parts));
+  }
+  return splits;
+}
