@@ -1,7 +1,7 @@
-// golf driven through a terminal for the power-cut runs: an Add, a purge, or a start and quit
-// (the start after a power cut, which recovers what golf's journals hold).
+// golf driven through a terminal for the power-cut runs: an Add, a key name changed, a purge, or
+// a start and quit (the start after a power cut, which recovers what golf's journals hold).
 //
-//   powercut_golf add|purge|start FOLDER [STOP-FILE]
+//   powercut_golf add|change|purge|start FOLDER [STOP-FILE]
 //
 // Exit 0: the whole session went through and golf ended by itself with status 0. Exit 1: it did
 // not (the power went, or a screen did not come); golf's screen is on standard error. A wait
@@ -51,6 +51,24 @@ bool AddGolfer(Terminal& term) {
          (term.Send("y"), See(term, "There are currently"));
 }
 
+// A key name changed through Change Records: a record written in place, under golf's journal.
+bool ChangeKey(Terminal& term) {
+  if (!See(term, "There are")) return false;
+  term.Send("3");
+  if (!See(term, "C H A N G E    R E C O R D S")) return false;
+  term.Send(KeyScript{keys::Enter});
+  if (!Answer(term, "Key Name: ", "anderson tom")) return false;
+  if (!See(term, "Press <S> to save this record as shown.")) return false;
+  term.Send("x");
+  if (!Answer(term, "Enter <6> to add scores:? ", "1")) return false;
+  if (!Answer(term, "New Key Name: ", "zz new name")) return false;
+  if (!See(term, "ZZ NEW NAME")) return false;
+  term.Send("s");
+  if (!See(term, "Press <Enter> to change records")) return false;
+  term.Send(KeyScript{keys::Esc});
+  return See(term, "There are currently");
+}
+
 bool Purge(Terminal& term) {
   if (!See(term, "There are")) return false;
   term.Send("7");
@@ -65,7 +83,7 @@ bool Purge(Terminal& term) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: powercut_golf add|purge|start FOLDER [STOP-FILE]\n");
+    std::fprintf(stderr, "usage: powercut_golf add|change|purge|start FOLDER [STOP-FILE]\n");
     return 2;
   }
   const std::string what = argv[1];
@@ -73,7 +91,10 @@ int main(int argc, char** argv) {
   TerminalOptions options;
   options.Folder = argv[2];
   Terminal term(options);
-  bool done = what == "add" ? AddGolfer(term) : what == "purge" ? Purge(term) : true;
+  bool done = what == "add"      ? AddGolfer(term)
+              : what == "purge"  ? Purge(term)
+              : what == "change" ? ChangeKey(term)
+                                 : true;
   if (done) done = See(term, "There are");
   if (done) {
     term.Send(KeyScript{keys::Esc});

@@ -5,8 +5,9 @@
 // when a file named by --control appears), every later call fails with EIO and the disk is
 // written out three times, one folder a way of losing power:
 //   forget/  what was not synced is gone: data and names;
-//   zeros/   names and sizes as the programs left them, bytes written since the last sync read
-//            as zeros (a journal of the metadata only, as ext4's data=writeback);
+//   zeros/   names and sizes as the programs left them, bytes the file gained since the last
+//            sync read as zeros, bytes it had keep their old value (a journal of the metadata
+//            only, as ext4's data=writeback);
 //   torn/    names as the programs left them, every write kept but the last one of each file
 //            since its sync, of which only the first half reached the disk.
 //
@@ -177,13 +178,15 @@ std::string Forgotten(const Node& node) {
   return node.Disk;
 }
 
+// What the disk allocated since the sync reads as zeros; bytes it held already keep their old
+// value, since an overwrite in place never reads as zeros.
 std::string Zeroed(const Node& node) {
   std::string bytes = node.Disk;
   for (const Change& change : node.Unsynced) {
-    if (change.IsWrite) {
-      Lay(bytes, change.Offset, std::string(change.Bytes.size(), '\0'));
-    } else {
+    if (!change.IsWrite) {
       Resize(bytes, change.Offset);
+    } else if (static_cast<size_t>(change.Offset) + change.Bytes.size() > bytes.size()) {
+      Resize(bytes, change.Offset + static_cast<off_t>(change.Bytes.size()));
     }
   }
   return bytes;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# A power cut at every change of an Add, a posting, a roster import and a purge, on power_fs.
+# A power cut at every change of an Add, a change of a record, a posting, a roster import and a
+# purge, on power_fs.
 #   tests/powercut/run.sh BUILD [OPERATION...]   (all when none)
 # The operations: add (an Add through golf's screens on the sample club), add-new (the first
-# golfer of a new club: golf makes GOLF.DAT), post (golf-import --scores), post-again (a second
-# sheet, appended to a POSTED.LOG there already), import (a roster sheet), purge (golf's purge of
-# the marked golfer, making DELETED.DTA), purge-again (the same onto a DELETED.DTA there
-# already). CUT=k and WAY=forget|zeros|torn run one case only, as the list of cases says it.
+# golfer of a new club: golf makes GOLF.DAT), change (a key name changed through Change
+# Records: a record rewritten in place under golf's journal), post (golf-import --scores),
+# post-again (a second sheet, appended to a POSTED.LOG there already), import (a roster sheet),
+# purge (golf's purge of the marked golfer, making DELETED.DTA), purge-again (the same onto a
+# DELETED.DTA there already). CUT=k and WAY=forget|zeros|torn run one case only, as the list of cases says it.
 # For each operation: one run on the mount without a cut counts its changes (N) and gives the
 # state after; then for k = 1..N + 1 and each of the three ways power_fs loses power (forget,
 # zeros, torn), a fresh mount loses power in place of change k (k = N + 1: once the operation
@@ -20,7 +22,7 @@ set -uo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD [add post import purge]}" && pwd)
 shift
-operations=("${@:-add add-new post post-again import purge purge-again}")
+operations=("${@:-add add-new change post post-again import purge purge-again}")
 read -ra operations <<< "${operations[*]}"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 power_fs=$build/tests/powercut/power_fs
@@ -55,6 +57,7 @@ run_operation() {
   local operation=$1 stop=$2
   case "$operation" in
     add | add-new) timeout 60 "$session" add . "$stop" ;;
+    change) timeout 60 "$session" change . "$stop" ;;
     purge | purge-again) timeout 60 "$session" purge . "$stop" ;;
     post | post-again) timeout 20 "$build/golf-import" --scores "$work/results.csv" ;;
     import) timeout 20 "$build/golf-import" "$work/roster.csv" ;;
