@@ -11,6 +11,14 @@ void WaitForFreshKey(Console& con) {
   while (PollKey(con).empty()) WaitForKey(con);
 }
 
+// How every report ends: the files closed, then a fresh key, and the status to end with.
+int ReturnToSystem(Console& con, FileTable& files, int status) {
+  PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
+  CloseAllFiles(files);
+  WaitForFreshKey(con);
+  return status;
+}
+
 }  // namespace
 
 int FailureReport(Console& con, FileTable& files, const Failure& failure) {
@@ -19,18 +27,12 @@ int FailureReport(Console& con, FileTable& files, const Failure& failure) {
   if (!failure.Place.empty()) line += " " + failure.Place;
   PrintText(con, Channel::Screen, line, Ending::NewLine);
   con.ReportedFailure = line;
-  PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
-  CloseAllFiles(files);
-  WaitForFreshKey(con);
-  return 1;
+  return ReturnToSystem(con, files, 1);
 }
 
 int BreakReport(Console& con, FileTable& files) {
   PrintText(con, Channel::Screen, "*Break*", Ending::NewLine);
-  PrintText(con, Channel::Screen, "Hit any key to return to system", Ending::NewLine);
-  CloseAllFiles(files);
-  WaitForFreshKey(con);
-  return 130;
+  return ReturnToSystem(con, files, 130);
 }
 
 void EndProgram(Console&, FileTable& files) {

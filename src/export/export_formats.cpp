@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "command_line/command_line.h"
 #include "export/csv_export.h"
 #include "export/html_board.h"
 #include "export/json_export.h"
@@ -67,7 +68,7 @@ int HtmlEnd(ExportJob& job) {
     *job.Err << "golf-export: " << job.Path << " holds more than " << IndexCapacity
              << " records, more than golf keeps; no board is made (golf-export --check says "
                 "what is wrong with it)\n";
-    return 2;
+    return ExitFileProblem;
   }
   job.Board.Clubs = job.Clubs;
   WriteBoard(*job.Out, job.Board, std::move(job.Held), job.History);

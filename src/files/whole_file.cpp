@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "files/file_calls.h"
@@ -36,21 +37,29 @@ WholeFile Refused(ReadProblem problem, int error = 0) {
   return file;
 }
 
-}  // namespace
-
-WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
-                           const std::function<bool(std::string_view)>& take) {
+// Opens the file as the rules say, without waiting on a FIFO, and looks at it; why not, when it
+// cannot. Nothing here changes data, so the open, the reads and the close stay out of the
+// file-call seam; the look at the file goes through it, so that a test can make it fail.
+std::optional<WholeFile> OpenToRead(const std::string& path, const ReadRules& rules, OwnedFd& fd,
+                                    struct stat& info) {
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   if (!rules.FollowLinks) flags |= O_NOFOLLOW;
-  // Nothing here changes data, so the open, the reads and the close stay out of the file-call
-  // seam; the look at the file goes through it, so that a test can make it fail.
-  OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
+  fd = OwnedFd(open(path.c_str(), flags), CloseBy::System);
   if (fd.Fd < 0) {
     if (errno == ELOOP && !rules.FollowLinks) return Refused(ReadProblem::Link);
     return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
   }
-  struct stat info {};
   if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
+                           const std::function<bool(std::string_view)>& take) {
+  OwnedFd fd;
+  struct stat info {};
+  if (std::optional<WholeFile> refused = OpenToRead(path, rules, fd, info)) return *refused;
   if (rules.RegularOnly && !S_ISREG(info.st_mode)) return Refused(ReadProblem::NotRegular);
   if (S_ISDIR(info.st_mode)) return Refused(ReadProblem::Folder);
   // From here on a read waits for its bytes, as from a pipe it must.
@@ -90,14 +99,9 @@ ssize_t ReadPiece(int fd, char* bytes, size_t count, off_t offset) {
 WholeFile ReadSteadyPieces(const std::string& path, const ReadRules& rules, size_t pieceLength,
                            int tries, const std::function<void(int64_t, std::string&)>& settle,
                            const std::function<bool(std::string_view)>& take) {
-  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  if (!rules.FollowLinks) flags |= O_NOFOLLOW;
-  OwnedFd fd(open(path.c_str(), flags), CloseBy::System);
-  if (fd.Fd < 0) {
-    return Refused(errno == ENOENT ? ReadProblem::Missing : ReadProblem::CannotOpen, errno);
-  }
+  OwnedFd fd;
   struct stat info {};
-  if (SysFstat(fd.Fd, &info) != 0) return Refused(ReadProblem::CannotLook, errno);
+  if (std::optional<WholeFile> refused = OpenToRead(path, rules, fd, info)) return *refused;
   if (!S_ISREG(info.st_mode)) {
     return Refused(S_ISDIR(info.st_mode) ? ReadProblem::Folder : ReadProblem::NotRegular);
   }

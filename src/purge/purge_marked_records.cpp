@@ -14,11 +14,12 @@
 
 namespace {
 
-// What the purge makes of the data file: the kept records in key order, the new file's bytes,
-// and a line of DELETED.DTA for each marked one.
+// What the purge makes of the data file: the kept records in key order, and a line of DELETED.DTA
+// for each marked one.
 struct Filtered {
-  std::vector<uint8_t> Kept;
+  std::vector<GolferRecord> Kept;
   std::vector<std::string> Lines;
+  PurgeProgress Progress;  // at Copied, told once the new file and the lines are on the disk
 };
 
 // Reads the data file once and sorts its records into kept and purged, reporting each one.
@@ -45,8 +46,7 @@ Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
                 bytes.begin());
     record = DecodeRecord(bytes);
     if (!IsMarked(record)) {
-      RecordBytes encoded = EncodeRecord(record);
-      filtered.Kept.insert(filtered.Kept.end(), encoded.begin(), encoded.end());
+      filtered.Kept.push_back(record);
       ++progress.Kept;
     } else {
       filtered.Lines.push_back(DeletedLineOf(record, store.KeyIndex[p].Key));
@@ -56,7 +56,7 @@ Filtered CopyRecords(FileTable& files, GolferStore& store, GolferRecord& record,
     report(progress);
   }
   progress.At = PurgeProgress::Stage::Copied;
-  report(progress);
+  filtered.Progress = progress;
   return filtered;
 }
 
@@ -116,10 +116,12 @@ std::optional<std::string> FilterAndReplace(FileTable& files, RunLock& lock, Gol
     WritePurgeJournal(files, *journal);
     EndPartialLine(files, DeletedFileNumber);
     AppendDeletedLines(files, filtered.Lines);
+    // The count kept is shown once it is written, as a failure of the disk is before it.
+    report(filtered.Progress);
   };
   // One rename puts the new file in the old one's place. GOLF.BAK is not used.
   ReplaceResult result = ReplaceDataFile(
-      files, lock, {FilteredName, std::move(filtered.Kept), "in FilterData", appendLines});
+      files, lock, {FilteredName, RecordFileBytes(filtered.Kept), "in FilterData", appendLines});
   if (result.Outcome == ReplaceOutcome::NotReplaced) UndoFailedPurge(files, journal);
   // A rename made but not yet synced in its folder leaves GOLFFILT.DAT gone: the purge then
   // stands, and the next start settles the journal.

@@ -45,7 +45,7 @@ ChangeOutcome DataOutcome(const DataRead& data) {
   switch (data.Problem) {
     case DataProblem::None:
       return ChangeOutcome::Done;
-    case DataProblem::InUseByGolf:
+    case DataProblem::InUseByGolfOrImport:
     case DataProblem::InUseByOther:
       return ChangeOutcome::InUse;
     case DataProblem::TooMany:
@@ -159,6 +159,17 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
   result.Outcome = ChangeOutcome::Done;
 }
 
+// A GOLF.DAT the lock made whose name did not reach the disk: a power cut could take it, and the
+// records golf puts in it next, away. Said as a failure after the replace is said; a run that
+// has failed already says its first failure.
+void NameNotSynced(ChangeResult& result, int error) {
+  if (result.Outcome != ChangeOutcome::Done && result.Outcome != ChangeOutcome::Refused) return;
+  result.What = Failure{FileErrorMessage(error),
+                        "while writing the name of " + std::string(DataFileName) + " to the disk"};
+  result.Outcome = result.Outcome == ChangeOutcome::Done ? ChangeOutcome::ReplacedNotSynced
+                                                         : ChangeOutcome::NotReplaced;
+}
+
 }  // namespace
 
 ChangeResult ChangeDataFile(const DataChange& change) {
@@ -221,7 +232,7 @@ ChangeResult ChangeDataFile(const DataChange& change) {
     ~Release() { ReleaseDataFile(Data); }
   } release{locked};
   ChangeUnderLock(change, looked, locked, result);
-  ReleaseDataFile(locked);
+  if (const int error = ReleaseDataFile(locked)) NameNotSynced(result, error);
   return result;
 }
 

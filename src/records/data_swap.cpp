@@ -27,6 +27,15 @@ void Decode(const std::string& bytes, DataRead& read) {
   }
 }
 
+// A GOLF.DAT that is not an ordinary file of one name is refused as golf's start-up refuses it.
+bool Misfit(DataRead& read) {
+  std::optional<std::string> misfit = CheckDataFile(DataFileName);
+  if (!misfit) return false;
+  read.Problem = DataProblem::Unreadable;
+  read.Message = *misfit;
+  return true;
+}
+
 bool TooMany(DataRead& read, long long records) {
   if (records <= IndexCapacity) return false;
   read.Problem = DataProblem::TooMany;
@@ -44,11 +53,7 @@ std::string PartialRecordNote(size_t tailBytes) {
 
 DataRead LookAtDataFile() {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataFileName)) {
-    read.Problem = DataProblem::Unreadable;
-    read.Message = *misfit;
-    return read;
-  }
+  if (Misfit(read)) return read;
   WholeFile file = ReadWholeFile(DataFileName, {LargestData, false, false});
   switch (file.Problem) {
     case ReadProblem::None:
@@ -74,9 +79,10 @@ namespace {
 // A file that is not an ordinary one is refused here as the check refuses it.
 DataRead RefusedRead(const LockRefusal& refusal) {
   DataRead read;
-  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport ? DataProblem::InUseByGolf
-                 : refusal.Kind == LockRefusalKind::HeldByOther      ? DataProblem::InUseByOther
-                                                                     : DataProblem::Unreadable;
+  read.Problem = refusal.Kind == LockRefusalKind::HeldByGolfOrImport
+                     ? DataProblem::InUseByGolfOrImport
+                 : refusal.Kind == LockRefusalKind::HeldByOther ? DataProblem::InUseByOther
+                                                                : DataProblem::Unreadable;
   read.Message = refusal.Message;
   read.Holder = refusal.Holder;
   return read;
@@ -92,11 +98,7 @@ std::optional<DataRead> LockHeldElsewhere() {
 
 DataRead LockDataFile(LockedData& data) {
   DataRead read;
-  if (auto misfit = CheckDataFile(DataFileName)) {
-    read.Problem = DataProblem::Unreadable;
-    read.Message = *misfit;
-    return read;
-  }
+  if (Misfit(read)) return read;
   // A GOLF.DAT made for the lock is replaced by the import's rename, which syncs the folder, or
   // has its name synced as the lock is released.
   if (auto refusal = AcquireRunLock(data.Lock, NameSync::WithFolder)) return RefusedRead(*refusal);
@@ -135,17 +137,7 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
   return result;
 }
 
-void ReleaseDataFile(LockedData& data) {
+int ReleaseDataFile(LockedData& data) {
   CloseAllFiles(data.Files);
-  ReleaseRunLock(data.Lock);
-}
-
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    const RecordBytes one = EncodeRecord(record);
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
-  return bytes;
+  return ReleaseRunLock(data.Lock);
 }

@@ -12,15 +12,16 @@
 
 // GOLF.DAT in the current folder as an import reads and replaces it.
 
-// InUseByGolf and InUseByOther: the lock is held by another copy of golf, or by another program.
-enum class DataProblem { None, Unreadable, InUseByGolf, InUseByOther, TooMany };
+// InUseByGolfOrImport and InUseByOther: the lock is held by another copy of golf, or by another
+// program.
+enum class DataProblem { None, Unreadable, InUseByGolfOrImport, InUseByOther, TooMany };
 
 struct DataRead {
   std::vector<GolferRecord> Records;
   size_t TailBytes = 0;  // bytes of a partial record after the last whole one
   DataProblem Problem = DataProblem::None;
   std::string Message;
-  std::string Holder;  // InUseByGolf: "golf" or "golf-import" where it could be seen
+  std::string Holder;  // InUseByGolfOrImport: "golf" or "golf-import" where it could be seen
   // What the recovery of a journal golf left has to say (one kept aside as not GOLF.DAT's).
   std::optional<std::string> JournalNotice;
 };
@@ -53,8 +54,5 @@ ReplaceResult ReplaceWithImported(LockedData& data, const std::vector<GolferReco
                                   std::function<void()> beforeRename = {});
 
 // Closes the files and lets the lock go, a GOLF.DAT made for it on the disk first; again is
-// harmless.
-void ReleaseDataFile(LockedData& data);
-
-// The records as GOLF.DAT's bytes, one after another.
-std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);
+// harmless. The errno of that folder sync when it failed, or 0.
+int ReleaseDataFile(LockedData& data);

@@ -71,6 +71,16 @@ GolferRecord DecodeRecord(const RecordBytes& bytes) {
   return record;
 }
 
+std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * GolferRecordLength);
+  for (const GolferRecord& record : records) {
+    const RecordBytes one = EncodeRecord(record);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
+}
+
 bool IsMarked(const GolferRecord& record) {
   return record.Mark == '*';
 }

@@ -122,13 +122,3 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& at) {
   at += size_t(extra) + 1;
   return cp;
 }
-
-std::string Utf8ToCp437(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    std::optional<char32_t> cp = DecodeUtf8(utf8, i);
-    std::optional<uint8_t> byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
-    out += byte ? static_cast<char>(*byte) : '?';
-  }
-  return out;
-}

@@ -28,7 +28,3 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& at);
 
 // A run of code-page-437 bytes as UTF-8, glyph by glyph.
 std::string Cp437ToUtf8(const std::string& bytes);
-
-// UTF-8 text (as a test or a sample file writes it) back to code-page-437 bytes; characters
-// without a byte become '?'.
-std::string Utf8ToCp437(const std::string& utf8);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/run_lock.h"
+#include "support/file_faults.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 #include "support/scripted_device.h"
@@ -386,6 +387,38 @@ TEST_F(FilterDataTest, AFailedPurgeLeavesTheRowsItReachedForItsReport) {
   EXPECT_EQ(Message(10), "");
   EXPECT_EQ(S.Con.Model.CursorRow, 7);  // after the row drawn last
   EXPECT_EQ(S.Con.Model.CursorColumn, 1);
+}
+
+// The count kept is said once the new file and the purged lines are on the disk: a disk that
+// fails on the way leaves the old count standing, and row 10 does not say otherwise.
+TEST_F(FilterDataTest, ACountKeptIsNotShownBeforeItIsWritten) {
+  struct Case {
+    const char* What;
+    FileCallKind Kind;
+    int Error;
+    const char* Message;
+  };
+  for (const Case& c : {Case{"disk full", FileCallKind::Write, ENOSPC, "Disk full"},
+                        Case{"sync fails", FileCallKind::Sync, EIO, "Device I/O error"}}) {
+    Scenario s;
+    s.Seed({Marked(Able), Baker, Cole});
+    const std::vector<uint8_t> before = s.DataBytes();
+    Queue(s.Device, {keys::Enter});
+    ResetFileHooks();
+    FailNextCall(c.Kind, c.Error);
+    try {
+      s.Run(FilterData);
+      ADD_FAILURE() << c.What << ": the purge went through";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message, c.Message) << c.What;
+    }
+    ResetFileHooks();
+    EXPECT_EQ(TrimTrailingBlanks(TextAt(s.Con.Model, 8, 20, 75)),
+              "Putting 1 records in DELETED.DTA")
+        << c.What;
+    EXPECT_EQ(TrimTrailingBlanks(TextAt(s.Con.Model, 10, 20, 75)), "") << c.What;
+    EXPECT_EQ(s.DataBytes(), before) << c.What;
+  }
 }
 
 TEST_F(FilterDataTest, ASecondPurgeFindsNothingAndKeepsTheFirstOnesLines) {

@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
+#include <optional>
+
+#include "text/cp437.h"
+
+std::string Utf8ToCp437(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    std::optional<uint8_t> byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
 
 GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
                         const std::string& first, const std::vector<Round>& rounds,

@@ -6,6 +6,10 @@
 
 #include "records/golfer_record.h"
 
+// UTF-8 text, as a test writes it, as code-page-437 bytes; a character without a byte becomes
+// '?'. The programs take a sheet's text apart themselves (each refusal names its character).
+std::string Utf8ToCp437(const std::string& utf8);
+
 // A record as the add screen would store it, with the given pairs and handicap.
 GolferRecord MakeGolfer(const std::string& key, const std::string& date, const std::string& last,
                         const std::string& first, const std::vector<Round>& rounds = {{90, 72}},

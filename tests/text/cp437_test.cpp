@@ -31,13 +31,21 @@ TEST(Cp437, EveryGlyphMapsBackToItsByte) {
   EXPECT_EQ(UnicodeToCp437(U'€'), std::nullopt);
 }
 
+// Bytes to UTF-8 and back the way the programs go back: each character decoded, then its byte.
 TEST(Cp437, Utf8TextConvertsBothWays) {
-  EXPECT_EQ(Utf8ToCp437("é"), "\x82");
-  EXPECT_EQ(Utf8ToCp437("Café ½"), "Caf\x82 \xAB");
-  EXPECT_EQ(Utf8ToCp437("€"), "?");
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB\xB3\x01"), "╔═╗│☺");
-  std::string frame = "\xDA\xC4\xBF\xC0\xD9\xB6\xC7";
-  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(frame)), frame);
+  EXPECT_EQ(Cp437ToUtf8("Caf\x82 \xAB"), "Café ½");
+  const std::string frame = "\xDA\xC4\xBF\xC0\xD9\xB6\xC7\x82";
+  const std::string text = Cp437ToUtf8(frame);
+  std::string back;
+  for (size_t at = 0; at < text.size();) {
+    std::optional<char32_t> cp = DecodeUtf8(text, at);
+    ASSERT_TRUE(cp);
+    std::optional<uint8_t> byte = UnicodeToCp437(*cp);
+    ASSERT_TRUE(byte);
+    back += static_cast<char>(*byte);
+  }
+  EXPECT_EQ(back, frame);
 }
 
 // Each sequence decodes to its code point and steps past itself; what is not UTF-8 gives nothing
@@ -74,7 +82,4 @@ TEST(Utf8, EachSequenceDecodesOrIsRefusedByteByByte) {
     EXPECT_EQ(DecodeUtf8(c.Bytes, at), c.CodePoint) << c.What;
     EXPECT_EQ(at, c.Step) << c.What;
   }
-  EXPECT_EQ(Utf8ToCp437("\xC3"
-                        "A\xC3\xA9"),
-            "?A\x82");
 }

@@ -1,0 +1,79 @@
+#include "records/data_change.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command_line/command_line.h"
+#include "records/program_files.h"
+#include "support/file_faults.h"
+#include "support/record_builders.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct Change {
+  std::istringstream Input{"sheet"};
+  DataChange Data;
+  int Plans = 0;
+};
+
+// A change of a folder without GOLF.DAT, so that the lock makes one, whose log another run
+// appends to between the look and the lock: the plan made again under the lock refuses, and the
+// folder sync that puts the new GOLF.DAT's name on the disk as the lock goes fails.
+void RefusedOnceLocked(Change& change) {
+  change.Data.Input = {"-", &change.Input, {100, "", ""}, [](std::string) {}};
+  change.Data.Log = ChangeLog{PostingLogName, PostingLogFileNumber, 1000, "is too large"};
+  change.Data.Plan = [&change](const std::vector<GolferRecord>&, std::string_view) {
+    ChangePlan plan;
+    if (++change.Plans == 1) {
+      std::ofstream(PostingLogName) << "another run\n";
+      plan.Records = {MakeGolfer("ABLE", "01-02-26", "Able", "Al")};
+    } else {
+      plan.Refused = true;
+      FailNextCall(FileCallKind::Sync, EIO);
+    }
+    return plan;
+  };
+}
+
+}  // namespace
+
+// The lock's GOLF.DAT whose name may not last is a failure of the run, not a refusal that
+// ends as if all were well on the disk.
+TEST(DataChange, NameOfTheGolfDatMadeForTheLockNotSyncedIsAFailure) {
+  TempFolder folder;
+  ResetFileHooks();
+  Change change;
+  RefusedOnceLocked(change);
+  const ChangeResult result = ChangeDataFile(change.Data);
+  ResetFileHooks();
+  EXPECT_EQ(change.Plans, 2);
+  ASSERT_EQ(result.Outcome, ChangeOutcome::NotReplaced);
+  EXPECT_EQ(ExitStatusOf(result.Outcome), ExitFileProblem);
+  ASSERT_TRUE(result.What);
+  EXPECT_EQ(ReplaceFailure(result, ChangeWords::Import),
+            "golf-import: Device I/O error while writing the name of GOLF.DAT to the disk; "
+            "GOLF.DAT has not been changed\n");
+  EXPECT_EQ(std::filesystem::file_size(DataFileName), 0u);
+}
+
+// Without the fault the same run is the job's refusal.
+TEST(DataChange, RefusalUnderTheLockIsTheJobs) {
+  TempFolder folder;
+  ResetFileHooks();
+  Change change;
+  RefusedOnceLocked(change);
+  change.Data.Plan = [inner = change.Data.Plan, &change](const std::vector<GolferRecord>& records,
+                                                         std::string_view log) {
+    ChangePlan plan = inner(records, log);
+    if (change.Plans == 2) ResetFileHooks();
+    return plan;
+  };
+  const ChangeResult result = ChangeDataFile(change.Data);
+  EXPECT_EQ(result.Outcome, ChangeOutcome::Refused);
+  EXPECT_FALSE(result.What);
+}
