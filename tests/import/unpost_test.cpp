@@ -244,6 +244,29 @@ TEST(Unpost, ASheetMendedInPlaceGoesInPlaceOfItsOwnPosting) {
   EXPECT_NE(replaced, club.Before);
 }
 
+// A power cut keeps the log's new size without its data (zero bytes), or tears its last line:
+// the next run cuts that tail off under the lock, so that no later run finds it unread again.
+TEST(Unpost, AnUnfinishedLastLineOfTheLogIsCutOffByTheNextRun) {
+  for (const std::string& tail : {std::string(2024, '\0'), std::string("Posted\t2027-0")}) {
+    TempFolder folder;
+    const PostedClub club = PostResults();
+    const std::string whole = Log();
+    WriteText("POSTED.LOG", whole + tail);
+    WriteText("week2.csv", "Name,Score,CourseRating,Date\nTom Anderson,85,70,03-20-27\n");
+    ImportRun run = Import({"--scores", "week2.csv"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string log = Log();
+    EXPECT_EQ(log.substr(0, whole.size()), whole);
+    EXPECT_EQ(log.find('\0'), std::string::npos);
+    EXPECT_EQ(ReadPostingLog(log).UnreadLines, 0);
+    EXPECT_EQ(ListPostings(log).size(), 2u);
+    WriteText("week3.csv", "Name,Score,CourseRating,Date\nTom Anderson,86,70,03-27-27\n");
+    ImportRun next = Import({"--scores", "week3.csv"});
+    EXPECT_EQ(next.Status, 0) << next.Err;
+    EXPECT_EQ(next.Err.find("left unread"), std::string::npos) << next.Err;
+  }
+}
+
 // The digest covers the rows as posted, with what --rating and --date gave them.
 TEST(Unpost, NextWeeksSheetIsNewAndAnotherRatingIsACorrectedCopy) {
   TempFolder folder;
