@@ -90,7 +90,8 @@ state_of() {
   (cd "$folder" && timeout 20 "$build/golf-export" --csv 2>&1) > "$folder.records"
   {
     echo "== POSTED.LOG"
-    [ -f "$folder/POSTED.LOG" ] && sed -E 's/^([a-z]+)\t[0-9]{4}-[0-9]{2}-[0-9]{2}\t[0-9]{2}:[0-9]{2}:[0-9]{2}\t/\1\tDAY\tTIME\t/' \
+    [ -f "$folder/POSTED.LOG" ] && sed -E -e 's/^([a-z]+)\t[0-9]{4}-[0-9]{2}-[0-9]{2}\t[0-9]{2}:[0-9]{2}:[0-9]{2}\t/\1\tDAY\tTIME\t/' \
+      -e 's/\tcheck=[0-9a-f]+\r?$/\tcheck=CHECK/' \
       "$folder/POSTED.LOG" | awk '{ line[NR] = $0 } END {
         for (k = 1; k <= NR; ++k) print (k == NR && line[k] ~ /^posting\t/) ? "UNSETTLED" : line[k] }'
     echo "== DELETED.DTA"
@@ -201,6 +202,14 @@ for operation in "${operations[@]}"; do
         (cd "$disk" && run_operation "$operation" none)
         (cd "$disk" && timeout 20 "$build/golf-export" --csv 2>&1) > "$disk.again"
         cmp -s "$work/after.records" "$disk.again" || again=bad
+        # A last line the cut left unfinished in POSTED.LOG is cut off by the next run that
+        # writes the log: the logs are the state after's once that run has been.
+        if [ "$logs" = bad ] && [ "$again" = ok ]; then
+          state_of "$disk"
+          if cmp -s "$work/after.logs" "$disk.logs" || cmp -s "$work/after.unsettled" "$disk.logs"; then
+            logs=ok
+          fi
+        fi
       fi
       check=$(cd "$disk" && timeout 20 "$build/golf-export" --check 2>&1 | tr '\n' ' ')
       if [ -n "$verdict" ] && [ "$logs" = ok ] && [ "$again" = ok ] && [ "$started" = 0 ]; then
