@@ -124,6 +124,16 @@ set(golf_desktop_entry [[
 string(CONFIGURE "${golf_desktop_entry}" golf_desktop_entry @ONLY)
 install(CODE "${golf_desktop_entry}")
 
+# lintian's overrides, where lintian reads them: in the package (prefix /usr) only.
+set(golf_lintian_overrides [[
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/lintian/overrides" TYPE FILE
+         FILES "@CMAKE_SOURCE_DIR@/data/lintian/golf")
+  endif()
+]])
+string(CONFIGURE "${golf_lintian_overrides}" golf_lintian_overrides @ONLY)
+install(CODE "${golf_lintian_overrides}")
+
 # An installed, stripped program (install-strip, the package) also loses its .comment section,
 # the compilers' names, as Debian's dh_strip does. Last, so that it sees every program. (The
 # list of installed files leaves DESTDIR out.)

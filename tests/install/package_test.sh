@@ -55,7 +55,7 @@ expected=$(printf '%s\n' usr/bin/golf usr/bin/golf-export usr/bin/golf-import \
   usr/share/bash-completion/completions/golf usr/share/bash-completion/completions/golf-export \
   usr/share/bash-completion/completions/golf-import usr/share/applications/golf.desktop \
   usr/share/icons/hicolor/scalable/apps/golf.svg usr/share/metainfo/org.example.golf.metainfo.xml \
-  usr/libexec/golf/golf-desktop | sort)
+  usr/libexec/golf/golf-desktop usr/share/lintian/overrides/golf | sort)
 found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
 [ "$found" = "$expected" ] || fail "files in the package:
 $found
