@@ -192,8 +192,9 @@ void WriteClubLinks(std::ostream& out, const BoardSettings& settings) {
 std::string Legend(const char* kind) {
   return std::string("<p class=\"legend ") + kind +
          "\">Each chart shows a golfer's recent rounds, oldest at the left, as score "
-         "differentials (score &minus; course rating), on the golfer's own scale: the highest "
-         "at its top and the lowest at its foot stand beside it. " +
+         "differentials (score &minus; course rating), on the golfer's own scale, whose top and "
+         "foot stand beside it: the highest and the lowest round, widened to six strokes around "
+         "rounds closer together. " +
          LegendDot("c") +
          " a filled dot: counted towards the handicap (the ten lowest of the last twenty; all of "
          "them up to ten), " +

@@ -198,6 +198,10 @@ TEST(BoardTest, EachChartSpansItsGolfersRounds) {
             (std::vector<std::string>{"5 27", "23 12"}));
   EXPECT_NE(page.find("data-ax=\"44&#10;-5\""), std::string::npos);
   EXPECT_NE(page.find("data-ax=\"15&#10;9\""), std::string::npos);
+  // NEAR's scale (9 to 15) is not its rounds (10 and 13): the legend may not say it is.
+  EXPECT_NE(page.find("the highest and the lowest round, widened to six strokes around rounds "
+                      "closer together."),
+            std::string::npos);
 }
 
 TEST(BoardTest, AnEmptyClubIsAPageWithAnEmptyTable) {
