@@ -94,13 +94,13 @@ bench-save: bench-build
 	GOLF_BINARY=$(CURDIR)/$(BUILD)/golf bench/run $(BENCH_BUILD) --save bench/results.md
 
 # libFuzzer targets (clang, installed here when missing) over the data file loader and index
-# build, the entries' number and item parser, the journal reader, and golf-import's CSV,
-# DELETED.DTA and JSON readers, and the reading and posting of a results sheet.
+# build, the entries' number and item parser, the journal reader, POSTED.LOG's reader, and
+# golf-import's CSV, DELETED.DTA and JSON readers, and the reading and posting of a results sheet.
 fuzz-build: | deps-fuzz
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DGOLF_TESTS=OFF -DGOLF_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz_data_file fuzz_entries fuzz_journal \
-	  fuzz_csv_import fuzz_deleted_import fuzz_json_import fuzz_score_sheet
+	  fuzz_posting_log fuzz_csv_import fuzz_deleted_import fuzz_json_import fuzz_score_sheet
 
 # Each target for FUZZ_SECONDS on its kept corpus, then the monkey test over a million keys.
 fuzz: fuzz-build configure-test
