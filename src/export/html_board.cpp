@@ -114,8 +114,10 @@ void WriteChange(std::ostream& out, const HandicapChange& change) {
   if (by == 0) {
     out << "&plusmn;0</span><span class=\"sr\">, unchanged";
   } else {
-    out << (by < 0 ? "&#9660;" : "&#9650;") << size << " on " << HtmlText(GolfDay(change.Day))
-        << "</span><span class=\"sr\">, " << (by < 0 ? "down " : "up ") << size;
+    // The day is one word: a narrow column would break it at a hyphen ("01-04-" over "27").
+    out << (by < 0 ? "&#9660;" : "&#9650;") << size << " on <span class=\"d\">"
+        << HtmlText(GolfDay(change.Day)) << "</span></span><span class=\"sr\">, "
+        << (by < 0 ? "down " : "up ") << size;
   }
   out << " at the posting of " << HtmlText(change.Day) << "</span>";
 }

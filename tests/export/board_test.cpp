@@ -300,18 +300,18 @@ TEST(BoardTest, TheLastPostingsChangeStandsBesideTheHandicap) {
   const std::vector<std::string> rows = Lines(page, "row");
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[2],
-            "Down | 3 | 12 [▼2 on 03-13-27] [, down 2 at the posting of 2027-03-13] | "
+            "Down | 3 | 12 [▼2 on  [03-13-27]] [, down 2 at the posting of 2027-03-13] | "
             "chart xxx line 3");
   EXPECT_EQ(rows[3], "None | 3 | 8 | chart xxx line 3");
   EXPECT_EQ(rows[4],
-            "Plus | 1 | +2 [▼3 on 03-13-27] [, down 3 at the posting of 2027-03-13] | "
+            "Plus | 1 | +2 [▼3 on  [03-13-27]] [, down 3 at the posting of 2027-03-13] | "
             "chart x line 0");
   EXPECT_EQ(rows[5],
             "Same | 3 | 7 [±0] [, unchanged at the posting of 2027-02-20] | "
             "chart xxx line 3");
   EXPECT_EQ(rows[6], "Since | 3 | 5 | chart xxx line 3");
   EXPECT_EQ(rows[7],
-            "Up | 3 | 3 [▲1 on 03-01-27] [, up 1 at the posting of 2027-03-01] | "
+            "Up | 3 | 3 [▲1 on  [03-01-27]] [, up 1 at the posting of 2027-03-01] | "
             "chart xxx line 3");
   EXPECT_EQ(Lines(page, "li"),
             std::vector<std::string>{
