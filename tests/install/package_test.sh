@@ -41,6 +41,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $depends" ;; esac
 case "$depends" in *libacl1*) ;; *) fail "the dependencies miss libacl1: $depends" ;; esac
+# The long description: two paragraphs of whole sentences, none shown as a verbatim line.
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(echo "$description" | grep -c '^ \.$')" = 1 ] && ! echo "$description" | grep -q '^  ' &&
+  echo "$description" | tail -n 1 | grep -q '\.$' || fail "the description's lines:
+$description"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
   fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer), not GOLF_MAINTAINER $maintainer"
