@@ -420,6 +420,46 @@ TEST(ScoringApps, AMembershipListUpdatesTheClubAndKeepsEveryRound) {
   EXPECT_EQ(KeyOf(after[10]), "O SúILLEABHáIN MáIRE");
 }
 
+// The week's list with --update alone: the golfers stored with their names written are found by
+// them as written, and kept as stored; only a new golfer of such a name needs the option.
+TEST(ScoringApps, AWeeksListWithUpdateAloneFindsTheGolfersStoredWritten) {
+  TempFolder folder;
+  BringInTheClub();
+  WriteText("results.csv", "Player,Score,CR\nŁukasz Kowalski,88,70\n");
+  ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  const std::vector<GolferRecord> club = DataFileRecords(FileBytes("GOLF.DAT"));
+
+  const ImportRun same = Import({"--update", "members.csv"});
+  EXPECT_EQ(same.Status, 0) << same.Err;
+  EXPECT_NE(same.Err.find("0 golfers added, 0 updated, 9 unchanged"), std::string::npos)
+      << same.Err;
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), club);
+
+  std::string changed = Members;
+  changed.replace(changed.find("sean@example.org"), 16, "sean@example.ie");
+  WriteText("members.csv", changed + "110;Zhang;Wei;wei@example.org;01 999\r\n");
+  const ImportRun week = Import({"--update", "members.csv"});
+  EXPECT_EQ(week.Status, 0) << week.Err;
+  EXPECT_NE(week.Err.find("1 golfer added, 0 updated, 9 unchanged"), std::string::npos) << week.Err;
+  std::vector<GolferRecord> after = DataFileRecords(FileBytes("GOLF.DAT"));
+  ASSERT_EQ(after.size(), 10u);
+  EXPECT_EQ(std::vector<GolferRecord>(after.begin(), after.begin() + 9), club);
+  EXPECT_EQ(KeyOf(after[9]), "ZHANG WEI");
+  EXPECT_EQ(after[2].Rounds[0], (Round{88, 70}));
+
+  WriteText("members.csv", changed + "110;Zhang;Wei;;\r\n111;Nowak;Łukasz;;\r\n");
+  const ImportRun refused = Import({"--update", "members.csv"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("golf-import: members.csv:12: NOWAK LUKASZ: Forename: \"Łukasz\" "
+                             "holds \"Ł\" (U+0141), which golf cannot store (code page 437 "
+                             "lacks it); --transliterate writes it as \"L\"\n"),
+            std::string::npos)
+      << refused.Err;
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), after);
+  EXPECT_EQ(Import({"--update", "--transliterate", "members.csv"}).Status, 0);
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")).size(), 11u);
+}
+
 TEST(ScoringApps, TwoMembersOfOneNameAreToldToTakeAKeyName) {
   TempFolder folder;
   WriteText("members.csv",
