@@ -23,10 +23,16 @@ constexpr Marked Marks[] = {
     {std::string_view("\xFE\xFF", 2), "UTF-16BE", "UTF-16"},
 };
 
+// The reader takes its sheet beside the bytes it was converted from, so the UTF-8 may be only a
+// little larger than they are: the import's memory stays within its bound of the input's size.
+constexpr size_t LargerByAtMost = 4u << 20;
+
 // The bytes converted from encoding to UTF-8 by glibc's iconv: measured first, then written
 // into a string of that size, so a large sheet costs its UTF-8 once. Nothing, with the offset
-// of the first byte that is not of the encoding in bad, when some is not.
-std::optional<std::string> Converted(std::string_view bytes, const char* encoding, size_t& bad) {
+// of the first byte that is not of the encoding in bad, when some is not; nothing, with the
+// size measured, when that is more than LargerByAtMost over the bytes'.
+std::optional<std::string> Converted(std::string_view bytes, const char* encoding, size_t& bad,
+                                     size_t& size) {
   iconv_t cd = iconv_open("UTF-8", encoding);
   if (cd == iconv_t(-1)) {
     bad = 0;
@@ -53,10 +59,12 @@ std::optional<std::string> Converted(std::string_view bytes, const char* encodin
       sound = false;
       break;
     }
+    if (sound) size = written;
+    if (pass == 0 && sound && written > bytes.size() + LargerByAtMost) break;
     if (pass == 0 && sound) out.resize(written);
   }
   iconv_close(cd);
-  if (!sound) return std::nullopt;
+  if (!sound || out.size() != size) return std::nullopt;
   return out;
 }
 
@@ -74,6 +82,16 @@ void Utf8Shape(std::string_view bytes, bool& other, bool& utf8) {
       other = true;
     }
   }
+}
+
+std::string Megabytes(size_t bytes) {
+  return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
+std::string TooLarge(const char* encoding, size_t bytes, size_t size) {
+  return std::string("too large to be read as ") + encoding + ": as UTF-8 it takes " +
+         Megabytes(size) + ", more than its own " + Megabytes(bytes) +
+         " and 4 MB; save the sheet as CSV UTF-8";
 }
 
 // The first text of a sheet beyond ASCII, with its line, for the note that says how it was
@@ -105,8 +123,11 @@ SheetEncoding SheetAsUtf8(std::string_view bytes) {
   for (const Marked& marked : Marks) {
     if (bytes.substr(0, marked.Mark.size()) != marked.Mark) continue;
     size_t bad = 0;
-    sheet.Text = Converted(bytes.substr(marked.Mark.size()), marked.Encoding, bad);
-    if (!sheet.Text) {
+    size_t size = 0;
+    sheet.Text = Converted(bytes.substr(marked.Mark.size()), marked.Encoding, bad, size);
+    if (!sheet.Text && size > 0) {
+      sheet.Problem = TooLarge(marked.Shown, bytes.size(), size);
+    } else if (!sheet.Text) {
       sheet.Problem = std::string("not ") + marked.Shown + " as its byte-order mark says (byte " +
                       std::to_string(bad + marked.Mark.size() + 1) +
                       " is not; save the sheet as CSV UTF-8)";
@@ -119,7 +140,10 @@ SheetEncoding SheetAsUtf8(std::string_view bytes) {
   // UTF-8 beside other bytes is a sheet of mixed texts: no one reading is right for all.
   if (!other || utf8) return sheet;
   size_t bad = 0;
-  sheet.Text = Converted(bytes, "WINDOWS-1252", bad);
+  size_t size = 0;
+  sheet.Text = Converted(bytes, "WINDOWS-1252", bad, size);
+  if (!sheet.Text && size > 0)
+    sheet.Problem = "not UTF-8, and " + TooLarge("Windows-1252", bytes.size(), size);
   if (!sheet.Text) return sheet;
   sheet.Note =
       "read as Windows-1252: the sheet is not UTF-8 text, and every byte of it is a "

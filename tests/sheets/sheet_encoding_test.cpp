@@ -2,6 +2,8 @@
 // with tabs, either byte order), UTF-32, and Windows-1252; each gives the same golfers to the
 // roster import and the same rows to --scores. A sheet of mixed bytes is refused cell by cell.
 
+#include "sheets/sheet_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "sheets/csv_reader.h"
 #include "sheets/score_sheet.h"
-#include "sheets/sheet_encoding.h"
 #include "text/cp437.h"
 
 namespace {
