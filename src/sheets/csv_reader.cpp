@@ -386,13 +386,8 @@ ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fie
 
 void ReadCsvGolfers(std::string_view text, ImportSource& source) {
   // Saved as UTF-16 (Excel's "Unicode text") or Windows-1252, the sheet is read as UTF-8.
-  const SheetEncoding encoding = SheetAsUtf8(text);
-  if (!encoding.Problem.empty()) {
-    source.Refusals.push_back({source.Name, 0, "", encoding.Problem});
-    return;
-  }
-  if (!encoding.Note.empty()) source.Notes.push_back({source.Name, 0, "", encoding.Note});
-  if (encoding.Text) text = *encoding.Text;
+  std::string converted;
+  if (!SheetTextOf(text, converted, source.Name, source.Refusals, source.Notes)) return;
   // The header's map of the columns is made once; each row after it becomes a golfer as it is
   // read.
   std::optional<CsvColumns> columns;

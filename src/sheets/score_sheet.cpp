@@ -432,13 +432,8 @@ bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& 
 void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                   const ScoreSheetRules& rules) {
   // Saved as UTF-16 (Excel's "Unicode text") or Windows-1252, the sheet is read as UTF-8.
-  const SheetEncoding encoding = SheetAsUtf8(text);
-  if (!encoding.Problem.empty()) {
-    sheet.Refusals.push_back({sheet.Name, 0, "", encoding.Problem});
-    return;
-  }
-  if (!encoding.Note.empty()) sheet.Notes.push_back({sheet.Name, 0, "", encoding.Note});
-  if (encoding.Text) text = *encoding.Text;
+  std::string converted;
+  if (!SheetTextOf(text, converted, sheet.Name, sheet.Refusals, sheet.Notes)) return;
   bool header = true;
   bool readable = true;
   size_t rows = 0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "text/cp437.h"
 
@@ -150,4 +151,19 @@ SheetEncoding SheetAsUtf8(std::string_view bytes) {
       "Windows-1252 character, as Excel's \"CSV (Comma delimited)\" writes them" +
       FirstLetters(*sheet.Text);
   return sheet;
+}
+
+bool SheetTextOf(std::string_view& text, std::string& converted, const std::string& name,
+                 std::vector<Finding>& refusals, std::vector<Finding>& notes) {
+  SheetEncoding encoding = SheetAsUtf8(text);
+  if (!encoding.Problem.empty()) {
+    refusals.push_back({name, 0, "", encoding.Problem});
+    return false;
+  }
+  if (!encoding.Note.empty()) notes.push_back({name, 0, "", encoding.Note});
+  if (encoding.Text) {
+    converted = std::move(*encoding.Text);
+    text = converted;
+  }
+  return true;
 }
