@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -56,7 +57,8 @@ std::optional<WholeFile> OpenToRead(const std::string& path, const ReadRules& ru
 }  // namespace
 
 WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
-                           const std::function<bool(std::string_view)>& take) {
+                           const std::function<bool(std::string_view)>& take,
+                           const std::function<void(int64_t)>& sized) {
   OwnedFd fd;
   struct stat info {};
   if (std::optional<WholeFile> refused = OpenToRead(path, rules, fd, info)) return *refused;
@@ -66,6 +68,7 @@ WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
   fcntl(fd.Fd, F_SETFL, fcntl(fd.Fd, F_GETFL) & ~O_NONBLOCK);
   WholeFile file;
   if (S_ISREG(info.st_mode)) file.Size = int64_t(info.st_size);
+  if (sized) sized(file.Size);
   char chunk[Chunk];
   while (true) {
     ssize_t n = read(fd.Fd, chunk, sizeof chunk);
@@ -137,9 +140,14 @@ WholeFile ReadSteadyPieces(const std::string& path, const ReadRules& rules, size
 
 WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules) {
   WholeFile kept;
-  WholeFile file = ReadFileInPieces(path, rules, [&](std::string_view piece) {
-    return Take(kept, piece.data(), piece.size(), rules.Largest);
-  });
+  // Room for the whole file from the start: a file of megabytes (a posting log of years) grown
+  // piece by piece would be copied and faulted in again at each doubling.
+  WholeFile file = ReadFileInPieces(
+      path, rules,
+      [&](std::string_view piece) { return Take(kept, piece.data(), piece.size(), rules.Largest); },
+      [&](int64_t size) {
+        if (size > 0) kept.Bytes.reserve(std::min(size_t(size), rules.Largest));
+      });
   if (file.Problem == ReadProblem::None) file.Problem = kept.Problem;
   file.Bytes = std::move(kept.Bytes);
   return file;

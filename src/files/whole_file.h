@@ -41,9 +41,11 @@ struct WholeFile {
 WholeFile ReadWholeFile(const std::string& path, const ReadRules& rules);
 // The same file read a piece at a time, for a reader that keeps only what it needs: each piece is
 // given to take as it arrives, and take's false ends the reading. Bytes stays empty and Largest
-// is not looked at; the problems are ReadWholeFile's.
+// is not looked at; the problems are ReadWholeFile's. sized, when given, is told a regular file's
+// size (Size) before the first piece.
 WholeFile ReadFileInPieces(const std::string& path, const ReadRules& rules,
-                           const std::function<bool(std::string_view)>& take);
+                           const std::function<bool(std::string_view)>& take,
+                           const std::function<void(int64_t)>& sized = {});
 // The same for a file another program may be writing meanwhile (golf-export beside golf): each
 // piece of pieceLength bytes (a whole number of records, so that a record lies in one piece) is
 // read again until two reads give the same bytes, at most tries reads, and only then given to

@@ -21,8 +21,12 @@ constexpr const char* Usage =
     "                   [--date-order dmy|mdy] [--transliterate] [--shorten] FILE\n"
     "       golf-import [-C DIR] --deleted [--key KEY]... [--dry-run]\n"
     "                   [--replace | --update | --skip-existing] [FILE]\n"
-    "       golf-import [-C DIR] --scores FILE [--rating N] [--date D] [--again]\n"
-    "                   [--date-order dmy|mdy] [--dry-run]\n";
+    "       golf-import [-C DIR] --scores FILE [--rating N] [--date D]\n"
+    "                   [--again | --instead-of OLD] [--date-order dmy|mdy]\n"
+    "                   [--dry-run]\n"
+    "       golf-import [-C DIR] --unpost FILE [--rating N] [--date D]\n"
+    "                   [--date-order dmy|mdy] [--dry-run]\n"
+    "       golf-import [-C DIR] --postings\n";
 
 constexpr const char* Help =
     "\n"
@@ -59,7 +63,14 @@ constexpr const char* Help =
     "  --rating N       with --scores: the course rating of rows that give none\n"
     "  --date D         with --scores: the date (mm-dd-yy, YYYY-MM-DD or\n"
     "                   13/03/2027) of rows that give none\n"
-    "  --again          with --scores: post a sheet that was posted before\n"
+    "  --again          with --scores: post a sheet that was posted before, or one\n"
+    "                   that looks like a corrected copy of one, as a sheet of\n"
+    "                   its own\n"
+    "  --instead-of OLD with --scores: take back the posting of the sheet OLD and\n"
+    "                   post FILE in its place, in one change\n"
+    "  --unpost FILE    take back the posting of the sheet FILE: each of its golfers\n"
+    "                   gets back the record they had before it\n"
+    "  --postings       list the postings of POSTED.LOG, newest first\n"
     "  -C DIR           work in DIR, as if started there: its GOLF.DAT, and FILE\n"
     "                   taken from it\n"
     "  -h, --help       show this help and end\n"
@@ -90,6 +101,9 @@ constexpr int RatingOption = 1010;
 constexpr int DateOption = 1011;
 constexpr int AgainOption = 1012;
 constexpr int ShortenOption = 1013;
+constexpr int InsteadOfOption = 1014;
+constexpr int UnpostOption = 1015;
+constexpr int PostingsOption = 1016;
 
 }  // namespace
 
@@ -109,7 +123,10 @@ const CommandLine& ImportCommandLine() {
                                  {"scores", 0, ScoresOption, "a file"},
                                  {"rating", 0, RatingOption, "a course rating"},
                                  {"date", 0, DateOption, "a date"},
-                                 {"again", 0, AgainOption}},
+                                 {"again", 0, AgainOption},
+                                 {"instead-of", 0, InsteadOfOption, "a file"},
+                                 {"unpost", 0, UnpostOption, "a file"},
+                                 {"postings", 0, PostingsOption}},
                                 1};
   return line;
 }
@@ -175,13 +192,21 @@ std::string ReadRequest(const ParsedArguments& given, ImportRequest& request) {
 // The --scores run's request; a usage error when the options do not go together.
 std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& request) {
   bool scores = false;
+  bool unpost = false;
+  bool list = false;
   std::vector<std::string> others;
   std::optional<std::string> date;
   for (const GivenOption& option : given.Options) {
-    if (option.Id == ScoresOption) {
-      if (scores) return "--scores takes one file";
-      scores = true;
+    if (option.Id == ScoresOption || option.Id == UnpostOption) {
+      if (scores || unpost) return "--scores and --unpost take one file";
+      (option.Id == ScoresOption ? scores : unpost) = true;
       request.Path = option.Value;
+    } else if (option.Id == PostingsOption) {
+      list = true;
+    } else if (option.Id == InsteadOfOption) {
+      if (!request.InsteadOf.empty()) return "--instead-of takes one file";
+      request.InsteadOf = option.Value;
+      if (request.InsteadOf.empty()) return "--instead-of needs a file";
     } else if (option.Id == DryRunOption) {
       request.DryRun = true;
     } else if (option.Id == AgainOption) {
@@ -210,31 +235,51 @@ std::string ReadScoresRequest(const ParsedArguments& given, ScoresRequest& reque
                                                          : "--deleted");
     }
   }
-  if (!scores) return "--rating, --date and --again go with --scores";
+  const char* job = unpost ? "--unpost" : "--scores";
+  if (list) {
+    if (scores || unpost || given.Options.size() > 1 || !given.Operands.empty())
+      return "--postings goes alone";
+    request.Does = ScoresRequest::Job::List;
+    return "";
+  }
+  if (!scores && !unpost) {
+    return request.InsteadOf.empty() ? "--rating, --date and --again go with --scores"
+                                     : "--instead-of goes with --scores";
+  }
+  if (unpost && (request.Again || !request.InsteadOf.empty()))
+    return std::string(request.Again ? "--again" : "--instead-of") + " goes with --scores";
+  if (request.Again && !request.InsteadOf.empty())
+    return "--again and --instead-of go one at a time";
+  request.Does = unpost                      ? ScoresRequest::Job::TakeBack
+                 : request.InsteadOf.empty() ? ScoresRequest::Job::Post
+                                             : ScoresRequest::Job::Replace;
+  if (request.Path == "-" && request.InsteadOf == "-")
+    return "--scores and --instead-of cannot both read standard input";
   if (date) {
     // Read by --date-order wherever that stands.
     std::string problem;
     request.Rules.Date = ReadScoreDate(*date, request.Rules.Dates, problem);
     if (!request.Rules.Date) return "--date: " + problem;
   }
-  if (!others.empty()) return others.front() + " does not go with --scores";
+  if (!others.empty()) return others.front() + " does not go with " + job;
   if (!given.Operands.empty()) {
     // "--scores --dry-run results.csv": the option took the next argument as its file.
     if (request.Path.size() > 1 && request.Path[0] == '-') {
-      return "--scores takes the file right after it, where \"" + request.Path +
-             "\" stands; give the file first: --scores " + given.Operands.front() + " " +
+      return std::string(job) + " takes the file right after it, where \"" + request.Path +
+             "\" stands; give the file first: " + job + " " + given.Operands.front() + " " +
              request.Path;
     }
-    return "--scores names its file; \"" + given.Operands.front() + "\" is one too many";
+    return std::string(job) + " names its file; \"" + given.Operands.front() + "\" is one too many";
   }
-  if (request.Path.empty()) return "--scores needs a file (- for standard input)";
+  if (request.Path.empty()) return std::string(job) + " needs a file (- for standard input)";
   return "";
 }
 
 bool AsksForScores(const ParsedArguments& given) {
   for (const GivenOption& option : given.Options) {
     if (option.Id == ScoresOption || option.Id == RatingOption || option.Id == DateOption ||
-        option.Id == AgainOption) {
+        option.Id == AgainOption || option.Id == InsteadOfOption || option.Id == UnpostOption ||
+        option.Id == PostingsOption) {
       return true;
     }
   }

@@ -102,7 +102,30 @@ struct KeyTable {
   }
 };
 
+// A name is the golfer exactly one of its keys matches: the row's own key, or one of the keys the
+// name may have been stored by. Every key that matches, in that order.
+std::vector<std::string> KeysMatched(const KeyTable& table, const ScoreRow& row) {
+  std::vector<std::string> matched;
+  if (!table.Find(row.Key).empty()) matched.push_back(row.Key);
+  for (const std::string& other : row.OtherKeys) {
+    if (!table.Find(other).empty()) matched.push_back(other);
+  }
+  return matched;
+}
+
 }  // namespace
+
+std::vector<std::string> PostedKeys(const std::vector<GolferRecord>& records,
+                                    const ScoreSheet& sheet) {
+  const KeyTable table(records);
+  std::vector<std::string> keys;
+  keys.reserve(sheet.Rows.size());
+  for (const ScoreRow& row : sheet.Rows) {
+    const std::vector<std::string> matched = KeysMatched(table, row);
+    keys.push_back(matched.size() == 1 ? matched.front() : row.Key);
+  }
+  return keys;
+}
 
 ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet) {
   ScorePosting posting;
@@ -117,12 +140,8 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     std::string key = row.Key;
     std::vector<size_t> found = table.Find(key);
     if (!row.OtherKeys.empty()) {
-      // A name is the golfer exactly one of its keys matches; the key found is the key posted.
-      std::vector<std::string> matched;
-      if (!found.empty()) matched.push_back(key);
-      for (const std::string& other : row.OtherKeys) {
-        if (!table.Find(other).empty()) matched.push_back(other);
-      }
+      // The key found is the key posted.
+      const std::vector<std::string> matched = KeysMatched(table, row);
       if (matched.size() > 1) {
         posting.Refusals.push_back({sheet.Name, row.Line, "",
                                     "\"" + row.Given + "\" could be " + KeyList(matched) +
@@ -164,6 +183,7 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
     AddRound(record, row.Posted);
     if (row.Date && Later(*row.Date, record.Date)) record.Date = FitField(*row.Date, DateWidth);
     golfer.Added.push_back(row.Posted);
+    golfer.Dates.push_back(row.Date.value_or(""));
     golfer.After = record;
     ++posting.Rounds;
   }

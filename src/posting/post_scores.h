@@ -15,7 +15,8 @@ struct PostedGolfer {
   long Line = 0;    // the golfer's first row
   GolferRecord Before;
   GolferRecord After;
-  std::vector<Round> Added;  // in the order added; the last is now round 1
+  std::vector<Round> Added;        // in the order added; the last is now round 1
+  std::vector<std::string> Dates;  // the date each added round gave the record ("" for none)
 };
 
 struct ScorePosting {
@@ -26,6 +27,11 @@ struct ScorePosting {
 };
 
 ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet);
+
+// Each row's key as the posting finds it in the records: the row's own, or the other key of its
+// name that matches (the row's own where none or several do).
+std::vector<std::string> PostedKeys(const std::vector<GolferRecord>& records,
+                                    const ScoreSheet& sheet);
 
 // "BAKER BOB (80, 72) (81, 71)": the golfer's key (UTF-8) and the rounds added, for the log.
 std::string PostedRounds(const PostedGolfer& golfer);

@@ -2,86 +2,44 @@
 
 #include <optional>
 
-#include "records/data_change.h"
-#include "text/fingerprint.h"
+#include "posting/posting_search.h"
+#include "posting/sheet_digest.h"
+#include "posting/take_back.h"
+#include "text/sha256.h"
 #include "text/text_rules.h"
 
 namespace {
 
-// The log's postings, each Pending line without a later word settled by what GOLF.DAT is now:
-// the file it made (Posted) or the file it found (NotPosted). Any other GOLF.DAT (golf changed
-// it since) leaves it Unsettled: whether it went in cannot be told.
-struct SettledLog {
-  PostingHistory History;
-  std::vector<std::string> NewLines;  // the settling lines to append
+std::string Amount(int golfers, int rounds) {
+  return Counted(golfers, "golfer", "golfers") + ", " + Counted(rounds, "round", "rounds");
+}
+
+// The sheet's rows by the keys the records find them under.
+struct SheetRows {
+  SheetDigests Digests;
+  std::vector<SheetGolfer> Golfers;
 };
 
-SettledLog SettleLog(std::string_view text, const DataFingerprint& current,
-                     const PostingAsked& now) {
-  SettledLog log{ReadPostingLog(text), {}};
-  for (LoggedPosting& posting : log.History.Postings) {
-    if (posting.Said != LoggedPosting::Outcome::Unsettled) continue;
-    PostingLine word = posting.Entry;
-    if (NamesData(posting.Entry.After, current)) {
-      posting.Said = LoggedPosting::Outcome::Posted;
-      word.What = PostingLine::Kind::Posted;
-    } else if (NamesData(posting.Entry.Before, current)) {
-      posting.Said = LoggedPosting::Outcome::NotPosted;
-      word.What = PostingLine::Kind::NotPosted;
-    } else {
-      continue;
-    }
-    word.Day = now.Day;
-    word.Time = now.Time;
-    log.NewLines.push_back(PostingLineText(word));
-  }
-  return log;
+SheetRows RowsOf(const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
+  const std::vector<std::string> keys = PostedKeys(records, sheet);
+  return {{SheetDigest(sheet.Rows, keys), Sha256Hex(sheet.Contents)},
+          SheetGolfers(sheet.Rows, keys)};
 }
 
-// Why the sheet is not posted again: its contents were posted, or may have been.
-std::optional<std::string> PostedBefore(const PostingHistory& history, const std::string& sheet) {
-  for (auto it = history.Postings.rbegin(); it != history.Postings.rend(); ++it) {
-    const PostingLine& entry = it->Entry;
-    if (entry.Sheet != sheet || it->Said == LoggedPosting::Outcome::NotPosted) continue;
-    const std::string when = entry.Day + " at " + entry.Time + " (as \"" + entry.FileName + "\")";
-    if (it->Said == LoggedPosting::Outcome::Posted) {
-      return "posted before, on " + when + ", as " + PostingLogName +
-             " says; --again posts it once more";
-    }
-    return "a posting of these scores on " + when +
-           " was cut short, and GOLF.DAT has changed since, so whether it went in cannot be "
-           "told: look at the golfers' scores, and post with --again if they are not there";
-  }
-  return std::nullopt;
-}
+// The log as every job reads it first: each pending line left alone settled by the records, and
+// a note of the lines it could not read.
+struct ReadLog {
+  PostingHistory History;
+  // The records' fingerprints: a line an earlier golf-import left pending names GOLF.DAT by the
+  // fingerprint of its day.
+  DataFingerprint Current;
+};
 
-}  // namespace
-
-std::string RecordsDigest(const std::vector<GolferRecord>& records) {
-  const std::vector<uint8_t> bytes = RecordFileBytes(records);
-  return FingerprintHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-}
-
-PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
-                        std::string_view logText, const PostingAsked& asked) {
-  PostingPlan plan;
-  // A line an earlier golf-import left pending names GOLF.DAT by the fingerprint of its day.
-  const std::vector<uint8_t> bytes = RecordFileBytes(records);
-  const DataFingerprint current =
-      FingerprintOfData({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-  SettledLog log = SettleLog(logText, current, asked);
-  plan.Settling = std::move(log.NewLines);
-  plan.Posting = PostScores(records, sheet);
-  const ScorePosting& posting = plan.Posting;
-  plan.Notes = sheet.Notes;
-  plan.Refusals = sheet.Refusals;
-  plan.Refusals.insert(plan.Refusals.end(), posting.Refusals.begin(), posting.Refusals.end());
-  auto refuse = [&](const std::string& message) {
-    plan.Refusals.push_back({asked.Name, 0, "", message});
-  };
-  if (plan.Refusals.empty() && posting.Rounds == 0) refuse("holds no scores to post");
-  if (auto before = PostedBefore(log.History, asked.SheetDigest); before && !asked.Again) {
-    refuse(*before);
+ReadLog Settle(PostingPlan& plan, const std::vector<GolferRecord>& records, std::string_view text,
+               const PostingAsked& asked) {
+  ReadLog log{ReadPostingLog(text), FingerprintOfRecords(records)};
+  for (const PostingLine& word : SettlePostings(log.History, log.Current, asked.Day, asked.Time)) {
+    plan.Settling.push_back(PostingLineText(word));
   }
   if (log.History.UnreadLines > 0) {
     plan.LogNotes.push_back(
@@ -93,11 +51,172 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
   pending.What = PostingLine::Kind::Pending;
   pending.Day = asked.Day;
   pending.Time = asked.Time;
-  pending.Sheet = asked.SheetDigest;
-  pending.Before = current.Hex;
-  pending.After = RecordsDigest(posting.Records);
+  pending.Before = log.Current.Hex;
   pending.FileName = asked.Name;
-  for (const PostedGolfer& golfer : posting.Golfers)
-    pending.Golfers.push_back(PostedRounds(golfer));
+  return log;
+}
+
+void SheetFindings(PostingPlan& plan, const ScoreSheet& sheet) {
+  plan.Notes.insert(plan.Notes.end(), sheet.Notes.begin(), sheet.Notes.end());
+  plan.Refusals.insert(plan.Refusals.end(), sheet.Refusals.begin(), sheet.Refusals.end());
+}
+
+// The standing posting a sheet names, for a take-back; -1 with the refusal.
+int Named(PostingPlan& plan, const ReadLog& log, std::string_view text,
+          const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
+  if (!sheet.Refusals.empty()) return -1;
+  const SheetRows rows = RowsOf(records, sheet);
+  const FoundPosting found = FindPosting(log.History, text, rows.Digests, rows.Golfers);
+  if (found.Index < 0) plan.Refusals.push_back({sheet.Name, 0, "", found.Problem});
+  return found.Index;
+}
+
+// The posting the old sheet names for a replacement. A sheet mended in place, then named as the
+// old one (as the refusal to post it offers), no longer has the rows posted: it names the newest
+// standing posting of its file name that it is a corrected copy of.
+int NamedOrMendedInPlace(PostingPlan& plan, const ReadLog& log, std::string_view text,
+                         const std::vector<GolferRecord>& records, const ScoreSheet& old) {
+  const SheetRows rows = RowsOf(records, old);
+  FoundPosting found = FindPosting(log.History, text, rows.Digests, rows.Golfers);
+  if (found.NoneOfTheseRows) {
+    auto copy = CorrectedCopyOf(log.History, text, rows.Golfers);
+    if (copy && log.History.Postings[size_t(copy->Index)].Entry.FileName == old.Name) {
+      found = Takeable(log.History, copy->Index);
+    }
+  }
+  if (found.Index < 0) plan.Refusals.push_back({old.Name, 0, "", found.Problem});
+  return found.Index;
+}
+
+void RefuseChanged(PostingPlan& plan, const std::string& name,
+                   const std::vector<ChangedGolfer>& changed) {
+  for (const ChangedGolfer& golfer : changed) {
+    plan.Refusals.push_back({name, 0, "", ChangedText(golfer)});
+  }
+  plan.Refusals.push_back({name, 0, "",
+                           "nothing is taken back while a golfer has changed since: --unpost the "
+                           "later posting first, or mend the golfer by hand in golf"});
+}
+
+void PendingUndoes(PostingLine& pending, PostingLine::Job job, const PostingLine& posting) {
+  pending.Does = job;
+  pending.OfSheet = posting.Sheet;
+  pending.OfAfter = posting.After;
+}
+
+}  // namespace
+
+PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
+                        std::string_view logText, const PostingAsked& asked) {
+  PostingPlan plan;
+  const ReadLog log = Settle(plan, records, logText, asked);
+  SheetFindings(plan, sheet);
+  plan.Posting = PostScores(records, sheet);
+  const ScorePosting& posting = plan.Posting;
+  plan.Refusals.insert(plan.Refusals.end(), posting.Refusals.begin(), posting.Refusals.end());
+  auto refuse = [&](const std::string& message) {
+    plan.Refusals.push_back({asked.Name, 0, "", message});
+  };
+  if (plan.Refusals.empty() && posting.Rounds == 0) refuse("holds no scores to post");
+  const SheetRows rows = RowsOf(records, sheet);
+  if (!asked.Again) {
+    if (auto before = PostedBefore(log.History, rows.Digests)) {
+      refuse(*before);
+    } else if (plan.Refusals.empty()) {
+      if (auto copy = CorrectedCopyOf(log.History, logText, rows.Golfers)) {
+        const PostingLine& old = log.History.Postings[size_t(copy->Index)].Entry;
+        // A sheet posted from standard input is named by the file it was saved as.
+        const std::string oldFile =
+            old.FileName == "(standard input)" ? "with that sheet" : old.FileName;
+        refuse("looks like a corrected copy of the sheet posted as " + PostingNamed(old) + " (" +
+               Counted(copy->RowsDiffering, "row differs", "rows differ") + "): --instead-of " +
+               oldFile + " posts it in that one's place, --again as a competition of its own");
+      }
+    }
+  }
+  const std::string amount = Amount(int(posting.Golfers.size()), posting.Rounds);
+  plan.WouldBeDone = amount + " would be posted";
+  plan.Done = amount + " posted from " + asked.Name;
+  plan.Pending.Sheet = rows.Digests.Rows;
+  plan.Pending.Golfers = LoggedGolfers(posting);
+  plan.Pending.After = RecordsDigest(posting.Records);
+  plan.Records = posting.Records;
+  return plan;
+}
+
+PostingPlan PlanTakeBack(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
+                         std::string_view logText, const PostingAsked& asked) {
+  PostingPlan plan;
+  plan.Records = records;
+  const ReadLog log = Settle(plan, records, logText, asked);
+  SheetFindings(plan, sheet);
+  const int index = Named(plan, log, logText, records, sheet);
+  if (index < 0) return plan;
+  const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  TakeBackPlan back =
+      TakeBack(records, posting.Golfers, StandingAfter(log.History, logText, index));
+  if (!back.Changed.empty()) {
+    RefuseChanged(plan, asked.Name, back.Changed);
+    return plan;
+  }
+  plan.Records = std::move(back.Records);
+  plan.Lines = std::move(back.Lines);
+  PendingUndoes(plan.Pending, PostingLine::Job::TakeBack, posting);
+  plan.Pending.Sheet = posting.Sheet;
+  plan.Pending.After = RecordsDigest(plan.Records);
+  const std::string what = "the posting " + PostingNamed(posting) + " (" +
+                           Amount(posting.GolferCount, back.Rounds) + ")";
+  plan.WouldBeDone = what + " would be taken back";
+  plan.Done = what + " is taken back";
+  return plan;
+}
+
+PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
+                            const ScoreSheet& old, std::string_view logText,
+                            const PostingAsked& asked) {
+  PostingPlan plan;
+  plan.Records = records;
+  const ReadLog log = Settle(plan, records, logText, asked);
+  SheetFindings(plan, sheet);
+  SheetFindings(plan, old);
+  if (!plan.Refusals.empty()) return plan;
+  const int index = NamedOrMendedInPlace(plan, log, logText, records, old);
+  if (index < 0) return plan;
+  const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  const std::string digest = RowsOf(records, sheet).Digests.Rows;
+  if (posting.Sheet == digest) {
+    plan.Refusals.push_back({asked.Name, 0, "",
+                             "says what " + old.Name + " says, as posted on " + posting.Day +
+                                 "; there is nothing to correct"});
+    return plan;
+  }
+  ReplacementPlan replacement =
+      ReplacePosting(records, posting.Golfers, sheet, StandingAfter(log.History, logText, index));
+  if (!replacement.Back.Changed.empty()) {
+    RefuseChanged(plan, asked.Name, replacement.Back.Changed);
+    return plan;
+  }
+  plan.Posting = std::move(replacement.Posting);
+  plan.Refusals = plan.Posting.Refusals;
+  if (plan.Refusals.empty() && plan.Posting.Rounds == 0) {
+    plan.Refusals.push_back({asked.Name, 0, "", "holds no scores to post"});
+  }
+  plan.Records = plan.Posting.Records;
+  // Rows that differ only where the record keeps nothing (the date of a golfer's earlier row).
+  if (plan.Refusals.empty() && plan.Records == records) {
+    plan.Refusals.push_back({asked.Name, 0, "",
+                             "leaves GOLF.DAT as the posting of " + old.Name +
+                                 " left it; there is nothing to correct"});
+  }
+  plan.Lines = std::move(replacement.Lines);
+  PendingUndoes(plan.Pending, PostingLine::Job::Replace, posting);
+  plan.Pending.Sheet = digest;
+  plan.Pending.Golfers = std::move(replacement.Golfers);
+  plan.Pending.After = RecordsDigest(plan.Records);
+  const std::string what = Amount(int(plan.Posting.Golfers.size()), plan.Posting.Rounds) +
+                           " from " + asked.Name + " in place of the posting " +
+                           PostingNamed(posting);
+  plan.WouldBeDone = what + " would be posted";
+  plan.Done = what + " posted";
   return plan;
 }

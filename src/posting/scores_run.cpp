@@ -1,32 +1,46 @@
-// The run of golf-import --scores: the sheet read, the posting log settled and checked, the
-// rounds added, the new GOLF.DAT put in place with the log entry on each side of its rename.
+// The run of golf-import --scores and --unpost: the sheets read, the posting log settled and
+// checked, the rounds added or taken back (or both), the new GOLF.DAT put in place with the log
+// entry on each side of its rename; and --postings.
 
 #include "posting/scores_run.h"
 
+#include <climits>
 #include <ctime>
 #include <optional>
 
 #include "command_line/command_line.h"
+#include "files/whole_file.h"
 #include "posting/post_scores.h"
 #include "posting/posting_plan.h"
 #include "records/data_change.h"
+#include "records/posting_history.h"
 #include "records/posting_log.h"
 #include "records/program_files.h"
 #include "sheets/findings_report.h"
-#include "text/sha256.h"
 #include "text/text_rules.h"
 
 namespace {
+
+using Job = ScoresRequest::Job;
 
 // A club's sheet, and a log of many years of postings, are far smaller.
 constexpr InputBound LargestSheet{64u << 20, " for a results sheet", " for a results sheet"};
 constexpr ChangeLog Log{PostingLogName, PostingLogFileNumber, 64u << 20,
                         "is too large to be a posting log"};
 
-PostingAsked Asked(const ScoresRequest& request, const ScoreSheet& sheet) {
+ChangeWords WordsOf(Job job) {
+  return job == Job::TakeBack  ? ChangeWords::TakeBack
+         : job == Job::Replace ? ChangeWords::Replacement
+                               : ChangeWords::Posting;
+}
+
+std::string Shown(const std::string& path) {
+  return path == "-" ? "(standard input)" : path;
+}
+
+PostingAsked Asked(const ScoresRequest& request) {
   PostingAsked asked;
-  asked.Name = request.Path == "-" ? "(standard input)" : request.Path;
-  asked.SheetDigest = Sha256Hex(sheet.Contents);
+  asked.Name = Shown(request.Path);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -56,6 +70,11 @@ ImportReport Report(const PostingPlan& plan, const ChangeResult& result, const s
   const size_t tail = result.Locked ? result.LookedTailBytes : result.Data.TailBytes;
   if (tail > 0) report.Finding({DataFileName, 0, "", PartialRecordNote(tail)}, true);
   if (!lines) return report;
+  if (plan.Pending.Does != PostingLine::Job::Post) {
+    // Said after the sheet's own findings, before those of the file as a whole.
+    for (const std::string& text : plan.Lines) report.Entries.push_back({LONG_MAX - 1, true, text});
+    return report;
+  }
   for (const PostedGolfer& golfer : plan.Posting.Golfers) {
     report.Entries.push_back(
         {golfer.Line, true,
@@ -65,89 +84,135 @@ ImportReport Report(const PostingPlan& plan, const ChangeResult& result, const s
 }
 
 // What the run says once the change is made, or why it was not.
-int SayOutcome(const PostingAsked& asked, const CommandLine& line, const PostingPlan& plan,
+int SayOutcome(const ScoresRequest& request, const CommandLine& line, const PostingPlan& plan,
                const ChangeResult& result, std::ostream& out, std::ostream& err) {
   const ChangeOutcome outcome = result.Outcome;
   const int status = ExitStatusOf(outcome);
+  const ChangeWords words = WordsOf(request.Does);
+  const std::string name = Shown(request.Path);
   if (result.Data.JournalNotice) err << "golf-import: " << *result.Data.JournalNotice << "\n";
   if (result.Data.Problem != DataProblem::None) {
-    err << DataRefusal(result.Data, ChangeWords::Posting);
+    err << DataRefusal(result.Data, words);
     return status;
   }
   if (outcome == ChangeOutcome::LogUnreadable) {
-    err << "golf-import: " << result.Problem << "; nothing was posted\n";
+    err << "golf-import: " << result.Problem << "; " << NothingDone(words) << "\n";
     return status;
   }
   if (outcome == ChangeOutcome::NotSettled) {
-    err << "golf-import: " << result.What->Message << " " << result.What->Place
-        << "; nothing was posted\n";
+    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; "
+        << NothingDone(words) << "\n";
     return status;
   }
-  const ScorePosting& posting = plan.Posting;
   if (outcome == ChangeOutcome::Refused) {
-    Report(plan, result, asked.Name, false, false).Print(out, err);
+    Report(plan, result, name, false, false).Print(out, err);
     return Refused(err, plan.Refusals.size(), result.Data.Records.size());
   }
-  const std::string posted = Counted(int(posting.Golfers.size()), "golfer", "golfers") + ", " +
-                             Counted(posting.Rounds, "round", "rounds");
   if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
-    Report(plan, result, asked.Name, true, true).Print(out, err);
-    err << "golf-import: dry run: " << posted << " would be posted";
+    Report(plan, result, name, true, true).Print(out, err);
+    err << "golf-import: dry run: " << ShownToTerminal(plan.WouldBeDone);
     if (outcome == ChangeOutcome::DryRunNotWritable)
       err << ", but " << result.NotWritable << ", so the real run would fail";
     err << "; nothing was written\n";
     return FinishOutput(line, out, err, status);
   }
   if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {
-    Report(plan, result, asked.Name, false, false).Print(out, err);
-    err << ReplaceFailure(result, ChangeWords::Posting);
+    Report(plan, result, name, false, false).Print(out, err);
+    err << ReplaceFailure(result, words);
     return status;
   }
-  Report(plan, result, asked.Name, true, false).Print(out, err);
+  Report(plan, result, name, true, false).Print(out, err);
   if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (outcome == ChangeOutcome::NotLoggedAfter) {
-    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; " << posted
-        << " are posted and the new GOLF.DAT is in place; the next run of golf-import --scores "
-           "settles the entry in "
+    err << "golf-import: " << result.What->Message << " " << result.What->Place << "; "
+        << ShownToTerminal(plan.Done)
+        << ", and the new GOLF.DAT is in place; the next run of golf-import --scores settles "
+           "the entry in "
         << PostingLogName << "\n";
     return status;
   }
-  err << "golf-import: " << posted << " posted from " << ShownToTerminal(asked.Name)
-      << " and logged in " << PostingLogName << "; GOLF.DAT holds " << posting.Records.size()
-      << "\n";
+  err << "golf-import: " << ShownToTerminal(plan.Done) << " and logged in " << PostingLogName
+      << "; GOLF.DAT holds " << plan.Records.size() << "\n";
   const int finished = FinishOutput(line, out, err, status);
   if (finished != status) {
-    // The output failed once the posting was made: that it was made is not lost with it.
-    err << "golf-import: the scores are posted all the same, and logged; only the lines saying "
-           "what each golfer was given could not be written\n";
+    // The output failed once the change was made: that it was made is not lost with it.
+    err << "golf-import: "
+        << (request.Does == Job::Post ? "the scores are posted all the same, and logged"
+                                      : "the change is made all the same, and logged")
+        << "; only the lines saying what each golfer was given could not be written\n";
   }
   return finished;
+}
+
+// --postings: the log read as it is, nothing locked or settled.
+int ListRun(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  WholeFile log = ReadWholeFile(PostingLogName, {Log.Largest, true, false});
+  if (log.Problem == ReadProblem::Missing) {
+    err << "golf-import: no postings: there is no " << PostingLogName << " here\n";
+    return FinishOutput(line, out, err, ExitDone);
+  }
+  if (log.Problem != ReadProblem::None) {
+    err << "golf-import: "
+        << (log.Problem == ReadProblem::TooLarge ? std::string(PostingLogName) + " " + Log.TooLarge
+                                                 : ReadProblemText(PostingLogName, log))
+        << "\n";
+    return ExitFileProblem;
+  }
+  static constexpr const char* States[] = {"posted", "taken back", "replaced", "not posted",
+                                           "cut short, not settled"};
+  ImportReport report;
+  for (const PostingSummary& p : ListPostings(log.Bytes)) {
+    report.Entries.push_back(
+        {1, true,
+         p.Day + " " + p.Time + "  " + p.FileName + "  " + Counted(p.Golfers, "golfer", "golfers") +
+             ", " + Counted(p.Rounds, "round", "rounds") + "  " + States[int(p.Now)]});
+  }
+  report.Print(out, err);
+  return FinishOutput(line, out, err, ExitDone);
 }
 
 }  // namespace
 
 int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::istream& in,
                   std::ostream& out, std::ostream& err) {
+  if (request.Does == Job::List) return ListRun(line, out, err);
+  const ChangeWords words = WordsOf(request.Does);
+  // The sheet a replacement takes the place of, read first; the routine reads the new one.
+  std::string oldText;
+  if (request.Does == Job::Replace) {
+    if (auto problem = ReadToolInput(request.InsteadOf, in, LargestSheet, oldText)) {
+      err << ShownToTerminal("golf-import: " + *problem + "; " + NothingDone(words)) << "\n";
+      return ExitFileProblem;
+    }
+  }
+  // A sheet that names a posting to take back is found by its golfers and scores without the
+  // --rating it was posted with.
+  ScoreSheetRules naming = request.Rules;
+  if (!naming.Rating) naming.Rating = 0;
+  const ScoreSheet old = request.Does == Job::Replace
+                             ? ReadScoreSheet(oldText, Shown(request.InsteadOf), naming)
+                             : ScoreSheet{};
+  const PostingAsked asked = Asked(request);
   ScoreSheet sheet;
-  PostingAsked asked;
   PostingPlan last;
   DataChange change;
   change.Input = {request.Path, &in, LargestSheet, [&](std::string text) {
-                    const std::string name =
-                        request.Path == "-" ? "(standard input)" : request.Path;
-                    sheet = ReadScoreSheet(text, name, request.Rules);
-                    asked = Asked(request, sheet);
+                    sheet = ReadScoreSheet(text, Shown(request.Path),
+                                           request.Does == Job::TakeBack ? naming : request.Rules);
                   }};
   change.DryRun = request.DryRun;
   change.Log = Log;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view log) {
-    last = PlanPosting(records, sheet, log, asked);
+    last = request.Does == Job::TakeBack  ? PlanTakeBack(records, sheet, log, asked)
+           : request.Does == Job::Replace ? PlanReplacement(records, sheet, old, log, asked)
+                                          : PlanPosting(records, sheet, log, asked);
     ChangePlan plan;
     plan.Refused = !last.Refusals.empty();
-    plan.Records = last.Posting.Records;
+    plan.Records = last.Records;
     plan.Settling = last.Settling;
     PostingLine word = last.Pending;
     plan.BeforeRename = PostingLineText(word);
+    word.Golfers.clear();
     word.What = PostingLine::Kind::NotPosted;
     plan.IfNotReplaced = PostingLineText(word);
     word.What = PostingLine::Kind::Posted;
@@ -157,8 +222,8 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   const ChangeResult result = ChangeDataFile(change);
   if (result.Outcome == ChangeOutcome::InputUnreadable) {
     // The path as typed may hold any byte: shown escaped, as every message with it is.
-    err << ShownToTerminal(InputRefusal(result, ChangeWords::Posting)) << "\n";
+    err << ShownToTerminal(InputRefusal(result, words)) << "\n";
     return ExitStatusOf(result.Outcome);
   }
-  return SayOutcome(asked, line, last, result, out, err);
+  return SayOutcome(request, line, last, result, out, err);
 }

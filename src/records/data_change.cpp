@@ -10,22 +10,6 @@
 
 namespace {
 
-// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
-// cannot be read.
-std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
-                                         const InputBound& bound, std::string& text) {
-  const bool standardInput = path == "-";
-  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
-                                  : ReadWholeFile(path, {bound.Largest, false, true});
-  text = std::move(input.Bytes);
-  if (input.Problem == ReadProblem::None) return std::nullopt;
-  const std::string name = standardInput ? "standard input" : path;
-  if (input.Problem == ReadProblem::TooLarge) {
-    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
-  }
-  return ReadProblemText(name, input);
-}
-
 struct LogText {
   std::string Bytes;
   std::string Problem;  // empty: read (or missing)
@@ -60,8 +44,10 @@ void OpenLog(FileTable& files, const ChangeLog& log) {
   OpenAppendFile(files, log.Name, log.FileNumber);
   RefuseSeveralLinks(files, log.FileNumber, "golf-import",
                      std::string("in golf-import ") + log.Name);
-  // Half a line left by a run cut short must not run into the next one.
-  EndPartialLine(files, log.FileNumber);
+  // Half a line, or the zero bytes of one whose data never reached the disk, left by a run cut
+  // short: every line this log holds was synced whole before the step after it, so such a tail
+  // never said anything a later run relies on (the step it was for is settled from GOLF.DAT).
+  CutPartialLine(files, log.FileNumber);
 }
 
 void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, bool sync = true) {
@@ -269,6 +255,33 @@ int ExitStatusOf(ChangeOutcome outcome) {
   return ExitFileProblem;
 }
 
+// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
+// cannot be read.
+std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
+                                         const InputBound& bound, std::string& text) {
+  const bool standardInput = path == "-";
+  WholeFile input = standardInput ? ReadWholeStream(in, bound.Largest)
+                                  : ReadWholeFile(path, {bound.Largest, false, true});
+  text = std::move(input.Bytes);
+  if (input.Problem == ReadProblem::None) return std::nullopt;
+  const std::string name = standardInput ? "standard input" : path;
+  if (input.Problem == ReadProblem::TooLarge) {
+    return name + " is too large" + (standardInput ? bound.ForStandardInput : bound.ForFile);
+  }
+  return ReadProblemText(name, input);
+}
+
+std::string NothingDone(ChangeWords words) {
+  switch (words) {
+    case ChangeWords::TakeBack:
+      return "nothing was taken back";
+    case ChangeWords::Replacement:
+      return "nothing was posted or taken back";
+    default:
+      return "nothing was posted";
+  }
+}
+
 std::string DataRefusal(const DataRead& data, ChangeWords words) {
   const bool inUse = DataOutcome(data) == ChangeOutcome::InUse;
   // A reader's lock is not golf's: the user waits for whatever holds it.
@@ -281,7 +294,9 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
       text += " Nothing was imported; run golf-import again once " + holder + " has ended.";
   } else {
     text += data.Message.ends_with(".") ? "" : ".";
-    text += " Nothing was posted";
+    std::string nothing = NothingDone(words);
+    nothing[0] = 'N';
+    text += " " + nothing;
     if (inUse) text += "; run golf-import again once " + holder + " has ended";
     text += ".";
   }
@@ -290,14 +305,14 @@ std::string DataRefusal(const DataRead& data, ChangeWords words) {
 
 std::string InputRefusal(const ChangeResult& result, ChangeWords words) {
   return "golf-import: " + result.Problem +
-         (words == ChangeWords::Posting ? "; nothing was posted" : "");
+         (words == ChangeWords::Import ? "" : "; " + NothingDone(words));
 }
 
 std::string ReplaceFailure(const ChangeResult& result, ChangeWords words) {
-  const bool posting = words == ChangeWords::Posting;
+  const bool posting = words != ChangeWords::Import;
   std::string text = "golf-import: " + result.What->Message + " " + result.What->Place;
   if (result.Outcome == ChangeOutcome::NotReplaced) {
-    text += posting ? "; GOLF.DAT has not been changed, nothing was posted"
+    text += posting ? "; GOLF.DAT has not been changed, " + NothingDone(words)
                     : "; GOLF.DAT has not been changed";
   } else {
     text += posting ? "; the new GOLF.DAT is in place, and the next run of golf-import --scores "

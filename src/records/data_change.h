@@ -52,6 +52,11 @@ struct InputBound {
   const char* ForFile = "";           // " for a club's golfers"
 };
 
+// The whole input of a tool, read within its bound (standard input for "-"); the reason, when it
+// cannot be read. The routine reads the one its change names; a job of two sheets reads the other.
+std::optional<std::string> ReadToolInput(const std::string& path, std::istream& in,
+                                         const InputBound& bound, std::string& text);
+
 // The tool's input: a file, or standard input for "-", read whole within its bound and handed to
 // Read (the job's reader of its sheet) before GOLF.DAT is looked at.
 struct ChangeInput {
@@ -103,8 +108,11 @@ struct ChangeResult {
 ChangeResult ChangeDataFile(const DataChange& change);
 
 // How a tool's run ends for each outcome, in one table: its exit status, and the words that end
-// its message for the job (a roster import or a posting).
-enum class ChangeWords { Import, Posting };
+// its message for the job (a roster import, a posting, a posting taken back, a corrected sheet
+// posted in place of one).
+enum class ChangeWords { Import, Posting, TakeBack, Replacement };
+// What a job of POSTED.LOG that changed nothing did not do: "nothing was posted".
+std::string NothingDone(ChangeWords words);
 int ExitStatusOf(ChangeOutcome outcome);
 // "golf-import: <what GOLF.DAT's problem was> ..." for InUse, TooMany and Unreadable.
 std::string DataRefusal(const DataRead& data, ChangeWords words);

@@ -1,7 +1,9 @@
 #include "records/posting_log.h"
 
+#include <charconv>
 #include <cstring>
 
+#include "text/cp437.h"
 #include "text/fingerprint.h"
 #include "text/hex.h"
 
@@ -26,7 +28,16 @@ std::string EarlierFingerprintHex(std::string_view bytes) {
   return LowerHex64(hash ^ bytes.size());
 }
 
-constexpr const char* KindWords[] = {"posting", "posted", "not posted"};
+// By job, the pending line and its two words.
+constexpr const char* KindWords[3][3] = {
+    {"posting", "posted", "not posted"},
+    {"taking back", "taken back", "not taken back"},
+    {"replacing", "replaced", "not replaced"},
+};
+
+// The field after file= that says the golfers keep their records; a golfer of the old form is a
+// key, upper-cased, and never reads so.
+constexpr std::string_view RecordsForm = "form=records";
 
 std::string Escaped(std::string_view text) {
   std::string out;
@@ -90,36 +101,180 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
+// Written out rather than find_first_not_of, which searches the set once a character: a log of
+// many postings holds megabytes of records in hexadecimal.
 bool IsHex(std::string_view hex, size_t digits) {
-  return hex.size() == digits &&
-         hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  if (hex.size() != digits) return false;
+  for (char c : hex) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
-// "name=value" with a digest as the value.
-std::optional<std::string> Named(std::string_view field, std::string_view name) {
+// "name=value".
+std::optional<std::string_view> Named(std::string_view field, std::string_view name) {
   if (field.size() <= name.size() || field.substr(0, name.size()) != name ||
       field[name.size()] != '=') {
     return std::nullopt;
   }
-  return std::string(field.substr(name.size() + 1));
+  return field.substr(name.size() + 1);
 }
 
 std::optional<std::string> Digest(std::string_view field, std::string_view name, size_t digits) {
   auto value = Named(field, name);
   if (!value || !IsHex(*value, digits)) return std::nullopt;
+  return std::string(*value);
+}
+
+std::string RecordHex(const GolferRecord& record) {
+  return LowerHex(EncodeRecord(record));
+}
+
+int HexDigit(char c) {
+  return c <= '9' ? c - '0' : c - 'a' + 10;
+}
+
+std::optional<GolferRecord> RecordOfHex(std::string_view hex) {
+  if (!IsHex(hex, 2 * GolferRecordLength)) return std::nullopt;
+  RecordBytes bytes;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<uint8_t>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+  }
+  return DecodeRecord(bytes);
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// " (80, 72) of 03-13-27 (81, 71)": the rounds after a golfer's key.
+std::string RoundsText(const std::vector<LoggedRound>& rounds) {
+  std::string out;
+  for (const LoggedRound& round : rounds) {
+    out += " (" + std::to_string(round.Pair.Score) + ", " +
+           std::to_string(round.Pair.CourseRating) + ")";
+    if (!round.Date.empty()) out += " of " + round.Date;
+  }
+  return out;
+}
+
+std::optional<std::vector<LoggedRound>> ReadRounds(std::string_view text) {
+  std::vector<LoggedRound> rounds;
+  while (!text.empty()) {
+    if (text.substr(0, 2) != " (") return std::nullopt;
+    const size_t comma = text.find(", ");
+    const size_t close = text.find(')');
+    if (comma == std::string_view::npos || close == std::string_view::npos || close < comma) {
+      return std::nullopt;
+    }
+    auto score = WholeNumber(text.substr(2, comma - 2));
+    auto rating = WholeNumber(text.substr(comma + 2, close - comma - 2));
+    if (!score || !rating || *score < -32768 || *score > 32767 || *rating < -32768 ||
+        *rating > 32767) {
+      return std::nullopt;
+    }
+    LoggedRound round{{int16_t(*score), int16_t(*rating)}, ""};
+    text.remove_prefix(close + 1);
+    if (text.substr(0, 4) == " of ") {
+      if (text.size() < 12) return std::nullopt;
+      round.Date = std::string(text.substr(4, 8));
+      text.remove_prefix(12);
+    }
+    rounds.push_back(round);
+  }
+  return rounds;
+}
+
+// The rounds counted in a golfer of the old form, "KEY (80, 72) (81, 71)", from its end.
+int OldFormRounds(std::string_view golfer) {
+  int rounds = 0;
+  while (!golfer.empty() && golfer.back() == ')') {
+    const size_t open = golfer.rfind(" (");
+    if (open == std::string_view::npos || !ReadRounds(golfer.substr(open))) break;
+    golfer = golfer.substr(0, open);
+    ++rounds;
+  }
+  return rounds;
+}
+
+void AppendGolfer(std::string& body, const LoggedGolfer& golfer) {
+  body += "\tgolfer=" + Escaped(Cp437ToUtf8(KeyOf(golfer.Now)) + RoundsText(golfer.Added));
+  body += "\thandicap=" + std::to_string(golfer.Was.Handicap) + " " +
+          std::to_string(golfer.Now.Handicap);
+  body += "\twas=" + RecordHex(golfer.Was);
+  body += "\tnow=" + RecordHex(golfer.Now);
+}
+
+// The key of a record in hexadecimal (its first field), without decoding the rest.
+std::string KeyOfHex(std::string_view hex) {
+  std::string key(KeyNameWidth, ' ');
+  for (size_t i = 0; i < key.size(); ++i) {
+    key[i] = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+  }
+  return TrimTrailingBlanks(key);
+}
+
+// "33 32".
+bool IsHandicapPair(std::string_view text) {
+  const size_t blank = text.find(' ');
+  return blank != std::string_view::npos && WholeNumber(text.substr(0, blank)) &&
+         WholeNumber(text.substr(blank + 1));
+}
+
+// The four fields of one golfer, from fields[k]; the records decoded only when kept. A line is
+// read the same either way: what is checked needs only the keys.
+std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fields, size_t k,
+                                       bool keep, int& rounds) {
+  auto text = Named(fields[k], "golfer");
+  auto handicap = Named(fields[k + 1], "handicap");
+  auto was = Named(fields[k + 2], "was");
+  auto now = Named(fields[k + 3], "now");
+  if (!text || !handicap || !was || !now || !IsHandicapPair(*handicap) ||
+      !IsHex(*was, 2 * GolferRecordLength) || !IsHex(*now, 2 * GolferRecordLength)) {
+    return std::nullopt;
+  }
+  auto named = Unescaped(*text);
+  const std::string key = KeyOfHex(*now);
+  if (!named || KeyOfHex(*was) != key) return std::nullopt;
+  const std::string utf8 = Cp437ToUtf8(key);
+  if (named->compare(0, utf8.size(), utf8) != 0) return std::nullopt;
+  auto added = ReadRounds(std::string_view(*named).substr(utf8.size()));
+  if (!added) return std::nullopt;
+  rounds = int(added->size());
+  LoggedGolfer golfer;
+  if (!keep) return golfer;
+  golfer.Was = *RecordOfHex(*was);
+  golfer.Now = *RecordOfHex(*now);
+  golfer.Added = std::move(*added);
+  return golfer;
+}
+
+bool NamesAPosting(PostingLine::Job job) {
+  return job != PostingLine::Job::TakeBack;
 }
 
 }  // namespace
 
+std::string KeyOf(const GolferRecord& record) {
+  return TrimTrailingBlanks(record.KeyName);
+}
+
 std::string PostingLineText(const PostingLine& line) {
-  std::string body = KindWords[int(line.What)];
+  const bool pending = line.What == PostingLine::Kind::Pending;
+  std::string body = KindWords[int(line.Does)][int(line.What)];
   body += "\t" + line.Day + "\t" + line.Time + "\tsheet=" + line.Sheet;
-  if (line.What == PostingLine::Kind::Pending) body += "\tbefore=" + line.Before;
+  if (pending) body += "\tbefore=" + line.Before;
   body += "\tafter=" + line.After;
-  if (line.What == PostingLine::Kind::Pending) {
-    body += "\tfile=" + Escaped(line.FileName);
-    for (const std::string& golfer : line.Golfers) body += "\t" + Escaped(golfer);
+  if (!pending) return body + "\tcheck=" + CheckOf(body);
+  if (line.Does != PostingLine::Job::Post) body += "\tof=" + line.OfSheet + ":" + line.OfAfter;
+  body += "\tfile=" + Escaped(line.FileName);
+  if (NamesAPosting(line.Does)) {
+    body += "\t";
+    body += RecordsForm;
+    for (const LoggedGolfer& golfer : line.Golfers) AppendGolfer(body, golfer);
   }
   return body + "\tcheck=" + CheckOf(body);
 }
@@ -135,10 +290,16 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
 
   const std::vector<std::string_view> fields = Fields(body);
   PostingLine line;
+  int job = 0;
   int kind = 0;
-  while (kind < 3 && fields[0] != KindWords[kind]) ++kind;
-  if (kind == 3) return std::nullopt;
+  for (; job < 3; ++job) {
+    for (kind = 0; kind < 3 && fields[0] != KindWords[job][kind]; ++kind) {
+    }
+    if (kind < 3) break;
+  }
+  if (job == 3) return std::nullopt;
   line.What = PostingLine::Kind(kind);
+  line.Does = PostingLine::Job(job);
   const bool pending = line.What == PostingLine::Kind::Pending;
   if (fields.size() < (pending ? 7u : 5u)) return std::nullopt;
   line.Day = fields[1];
@@ -151,18 +312,90 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
   line.Before = *before;
   line.After = *after;
   if (!pending) return fields.size() == 5 ? std::optional(line) : std::nullopt;
-  auto file = Named(fields[6], "file");
+
+  size_t k = 6;
+  if (line.Does != PostingLine::Job::Post) {
+    auto of = Named(fields[k++], "of");
+    if (!of || of->size() != 64 + 1 + 16 || (*of)[64] != ':' || !IsHex(of->substr(0, 64), 64) ||
+        !IsHex(of->substr(65), 16)) {
+      return std::nullopt;
+    }
+    line.OfSheet = std::string(of->substr(0, 64));
+    line.OfAfter = std::string(of->substr(65));
+  }
+  if (k >= fields.size()) return std::nullopt;
+  auto file = Named(fields[k++], "file");
   if (!file) return std::nullopt;
   auto name = Unescaped(*file);
   if (!name) return std::nullopt;
   line.FileName = *name;
-  for (size_t k = 7; golfers && k < fields.size(); ++k) {
+  if (!NamesAPosting(line.Does)) {
+    return k == fields.size() ? std::optional(line) : std::nullopt;
+  }
+
+  line.KeepsRecords = k < fields.size() && fields[k] == RecordsForm;
+  if (line.KeepsRecords) {
+    ++k;
+    if ((fields.size() - k) % 4 != 0) return std::nullopt;
+    for (; k < fields.size(); k += 4) {
+      int rounds = 0;
+      auto golfer = ReadGolfer(fields, k, golfers, rounds);
+      if (!golfer) return std::nullopt;
+      ++line.GolferCount;
+      line.RoundCount += rounds;
+      if (golfers) line.Golfers.push_back(std::move(*golfer));
+    }
+    return line;
+  }
+  // Only a posting was ever logged in the old form.
+  if (line.Does != PostingLine::Job::Post) return std::nullopt;
+  for (; k < fields.size(); ++k) {
     auto golfer = Unescaped(fields[k]);
     if (!golfer) return std::nullopt;
-    line.Golfers.push_back(*golfer);
+    ++line.GolferCount;
+    line.RoundCount += OldFormRounds(*golfer);
+    if (golfers) line.OldGolfers.push_back(*golfer);
   }
   return line;
 }
+
+namespace {
+
+// The job a word settles: the last one before it of its kind, sheet and new file still
+// unsettled.
+LoggedPosting* SettledBy(PostingHistory& history, const PostingLine& word) {
+  for (auto it = history.Postings.rbegin(); it != history.Postings.rend(); ++it) {
+    if (it->Said == LoggedPosting::Outcome::Unsettled && it->Entry.Does == word.Does &&
+        it->Entry.Sheet == word.Sheet && it->Entry.After == word.After) {
+      return &*it;
+    }
+  }
+  return nullptr;
+}
+
+// The newest posting before `before` of that sheet and new file that went in and still stands.
+int StandingPosting(const PostingHistory& history, size_t before, const std::string& sheet,
+                    const std::string& after) {
+  for (size_t i = before; i-- > 0;) {
+    const LoggedPosting& p = history.Postings[i];
+    if (NamesAPosting(p.Entry.Does) && p.Entry.Sheet == sheet && p.Entry.After == after &&
+        p.Said == LoggedPosting::Outcome::Posted && p.Later == LoggedPosting::Fate::Stands) {
+      return int(i);
+    }
+  }
+  return -1;
+}
+
+// A take-back or replacement that went in: its posting no longer stands.
+void Settled(PostingHistory& history, LoggedPosting& job) {
+  if (job.Said != LoggedPosting::Outcome::Posted || job.Target < 0) return;
+  LoggedPosting& target = history.Postings[size_t(job.Target)];
+  target.Later = job.Entry.Does == PostingLine::Job::TakeBack ? LoggedPosting::Fate::TakenBack
+                                                              : LoggedPosting::Fate::Replaced;
+  target.By = int(&job - history.Postings.data());
+}
+
+}  // namespace
 
 PostingHistory ReadPostingLog(std::string_view text) {
   PostingHistory history;
@@ -170,10 +403,11 @@ PostingHistory ReadPostingLog(std::string_view text) {
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
     if (end == std::string_view::npos) {
-      // Cut short by a crash: its posting never reached the step after it.
+      // Cut short by a crash: its job never reached the step after it.
       ++history.UnreadLines;
       break;
     }
+    const size_t at = start;
     std::string_view one = text.substr(start, end - start);
     start = end + 1;
     if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
@@ -184,16 +418,20 @@ PostingHistory ReadPostingLog(std::string_view text) {
       continue;
     }
     if (line->What == PostingLine::Kind::Pending) {
-      history.Postings.push_back({*line, LoggedPosting::Outcome::Unsettled});
+      LoggedPosting posting{*line};
+      posting.At = at;
+      posting.Length = one.size();
+      if (line->Does != PostingLine::Job::Post) {
+        posting.Target =
+            StandingPosting(history, history.Postings.size(), line->OfSheet, line->OfAfter);
+      }
+      history.Postings.push_back(std::move(posting));
       continue;
     }
-    for (auto it = history.Postings.rbegin(); it != history.Postings.rend(); ++it) {
-      if (it->Said == LoggedPosting::Outcome::Unsettled && it->Entry.Sheet == line->Sheet &&
-          it->Entry.After == line->After) {
-        it->Said = line->What == PostingLine::Kind::Posted ? LoggedPosting::Outcome::Posted
-                                                           : LoggedPosting::Outcome::NotPosted;
-        break;
-      }
+    if (LoggedPosting* job = SettledBy(history, *line)) {
+      job->Said = line->What == PostingLine::Kind::Posted ? LoggedPosting::Outcome::Posted
+                                                          : LoggedPosting::Outcome::NotPosted;
+      Settled(history, *job);
     }
   }
   return history;
@@ -205,4 +443,48 @@ DataFingerprint FingerprintOfData(std::string_view recordBytes) {
 
 bool NamesData(std::string_view logged, const DataFingerprint& data) {
   return logged == data.Hex || logged == data.Earlier;
+}
+
+PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting) {
+  std::optional<PostingLine> line = ReadPostingLine(text.substr(posting.At, posting.Length));
+  return line ? *line : posting.Entry;
+}
+
+std::vector<PostingLine> SettlePostings(PostingHistory& history, const DataFingerprint& current,
+                                        const std::string& day, const std::string& time) {
+  std::vector<PostingLine> words;
+  for (LoggedPosting& posting : history.Postings) {
+    if (posting.Said != LoggedPosting::Outcome::Unsettled) continue;
+    PostingLine word = posting.Entry;
+    if (NamesData(posting.Entry.After, current)) {
+      posting.Said = LoggedPosting::Outcome::Posted;
+      word.What = PostingLine::Kind::Posted;
+    } else if (NamesData(posting.Entry.Before, current)) {
+      posting.Said = LoggedPosting::Outcome::NotPosted;
+      word.What = PostingLine::Kind::NotPosted;
+    } else {
+      continue;
+    }
+    Settled(history, posting);
+    word.Day = day;
+    word.Time = time;
+    word.Golfers.clear();
+    word.OldGolfers.clear();
+    words.push_back(word);
+  }
+  return words;
+}
+
+DataFingerprint FingerprintOfRecords(const std::vector<GolferRecord>& records) {
+  std::string bytes;
+  bytes.reserve(records.size() * GolferRecordLength);
+  for (const GolferRecord& record : records) {
+    const RecordBytes one = EncodeRecord(record);
+    bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
+  }
+  return FingerprintOfData(bytes);
+}
+
+std::string RecordsDigest(const std::vector<GolferRecord>& records) {
+  return FingerprintOfRecords(records).Hex;
 }

@@ -45,8 +45,8 @@ struct ScoreSheet {
   std::vector<Finding> Refusals;
   std::vector<Finding> Notes;
   // What the sheet says, row by row (the golfer's key, the score, and the course rating and date
-  // it gives itself), as read: the same results saved again by a spreadsheet, with other line
-  // ends, quotes, blanks or order of columns, say the same.
+  // it gives itself), as read, in the order of its rows: what a POSTED.LOG line of the old form
+  // names a sheet by (a posting names it by SheetDigest now).
   std::string Contents;
 };
 

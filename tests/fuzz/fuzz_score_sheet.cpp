@@ -1,6 +1,7 @@
 // golf-import --scores over any bytes as a results sheet: reading and posting never fail; a
 // sheet posted changes of each golfer only the rounds, the count, the handicap and the date,
-// by one round a row; and the posting's log line reads back as it was written.
+// by one round a row; the posting's log line reads back as it was written, and taking it back
+// from that line gives the club as it was.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +10,10 @@
 
 #include "handicap/handicap_of_rounds.h"
 #include "posting/post_scores.h"
+#include "posting/sheet_digest.h"
+#include "posting/take_back.h"
 #include "records/posting_log.h"
 #include "sheets/score_sheet.h"
-#include "text/sha256.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<GolferRecord> club = {Golfer("A", 3), Golfer("AB", 20),
                                                  Golfer("LAST FIRST", 0)};
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const ScoreSheet sheet = ReadScoreSheet(text, "fuzz.csv", {int16_t(71), std::nullopt});
+  ScoreSheetRules rules;
+  rules.Rating = int16_t(71);
+  const ScoreSheet sheet = ReadScoreSheet(text, "fuzz.csv", rules);
   const ScorePosting posting = PostScores(club, sheet);
   if (!sheet.Refusals.empty() || !posting.Refusals.empty()) return 0;
 
@@ -61,12 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PostingLine line;
   line.Day = "2026-12-25";
   line.Time = "12:00:00";
-  line.Sheet = Sha256Hex(sheet.Contents);
+  line.Sheet = SheetDigest(sheet.Rows, PostedKeys(club, sheet));
   line.Before = line.After = "0123456789abcdef";
   line.FileName = text.substr(0, 40);
-  for (const PostedGolfer& golfer : posting.Golfers) line.Golfers.push_back(PostedRounds(golfer));
+  line.Golfers = LoggedGolfers(posting);
   const std::optional<PostingLine> read = ReadPostingLine(PostingLineText(line));
   Check(read && read->FileName == line.FileName && read->Golfers == line.Golfers &&
-        read->Sheet == line.Sheet);
+        read->Sheet == line.Sheet && read->RoundCount == posting.Rounds);
+  const TakeBackPlan back = TakeBack(posting.Records, read->Golfers, {});
+  Check(back.Changed.empty() && back.Records == club);
   return 0;
 }

@@ -4,18 +4,15 @@
 // in.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "import_run.h"
+#include "import_in_child.h"
 #include "records/posting_log.h"
 #include "support/crash_checks.h"
-#include "support/file_faults.h"
 #include "support/record_builders.h"
 
 namespace {
@@ -29,24 +26,6 @@ const std::vector<GolferRecord> NewClub = {
     MakeGolfer("BAKER", "02-03-26", "Baker", "Bo", {{85, 71}}, 13),
 };
 const std::string Sheet = "KeyName,Score,CourseRating\nable,80,72\n";
-
-// The posting in a child process, which the hook ends at its file call crashAt (0: never).
-int PostInChild(long crashAt, PowerLoss mode) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    ResetFileHooks();
-    FileHooks.PowerLossMode = mode;
-    if (crashAt != 0) FileHooks.CrashAtCall = FileHooks.Calls + crashAt;
-    _exit(Import({"--scores", "results.csv"}).Status);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-bool EndedBy(int status, int code) {
-  return WIFEXITED(status) && WEXITSTATUS(status) == code;
-}
 
 int Postings(LoggedPosting::Outcome outcome) {
   const std::vector<uint8_t> bytes = FileBytes("POSTED.LOG");
@@ -69,7 +48,7 @@ TEST(PostScoresCrash, EveryFileCallLeavesThePostingInBothOrInNeither) {
       WriteBytes("GOLF.DAT", DataFileBytes(OldClub));
       std::filesystem::remove("POSTED.LOG");
       std::filesystem::remove("GOLFIMP.DAT");
-      const int status = PostInChild(n, mode);
+      const int status = ImportInChild({"--scores", "results.csv"}, n, mode);
       const bool finished = EndedBy(status, 0);
       ASSERT_TRUE(finished || EndedBy(status, CrashExitStatus)) << status;
 
@@ -80,9 +59,10 @@ TEST(PostScoresCrash, EveryFileCallLeavesThePostingInBothOrInNeither) {
       sawNew |= posted;
       // The same sheet again: refused when it went in, posted when it did not; after that it is
       // in GOLF.DAT once and the log says so once, with nothing left to settle.
-      ASSERT_TRUE(EndedBy(PostInChild(0, PowerLoss::Off), posted ? 1 : 0));
+      ASSERT_TRUE(
+          EndedBy(ImportInChild({"--scores", "results.csv"}, 0, PowerLoss::Off), posted ? 1 : 0));
       EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
-      ASSERT_TRUE(EndedBy(PostInChild(0, PowerLoss::Off), 1));
+      ASSERT_TRUE(EndedBy(ImportInChild({"--scores", "results.csv"}, 0, PowerLoss::Off), 1));
       EXPECT_EQ(FileBytes("GOLF.DAT"), DataFileBytes(NewClub));
       EXPECT_EQ(Postings(LoggedPosting::Outcome::Posted), 1);
       EXPECT_EQ(Postings(LoggedPosting::Outcome::Unsettled), 0);

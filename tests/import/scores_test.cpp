@@ -50,12 +50,6 @@ GolferRecord ModelAdd(GolferRecord record, Round round) {
   return record;
 }
 
-std::vector<Round> Twenty() {
-  std::vector<Round> rounds;
-  for (int k = 0; k < 20; ++k) rounds.push_back({int16_t(80 + k % 7), int16_t(70 + k % 3)});
-  return rounds;
-}
-
 // The club the sheets are posted to: the worked example's golfer (count 3), one with 20 pairs
 // and a count of 25, one without scores; reserved bytes and a mark that must stay as they are.
 std::vector<GolferRecord> Club() {
@@ -63,7 +57,7 @@ std::vector<GolferRecord> Club() {
       MakeGolfer("ABLE AL", "11-01-26", "Able", "Al", {{90, 72}, {85, 70}, {88, 71}}, 16);
   able.Reserved[0] = 0xA5;
   able.Reserved[63] = 0x5A;
-  GolferRecord baker = MakeGolfer("BAKER BOB", "10-02-26", "Baker", "Bob", Twenty(), 12);
+  GolferRecord baker = MakeGolfer("BAKER BOB", "10-02-26", "Baker", "Bob", TwentyRounds(), 12);
   baker.TotalScores = 25;
   baker.Mark = '*';
   GolferRecord cole = MakeGolfer("COLE ANN", "", "Cole", "Ann", {}, 0);

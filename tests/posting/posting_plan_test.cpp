@@ -16,9 +16,8 @@ std::vector<GolferRecord> Club() {
           MakeGolfer("BAKER", "", "Baker", "", {}, 0)};
 }
 
-PostingAsked Asked(const ScoreSheet& sheet, bool again = false) {
-  return {"results.csv", std::string(64, sheet.Contents.size() % 10 + '0'), "2026-06-02",
-          "10:00:00", again};
+PostingAsked Asked(bool again = false) {
+  return {"results.csv", "2026-06-02", "10:00:00", again};
 }
 
 // The log a run cut short leaves: its Pending line alone.
@@ -28,7 +27,7 @@ std::string PendingLog(const PostingLine& pending) {
 
 TEST(PostingPlan, AddsTheRoundsAndNamesTheRecordsBeforeAndAfterInItsPendingLine) {
   const ScoreSheet sheet = ReadScoreSheet(Sheet, "results.csv", {});
-  const PostingPlan plan = PlanPosting(Club(), sheet, "", Asked(sheet));
+  const PostingPlan plan = PlanPosting(Club(), sheet, "", Asked());
   ASSERT_TRUE(plan.Refusals.empty());
   ASSERT_EQ(plan.Posting.Records.size(), 2u);
   EXPECT_EQ(plan.Posting.Records[0], Club()[0]);
@@ -36,7 +35,10 @@ TEST(PostingPlan, AddsTheRoundsAndNamesTheRecordsBeforeAndAfterInItsPendingLine)
   EXPECT_EQ(plan.Pending.What, PostingLine::Kind::Pending);
   EXPECT_EQ(plan.Pending.Before, RecordsDigest(Club()));
   EXPECT_EQ(plan.Pending.After, RecordsDigest(plan.Posting.Records));
-  EXPECT_EQ(plan.Pending.Golfers, std::vector<std::string>{"BAKER (80, 72)"});
+  ASSERT_EQ(plan.Pending.Golfers.size(), 1u);
+  EXPECT_EQ(plan.Pending.Golfers[0].Was, Club()[1]);
+  EXPECT_EQ(plan.Pending.Golfers[0].Now, plan.Posting.Records[1]);
+  EXPECT_EQ(plan.Pending.Golfers[0].Added, (std::vector<LoggedRound>{{{80, 72}, "06-01-26"}}));
   EXPECT_TRUE(plan.Settling.empty());
 }
 
@@ -45,7 +47,7 @@ TEST(PostingPlan, AddsTheRoundsAndNamesTheRecordsBeforeAndAfterInItsPendingLine)
 // (left unsettled, and the sheet refused as it cannot be told).
 TEST(PostingPlan, APendingLineIsSettledByTheRecordsItFinds) {
   const ScoreSheet sheet = ReadScoreSheet(Sheet, "results.csv", {});
-  const PostingPlan first = PlanPosting(Club(), sheet, "", Asked(sheet));
+  const PostingPlan first = PlanPosting(Club(), sheet, "", Asked());
   const std::string log = PendingLog(first.Pending);
   std::vector<GolferRecord> changed = Club();
   changed[0].Rounds[0].Score = 99;
@@ -57,11 +59,11 @@ TEST(PostingPlan, APendingLineIsSettledByTheRecordsItFinds) {
   const Case cases[] = {
       {first.Posting.Records, true, true}, {Club(), true, false}, {changed, false, true}};
   for (const Case& c : cases) {
-    const PostingPlan plan = PlanPosting(c.Records, sheet, log, Asked(sheet));
+    const PostingPlan plan = PlanPosting(c.Records, sheet, log, Asked());
     EXPECT_EQ(plan.Settling.size(), c.Settled ? 1u : 0u);
     EXPECT_EQ(!plan.Refusals.empty(), c.Refused);
     // Asked again, the sheet posts whatever the log says.
-    EXPECT_TRUE(PlanPosting(c.Records, sheet, log, Asked(sheet, true)).Refusals.empty());
+    EXPECT_TRUE(PlanPosting(c.Records, sheet, log, Asked(true)).Refusals.empty());
   }
 }
 
@@ -69,7 +71,7 @@ TEST(PostingPlan, ASheetWithoutScoresOrWithAnUnknownGolferIsRefused) {
   for (const char* text : {"KeyName,Score,CourseRating,Date\r\n",
                            "KeyName,Score,CourseRating,Date\r\nNOBODY,80,72,2026-06-01\r\n"}) {
     const ScoreSheet sheet = ReadScoreSheet(text, "results.csv", {});
-    EXPECT_FALSE(PlanPosting(Club(), sheet, "", Asked(sheet)).Refusals.empty()) << text;
+    EXPECT_FALSE(PlanPosting(Club(), sheet, "", Asked()).Refusals.empty()) << text;
   }
 }
 

@@ -1,12 +1,251 @@
+// POSTED.LOG's lines both ways, and what the log says of each posting: taken back, replaced,
+// settled after a crash; the old form of the line, and lines of the earlier fingerprint, read.
+// No files.
+
 #include "records/posting_log.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "records/posting_history.h"
+#include "support/record_builders.h"
 #include "text/fingerprint.h"
 
 namespace {
+
+const std::string SheetA(64, 'a');
+const std::string SheetB(64, 'b');
+
+GolferRecord Evans(std::vector<Round> rounds, int16_t handicap) {
+  return MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne", rounds, handicap);
+}
+
+LoggedGolfer EvansPosted() {
+  LoggedGolfer golfer{
+      Evans({{98, 71}}, 33), Evans({{102, 71}, {98, 71}}, 34), {{{102, 71}, "03-13-27"}}};
+  golfer.Now.Date = "03-13-27";
+  return golfer;
+}
+
+PostingLine Pending(PostingLine::Job job, const std::string& sheet, const std::string& before,
+                    const std::string& after, const std::string& file) {
+  PostingLine line;
+  line.Does = job;
+  line.Day = "2027-03-13";
+  line.Time = "18:00:00";
+  line.Sheet = sheet;
+  line.Before = before;
+  line.After = after;
+  line.FileName = file;
+  if (job != PostingLine::Job::TakeBack) line.Golfers = {EvansPosted()};
+  return line;
+}
+
+PostingLine Word(const PostingLine& pending, PostingLine::Kind kind) {
+  PostingLine word = pending;
+  word.What = kind;
+  word.Golfers.clear();
+  return word;
+}
+
+std::string Log(const std::vector<PostingLine>& lines) {
+  std::string text;
+  for (const PostingLine& line : lines) text += PostingLineText(line) + "\r\n";
+  return text;
+}
+
+// A line of the form golf-import wrote before the log kept records, as it wrote it.
+const std::string OldLine =
+    "posting\t2026-12-20\t10:00:00\tsheet=" + SheetA +
+    "\tbefore=0000000000000001\tafter=0000000000000002\tfile=old.csv\tABLE AL (80, 72) (81, 71)"
+    "\tBAKER BOB (90, 70)";
+
+TEST(PostingLog, APendingLineKeepsEachGolfersRecordsByteForByte) {
+  PostingLine line = Pending(PostingLine::Job::Post, SheetA, "0000000000000001", "0000000000000002",
+                             "week\t11.csv");
+  line.Golfers.front().Was.Reserved[5] = 0xFF;
+  line.Golfers.front().Now.Reserved[5] = 0xFF;
+  line.Golfers.push_back({Evans({}, 0), Evans({}, 0), {}});
+  line.Golfers.back().Was.KeyName = FitField("ZED", KeyNameWidth);
+  line.Golfers.back().Now = line.Golfers.back().Was;
+  line.Golfers.back().Now.TotalScores = 1;
+  line.Golfers.back().Added = {{{-5, 0}, ""}};
+  const std::string text = PostingLineText(line);
+  EXPECT_NE(text.find("\tgolfer=EVANS ANNE (102, 71) of 03-13-27\thandicap=33 34\twas="),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\tfile=week\\t11.csv\tform=records\t"), std::string::npos);
+
+  const std::optional<PostingLine> read = ReadPostingLine(text);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->KeepsRecords);
+  EXPECT_EQ(read->Golfers, line.Golfers);
+  EXPECT_EQ(read->FileName, "week\t11.csv");
+  EXPECT_EQ(read->GolferCount, 2);
+  EXPECT_EQ(read->RoundCount, 2);
+  // Without golfers they are counted, not kept.
+  const std::optional<PostingLine> counted = ReadPostingLine(text, false);
+  ASSERT_TRUE(counted);
+  EXPECT_TRUE(counted->Golfers.empty());
+  EXPECT_EQ(counted->RoundCount, 2);
+
+  // Any byte changed, or the line cut short, is no line.
+  for (size_t at : {size_t(0), text.size() / 2, text.size() - 1}) {
+    std::string changed = text;
+    changed[at] = changed[at] == '0' ? '1' : '0';
+    EXPECT_FALSE(ReadPostingLine(changed)) << at;
+  }
+  EXPECT_FALSE(ReadPostingLine(text.substr(0, text.size() - 20)));
+}
+
+TEST(PostingLog, TheLinesOfATakeBackAndAReplacementReadBack) {
+  PostingLine back = Pending(PostingLine::Job::TakeBack, SheetA, "0000000000000002",
+                             "0000000000000001", "results.csv");
+  back.OfSheet = SheetA;
+  back.OfAfter = "0000000000000002";
+  PostingLine replace = Pending(PostingLine::Job::Replace, SheetB, "0000000000000002",
+                                "0000000000000003", "mended.csv");
+  replace.OfSheet = SheetA;
+  replace.OfAfter = "0000000000000002";
+  for (const PostingLine& line : {back, replace}) {
+    for (PostingLine::Kind kind :
+         {PostingLine::Kind::Pending, PostingLine::Kind::Posted, PostingLine::Kind::NotPosted}) {
+      const PostingLine written = kind == PostingLine::Kind::Pending ? line : Word(line, kind);
+      const std::optional<PostingLine> read = ReadPostingLine(PostingLineText(written));
+      ASSERT_TRUE(read) << PostingLineText(written);
+      EXPECT_EQ(read->Does, line.Does);
+      EXPECT_EQ(read->What, kind);
+      EXPECT_EQ(read->Sheet, line.Sheet);
+      EXPECT_EQ(read->After, line.After);
+      if (kind == PostingLine::Kind::Pending) {
+        EXPECT_EQ(read->OfSheet, SheetA);
+        EXPECT_EQ(read->OfAfter, "0000000000000002");
+        EXPECT_EQ(read->Golfers, written.Golfers);
+      }
+    }
+  }
+  EXPECT_TRUE(PostingLineText(back).starts_with("taking back\t"));
+  EXPECT_TRUE(PostingLineText(Word(back, PostingLine::Kind::Posted)).starts_with("taken back\t"));
+  EXPECT_TRUE(
+      PostingLineText(Word(replace, PostingLine::Kind::NotPosted)).starts_with("not replaced\t"));
+}
+
+TEST(PostingLog, AnOldLineIsReadAndCountedButKeepsNoRecords) {
+  const std::string old = OldLine + "\tcheck=" + FingerprintHex(OldLine);
+  const std::optional<PostingLine> read = ReadPostingLine(old);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read->KeepsRecords);
+  EXPECT_TRUE(read->Golfers.empty());
+  EXPECT_EQ(read->OldGolfers,
+            (std::vector<std::string>{"ABLE AL (80, 72) (81, 71)", "BAKER BOB (90, 70)"}));
+  EXPECT_EQ(read->GolferCount, 2);
+  EXPECT_EQ(read->RoundCount, 3);
+
+  PostingLine posted = *read;
+  posted.What = PostingLine::Kind::Posted;
+  const std::string log = old + "\r\n" + PostingLineText(posted) + "\r\n";
+  const std::vector<PostingSummary> list = ListPostings(log);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].FileName, "old.csv");
+  EXPECT_EQ(list[0].Golfers, 2);
+  EXPECT_EQ(list[0].Rounds, 3);
+  EXPECT_EQ(list[0].Now, PostingSummary::State::Posted);
+  EXPECT_TRUE(LastHandicapChanges(log).empty());
+}
+
+// Post A, take it back, post it again (the same GOLF.DAT after it), replace that one by B: each
+// word and each take-back finds its own posting, and the listing and the board say so.
+TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
+  const std::string d0 = "0000000000000000";
+  const std::string d1 = "1111111111111111";
+  const std::string d2 = "2222222222222222";
+  const PostingLine a = Pending(PostingLine::Job::Post, SheetA, d0, d1, "a.csv");
+  PostingLine back = Pending(PostingLine::Job::TakeBack, SheetA, d1, d0, "a.csv");
+  back.OfSheet = SheetA;
+  back.OfAfter = d1;
+  PostingLine b = Pending(PostingLine::Job::Replace, SheetB, d1, d2, "b.csv");
+  b.OfSheet = SheetA;
+  b.OfAfter = d1;
+  b.Golfers.front().Now.Handicap = 30;
+  // A golfer of the first sheet the corrected one leaves out: only the round taken back.
+  const GolferRecord zed = MakeGolfer("ZED", "", "Zed", "", {}, 0);
+  b.Golfers.push_back({zed, zed, {}});
+  // A key of letters beyond ASCII is given as UTF-8, as golf-export shows it.
+  GolferRecord cafe = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{90, 72}}, 17);
+  GolferRecord cafeAfter = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{80, 72}, {90, 72}}, 12);
+  b.Golfers.push_back({cafe, cafeAfter, {{{80, 72}, ""}}});
+  b.Time = "19:00:00";
+  using K = PostingLine::Kind;
+  const std::string log =
+      Log({a, Word(a, K::Posted), back, Word(back, K::Posted), a, Word(a, K::Posted)});
+  PostingHistory history = ReadPostingLog(log);
+  ASSERT_EQ(history.Postings.size(), 3u);
+  EXPECT_EQ(history.Postings[0].Later, LoggedPosting::Fate::TakenBack);
+  EXPECT_EQ(history.Postings[1].Target, 0);
+  EXPECT_EQ(history.Postings[2].Later, LoggedPosting::Fate::Stands);
+  EXPECT_EQ(LastHandicapChanges(log).at("EVANS ANNE").After, 34);
+
+  const std::string replaced = log + Log({b, Word(b, K::Posted)});
+  history = ReadPostingLog(replaced);
+  EXPECT_EQ(history.Postings[3].Target, 2);
+  EXPECT_EQ(history.Postings[2].Later, LoggedPosting::Fate::Replaced);
+  const std::vector<PostingSummary> list = ListPostings(replaced);
+  using S = PostingSummary::State;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].FileName, "b.csv");
+  EXPECT_EQ(list[0].Now, S::Posted);
+  EXPECT_EQ(list[1].Now, S::Replaced);
+  EXPECT_EQ(list[2].Now, S::TakenBack);
+  const auto changes = LastHandicapChanges(replaced);
+  ASSERT_EQ(changes.count("EVANS ANNE"), 1u);
+  EXPECT_EQ(changes.at("EVANS ANNE").Day, "2027-03-13");
+  EXPECT_EQ(changes.at("EVANS ANNE").Before, 33);
+  EXPECT_EQ(changes.at("EVANS ANNE").After, 30);
+  EXPECT_EQ(changes.count("ZED"), 0u);
+  ASSERT_EQ(changes.count("CAF\xC3\xA9"), 1u);
+  EXPECT_EQ(changes.at("CAF\xC3\xA9").After, 12);
+}
+
+// A take-back's pending line alone, as a crash leaves it, settled from what GOLF.DAT is: the file
+// it made, the file it found, or another one.
+TEST(PostingLog, ATakeBackCutShortIsSettledAsAPostingIs) {
+  const std::string d0 = "0000000000000000";
+  const std::string d1 = "1111111111111111";
+  const PostingLine a = Pending(PostingLine::Job::Post, SheetA, d0, d1, "a.csv");
+  PostingLine back = Pending(PostingLine::Job::TakeBack, SheetA, d1, d0, "a.csv");
+  back.OfSheet = SheetA;
+  back.OfAfter = d1;
+  const std::string log = Log({a, Word(a, PostingLine::Kind::Posted), back});
+  struct Case {
+    std::string Now;
+    std::optional<std::string> Word;
+    PostingSummary::State Posting;
+  };
+  const Case cases[] = {
+      {d0, "taken back\t", PostingSummary::State::TakenBack},
+      {d1, "not taken back\t", PostingSummary::State::Posted},
+      {"9999999999999999", std::nullopt, PostingSummary::State::Posted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Now);
+    PostingHistory history = ReadPostingLog(log);
+    const std::vector<PostingLine> words =
+        SettlePostings(history, {c.Now, ""}, "2027-03-14", "09:00:00");
+    ASSERT_EQ(words.size(), c.Word ? 1u : 0u);
+    if (!c.Word) {
+      EXPECT_EQ(history.Postings[1].Said, LoggedPosting::Outcome::Unsettled);
+      continue;
+    }
+    EXPECT_TRUE(PostingLineText(words[0]).starts_with(*c.Word));
+    EXPECT_EQ(words[0].Day, "2027-03-14");
+    // Written, the word settles the line in the next run's reading too.
+    const std::string settled = log + PostingLineText(words[0]) + "\r\n";
+    EXPECT_EQ(ListPostings(settled).front().Now, c.Posting);
+    EXPECT_EQ(ReadPostingLog(settled).Postings[1].Said, history.Postings[1].Said);
+  }
+}
 
 // A Pending line and its Posted line as golf-import wrote them before the fingerprint was XXH3:
 // GOLF.DAT was 212 bytes 'b' before the posting and 212 bytes 'a' after.
@@ -56,15 +295,17 @@ TEST(PostingLog, ALineWrittenNowHoldsXxh3AndReadsBack) {
   line.Before = FingerprintOfData("").Hex;
   line.After = data.Hex;
   line.FileName = "a\tb.csv";
-  line.Golfers = {"ABLE AL (80, 72)"};
+  line.Golfers = {{MakeGolfer("ABLE AL", "", "Able", "Al", {}, 0),
+                   MakeGolfer("ABLE AL", "", "Able", "Al", {{80, 72}}, 8),
+                   {{{80, 72}, ""}}}};
   const std::string text = PostingLineText(line);
   const std::string body = text.substr(0, text.rfind('\t'));
   EXPECT_EQ(text, body + "\tcheck=" + FingerprintHex(body));
   auto read = ReadPostingLine(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Before, "2d06800538d394c2");
-  EXPECT_EQ(read->FileName, "a\tb.csv");
   EXPECT_EQ(read->Golfers, line.Golfers);
+  EXPECT_EQ(read->FileName, "a\tb.csv");
   EXPECT_TRUE(NamesData(read->After, data));
 }
 

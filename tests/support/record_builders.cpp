@@ -40,6 +40,25 @@ std::vector<GolferRecord> NumberedGolfers(int count) {
   return golfers;
 }
 
+std::vector<Round> TwentyRounds() {
+  std::vector<Round> rounds;
+  for (int k = 0; k < 20; ++k) rounds.push_back({int16_t(80 + k % 7), int16_t(70 + k % 3)});
+  return rounds;
+}
+
+std::vector<GolferRecord> PostingClub() {
+  GolferRecord anderson =
+      MakeGolfer("ANDERSON TOM", "10-04-26", "Anderson", "Tom", TwentyRounds(), 11);
+  anderson.TotalScores = 31;
+  GolferRecord baker = MakeGolfer("BAKER LINDA", "03-18-26", "Baker", "Linda", TwentyRounds(), 12);
+  baker.Reserved[3] = 0x33;
+  GolferRecord evans =
+      MakeGolfer("EVANS ANNE", "03-06-27", "Evans", "Anne",
+                 {{98, 71}, {104, 72}, {99, 70}, {101, 71}, {97, 70}, {103, 72}}, 27);
+  GolferRecord zed = MakeGolfer("ZED ZOE", "", "Zed", "Zoe", {}, 0);
+  return {anderson, baker, evans, zed};
+}
+
 std::vector<uint8_t> RecordImage(const GolferRecord& record) {
   std::vector<uint8_t> bytes;
   auto text = [&](const std::string& t, size_t width) {

@@ -22,6 +22,14 @@ std::vector<GolferRecord> NumberedGolfers(int count);
 // than by the program's encoder, so that a fault in the encoder cannot hide itself.
 std::vector<uint8_t> RecordImage(const GolferRecord& record);
 
+// Twenty rounds (scores 80 to 86 on ratings 70 to 72), as a golfer at golf's limit holds them.
+std::vector<Round> TwentyRounds();
+
+// A club to post a competition to and take it back from: ANDERSON TOM and BAKER LINDA at 20
+// rounds (his count past them, her reserved bytes set), EVANS ANNE with six, ZED ZOE without
+// scores.
+std::vector<GolferRecord> PostingClub();
+
 // The bytes of a data file holding these records, one after the other, each as RecordImage.
 std::vector<uint8_t> DataFileBytes(const std::vector<GolferRecord>& records);
 // The same as text, for the harness and the tools, which pass files around as strings.
