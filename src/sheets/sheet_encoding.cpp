@@ -133,6 +133,13 @@ SheetEncoding SheetAsUtf8(std::string_view bytes) {
                       std::to_string(bad + marked.Mark.size() + 1) +
                       " is not; save the sheet as CSV UTF-8)";
     }
+    // JSON is UTF-8 by its standard: not read as a CSV sheet.
+    const size_t first = sheet.Text ? sheet.Text->find_first_not_of(" \t\r\n") : 0;
+    if (sheet.Text && first != std::string::npos && (*sheet.Text)[first] == '[') {
+      sheet.Text.reset();
+      sheet.Problem = std::string("JSON in ") + marked.Shown +
+                      ", which JSON never is: save it as UTF-8, as its standard says";
+    }
     return sheet;
   }
   bool other = false;

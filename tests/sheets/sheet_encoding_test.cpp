@@ -114,6 +114,9 @@ TEST(SheetEncoding, ASheetThatIsNoneOfThemIsRefused) {
       {"Utf16CutInAUnit", Wide(Sheet, 2, false).substr(0, 11),
        "results.csv: not UTF-16 as its byte-order mark says (byte 11 is not; save the sheet as "
        "CSV UTF-8)"},
+      {"JsonInUtf16", Wide("[{\"KeyName\": \"A\"}]", 2, false),
+       "results.csv: JSON in UTF-16, which JSON never is: save it as UTF-8, as its standard "
+       "says"},
       {"Utf16WithALoneSurrogate", std::string("\xFF\xFEL\0\x00\xD8", 6),
        "results.csv: not UTF-16 as its byte-order mark says (byte 5 is not; save the sheet as "
        "CSV UTF-8)"},
