@@ -35,6 +35,7 @@ ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
   ImportSource source;
   source.Name = request.Path == "-" ? "(standard input)" : request.Path;
   source.Rules = request.Rules;
+  source.Rules.FindWritten = request.Existing == ExistingGolfer::Update;
   if (request.Deleted) {
     ReadDeletedGolfers(text, request.Keys, source);
   } else if (LooksLikeJson(text)) {

@@ -98,6 +98,24 @@ void MergeExisting(MergeResult& result, const ImportSource& source, const Import
   result.Records[at] = std::move(record);
 }
 
+// The refusals of names a golfer was found by only as written: said when that finds no golfer
+// (a new golfer's names are stored as the command line asks), or one stored by other names.
+void RefuseUnwritten(MergeResult& result, const ImportGolfer& golfer, const std::string& why) {
+  for (const Finding& unwritten : golfer.Unwritten) {
+    result.Refusals.push_back(unwritten);
+    result.Refusals.back().Message += why;
+  }
+}
+
+// Whether the names a golfer was found by as written are the ones stored, as keys compare.
+bool StoredByTheseNames(const GolferRecord& stored, const ImportGolfer& golfer) {
+  const GolferRecord& given = golfer.Record;
+  return (!golfer.Given.LastName ||
+          KeyAsCompared(stored.LastName) == KeyAsCompared(given.LastName)) &&
+         (!golfer.Given.FirstName ||
+          KeyAsCompared(stored.FirstName) == KeyAsCompared(given.FirstName));
+}
+
 // A golfer of the input whose key is in GOLF.DAT at the records found, as existingGolfer says.
 void MergeFound(MergeResult& result, const ImportSource& source, const ImportGolfer& golfer,
                 const std::vector<size_t>& found, ExistingGolfer existingGolfer,
@@ -124,6 +142,14 @@ void MergeFound(MergeResult& result, const ImportSource& source, const ImportGol
            (since == 1 ? " round was" : " rounds were") + " posted since, above the sheet's " +
            std::to_string(golfer.RoundsHeld) + "; --update would drop " +
            (since == 1 ? "it" : "them") + ", --replace puts the sheet's back");
+  } else if (!golfer.Unwritten.empty() && !StoredByTheseNames(result.Records[at], golfer)) {
+    RefuseUnwritten(result, golfer,
+                    " (record " + std::to_string(at + 1) + " has this key by other names)");
+  } else if (!golfer.Unwritten.empty()) {
+    // Found by its names as written, the golfer keeps them as stored.
+    ImportGolfer found = golfer;
+    found.Given.LastName = found.Given.FirstName = false;
+    MergeExisting(result, source, found, at, existingGolfer, outcome);
   } else {
     MergeExisting(result, source, golfer, at, existingGolfer, outcome);
   }
@@ -145,10 +171,14 @@ MergeResult MergeGolfers(const std::vector<GolferRecord>& existing, const Import
     GolferOutcome outcome;
     outcome.Line = golfer.Line;
     outcome.Key = golfer.Key.empty() ? golfer.Shown : Cp437ToUtf8(golfer.Key);
+    const auto found = byKey.find(golfer.Key);
     if (golfer.Refused) {
-      // Its findings say why.
-    } else if (auto found = byKey.find(golfer.Key); found != byKey.end()) {
+      // Its findings say why; a new golfer's names too.
+      if (found == byKey.end()) RefuseUnwritten(result, golfer, "");
+    } else if (found != byKey.end()) {
       MergeFound(result, source, golfer, found->second, existingGolfer, outcome);
+    } else if (!golfer.Unwritten.empty()) {
+      RefuseUnwritten(result, golfer, "");
     } else {
       result.Records.push_back(golfer.Record);
       outcome.Result = GolferOutcome::Kind::Added;

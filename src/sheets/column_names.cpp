@@ -24,8 +24,8 @@ constexpr Alias FieldNames[] = {
 constexpr std::string_view ScoreNames[] = {"score"};
 constexpr std::string_view RatingNames[] = {"courserating", "rating", "cr"};
 
-// The round number after a prefix: "score12" gives 12; 0 for the bare prefix; -1 when what
-// follows is not a number of at most four digits.
+}  // namespace
+
 int RoundAfter(std::string_view name, std::string_view prefix) {
   if (name.substr(0, prefix.size()) != prefix) return -1;
   std::string_view digits = name.substr(prefix.size());
@@ -37,8 +37,6 @@ int RoundAfter(std::string_view name, std::string_view prefix) {
   }
   return n;
 }
-
-}  // namespace
 
 const char* const AcceptedNameColumns =
     "KeyName; or LastName (also Surname, Family name, Last) and FirstName (also Forename, Given "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The names people give a sheet's columns, matched with case, blanks and punctuation left out:
@@ -41,6 +42,10 @@ std::string CanonicalName(const std::string& name);
 // The meaning of a column (or JSON member) name. "Score" and "CourseRating" without a number are
 // round 0, which a roster does not read.
 ColumnMeaning MeaningOfColumn(const std::string& name);
+
+// The round number after a prefix in a canonical name: "score12" gives 12; 0 for the bare
+// prefix; -1 when what follows is not a number of at most four digits.
+int RoundAfter(std::string_view name, std::string_view prefix);
 
 // golf-export's name of a field, as messages give it.
 const char* FieldLabel(GolferField field);

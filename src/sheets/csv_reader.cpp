@@ -9,6 +9,7 @@
 #include "sheets/column_names.h"
 #include "sheets/golfer_fields.h"
 #include "sheets/sheet_cells.h"
+#include "sheets/sheet_encoding.h"
 
 namespace {
 
@@ -384,14 +385,9 @@ ImportGolfer RowGolfer(CsvRow& row, const CsvColumns& columns, GolferFields& fie
 }  // namespace
 
 void ReadCsvGolfers(std::string_view text, ImportSource& source) {
-  // Saved as UTF-16 or UTF-32 (Excel's "Unicode text"), every other byte would be read as zero.
-  for (std::string_view mark : {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"),
-                                std::string_view("\0\0\xFE\xFF", 4)}) {
-    if (text.substr(0, mark.size()) == mark) {
-      source.Refusals.push_back({source.Name, 0, "", "not UTF-8 (save the sheet as CSV UTF-8)"});
-      return;
-    }
-  }
+  // Saved as UTF-16 (Excel's "Unicode text") or Windows-1252, the sheet is read as UTF-8.
+  std::string converted;
+  if (!SheetTextOf(text, converted, source.Name, source.Refusals, source.Notes)) return;
   // The header's map of the columns is made once; each row after it becomes a golfer as it is
   // read.
   std::optional<CsvColumns> columns;

@@ -104,18 +104,41 @@ void NoteRounding(Build& b, const FieldValue* value, const std::string& column, 
       source.RoundedFirst + " (" + std::to_string(count) + " numbers of the file rounded)";
 }
 
-// The stored bytes of a text without trailing blanks, checked against its field's width; a name
-// written by the one rule for names, as the command line asks. Nothing after a refusal.
-std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
-                                  const std::string& text, size_t width, bool name = false) {
-  const CellRules& rules = b.Source.Rules;
-  const WrittenName written = WriteName(text, width, {rules.Transliterate, name && rules.Shorten});
-  if (written.Full.empty() && !written.Stored) {
+// Why a text written for a field of width cannot be stored as the command line asks.
+std::string WritingRefusal(const WrittenName& written, const std::string& text, size_t width,
+                           bool name) {
+  if (written.Full.empty()) {
     // Bytes that are not UTF-8 are not shown: they would be garbage on the terminal.
     const TextProblem& problem = written.Problem;
-    b.Refuse(value, column,
-             problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
-                                                      : Quoted(text) + " " + problem.Text);
+    return problem.Kind == TextProblemKind::NotUtf8 ? problem.Text
+                                                    : Quoted(text) + " " + problem.Text;
+  }
+  return Quoted(TrimTrailingBlanks(text)) + " is " + Characters(written.Full.size()) +
+         " long; golf keeps at most " + std::to_string(width) +
+         (name ? "; --shorten writes it as " + Quoted(Cp437ToUtf8(written.Shortened))
+               : std::string());
+}
+
+// The stored bytes of a text without trailing blanks, checked against its field's width; a name
+// written by the one rule for names, as the command line asks. Nothing after a refusal. A
+// golfer's name (findable) that needs writing is, with FindWritten, written only to find the
+// golfer: its refusal waits for the merge.
+std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::string& column,
+                                  const std::string& text, size_t width, bool name = false,
+                                  bool findable = false) {
+  const CellRules& rules = b.Source.Rules;
+  const WrittenName written = WriteName(text, width, {rules.Transliterate, name && rules.Shorten});
+  if (!written.Stored && findable && rules.FindWritten) {
+    const WrittenName found = WriteName(text, width, {true, true});
+    if (found.Stored) {
+      b.Golfer.Unwritten.push_back({b.Source.Name, value ? value->Line : b.Fields.Line,
+                                    value ? value->Label : column,
+                                    WritingRefusal(written, text, width, name)});
+      return found.Stored;
+    }
+  }
+  if (written.Full.empty() && !written.Stored) {
+    b.Refuse(value, column, WritingRefusal(written, text, width, name));
     return std::nullopt;
   }
   if (written.Transliterated) {
@@ -126,11 +149,7 @@ std::optional<std::string> Fitted(Build& b, const FieldValue* value, const std::
     b.Shortened += (b.Shortened.empty() ? "" : ", ") + Quoted(Cp437ToUtf8(written.Full)) +
                    " written as " + Quoted(Cp437ToUtf8(*written.Stored));
   } else if (written.TooLong) {
-    b.Refuse(value, column,
-             Quoted(TrimTrailingBlanks(text)) + " is " + Characters(written.Full.size()) +
-                 " long; golf keeps at most " + std::to_string(width) +
-                 (name ? "; --shorten writes it as " + Quoted(Cp437ToUtf8(written.Shortened))
-                       : std::string()));
+    b.Refuse(value, column, WritingRefusal(written, text, width, name));
     return std::nullopt;
   }
   return written.Stored;
@@ -171,7 +190,8 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
   }
   std::optional<std::string> text = InputText(b, value, column);
   if (!text) return std::nullopt;
-  return Fitted(b, value, column, *text, field.Width, field.Field != GolferField::Date);
+  return Fitted(b, value, column, *text, field.Width, field.Field != GolferField::Date,
+                field.Field == GolferField::LastName || field.Field == GolferField::FirstName);
 }
 
 // A number field; nothing when it is empty or refused (refused then says which).
@@ -237,8 +257,8 @@ void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::stri
     return;
   }
   const NameParts parts = SplitNameCell(*text);
-  last = Fitted(b, value, "Name", parts.Last, LastNameField.Width, true);
-  first = Fitted(b, value, "Name", parts.First, FirstNameField.Width, true);
+  last = Fitted(b, value, "Name", parts.Last, LastNameField.Width, true, true);
+  first = Fitted(b, value, "Name", parts.First, FirstNameField.Width, true, true);
 }
 
 // A golfer's name as the input gives it, for messages: the key name, or the last and first name,
@@ -462,6 +482,7 @@ void NameFindings(Build& b, size_t firstRefusal, size_t firstNote) {
   const std::string name = b.Golfer.Key.empty() ? NameAsGiven(b) : Cp437ToUtf8(b.Golfer.Key);
   b.Golfer.Shown = name;
   for (size_t i = firstRefusal; i < source.Refusals.size(); ++i) source.Refusals[i].Golfer = name;
+  for (Finding& unwritten : b.Golfer.Unwritten) unwritten.Golfer = name;
   for (size_t i = firstNote; i < source.Notes.size(); ++i) {
     if (i != source.RoundedNote || source.RoundedNumbers == 0) source.Notes[i].Golfer = name;
   }

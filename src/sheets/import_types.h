@@ -61,6 +61,9 @@ struct CellRules {
   DateOrder Dates = DateOrder::Unknown;
   bool Transliterate = false;  // letters code page 437 lacks written as their nearest ones
   bool Shorten = false;        // names longer than golf's fields cut to them
+  // --update: a name that would need either option finds the golfer stored by it written, as a
+  // posting finds one; only a new golfer of such a name is refused.
+  bool FindWritten = false;
 };
 
 // Which of a golfer's fields the input gives a value for (a column there, its cell not empty).
@@ -85,6 +88,9 @@ struct ImportGolfer {
   GivenFields Given;
   int RoundsHeld = 0;                  // up to the last round that is not 0 and 0
   std::optional<FieldValue> Handicap;  // a Handicap the input gives, only to remark on
+  // With FindWritten: the refusals of the names written only to find the golfer by them; said
+  // when no golfer is found, or when the one found is stored by other names.
+  std::vector<Finding> Unwritten;
 };
 
 // What a reader made of its input.

@@ -15,20 +15,6 @@ constexpr std::string_view UnusedNames[] = {
     "pos", "position", "hcp",        "handicap", "playinghandicap", "ph",   "nett",
     "net", "points",   "stableford", "memberno", "email",           "phone"};
 
-// The round number after a name: "score12" gives 12; 0 for the bare name; -1 when what follows
-// is not a number of at most four digits.
-int RoundAfter(std::string_view name, std::string_view prefix) {
-  if (name.substr(0, prefix.size()) != prefix) return -1;
-  std::string_view digits = name.substr(prefix.size());
-  if (digits.size() > 4) return -1;
-  int n = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 }  // namespace
 
 ResultsColumn ResultsColumnOf(const std::string& name) {

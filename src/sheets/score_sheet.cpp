@@ -15,6 +15,7 @@
 #include "sheets/repeated_findings.h"
 #include "sheets/results_columns.h"
 #include "sheets/sheet_cells.h"
+#include "sheets/sheet_encoding.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 
@@ -430,6 +431,9 @@ bool ReadHeader(const CsvRow& header, ScoreSheet& sheet, const ScoreSheetRules& 
 
 void ReadCsvSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
                   const ScoreSheetRules& rules) {
+  // Saved as UTF-16 (Excel's "Unicode text") or Windows-1252, the sheet is read as UTF-8.
+  std::string converted;
+  if (!SheetTextOf(text, converted, sheet.Name, sheet.Refusals, sheet.Notes)) return;
   bool header = true;
   bool readable = true;
   size_t rows = 0;

@@ -47,6 +47,13 @@ TEST(ImportMemory, InputsThatCostTheMostAByteStayWithinFourTimesTheirSizeAndThir
       {"header.csv", "", "a,", "\n", "more than 16384 fields in one row"},
       {"quoted.csv", "KeyName\n\"", "\"\"", "\"\n", "KeyName: a text of 314572"},
       {"twice.csv", "KeyName", ",d" + std::string(3900, 'x'), "\n", "more columns there twice"},
+      // Converted to UTF-8 before it is read: Excel's "Unicode text", and Windows-1252 whose
+      // euro signs take three bytes each.
+      {"wide16.csv", std::string("\xFF\xFEK\0e\0y\0N\0a\0m\0e\0\t\0L\0\n\0", 22),
+       std::string("a\0\t\0", 4), std::string("\n\0", 2), "more than 16384 fields in one row"},
+      {"euros.csv", "KeyName\n\"", "\x80", "\"\n",
+       "not UTF-8, and too large to be read as Windows-1252: as UTF-8 it takes 180 MB, "
+       "more than its own 60 MB and 4 MB; save the sheet as CSV UTF-8"},
       {"empty.json", "[{}", ",{}", "]", "more than 1000 golfers: 1001 objects read"},
       {"members.json", "[{\"a\":0", ",\"a\":0", "}]", "is there twice in one object"},
       {"numbers.json", "[{\"x\":[0", ",0", "]}]", "no key name"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "import_run.h"
+#include "text/cp437.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -43,6 +44,24 @@ void BringInTheClub() {
   const ImportRun run = Import({"--transliterate", "--shorten", "members.csv"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   ASSERT_EQ(DataFileRecords(FileBytes("GOLF.DAT")).size(), 9u) << run.Err;
+}
+
+// A sheet as Excel saves it as "Unicode text" (UTF-16, little-endian, with its mark) or as
+// "CSV (Comma delimited)" (Windows-1252: here, letters of Latin-1 only).
+std::string Utf16(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (size_t at = 0; at < utf8.size();) {
+    const char32_t cp = *DecodeUtf8(utf8, at);
+    out += char(cp & 0xFF);
+    out += char(cp >> 8);
+  }
+  return out;
+}
+
+std::string Windows1252(const std::string& utf8) {
+  std::string out;
+  for (size_t at = 0; at < utf8.size();) out += char(*DecodeUtf8(utf8, at));
+  return out;
 }
 
 std::string KeyOf(const GolferRecord& record) {
@@ -154,6 +173,18 @@ TEST(ScoringApps, EachResultsSheetGoesInAsItComes) {
        {},
        {{Linda, {{{90, 71}}, ""}}},
        {}},
+      {"Excel's \"Unicode text\": UTF-16 with tabs",
+       Utf16("Player\tGross\tCR\tDate\r\nŁukasz Kowalski\t85\t71\t13/03/2027\r\n"
+             "Bjørn Sørensen\t90\t70\t13/03/2027\r\n"),
+       {},
+       {{Lukasz, {{{85, 71}}, "03-13-27"}}, {Bjorn, {{{90, 70}}, "03-13-27"}}},
+       {}},
+      {"Excel's \"CSV (Comma delimited)\": Windows-1252",
+       Windows1252("Player,Score,CR,Date\r\nJürgen Müller,84,72,13/03/2027\r\n"
+                   "Séan Ó Briain,88,70,13/03/2027\r\n"),
+       {},
+       {{Jurgen, {{{84, 72}}, "03-13-27"}}, {Obriain, {{{88, 70}}, "03-13-27"}}},
+       {"results.csv: note: read as Windows-1252: ", "line 2: \"Jürgen Müller\""}},
       {"an ambiguous column read by --date-order, which goes with --scores",
        "Player,Score,CR,Date\nLinda Baker,90,71,01/03/2027\nAna Núñez,92,71,02/03/2027\n",
        {"--date-order", "dmy", "--transliterate", "--shorten"},
@@ -418,6 +449,46 @@ TEST(ScoringApps, AMembershipListUpdatesTheClubAndKeepsEveryRound) {
   EXPECT_EQ(after[8], linda);
   EXPECT_EQ(KeyOf(after[9]), "ZHANG WEI");
   EXPECT_EQ(KeyOf(after[10]), "O SúILLEABHáIN MáIRE");
+}
+
+// The week's list with --update alone: the golfers stored with their names written are found by
+// them as written, and kept as stored; only a new golfer of such a name needs the option.
+TEST(ScoringApps, AWeeksListWithUpdateAloneFindsTheGolfersStoredWritten) {
+  TempFolder folder;
+  BringInTheClub();
+  WriteText("results.csv", "Player,Score,CR\nŁukasz Kowalski,88,70\n");
+  ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  const std::vector<GolferRecord> club = DataFileRecords(FileBytes("GOLF.DAT"));
+
+  const ImportRun same = Import({"--update", "members.csv"});
+  EXPECT_EQ(same.Status, 0) << same.Err;
+  EXPECT_NE(same.Err.find("0 golfers added, 0 updated, 9 unchanged"), std::string::npos)
+      << same.Err;
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), club);
+
+  std::string changed = Members;
+  changed.replace(changed.find("sean@example.org"), 16, "sean@example.ie");
+  WriteText("members.csv", changed + "110;Zhang;Wei;wei@example.org;01 999\r\n");
+  const ImportRun week = Import({"--update", "members.csv"});
+  EXPECT_EQ(week.Status, 0) << week.Err;
+  EXPECT_NE(week.Err.find("1 golfer added, 0 updated, 9 unchanged"), std::string::npos) << week.Err;
+  std::vector<GolferRecord> after = DataFileRecords(FileBytes("GOLF.DAT"));
+  ASSERT_EQ(after.size(), 10u);
+  EXPECT_EQ(std::vector<GolferRecord>(after.begin(), after.begin() + 9), club);
+  EXPECT_EQ(KeyOf(after[9]), "ZHANG WEI");
+  EXPECT_EQ(after[2].Rounds[0], (Round{88, 70}));
+
+  WriteText("members.csv", changed + "110;Zhang;Wei;;\r\n111;Nowak;Łukasz;;\r\n");
+  const ImportRun refused = Import({"--update", "members.csv"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("golf-import: members.csv:12: NOWAK LUKASZ: Forename: \"Łukasz\" "
+                             "holds \"Ł\" (U+0141), which golf cannot store (code page 437 "
+                             "lacks it); --transliterate writes it as \"L\"\n"),
+            std::string::npos)
+      << refused.Err;
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")), after);
+  EXPECT_EQ(Import({"--update", "--transliterate", "members.csv"}).Status, 0);
+  EXPECT_EQ(DataFileRecords(FileBytes("GOLF.DAT")).size(), 11u);
 }
 
 TEST(ScoringApps, TwoMembersOfOneNameAreToldToTakeAKeyName) {

@@ -52,6 +52,48 @@ TEST(RosterImport, AGolferAlreadyThereIsDealtWithAsTheModeSays) {
   }
 }
 
+// With --update alone a name that needs writing finds the golfer stored by it written; the
+// golfer keeps its names. A new golfer of such a name, or a key held by other names, is refused.
+TEST(RosterImport, UpdateFindsAGolferByItsNamesWrittenAndWritesNone) {
+  const std::vector<GolferRecord> club{
+      MakeGolfer("KOWALSKI LUKASZ", "", "Kowalski", "Lukasz", {{85, 70}}, 0)};
+  struct Case {
+    const char* Sheet;
+    GolferOutcome::Kind Result;
+    const char* Refusal;  // how the refusal ends
+  };
+  for (const Case& c : {
+           Case{"Surname,Forename\nKOWALSKI,Łukasz\n", GolferOutcome::Kind::Unchanged, ""},
+           Case{"KeyName,Surname,Forename,Date\nkowalski lukasz,Kowalski,Łukasz,2026-05-01\n",
+                GolferOutcome::Kind::Updated, ""},
+           Case{"KeyName,Surname,Forename\nKOWALSKI LUKASZ,Kowalsky,Łukasz\n",
+                GolferOutcome::Kind::Refused,
+                "--transliterate writes it as \"L\" (record 1 has this key by other names)"},
+           Case{"Surname,Forename\nNowak,Łukasz\n", GolferOutcome::Kind::Refused,
+                "--transliterate writes it as \"L\""},
+       }) {
+    SCOPED_TRACE(c.Sheet);
+    ImportSource source;
+    source.Name = "club.csv";
+    source.Rules.FindWritten = true;
+    ReadCsvGolfers(c.Sheet, source);
+    ASSERT_TRUE(source.Refusals.empty());
+    const MergeResult merge = ImportRoster(club, source, ExistingGolfer::Update);
+    ASSERT_EQ(merge.Outcomes.size(), 1u);
+    EXPECT_EQ(merge.Outcomes[0].Result, c.Result);
+    if (c.Result == GolferOutcome::Kind::Refused) {
+      ASSERT_EQ(merge.Refusals.size(), 1u);
+      EXPECT_TRUE(merge.Refusals[0].Message.ends_with(c.Refusal)) << merge.Refusals[0].Message;
+      continue;
+    }
+    EXPECT_TRUE(merge.Refusals.empty());
+    ASSERT_EQ(merge.Records.size(), 1u);
+    EXPECT_EQ(merge.Records[0].LastName, club[0].LastName);
+    EXPECT_EQ(merge.Records[0].FirstName, club[0].FirstName);
+    EXPECT_EQ(merge.Records[0].Rounds, club[0].Rounds);
+  }
+}
+
 // The restore: a golfer of DELETED.DTA comes back after the records there, once.
 TEST(RosterImport, ARestoredGolferComesBackAfterTheRecords) {
   ImportSource source;
