@@ -8,6 +8,7 @@
 
 #include "handicap/score_history.h"
 #include "records/program_files.h"
+#include "sheets/golfer_fields.h"
 #include "sheets/nearest_keys.h"
 #include "sheets/repeated_findings.h"
 #include "text/calendar_date.h"
@@ -33,7 +34,7 @@ std::string KeyList(const std::vector<std::string>& keys) {
 std::string NotInFile(const ScoreRow& row, const std::vector<std::string>& keys) {
   if (row.OtherKeys.empty()) {
     std::string message = Quoted(row.Key) + " is not in " + DataFileName;
-    const std::vector<std::string> near = NearestKeys(row.Key, keys, 3);
+    const std::vector<std::string> near = ClosestKeys(row.Key, keys, 3);
     if (near.empty()) return message;
     message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
     return message + KeyList(near);
@@ -50,6 +51,7 @@ std::string NotInFile(const ScoreRow& row, const std::vector<std::string>& keys)
         near.push_back(std::move(key));
     }
   }
+  if (near.empty()) near = ClosestKeys(row.Key, keys, 3);
   if (near.empty()) return message;
   message += near.size() == 1 ? "; the nearest key name is " : "; the nearest key names are ";
   return message + KeyList(near);
@@ -74,22 +76,45 @@ bool Later(const std::string& date, const std::string& stored) {
   return std::tie(now->Year, now->Month, now->Day) >= std::tie(was->Year, was->Month, was->Day);
 }
 
-// The records' keys as golf compares them, sorted, each with its record's index.
+// A stored name as golf compares a key: upper-cased, no trailing blanks (nor the zeros of a
+// field never written).
+std::string NameAsCompared(std::string name) {
+  name.resize(std::min(name.size(), name.find('\0')));
+  return KeyAsCompared(name);
+}
+
+// The records' keys as golf compares them, sorted, each with its record's index; and their last
+// and first names so compared.
 struct KeyTable {
   std::vector<std::pair<std::string_view, size_t>> Sorted;
+  std::vector<std::pair<std::pair<std::string, std::string>, size_t>> Names;
 
   explicit KeyTable(const std::vector<GolferRecord>& records) {
     Sorted.reserve(records.size());
+    Names.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
       std::string_view key = records[i].KeyName;
       key = key.substr(0, key.find_last_not_of(' ') + 1);
       Sorted.emplace_back(key, i);
+      Names.push_back(
+          {{NameAsCompared(records[i].LastName), NameAsCompared(records[i].FirstName)}, i});
     }
     std::sort(Sorted.begin(), Sorted.end());
+    std::sort(Names.begin(), Names.end());
   }
   std::vector<size_t> Find(const std::string& key) const {
     auto [first, last] =
         std::equal_range(Sorted.begin(), Sorted.end(), std::pair<std::string_view, size_t>(key, 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> found;
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    return found;
+  }
+  std::vector<size_t> FindNames(const NameParts& names) const {
+    const std::pair<std::string, std::string> wanted{NameAsCompared(names.Last),
+                                                     NameAsCompared(names.First)};
+    auto [first, last] =
+        std::equal_range(Names.begin(), Names.end(), std::pair(wanted, size_t(0)),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<size_t> found;
     for (auto it = first; it != last; ++it) found.push_back(it->second);
@@ -102,15 +127,32 @@ struct KeyTable {
   }
 };
 
-// A name is the golfer exactly one of its keys matches: the row's own key, or one of the keys the
-// name may have been stored by. Every key that matches, in that order.
-std::vector<std::string> KeysMatched(const KeyTable& table, const ScoreRow& row) {
-  std::vector<std::string> matched;
-  if (!table.Find(row.Key).empty()) matched.push_back(row.Key);
-  for (const std::string& other : row.OtherKeys) {
-    if (!table.Find(other).empty()) matched.push_back(other);
+// The golfers a row names: by its KeyName, those of that key; by its name, every golfer one of
+// the keys the name makes matches, and every golfer whose stored last and first names are the
+// name's, so that a name two golfers share is never taken as one of them. The records in the
+// order found, each once.
+std::vector<size_t> GolfersOf(const KeyTable& table, const ScoreRow& row) {
+  std::vector<size_t> found;
+  const auto add = [&found](const std::vector<size_t>& more) {
+    for (size_t index : more) {
+      if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+    }
+  };
+  add(table.Find(row.Key));
+  for (const std::string& other : row.OtherKeys) add(table.Find(other));
+  for (const NameParts& names : row.Names) add(table.FindNames(names));
+  return found;
+}
+
+// The keys of those golfers as golf compares them, each once.
+std::vector<std::string> KeysOf(const std::vector<GolferRecord>& records,
+                                const std::vector<size_t>& found) {
+  std::vector<std::string> keys;
+  for (size_t index : found) {
+    std::string key = NameAsCompared(records[index].KeyName);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
   }
-  return matched;
+  return keys;
 }
 
 }  // namespace
@@ -121,7 +163,7 @@ std::vector<std::string> PostedKeys(const std::vector<GolferRecord>& records,
   std::vector<std::string> keys;
   keys.reserve(sheet.Rows.size());
   for (const ScoreRow& row : sheet.Rows) {
-    const std::vector<std::string> matched = KeysMatched(table, row);
+    const std::vector<std::string> matched = KeysOf(records, GolfersOf(table, row));
     keys.push_back(matched.size() == 1 ? matched.front() : row.Key);
   }
   return keys;
@@ -137,22 +179,16 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
   FindingsOfAKind unknown;
   for (const ScoreRow& row : sheet.Rows) {
     if (row.Refused) continue;
-    std::string key = row.Key;
-    std::vector<size_t> found = table.Find(key);
-    if (!row.OtherKeys.empty()) {
-      // The key found is the key posted.
-      const std::vector<std::string> matched = KeysMatched(table, row);
-      if (matched.size() > 1) {
-        posting.Refusals.push_back({sheet.Name, row.Line, "",
-                                    "\"" + row.Given + "\" could be " + KeyList(matched) +
-                                        ": name the golfer by a KeyName column"});
-        continue;
-      }
-      if (matched.size() == 1) {
-        key = matched.front();
-        found = table.Find(key);
-      }
+    // The key found is the key posted.
+    const std::vector<size_t> found = GolfersOf(table, row);
+    const std::vector<std::string> matched = KeysOf(records, found);
+    if (matched.size() > 1) {
+      posting.Refusals.push_back({sheet.Name, row.Line, "",
+                                  "\"" + row.Given + "\" could be " + KeyList(matched) +
+                                      ": name the golfer by a KeyName column"});
+      continue;
     }
+    const std::string key = matched.empty() ? row.Key : matched.front();
     if (found.empty()) {
       if (unknown.Keep()) {
         if (keys.empty()) keys = table.Keys();

@@ -1,6 +1,7 @@
 #include "sheets/nearest_keys.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -56,5 +57,19 @@ std::vector<std::string> NearestKeys(const std::string& wanted,
     if (out.size() == most) break;
     out.push_back(n.Key);
   }
+  return out;
+}
+
+std::vector<std::string> ClosestKeys(const std::string& wanted,
+                                     const std::vector<std::string>& keys, size_t most) {
+  std::vector<std::string> out = NearestKeys(wanted, keys, most);
+  if (!out.empty() || wanted.empty()) return out;
+  std::set<std::pair<size_t, std::string>> closest;
+  for (const std::string& key : keys) {
+    if (key.empty() || key == wanted) continue;
+    closest.insert({EditDistance(wanted, key), key});
+    if (closest.size() > most) closest.erase(std::prev(closest.end()));
+  }
+  for (const auto& [distance, key] : closest) out.push_back(key);
   return out;
 }

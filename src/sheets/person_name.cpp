@@ -26,18 +26,24 @@ std::vector<NameParts> NameSplits(std::string_view cell) {
   std::vector<NameParts> splits{SplitNameCell(cell)};
   const std::string text = TrimmedCell(cell);
   if (text.find(',') != std::string::npos) return splits;
-  // Every blank between two words, from the last: "Seán Mac Giolla Phádraig" also as Seán and
-  // Mac Giolla Phádraig.
+  const auto add = [&splits](std::string_view last, std::string_view first) {
+    NameParts parts{TrimmedCell(last), TrimmedCell(first)};
+    if (parts.Last.empty() || parts.First.empty()) return;
+    for (const NameParts& split : splits) {
+      if (split.Last == parts.Last && split.First == parts.First) return;
+    }
+    splits.push_back(std::move(parts));
+  };
+  const std::string_view all(text);
+  // Every blank between two words, from the last, first name first: "Seán Mac Giolla Phádraig"
+  // also as Seán and Mac Giolla Phádraig; then from the first, last name first, as many write
+  // it: "Nguyen Van Minh" as Nguyen and Van Minh.
   for (size_t at = text.find_last_of(' '); at != std::string::npos && at > 0;
        at = text.find_last_of(' ', at - 1)) {
-    NameParts parts{TrimmedCell(std::string_view(text).substr(at + 1)),
-                    TrimmedCell(std::string_view(text).substr(0, at))};
-    if (parts.Last.empty() || parts.First.empty()) continue;
-    bool known = false;
-    for (const NameParts& split : splits) {
-      known = known || (split.Last == parts.Last && split.First == parts.First);
-    }
-    if (!known) splits.push_back(std::move(parts));
+    add(all.substr(at + 1), all.substr(0, at));
+  }
+  for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+    add(all.substr(0, at), all.substr(at + 1));
   }
   return splits;
 }

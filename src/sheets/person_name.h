@@ -32,6 +32,6 @@ struct WrittenName {
 WrittenName WriteName(const std::string& utf8, size_t width, NameWriting how);
 
 // Every split of one Name cell into last and first name: "Last, First" the one way its comma
-// says; "First Last" between every two words, the roster import's (the last word as the last
-// name) first.
+// says; else between every two words, the roster import's (the last word as the last name)
+// first, then every other "First Last", then every "Last First".
 std::vector<NameParts> NameSplits(std::string_view cell);

@@ -134,6 +134,12 @@ struct RowReader {
   static void AddKeysOf(ScoreRow& row, const NameText& last, const NameText& first) {
     AddKey(row, KeyAsCompared(KeyFromNames(last.Cut, first.Cut)));
     AddKey(row, KeyAsCompared(KeyFromNames(last.Full, first.Full)));
+    for (NameParts parts : {NameParts{last.Cut, first.Cut}, NameParts{last.Full, first.Full}}) {
+      bool known = false;
+      for (const NameParts& had : row.Names)
+        known = known || (had.Last == parts.Last && had.First == parts.First);
+      if (!known) row.Names.push_back(std::move(parts));
+    }
   }
 
   // One Name cell: the keys of the split the roster import makes, and those of every other
@@ -148,7 +154,7 @@ struct RowReader {
       if (!last || !first) return false;
       AddKeysOf(row, *last, *first);
     }
-    if (!row.OtherKeys.empty()) row.Given = TrimmedCell(value->Text);
+    row.Given = TrimmedCell(value->Text);
     return true;
   }
 
@@ -174,10 +180,8 @@ struct RowReader {
       const auto first = WrittenCell(row, cells.First, "FirstName", FirstNameWidth);
       if (!last || !first) return;
       AddKeysOf(row, *last, *first);
-      if (!row.OtherKeys.empty()) {
-        row.Given =
-            Cp437ToUtf8(last->Full) + (first->Full.empty() ? "" : ", ") + Cp437ToUtf8(first->Full);
-      }
+      row.Given =
+          Cp437ToUtf8(last->Full) + (first->Full.empty() ? "" : ", ") + Cp437ToUtf8(first->Full);
     } else if (!ReadName(row, cells.Name)) {
       return;
     }

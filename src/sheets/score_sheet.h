@@ -7,6 +7,7 @@
 
 #include "records/golfer_record.h"
 #include "sheets/import_types.h"
+#include "sheets/name_cell.h"
 #include "sheets/sheet_cells.h"
 
 // A competition's results sheet for golf-import --scores: CSV with a header row, or a JSON array
@@ -34,6 +35,10 @@ struct ScoreRow {
   // longer than golf's fields in full; and the name as given (UTF-8) for messages.
   std::vector<std::string> OtherKeys;
   std::string Given;
+  // A row that names its golfer by name, not by a KeyName cell: every last and first name (code
+  // page 437) the name may have been stored by, which the posting compares with the golfers'
+  // stored names, so that two golfers of one name are never taken for each other.
+  std::vector<NameParts> Names;
   Round Posted;
   std::optional<std::string> Date;  // mm-dd-yy
   bool Refused = false;

@@ -190,6 +190,44 @@ TEST(PostScores, ANameColumnFindsTheGolfersTheRosterImportAddedFromOne) {
       << run.Out;
 }
 
+// A name is taken when exactly one golfer of the club has it, in either order; two golfers of
+// one name are refused with both keys, whatever their keys; a KeyName cell decides alone; a name
+// not found is answered with the keys nearest it, however far.
+TEST(PostScores, ANameIsTakenOnlyWhenOneGolferHasIt) {
+  TempFolder folder;
+  WriteText("roster.csv",
+            "KeyName,LastName,FirstName\nSMITH JOHN,Smith,John\nSMITH JOHN 2,Smith,John\n"
+            "NGUYEN VAN MINH,Nguyen,Van Minh\n");
+  ASSERT_EQ(Import({"roster.csv"}).Status, 0);
+  WriteSheet("Player,Gross,CR\nJohn Smith,80,71\n");
+  ImportRun run = Post({"--dry-run"});
+  EXPECT_EQ(run.Status, 1) << run.Out;
+  EXPECT_NE(run.Err.find("results.csv:2: \"John Smith\" could be \"SMITH JOHN\" and \"SMITH "
+                         "JOHN 2\": name the golfer by a KeyName column"),
+            std::string::npos)
+      << run.Err;
+  WriteSheet("LastName,FirstName,Gross,CR\nSmith,John,80,71\n");
+  run = Post({"--dry-run"});
+  EXPECT_NE(run.Err.find("could be \"SMITH JOHN\" and \"SMITH JOHN 2\""), std::string::npos)
+      << run.Err;
+  WriteSheet("KeyName,Player,Gross,CR\nSMITH JOHN 2,John Smith,80,71\n");
+  run = Post({"--dry-run"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("SMITH JOHN 2: would add (80, 71)"), std::string::npos) << run.Out;
+  WriteSheet("Player,Gross,CR\nNguyen Van Minh,80,71\nVan Minh Nguyen,81,71\n");
+  run = Post({"--dry-run"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("results.csv:2: NGUYEN VAN MINH: would add (80, 71), (81, 71)"),
+            std::string::npos)
+      << run.Out;
+  WriteSheet("Player,Gross,CR\nMinh Nguyen,80,71\n");
+  run = Post({"--dry-run"});
+  EXPECT_NE(run.Err.find("\"Minh Nguyen\" is not in GOLF.DAT by any key its name makes; the "
+                         "nearest key name"),
+            std::string::npos)
+      << run.Err;
+}
+
 TEST(PostScores, TheRealRunSaysEachGolferThenOneSummaryLine) {
   TempFolder folder;
   WriteGolfers("GOLF.DAT", Club());
@@ -327,12 +365,13 @@ TEST(PostScores, EveryRefusalIsListedAndNothingIsWritten) {
        {},
        {"golf-import: results.csv:2: \"BAKKER BOB\" is not in GOLF.DAT; the nearest key name is "
         "\"BAKER BOB\"\n",
-        "golf-import: results.csv:3: \"ZZZ\" is not in GOLF.DAT\n"}},
+        "golf-import: results.csv:3: \"ZZZ\" is not in GOLF.DAT; the nearest key names are "
+        "\"ABLE AL\", \"COLE ANN\" and \"BAKER BOB\"\n"}},
       {"a key made from a Name column that nobody has, with the nearest keys",
        "Name,Score,CourseRating\nBob Bakker,80,72\n",
        {},
-       {"golf-import: results.csv:2: \"BAKKER BOB\" is not in GOLF.DAT; the nearest key name is "
-        "\"BAKER BOB\"\n"}},
+       {"golf-import: results.csv:2: \"Bob Bakker\" is not in GOLF.DAT by any key its name makes; "
+        "the nearest key name is \"BAKER BOB\"\n"}},
       {"scores and ratings that are no 16-bit number",
        header + "able al,40000,72,\ncole ann,eighty,72,\nable al,80,-32768.6,\n",
        {},
@@ -455,7 +494,8 @@ TEST(PostScores, KeysAreCutToThirtyAndUnknownOnesPastTheTenthCounted) {
   WriteSheet(sheet);
   ImportRun run = Post({});
   EXPECT_EQ(run.Status, 1) << run.Err;
-  EXPECT_NE(run.Err.find("golf-import: results.csv:11: \"ABEL ALXXXXXXXXX\" is not in GOLF.DAT\n"),
+  EXPECT_NE(run.Err.find("golf-import: results.csv:11: \"ABEL ALXXXXXXXXX\" is not in GOLF.DAT; "
+                         "the nearest key names are \"ABLE AL\", \"BAKER BOB\" and \"COLE ANN\"\n"),
             std::string::npos)
       << run.Err;
   EXPECT_EQ(run.Err.find("results.csv:12:"), std::string::npos) << run.Err;

@@ -360,13 +360,14 @@ TEST(ScoringApps, WhatCannotBePostedIsSaidOnceAndNothingIsWritten) {
       {"one golfer not in the club, every round of a row and on many rows: said once",
        "Player,Score 1,Score 2,CR\nLinda Bakker,90,91,71\nLinda Bakker,92,93,71\n"
        "Linda Bakker,94,95,71\nLinda Bakker,96,97,71\n",
-       {"golf-import: results.csv:2: \"BAKKER LINDA\" is not in GOLF.DAT; the nearest key name is "
-        "\"BAKER LINDA\" (4 rows: lines 2, 3, 4 and 5)\n",
+       {"golf-import: results.csv:2: \"Linda Bakker\" is not in GOLF.DAT by any key its name "
+        "makes; the nearest key name is \"BAKER LINDA\" (4 rows: lines 2, 3, 4 and 5)\n",
         "golf-import: 1 refusal; nothing was written"}},
       {"one golfer not in the club, each round of one row: said once",
        "Player,Score 1,Score 2,CR\nLinda Bakker,90,91,71\n",
-       {"golf-import: results.csv:2: \"BAKKER LINDA\" is not in GOLF.DAT; the nearest key name is "
-        "\"BAKER LINDA\"\ngolf-import: 1 refusal; nothing was written"}},
+       {"golf-import: results.csv:2: \"Linda Bakker\" is not in GOLF.DAT by any key its name "
+        "makes; the nearest key name is \"BAKER LINDA\"\ngolf-import: 1 refusal; nothing was "
+        "written"}},
       {"a round past the twentieth",
        "Player,Score 21,CR\nLinda Baker,90,71\n",
        {"golf-import: results.csv:1: Score 21: more than 20 rounds: golf keeps the 20 most "
@@ -377,8 +378,8 @@ TEST(ScoringApps, WhatCannotBePostedIsSaidOnceAndNothingIsWritten) {
         "its name makes; the nearest key name is \"MAC GIOLLA PHáD SEáN\"\n"}},
       {"a golfer not in the club: the nearest keys",
        "Player,Score,CR\nLinda Bakker,90,71\n",
-       {"golf-import: results.csv:2: \"BAKKER LINDA\" is not in GOLF.DAT; the nearest key name is "
-        "\"BAKER LINDA\"\n"}},
+       {"golf-import: results.csv:2: \"Linda Bakker\" is not in GOLF.DAT by any key its name "
+        "makes; the nearest key name is \"BAKER LINDA\"\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
