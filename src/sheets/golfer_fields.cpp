@@ -416,7 +416,10 @@ std::optional<std::string> StoredText(const std::string& utf8, TextProblem& prob
     // A sheet's no-break space is a blank to whoever typed it, not code page 437's byte 255.
     std::optional<uint8_t> byte = *cp == 0xA0 ? uint8_t(' ') : UnicodeToCp437(*cp);
     if (!byte) {
-      std::optional<std::string> nearest = NearestCp437(*cp);
+      size_t after = i;
+      const std::optional<char32_t> next =
+          after < utf8.size() ? DecodeUtf8(utf8, after) : std::nullopt;
+      std::optional<std::string> nearest = NearestCp437(*cp, next.value_or(0));
       if (nearest && written) {
         out += *nearest;
         *written += *nearest;

@@ -2,6 +2,9 @@
 
 #include <iconv.h>
 #include <locale.h>
+#include <wctype.h>
+
+#include <algorithm>
 
 #include "text/cp437.h"
 
@@ -21,7 +24,7 @@ locale_t TransliterationLocale() {
 
 }  // namespace
 
-std::optional<std::string> NearestCp437(char32_t codePoint) {
+std::optional<std::string> NearestCp437(char32_t codePoint, char32_t next) {
   const locale_t locale = TransliterationLocale();
   if (locale == locale_t(0) || codePoint < 0x80) return std::nullopt;
   std::string in;
@@ -44,6 +47,13 @@ std::optional<std::string> NearestCp437(char32_t codePoint) {
   if (!done || out.empty() || out.find('?') != std::string::npos) return std::nullopt;
   for (char c : out) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  // A capital written as several letters takes the case of the letters after it: "Þórsdóttir"
+  // as "Thórsdóttir", "ÞÓR" as "THÓR".
+  const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (out.size() > 1 && std::all_of(out.begin(), out.end(), capital) && next != 0 &&
+      iswlower_l(static_cast<wint_t>(next), locale)) {
+    for (size_t k = 1; k < out.size(); ++k) out[k] = static_cast<char>(out[k] - 'A' + 'a');
   }
   return out;
 }

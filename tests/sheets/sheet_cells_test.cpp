@@ -12,6 +12,7 @@
 #include "sheets/date_column.h"
 #include "sheets/person_name.h"
 #include "sheets/results_columns.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(SheetCells, AColumnOfDatesIsSettledByTheOrderOneOfThemShows) {
   }
 }
 
-TEST(SheetCells, AOneCellNameSplitsEveryWayBetweenFirstAndLastTheRosterImportsFirst) {
+TEST(SheetCells, AOneCellNameSplitsEveryWayBothOrdersTheRosterImportsFirst) {
   const struct {
     const char* Cell;
     std::vector<std::pair<std::string, std::string>> Splits;  // last, first
@@ -158,8 +159,16 @@ TEST(SheetCells, AOneCellNameSplitsEveryWayBetweenFirstAndLastTheRosterImportsFi
       {"Seán Mac Giolla Phádraig",
        {{"Phádraig", "Seán Mac Giolla"},
         {"Giolla Phádraig", "Seán Mac"},
-        {"Mac Giolla Phádraig", "Seán"}}},
-      {" Ana  Núñez ", {{"Núñez", "Ana"}}},
+        {"Mac Giolla Phádraig", "Seán"},
+        {"Seán", "Mac Giolla Phádraig"},
+        {"Seán Mac", "Giolla Phádraig"},
+        {"Seán Mac Giolla", "Phádraig"}}},
+      {" Ana  Núñez ", {{"Núñez", "Ana"}, {"Ana", "Núñez"}}},
+      {"Nguyen Van Minh",
+       {{"Minh", "Nguyen Van"},
+        {"Van Minh", "Nguyen"},
+        {"Nguyen", "Van Minh"},
+        {"Nguyen Van", "Minh"}}},
       {"Ó Briain, Séan", {{"Ó Briain", "Séan"}}},
       {"Cher", {{"Cher", ""}}},
   };
@@ -170,6 +179,23 @@ TEST(SheetCells, AOneCellNameSplitsEveryWayBetweenFirstAndLastTheRosterImportsFi
       EXPECT_EQ(splits[k].Last, c.Splits[k].first) << c.Cell;
       EXPECT_EQ(splits[k].First, c.Splits[k].second) << c.Cell;
     }
+  }
+}
+
+// A capital written as several letters takes the case of the letter after it.
+TEST(SheetCells, ACapitalWrittenAsSeveralLettersTakesTheCaseAfterIt) {
+  const struct {
+    const char* Name;
+    const char* Written;
+  } cases[] = {
+      {"Þórsdóttir", "Thórsdóttir"}, {"ÞÓR", "THOR"},     {"Þ", "TH"},
+      {"Œuvre", "Oeuvre"},           {"ŒUVRE", "OEUVRE"}, {"Strauß-ẞa", "Strauß-Ssa"},
+      {"Łukasz", "Lukasz"},          {"Þ Jón", "TH Jón"}, {"ẞA", "SSA"},
+  };
+  for (const auto& c : cases) {
+    const WrittenName written = WriteName(c.Name, 15, {true, false});
+    ASSERT_TRUE(written.Stored) << c.Name;
+    EXPECT_EQ(Cp437ToUtf8(*written.Stored), c.Written) << c.Name;
   }
 }
 
