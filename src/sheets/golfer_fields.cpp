@@ -583,16 +583,21 @@ void RefuseRepeatedKeys(ImportSource& source) {
     if (golfer.Key.empty()) continue;
     auto [it, added] = firstLine.emplace(golfer.Key, golfer.Line);
     if (added) continue;
-    // Made from the names, it is two members of one name.
-    const std::string apart =
-        golfer.Given.KeyName
-            ? ""
-            : "; two golfers of one name: tell them apart with a KeyName column, a key name "
-              "of each";
-    source.Refusals.push_back(
-        {source.Name, golfer.Line, "KeyName",
-         "given twice; line " + std::to_string(it->second) + " has it already" + apart,
-         Cp437ToUtf8(golfer.Key)});
+    // Made from the names, it is two members of one name, which the sheet has no KeyName to
+    // tell apart: said in terms of the names.
+    const std::string line = std::to_string(it->second);
+    if (golfer.Given.KeyName) {
+      source.Refusals.push_back({source.Name, golfer.Line, "KeyName",
+                                 "given twice; line " + line + " has it already",
+                                 Cp437ToUtf8(golfer.Key)});
+    } else {
+      source.Refusals.push_back(
+          {source.Name, golfer.Line, "",
+           "the same name as line " + line +
+               ": two golfers of one name; tell them apart with a KeyName column, a key name "
+               "of each",
+           Cp437ToUtf8(golfer.Key)});
+    }
     golfer.Refused = true;
   }
 }

@@ -498,9 +498,9 @@ TEST(ScoringApps, TwoMembersOfOneNameAreToldToTakeAKeyName) {
             "Member No;Surname;Forename;Email;Phone\n1;Smith;John;;\n2;Smith;John;;\n");
   const ImportRun run = Import({"members.csv"});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Err.find("golf-import: members.csv:3: SMITH JOHN: KeyName: given twice; line 2 has "
-                         "it already; two golfers of one name: tell them apart with a KeyName "
-                         "column, a key name of each\n"),
+  EXPECT_NE(run.Err.find("golf-import: members.csv:3: SMITH JOHN: the same name as line 2: two "
+                         "golfers of one name; tell them apart with a KeyName column, a key name "
+                         "of each\n"),
             std::string::npos)
       << run.Err;
 }
