@@ -21,7 +21,7 @@ void FinishGolfers(ImportSource& source);
 
 // Why a text cannot be stored; Text is what the refusal says after the field's name (for
 // NotInCodePage and Control, after the text itself, which NotUtf8 does not show).
-enum class TextProblemKind { NotUtf8, NotInCodePage, Control };
+enum class TextProblemKind { NotUtf8, NotInCodePage, Control, LetterLost };
 struct TextProblem {
   TextProblemKind Kind = TextProblemKind::NotUtf8;
   std::string Text;

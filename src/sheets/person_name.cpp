@@ -10,6 +10,15 @@ WrittenName WriteName(const std::string& utf8, size_t width, NameWriting how) {
   std::optional<std::string> stored =
       StoredText(utf8, name.Problem, how.Transliterate ? &written : nullptr);
   if (!stored) return name;
+  // No name holds a '?': it is what a sheet saved in a character set short of the name's
+  // letters holds in their place (LibreOffice's "Western Europe" writes "Łukasz" as "?ukasz").
+  if (stored->find('?') != std::string::npos) {
+    name.Problem = {TextProblemKind::LetterLost,
+                    "holds \"?\" where a letter belongs: the program that saved the sheet wrote "
+                    "\"?\" for each letter its character set lacked; save the sheet as UTF-8 "
+                    "(CSV UTF-8)"};
+    return name;
+  }
   name.Transliterated = !written.empty();
   name.Full = TrimTrailingBlanks(*stored);
   if (name.Full.size() <= width) {

@@ -199,6 +199,16 @@ TEST(SheetCells, ACapitalWrittenAsSeveralLettersTakesTheCaseAfterIt) {
   }
 }
 
+// A '?' stands where a program that saved the sheet lost a letter: no name or key is stored so.
+TEST(SheetCells, ANameHoldingAQuestionMarkIsRefusedAsALostLetter) {
+  for (const char* name : {"?ukasz", "KOWALSKI ?UKASZ", "Nguy?n"}) {
+    const WrittenName written = WriteName(name, 30, {true, true});
+    EXPECT_FALSE(written.Stored) << name;
+    EXPECT_EQ(written.Problem.Kind, TextProblemKind::LetterLost) << name;
+    EXPECT_NE(written.Problem.Text.find("save the sheet as UTF-8"), std::string::npos);
+  }
+}
+
 TEST(SheetCells, ANameIsWrittenInGolfsLettersAndCutOnlyWhenAsked) {
   const WrittenName asIs = WriteName("Christopher", 10, {});
   EXPECT_FALSE(asIs.Stored);
