@@ -54,8 +54,8 @@ PostingAsked Asked(const ScoresRequest& request) {
   return asked;
 }
 
-int Refused(std::ostream& err, size_t refusals, size_t held) {
-  err << RefusedLine(0, refusals, held);
+int Refused(std::ostream& err, size_t refusals, const DataRead& data) {
+  err << RefusedLine(0, refusals, data.Records.size(), data.Missing);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 
@@ -106,7 +106,7 @@ int SayOutcome(const ScoresRequest& request, const CommandLine& line, const Post
   }
   if (outcome == ChangeOutcome::Refused) {
     Report(plan, result, name, false, false).Print(out, err);
-    return Refused(err, plan.Refusals.size(), result.Data.Records.size());
+    return Refused(err, plan.Refusals.size(), result.Data);
   }
   if (outcome == ChangeOutcome::DryRun || outcome == ChangeOutcome::DryRunNotWritable) {
     Report(plan, result, name, true, true).Print(out, err);

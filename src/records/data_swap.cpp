@@ -60,6 +60,7 @@ DataRead LookAtDataFile() {
       Decode(file.Bytes, read);
       break;
     case ReadProblem::Missing:
+      read.Missing = true;
       break;
     case ReadProblem::TooLarge:
       // Counted from the file's size where there is one: the read stopped at the bound.

@@ -19,6 +19,7 @@ enum class DataProblem { None, Unreadable, InUseByGolfOrImport, InUseByOther, To
 struct DataRead {
   std::vector<GolferRecord> Records;
   size_t TailBytes = 0;  // bytes of a partial record after the last whole one
+  bool Missing = false;  // looked at: there is no GOLF.DAT (it holds no golfer)
   DataProblem Problem = DataProblem::None;
   std::string Message;
   std::string Holder;  // InUseByGolfOrImport: "golf" or "golf-import" where it could be seen

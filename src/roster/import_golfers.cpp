@@ -50,8 +50,8 @@ size_t RefusalCount(const ImportSource& source, const MergeResult& merge) {
   return source.Refusals.size() + merge.Refusals.size();
 }
 
-int Refused(std::ostream& err, int golfers, size_t refusals, size_t held) {
-  err << RefusedLine(golfers, refusals, held);
+int Refused(std::ostream& err, int golfers, size_t refusals, const DataRead& data) {
+  err << RefusedLine(golfers, refusals, data.Records.size(), data.Missing);
   return ExitStatusOf(ChangeOutcome::Refused);
 }
 
@@ -105,8 +105,7 @@ int SayOutcome(const ImportRequest& request, const CommandLine& line, const Impo
   Describe(report, source, first, result.Locked ? result.LookedTailBytes : result.Data.TailBytes,
            request.DryRun && outcome != ChangeOutcome::InUse, request.Deleted);
   report.Print(out, err);
-  if (refusals > 0)
-    return Refused(err, RefusedGolfers(first), refusals, result.Data.Records.size());
+  if (refusals > 0) return Refused(err, RefusedGolfers(first), refusals, result.Data);
   if (!result.Locked) {
     if (outcome == ChangeOutcome::InUse) {
       err << DataRefusal(result.Data, ChangeWords::Import);
@@ -133,7 +132,7 @@ int SayOutcome(const ImportRequest& request, const CommandLine& line, const Impo
     ImportReport again;
     for (const Finding& f : merge.Refusals) again.Finding(f, false);
     again.Print(out, err);
-    return Refused(err, RefusedGolfers(merge), merge.Refusals.size(), result.Data.Records.size());
+    return Refused(err, RefusedGolfers(merge), merge.Refusals.size(), result.Data);
   }
   if (result.Notice) err << "golf-import: " << *result.Notice << "\n";
   if (result.What) {

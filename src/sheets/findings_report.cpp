@@ -75,7 +75,7 @@ void ImportReport::Print(std::ostream& out, std::ostream& err) {
   out.flush();
 }
 
-std::string RefusedLine(int golfers, size_t refusals, size_t held) {
+std::string RefusedLine(int golfers, size_t refusals, size_t held, bool missing) {
   std::string text = "golf-import: ";
   if (golfers > 0) {
     text += Counted(golfers, "golfer", "golfers") + " refused, " +
@@ -83,5 +83,8 @@ std::string RefusedLine(int golfers, size_t refusals, size_t held) {
   } else {
     text += Counted(long(refusals), "refusal", "refusals");
   }
-  return text + "; nothing was written (GOLF.DAT holds " + std::to_string(held) + ")\n";
+  return text + "; nothing was written (" +
+         (missing ? std::string("there is no GOLF.DAT here")
+                  : "GOLF.DAT holds " + std::to_string(held)) +
+         ")\n";
 }

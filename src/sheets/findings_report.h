@@ -27,5 +27,5 @@ struct ImportReport {
 
 // The last line of a refused run: golfers refused and reasons apart (one golfer may have
 // several, a file refusal none), or the refusals alone when golfers is 0; held is what GOLF.DAT
-// holds still.
-std::string RefusedLine(int golfers, size_t refusals, size_t held);
+// holds still, unless there is none (missing).
+std::string RefusedLine(int golfers, size_t refusals, size_t held, bool missing);

@@ -70,7 +70,8 @@ std::vector<CsvCase> Cases() {
        {"golf-import: club.csv:2: SMILE 😀 BO: LastName: \"Smile 😀\" holds \"😀\" (U+1F600), which "
         "golf "
         "cannot store (code page 437 lacks it)",
-        "golf-import: 1 golfer refused, 1 reason; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 1 golfer refused, 1 reason; nothing was written (there is no GOLF.DAT "
+        "here)"}},
       {"AColumnMissing",
        "LastName,Date\r\nCole,1-2-26\r\n",
        1,
@@ -78,7 +79,7 @@ std::vector<CsvCase> Cases() {
        {"golf-import: club.csv:1: no column to take golfers' names from; golf-import reads "
         "KeyName; or LastName (also Surname, Family name, Last) and FirstName (also Forename, "
         "Given name, First); or one Name column holding \"First Last\" or \"Last, First\"",
-        "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 1 refusal; nothing was written (there is no GOLF.DAT here)"}},
       {"AKeyTwice",
        "KeyName\r\nable\r\nbaker\r\nABLE  \r\n",
        1,
@@ -110,7 +111,8 @@ std::vector<CsvCase> Cases() {
         "golf-import: club.csv:4: KeyName: no key name, and no last or first name to make one "
         "from",
         "golf-import: club.csv:5: a double quote opened here is never closed",
-        "golf-import: 3 golfers refused, 10 reasons; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 3 golfers refused, 10 reasons; nothing was written (there is no GOLF.DAT "
+        "here)"}},
       {"NumbersPastADoubleAreOutOfRangeNeverZero",
        "KeyName,TotalScores,Score1,CourseRating1\r\n"
        "ABLE,1e400,,\r\n"
@@ -126,7 +128,8 @@ std::vector<CsvCase> Cases() {
             "\" is out of range: golf keeps whole numbers from -32768 to 32767",
         "golf-import: club.csv:3: BAKER: CourseRating1: \"-1E400\" is out of range: golf keeps "
         "whole numbers from -32768 to 32767",
-        "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 2 golfers refused, 3 reasons; nothing was written (there is no GOLF.DAT "
+        "here)"}},
       {"ControlBytesOfTheInputAreShownInARefusalNeverSentToTheTerminal",
        "KeyName,LastName,TotalScores,Note\x1B[1m\r\n"
        "ABLE,\"Esc\x1B[2J\nx\",\"\x1B]0;t\x07\xC2\x9B\",\r\n"
@@ -140,7 +143,8 @@ std::vector<CsvCase> Cases() {
         "number: golf keeps whole numbers from 0 to 32767",
         "golf-import: club.csv:4: BAKER: TotalScores: \"\\xFF\" is not a number: golf keeps "
         "whole numbers from 0 to 32767",
-        "golf-import: 2 golfers refused, 3 reasons; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 2 golfers refused, 3 reasons; nothing was written (there is no GOLF.DAT "
+        "here)"}},
       {"DelIsAControlCharacterInAnyText",
        "KeyName,LastName\r\nABLE,Ab\x7F"
        "c\r\nBA\x7FKER,Baker\r\n",
@@ -386,7 +390,7 @@ TEST(CsvImport, TheThousandAndFirstRowEndsTheReading) {
   EXPECT_EQ(run.Err,
             "golf-import: club.csv:1003: more than 1000 golfers: 1001 rows read, and golf holds at "
             "most 1000; nothing after this row was read\n"
-            "golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)\n");
+            "golf-import: 1 refusal; nothing was written (there is no GOLF.DAT here)\n");
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
 }
 

@@ -308,10 +308,15 @@ TEST(PostScores, ARefusedPostingInAFolderWithoutGolfDatLeavesNoFile) {
   WriteSheet("KeyName,Score,CourseRating\nable al,80,72\n");
   ImportRun run = Post({});
   EXPECT_EQ(run.Status, 1) << run.Err;
-  EXPECT_TRUE(run.Err.ends_with("golf-import: 1 refusal; nothing was written (GOLF.DAT holds 0)\n"))
+  EXPECT_TRUE(run.Err.ends_with(
+      "golf-import: 1 refusal; nothing was written (there is no GOLF.DAT here)\n"))
       << run.Err;
   EXPECT_FALSE(std::filesystem::exists("GOLF.DAT"));
   EXPECT_FALSE(std::filesystem::exists("POSTED.LOG"));
+  // An empty GOLF.DAT is there, holding no golfer.
+  WriteGolfers("GOLF.DAT", {});
+  run = Post({});
+  EXPECT_TRUE(run.Err.ends_with("nothing was written (GOLF.DAT holds 0)\n")) << run.Err;
 }
 
 TEST(PostScores, TheDryRunSaysTheSameAndLeavesTheFolderAsItWas) {

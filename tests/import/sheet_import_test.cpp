@@ -81,7 +81,8 @@ std::vector<SheetCase> Cases() {
        {},
        {"golf-import: club.csv:2: ABLE AL: Date: \"01/12/2026\" can be read as day/month/year or "
         "as month/day/year: say which with --date-order dmy or --date-order mdy",
-        "golf-import: 1 golfer refused, 1 reason; nothing was written (GOLF.DAT holds 0)"}},
+        "golf-import: 1 golfer refused, 1 reason; nothing was written (there is no GOLF.DAT "
+        "here)"}},
       {"TheDateOrderSaysHowToReadIt",
        {"--date-order", "mdy"},
        "Last,First,Date\nAble,Al,01/12/2026\n",
