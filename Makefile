@@ -15,12 +15,12 @@ CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all build run test test-sanitize bench-build bench bench-save fuzz-build fuzz fuzz-ci \
         deps-run deps-test deps-package deps-bench deps-fuzz deps-format format format-check \
-        install install-strip uninstall package clean configure-test
+        install install-strip uninstall package clean configure-test powercut deps-powercut
 
 all: build
 
 # What each job needs, installed when missing (scripts/install-deps names the packages).
-deps-run deps-test deps-package deps-bench deps-fuzz deps-format:
+deps-run deps-test deps-package deps-bench deps-fuzz deps-format deps-powercut:
 	@scripts/install-deps $(patsubst deps-%,%,$@)
 
 # build/ is made for running; `make test` turns the tests on in it, so that running golf never
@@ -47,6 +47,12 @@ run: $(BUILD)/build.ninja
 test: configure-test
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# A power cut at every change an Add, a posting, an import and a purge make, on a FUSE file
+# system that forgets what was not synced (tests/powercut/run.sh); not part of `make test`.
+powercut: configure-test | deps-powercut
+	cmake --build $(BUILD) --target golf golf-export golf-import make_sample_club power_fs powercut_golf
+	tests/powercut/run.sh $(BUILD)
 
 # Into $(PREFIX) (default /usr/local); a DESTDIR is put in front of every path. uninstall takes
 # away what install put there, given the same PREFIX and DESTDIR.

@@ -124,6 +124,16 @@ set(golf_desktop_entry [[
 string(CONFIGURE "${golf_desktop_entry}" golf_desktop_entry @ONLY)
 install(CODE "${golf_desktop_entry}")
 
+# lintian's overrides, where lintian reads them: in the package (prefix /usr) only.
+set(golf_lintian_overrides [[
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/lintian/overrides" TYPE FILE
+         FILES "@CMAKE_SOURCE_DIR@/data/lintian/golf")
+  endif()
+]])
+string(CONFIGURE "${golf_lintian_overrides}" golf_lintian_overrides @ONLY)
+install(CODE "${golf_lintian_overrides}")
+
 # An installed, stripped program (install-strip, the package) also loses its .comment section,
 # the compilers' names, as Debian's dh_strip does. Last, so that it sees every program. (The
 # list of installed files leaves DESTDIR out.)
@@ -152,9 +162,12 @@ set(CPACK_PACKAGE_DESCRIPTION
     "golfers and scores, browses, corrects and prints records, and purges the"
     "records marked for deletion, from a menu on an 80 x 25 terminal."
     " "
-    "golf-export writes the records as CSV, JSON or a handicap board (HTML)\n"
-    "and checks a data file; golf-import brings golfers in from a spreadsheet\n"
-    "and purged golfers back from DELETED.DTA.")
+    "golf-export writes the records as CSV, JSON or a handicap board (HTML) and"
+    "checks a data file. golf-import brings golfers in from a spreadsheet, posts"
+    "a competition's results (and takes a posting back), and brings purged"
+    "golfers back from DELETED.DTA.")
+# Each item a line, joined here: a semicolon or a newline inside an item would break a line in
+# the middle of a sentence or leave an empty line, which dpkg shows as a paragraph of its own.
 string(REPLACE ";" "\n" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

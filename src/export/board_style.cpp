@@ -36,7 +36,7 @@ const char* const BoardStyle =
     ".club{min-width:7ch}\n"
     ".flag{display:block;font-size:.85em;font-weight:normal;font-style:italic}\n"
     // The change at the last posting, under the handicap.
-    ".chg{display:block;font-size:.8em}\n"
+    ".chg{display:block;font-size:.8em}.chg .d{white-space:nowrap}\n"
     ".sr{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"
     "white-space:nowrap}\n"
     ".running{display:none}\n"

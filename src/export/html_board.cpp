@@ -114,8 +114,10 @@ void WriteChange(std::ostream& out, const HandicapChange& change) {
   if (by == 0) {
     out << "&plusmn;0</span><span class=\"sr\">, unchanged";
   } else {
-    out << (by < 0 ? "&#9660;" : "&#9650;") << size << " on " << HtmlText(GolfDay(change.Day))
-        << "</span><span class=\"sr\">, " << (by < 0 ? "down " : "up ") << size;
+    // The day is one word: a narrow column would break it at a hyphen ("01-04-" over "27").
+    out << (by < 0 ? "&#9660;" : "&#9650;") << size << " on <span class=\"d\">"
+        << HtmlText(GolfDay(change.Day)) << "</span></span><span class=\"sr\">, "
+        << (by < 0 ? "down " : "up ") << size;
   }
   out << " at the posting of " << HtmlText(change.Day) << "</span>";
 }
@@ -192,8 +194,9 @@ void WriteClubLinks(std::ostream& out, const BoardSettings& settings) {
 std::string Legend(const char* kind) {
   return std::string("<p class=\"legend ") + kind +
          "\">Each chart shows a golfer's recent rounds, oldest at the left, as score "
-         "differentials (score &minus; course rating), on the golfer's own scale: the highest "
-         "at its top and the lowest at its foot stand beside it. " +
+         "differentials (score &minus; course rating), on the golfer's own scale, whose top and "
+         "foot stand beside it: the highest and the lowest round, widened to six strokes around "
+         "rounds closer together. " +
          LegendDot("c") +
          " a filled dot: counted towards the handicap (the ten lowest of the last twenty; all of "
          "them up to ten), " +

@@ -40,6 +40,43 @@ void EndPartialLine(FileTable& files, int fileNumber) {
   }
 }
 
+bool CutPartialLine(FileTable& files, int fileNumber) {
+  OpenFile& file = FindOpen(files, fileNumber, "CutPartialLine");
+  const std::string place = Place("CutPartialLine", file.Name);
+  const off_t size = SizeOf(file.Fd);
+  if (size < 0) Fail(TransferErrorMessage(errno), place);
+  if (size == 0) return false;
+  // The file is open for appending only: its end is read through a name of its own, from the
+  // back, a piece at a time, until the last line end.
+  OwnedFd reader(SysOpen(file.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
+                 CloseBy::Seam);
+  if (reader.Fd < 0) Fail(NameErrorMessage(errno, file.Name), place);
+  constexpr off_t Piece = 4096;
+  std::vector<uint8_t> bytes(static_cast<size_t>(Piece));
+  off_t keep = 0;
+  for (off_t end = size; end > 0 && keep == 0;) {
+    const off_t from = end > Piece ? end - Piece : 0;
+    if (int error = ReadAll(reader.Fd, bytes.data(), size_t(end - from), from); error != 0) {
+      Fail(TransferErrorMessage(error), place);
+    }
+    for (off_t at = end; at > from && keep == 0; --at) {
+      if (bytes[size_t(at - 1 - from)] == '\n') keep = at;
+    }
+    end = from;
+  }
+  reader.Close();
+  if (keep == size) return false;
+  int error = 0;
+  while (SysTruncate(file.Fd, keep) != 0) {
+    if (errno == EINTR) continue;
+    error = errno;
+    break;
+  }
+  if (error == 0) error = DataSync(file.Fd);
+  if (error != 0) Fail(TransferErrorMessage(error), place);
+  return true;
+}
+
 void WriteFields(FileTable& files, int fileNumber, const std::vector<std::string>& lines) {
   OpenFile& file = FindOpen(files, fileNumber, "WriteFields");
   if (file.RecordLength != 0) Fail("Bad file mode", Place("WriteFields", file.Name));

@@ -27,6 +27,7 @@ constexpr Doing Doings[] = {
     {"SyncFile", "writing ", " to the disk"},
     {"CloseFile", "closing ", ""},
     {"EndPartialLine", "ending the last line of ", ""},
+    {"CutPartialLine", "cutting an unfinished last line off ", ""},
     {"CutBackFile", "cutting ", " back"},
     {"DeleteFile", "removing ", ""},
     {"DiscardFile", "removing ", ""},

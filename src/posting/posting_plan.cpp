@@ -71,6 +71,23 @@ int Named(PostingPlan& plan, const ReadLog& log, std::string_view text,
   return found.Index;
 }
 
+// The posting the old sheet names for a replacement. A sheet mended in place, then named as the
+// old one (as the refusal to post it offers), no longer has the rows posted: it names the newest
+// standing posting of its file name that it is a corrected copy of.
+int NamedOrMendedInPlace(PostingPlan& plan, const ReadLog& log, std::string_view text,
+                         const std::vector<GolferRecord>& records, const ScoreSheet& old) {
+  const SheetRows rows = RowsOf(records, old);
+  FoundPosting found = FindPosting(log.History, text, rows.Digests, rows.Golfers);
+  if (found.NoneOfTheseRows) {
+    auto copy = CorrectedCopyOf(log.History, text, rows.Golfers);
+    if (copy && log.History.Postings[size_t(copy->Index)].Entry.FileName == old.Name) {
+      found = Takeable(log.History, copy->Index);
+    }
+  }
+  if (found.Index < 0) plan.Refusals.push_back({old.Name, 0, "", found.Problem});
+  return found.Index;
+}
+
 void RefuseChanged(PostingPlan& plan, const std::string& name,
                    const std::vector<ChangedGolfer>& changed) {
   for (const ChangedGolfer& golfer : changed) {
@@ -163,7 +180,7 @@ PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const Scor
   SheetFindings(plan, sheet);
   SheetFindings(plan, old);
   if (!plan.Refusals.empty()) return plan;
-  const int index = Named(plan, log, logText, records, old);
+  const int index = NamedOrMendedInPlace(plan, log, logText, records, old);
   if (index < 0) return plan;
   const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
   const std::string digest = RowsOf(records, sheet).Digests.Rows;

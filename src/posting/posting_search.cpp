@@ -101,9 +101,15 @@ FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
     }
   }
   if (found < 0) {
-    return {-1, std::string("no posting of these rows is in ") + PostingLogName +
-                    ": golf-import --postings lists what was posted"};
+    return {-1,
+            std::string("no posting of these rows is in ") + PostingLogName +
+                ": golf-import --postings lists what was posted",
+            true};
   }
+  return Takeable(history, found);
+}
+
+FoundPosting Takeable(const PostingHistory& history, int found) {
   const LoggedPosting& p = history.Postings[size_t(found)];
   const std::string named = "the posting " + PostingNamed(p.Entry);
   if (p.Said == LoggedPosting::Outcome::Unsettled) {

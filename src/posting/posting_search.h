@@ -29,11 +29,14 @@ std::optional<std::string> PostedBefore(const PostingHistory& history, const She
 // The posting a sheet names for a take-back: the newest of its digest, or else the newest that
 // went in with the same golfers and scores (a --rating or --date not given again).
 struct FoundPosting {
-  int Index = -1;       // in history.Postings; -1 with Problem
-  std::string Problem;  // why it cannot be taken back, with the way on
+  int Index = -1;                // in history.Postings; -1 with Problem
+  std::string Problem;           // why it cannot be taken back, with the way on
+  bool NoneOfTheseRows = false;  // no posting at all has the sheet's rows
 };
 FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
                          const SheetDigests& digest, const std::vector<SheetGolfer>& golfers);
+// Whether the posting at index can be taken back, and why not.
+FoundPosting Takeable(const PostingHistory& history, int index);
 
 // The postings after index that went in and stand, with their golfers.
 std::vector<PostingLine> StandingAfter(const PostingHistory& history, std::string_view text,

@@ -73,8 +73,10 @@ void OpenLog(FileTable& files, const ChangeLog& log) {
   OpenAppendFile(files, log.Name, log.FileNumber);
   RefuseSeveralLinks(files, log.FileNumber, "golf-import",
                      std::string("in golf-import ") + log.Name);
-  // Half a line left by a run cut short must not run into the next one.
-  EndPartialLine(files, log.FileNumber);
+  // Half a line, or the zero bytes of one whose data never reached the disk, left by a run cut
+  // short: every line this log holds was synced whole before the step after it, so such a tail
+  // never said anything a later run relies on (the step it was for is settled from GOLF.DAT).
+  CutPartialLine(files, log.FileNumber);
 }
 
 void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, bool sync = true) {

@@ -227,11 +227,13 @@ std::optional<std::string> DateOf(Build& b) {
 // One Name column: "Last, First", or "First Last" with the last word as the last name.
 void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::string>& first) {
   const FieldValue* value = b.Find(GolferField::Name);
-  last = first = std::string();
+  last = std::string();
+  first = std::string();
   if (IsEmpty(value)) return;
   std::optional<std::string> text = InputText(b, value, "Name");
   if (!text) {
-    last = first = std::nullopt;
+    last.reset();
+    first.reset();
     return;
   }
   const NameParts parts = SplitNameCell(*text);

@@ -203,7 +203,10 @@ addEventListener("load", () => {\
       }\
     }\
   }\
-  parent.postMessage(`width ${width} scroll ${document.documentElement.scrollWidth} rows ${rows.length} outside ${outside} broken ${broken}`, "*");\
+  let split = 0;\
+  const days = document.querySelectorAll(".chg .d");\
+  for (const day of days) if (day.getClientRects().length > 1) split++;\
+  parent.postMessage(`width ${width} scroll ${document.documentElement.scrollWidth} rows ${rows.length} outside ${outside} broken ${broken} days ${days.length} split ${split}`, "*");\
 });\
 </script></body>|' "$page" > "measured-$page"
   grep -q 'parent.postMessage' "measured-$page" || fail "no measuring copy of $page"
@@ -218,8 +221,11 @@ HTML
   answer=$(browser --virtual-time-budget=20000 --dump-dom "file://$work/phone-$page" 2> /dev/null |
            sed -n 's|.*<pre id="answer">\([^<]*\)</pre>.*|\1|p')
   echo "$page at 390 px: $answer"
-  read -r _ width _ scroll _ rows _ outside _ broken <<< "$answer"
-  [ -n "${broken:-}" ] || fail "$page in the phone's frame gave no answer"
+  read -r _ width _ scroll _ rows _ outside _ broken _ days _ split <<< "$answer"
+  [ -n "${split:-}" ] || fail "$page in the phone's frame gave no answer"
+  phone_days=$days
+  # The day of a handicap's change ("on 01-04-27") is one word too.
+  [ "$split" = 0 ] || fail "$page at 390 px: $split of $days days of changes broken across lines"
   [ "$scroll" -le "$width" ] || fail "$page at 390 px scrolls sideways ($scroll px in $width)"
   [ "$outside" = 0 ] || fail "$page at 390 px: $outside of $rows handicaps out of view"
   # A name is read as words: "Thompson" broken into "Thompso" and "n" is not. Only a word longer
@@ -307,6 +313,22 @@ every_way clubs.html
 SOURCE_DATE_EPOCH=1798156800 "$export" --html --club North --club South \
   "$build/sample/GOLF.DAT" "$build/sample/GOLF.DAT" > north-south.html
 on_a_phone north-south.html
+
+# A club after a posting: each handicap with its change and the day of it beside it, alone and
+# beside another club, whose fixed columns leave the handicap the narrowest.
+mkdir posted
+cp "$build/sample/GOLF.DAT" posted/GOLF.DAT
+{ echo 'KeyName,Score,CourseRating,Date'
+  "$export" --csv posted/GOLF.DAT | awk -F, 'NR > 1 { print $2 ",125,70,2027-03-13" }'
+} > posted/medal.csv
+"$build/golf-import" -C posted --scores medal.csv > /dev/null 2>&1 || fail "the sample club's posting"
+SOURCE_DATE_EPOCH=1798156800 "$export" --html posted/GOLF.DAT > posted.html
+on_a_phone posted.html
+[ "$phone_days" -gt 0 ] || fail "posted.html shows no change of a handicap"
+SOURCE_DATE_EPOCH=1798156800 "$export" --html --club North --club South \
+  posted/GOLF.DAT "$build/sample/GOLF.DAT" > posted-clubs.html
+on_a_phone posted-clubs.html
+[ "$phone_days" -gt 0 ] || fail "posted-clubs.html shows no change of a handicap"
 
 # axe must see a violation where there is one: a picture without a text.
 printf '%s\n' '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' \

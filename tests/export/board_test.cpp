@@ -198,6 +198,10 @@ TEST(BoardTest, EachChartSpansItsGolfersRounds) {
             (std::vector<std::string>{"5 27", "23 12"}));
   EXPECT_NE(page.find("data-ax=\"44&#10;-5\""), std::string::npos);
   EXPECT_NE(page.find("data-ax=\"15&#10;9\""), std::string::npos);
+  // NEAR's scale (9 to 15) is not its rounds (10 and 13): the legend may not say it is.
+  EXPECT_NE(page.find("the highest and the lowest round, widened to six strokes around rounds "
+                      "closer together."),
+            std::string::npos);
 }
 
 TEST(BoardTest, AnEmptyClubIsAPageWithAnEmptyTable) {
@@ -296,18 +300,18 @@ TEST(BoardTest, TheLastPostingsChangeStandsBesideTheHandicap) {
   const std::vector<std::string> rows = Lines(page, "row");
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[2],
-            "Down | 3 | 12 [▼2 on 03-13-27] [, down 2 at the posting of 2027-03-13] | "
+            "Down | 3 | 12 [▼2 on  [03-13-27]] [, down 2 at the posting of 2027-03-13] | "
             "chart xxx line 3");
   EXPECT_EQ(rows[3], "None | 3 | 8 | chart xxx line 3");
   EXPECT_EQ(rows[4],
-            "Plus | 1 | +2 [▼3 on 03-13-27] [, down 3 at the posting of 2027-03-13] | "
+            "Plus | 1 | +2 [▼3 on  [03-13-27]] [, down 3 at the posting of 2027-03-13] | "
             "chart x line 0");
   EXPECT_EQ(rows[5],
             "Same | 3 | 7 [±0] [, unchanged at the posting of 2027-02-20] | "
             "chart xxx line 3");
   EXPECT_EQ(rows[6], "Since | 3 | 5 | chart xxx line 3");
   EXPECT_EQ(rows[7],
-            "Up | 3 | 3 [▲1 on 03-01-27] [, up 1 at the posting of 2027-03-01] | "
+            "Up | 3 | 3 [▲1 on  [03-01-27]] [, up 1 at the posting of 2027-03-01] | "
             "chart xxx line 3");
   EXPECT_EQ(Lines(page, "li"),
             std::vector<std::string>{

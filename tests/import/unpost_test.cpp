@@ -207,6 +207,66 @@ TEST(Unpost, ACorrectedSheetGoesInPlaceOfTheFirst) {
   EXPECT_EQ(FileBytes("GOLF.DAT"), club.Before);
 }
 
+// The secretary mends the posted sheet itself and follows the refusal's way on: --instead-of
+// names the file the posting was made from, whose rows are now the mended ones.
+TEST(Unpost, ASheetMendedInPlaceGoesInPlaceOfItsOwnPosting) {
+  TempFolder folder;
+  const PostedClub club = PostResults();
+  const std::string mended =
+      "Name,Score,CourseRating,Date\n"
+      "Tom Anderson,80,71,03-13-27\n"
+      "Anne Evans,100,71,03-13-27\n"
+      "Linda Baker,95,72,03-13-27\n";
+  WriteText("results.csv", mended);
+  ImportRun refused = Import({"--scores", "results.csv"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_TRUE(Says(refused, " (1 row differs): --instead-of results.csv posts it")) << refused.Err;
+  ImportRun run = Import({"--scores", "results.csv", "--instead-of", "results.csv"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("EVANS ANNE: (102, 71) → (100, 71); handicap "), std::string::npos)
+      << run.Out;
+  EXPECT_EQ(ListPostings(Log())[1].Now, PostingSummary::State::Replaced);
+  const std::vector<uint8_t> replaced = FileBytes("GOLF.DAT");
+  {
+    TempFolder alone;
+    WriteGolfers("GOLF.DAT", Club());
+    WriteText("results.csv", mended);
+    ASSERT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+    EXPECT_EQ(FileBytes("GOLF.DAT"), replaced);
+  }
+
+  // Another sheet of that name which is no copy of it names no posting.
+  WriteText("results.csv", "Name,Score,CourseRating,Date\nTom Anderson,90,70,04-01-27\n");
+  ImportRun other = Import({"--scores", "results.csv", "--instead-of", "results.csv"});
+  EXPECT_EQ(other.Status, 1);
+  EXPECT_TRUE(Says(other, "no posting of these rows is in POSTED.LOG")) << other.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), replaced);
+  EXPECT_NE(replaced, club.Before);
+}
+
+// A power cut keeps the log's new size without its data (zero bytes), or tears its last line:
+// the next run cuts that tail off under the lock, so that no later run finds it unread again.
+TEST(Unpost, AnUnfinishedLastLineOfTheLogIsCutOffByTheNextRun) {
+  for (const std::string& tail : {std::string(2024, '\0'), std::string("Posted\t2027-0")}) {
+    TempFolder folder;
+    const PostedClub club = PostResults();
+    const std::string whole = Log();
+    WriteText("POSTED.LOG", whole + tail);
+    WriteText("week2.csv", "Name,Score,CourseRating,Date\nTom Anderson,85,70,03-20-27\n");
+    ImportRun run = Import({"--scores", "week2.csv"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string log = Log();
+    EXPECT_EQ(log.substr(0, whole.size()), whole);
+    EXPECT_EQ(log.find('\0'), std::string::npos);
+    EXPECT_EQ(ReadPostingLog(log).UnreadLines, 0);
+    EXPECT_EQ(ListPostings(log).size(), 2u);
+    WriteText("week3.csv", "Name,Score,CourseRating,Date\nTom Anderson,86,70,03-27-27\n");
+    ImportRun next = Import({"--scores", "week3.csv"});
+    EXPECT_EQ(next.Status, 0) << next.Err;
+    EXPECT_EQ(next.Err.find("left unread"), std::string::npos) << next.Err;
+  }
+}
+
 // The digest covers the rows as posted, with what --rating and --date gave them.
 TEST(Unpost, NextWeeksSheetIsNewAndAnotherRatingIsACorrectedCopy) {
   TempFolder folder;

@@ -41,6 +41,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libncursesw*) ;; *) fail "the dependencies miss ncursesw: $depends" ;; esac
 case "$depends" in *libacl1*) ;; *) fail "the dependencies miss libacl1: $depends" ;; esac
+# The long description: two paragraphs of whole sentences, none shown as a verbatim line.
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(echo "$description" | grep -c '^ \.$')" = 1 ] && ! echo "$description" | grep -q '^  ' &&
+  echo "$description" | tail -n 1 | grep -q '\.$' || fail "the description's lines:
+$description"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
   fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer), not GOLF_MAINTAINER $maintainer"
@@ -55,7 +60,7 @@ expected=$(printf '%s\n' usr/bin/golf usr/bin/golf-export usr/bin/golf-import \
   usr/share/bash-completion/completions/golf usr/share/bash-completion/completions/golf-export \
   usr/share/bash-completion/completions/golf-import usr/share/applications/golf.desktop \
   usr/share/icons/hicolor/scalable/apps/golf.svg usr/share/metainfo/org.example.golf.metainfo.xml \
-  usr/libexec/golf/golf-desktop | sort)
+  usr/libexec/golf/golf-desktop usr/share/lintian/overrides/golf | sort)
 found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
 [ "$found" = "$expected" ] || fail "files in the package:
 $found
