@@ -246,6 +246,11 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   GolferRecord cafe = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{90, 72}}, 17);
   GolferRecord cafeAfter = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{80, 72}, {90, 72}}, 12);
   b.Golfers.push_back({cafe, cafeAfter, {{{80, 72}, ""}}});
+  // A new member's first round gives a first handicap, which changed nothing.
+  const GolferRecord fresh = MakeGolfer("BRENNAN EMMA", "", "Brennan", "Emma", {}, 0);
+  const GolferRecord firstRound =
+      MakeGolfer("BRENNAN EMMA", "", "Brennan", "Emma", {{100, 71}}, 28);
+  b.Golfers.push_back({fresh, firstRound, {{{100, 71}, ""}}});
   b.Time = "19:00:00";
   using K = PostingLine::Kind;
   const std::string log =
@@ -274,6 +279,7 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   EXPECT_EQ(changes.at("EVANS ANNE").Before, 33);
   EXPECT_EQ(changes.at("EVANS ANNE").After, 30);
   EXPECT_EQ(changes.count("ZED"), 0u);
+  EXPECT_EQ(changes.count("BRENNAN EMMA"), 0u);
   ASSERT_EQ(changes.count("CAF\xC3\xA9"), 1u);
   EXPECT_EQ(changes.at("CAF\xC3\xA9").After, 12);
 }
