@@ -95,7 +95,8 @@ FoundPosting FindPosting(const PostingHistory& history, std::string_view text,
   }
   for (size_t i = history.Postings.size(); found < 0 && i-- > 0;) {
     const LoggedPosting& p = history.Postings[i];
-    if (Stands(p) && p.Entry.KeepsRecords && SameScores(golfers, ReadLoggedLine(text, p))) {
+    if (Stands(p) && p.Entry.KeepsRecords &&
+        SameScores(golfers, ReadLoggedLine(text, p, LoggedFields::Rounds))) {
       found = int(i);
     }
   }
@@ -153,7 +154,9 @@ std::optional<CorrectedCopy> CorrectedCopyOf(const PostingHistory& history, std:
   for (size_t i = history.Postings.size(); i-- > 0;) {
     const LoggedPosting& p = history.Postings[i];
     if (!Stands(p) || !p.Entry.KeepsRecords) continue;
-    const int differ = RowsDifferingFromCopy(golfers, ReadLoggedLine(text, p).Golfers);
+    // Only the keys and rounds: the records of every standing posting are not decoded for it.
+    const int differ =
+        RowsDifferingFromCopy(golfers, ReadLoggedLine(text, p, LoggedFields::Rounds).Golfers);
     if (differ >= 0) return CorrectedCopy{int(i), differ};
   }
   return std::nullopt;

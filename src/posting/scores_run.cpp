@@ -132,7 +132,7 @@ int SayOutcome(const ScoresRequest& request, const CommandLine& line, const Post
     return status;
   }
   err << "golf-import: " << ShownToTerminal(plan.Done) << " and logged in " << PostingLogName
-      << "; GOLF.DAT holds " << plan.Records.size() << "\n";
+      << "; GOLF.DAT holds " << result.Plan.Records.size() << "\n";
   const int finished = FinishOutput(line, out, err, status);
   if (finished != status) {
     // The output failed once the change was made: that it was made is not lost with it.
@@ -208,11 +208,13 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
                                           : PlanPosting(records, sheet, log, asked);
     ChangePlan plan;
     plan.Refused = !last.Refusals.empty();
-    plan.Records = last.Records;
+    // GOLF.DAT's records and the golfers' records before and after are many: moved, not copied.
+    plan.Records = std::move(last.Records);
     plan.Settling = last.Settling;
+    plan.BeforeRename = PostingLineText(last.Pending);
+    std::vector<LoggedGolfer> golfers = std::move(last.Pending.Golfers);
     PostingLine word = last.Pending;
-    plan.BeforeRename = PostingLineText(word);
-    word.Golfers.clear();
+    last.Pending.Golfers = std::move(golfers);
     word.What = PostingLine::Kind::NotPosted;
     plan.IfNotReplaced = PostingLineText(word);
     word.What = PostingLine::Kind::Posted;

@@ -15,14 +15,43 @@ struct LogText {
   std::string Problem;  // empty: read (or missing)
 };
 
+constexpr ReadRules LogRules(const ChangeLog& log) {
+  return {log.Largest, true, false};
+}
+
+LogText Unreadable(const ChangeLog& log, const WholeFile& file) {
+  return {"", file.Problem == ReadProblem::TooLarge ? std::string(log.Name) + " " + log.TooLarge
+                                                    : ReadProblemText(log.Name, file)};
+}
+
 LogText ReadLog(const std::optional<ChangeLog>& log) {
   if (!log) return {};
-  WholeFile file = ReadWholeFile(log->Name, {log->Largest, true, false});
+  WholeFile file = ReadWholeFile(log->Name, LogRules(*log));
   if (file.Problem == ReadProblem::None || file.Problem == ReadProblem::Missing) {
     return {std::move(file.Bytes), ""};
   }
-  return {"", file.Problem == ReadProblem::TooLarge ? std::string(log->Name) + " " + log->TooLarge
-                                                    : ReadProblemText(log->Name, file)};
+  return Unreadable(*log, file);
+}
+
+// The log under the lock, when it is not what was looked at: read a piece at a time and compared
+// as it comes, so that a log of years of postings, unchanged, is not copied whole a second time.
+std::optional<LogText> ChangedLog(const std::optional<ChangeLog>& log, const LogText& looked) {
+  if (!log) return std::nullopt;
+  const std::string_view before = looked.Bytes;
+  size_t at = 0;
+  bool alike = true;
+  const WholeFile file = ReadFileInPieces(log->Name, LogRules(*log), [&](std::string_view piece) {
+    alike = piece == before.substr(at, piece.size());
+    at += piece.size();
+    return alike;
+  });
+  if (file.Problem == ReadProblem::Missing) {
+    if (before.empty()) return std::nullopt;
+    return LogText{};
+  }
+  if (file.Problem != ReadProblem::None) return Unreadable(*log, file);
+  if (alike && at == before.size()) return std::nullopt;
+  return ReadLog(log);
 }
 
 ChangeOutcome DataOutcome(const DataRead& data) {
@@ -79,14 +108,14 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
     result.Outcome = DataOutcome(result.Data);
     return;
   }
-  LogText current = ReadLog(change.Log);
-  if (!current.Problem.empty()) {
+  const std::optional<LogText> changed = ChangedLog(change.Log, looked);
+  if (changed && !changed->Problem.empty()) {
     result.Outcome = ChangeOutcome::LogUnreadable;
-    result.Problem = current.Problem;
+    result.Problem = changed->Problem;
     return;
   }
-  if (result.Data.Records != lookedRecords || current.Bytes != looked.Bytes) {
-    result.Plan = change.Plan(result.Data.Records, current.Bytes);
+  if (result.Data.Records != lookedRecords || changed) {
+    result.Plan = change.Plan(result.Data.Records, changed ? changed->Bytes : looked.Bytes);
     result.Replanned = true;
   }
   const ChangePlan& plan = result.Plan;

@@ -3,6 +3,8 @@
 
 #include "records/posting_history.h"
 
+#include <set>
+
 #include "records/posting_log.h"
 #include "text/cp437.h"
 
@@ -22,6 +24,8 @@ bool Stands(const LoggedPosting& posting) {
 std::map<std::string, HandicapChange> LastHandicapChanges(std::string_view logText) {
   const PostingHistory history = ReadPostingLog(logText);
   std::map<std::string, HandicapChange> changes;
+  // Golfers whose newest posting gave them their first handicap: there was none to change.
+  std::set<std::string> first;
   // Newest first, so that the first posting found of a golfer is theirs.
   for (auto it = history.Postings.rbegin(); it != history.Postings.rend(); ++it) {
     if (!IsPosting(*it) || !Stands(*it) || !it->Entry.KeepsRecords) continue;
@@ -31,10 +35,13 @@ std::map<std::string, HandicapChange> LastHandicapChanges(std::string_view logTe
       // neither, as far as the board can say.
       if (golfer.Added.empty()) continue;
       // By the key as golf-export and the log write it: UTF-8, trailing blanks removed.
-      changes.try_emplace(Cp437ToUtf8(KeyOf(golfer.Now)),
-                          HandicapChange{line.Day, golfer.Was.Handicap, golfer.Now.Handicap});
+      const std::string key = Cp437ToUtf8(KeyOf(golfer.Now));
+      auto [at, added] = changes.try_emplace(
+          key, HandicapChange{line.Day, golfer.Was.Handicap, golfer.Now.Handicap});
+      if (added && golfer.Was.TotalScores == 0) first.insert(key);
     }
   }
+  for (const std::string& key : first) changes.erase(key);
   return changes;
 }
 

@@ -1,5 +1,6 @@
 #include "records/posting_log.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -39,8 +40,7 @@ constexpr const char* KindWords[3][3] = {
 // key, upper-cased, and never reads so.
 constexpr std::string_view RecordsForm = "form=records";
 
-std::string Escaped(std::string_view text) {
-  std::string out;
+void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     if (c == '\t') {
       out += "\\t";
@@ -54,6 +54,11 @@ std::string Escaped(std::string_view text) {
       out += c;
     }
   }
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  AppendEscaped(out, text);
   return out;
 }
 
@@ -101,11 +106,26 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
-// Written out rather than find_first_not_of, which searches the set once a character: a log of
-// many postings holds megabytes of records in hexadecimal.
+// Eight digits a step: a log of many postings holds megabytes of records in hexadecimal, all
+// checked as each run reads it. A byte below 0x80 plus (0x80 - low) has its high bit set when it
+// is at least low, and plus (0x7f - high) has it clear when at most high, with no carry out.
 bool IsHex(std::string_view hex, size_t digits) {
   if (hex.size() != digits) return false;
-  for (char c : hex) {
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t High = 0x8080808080808080u;
+  auto allHex = [](uint64_t w) {
+    const uint64_t digit = (w + Ones * (0x80 - '0')) & ~(w + Ones * (0x7f - '9'));
+    const uint64_t letter = (w + Ones * (0x80 - 'a')) & ~(w + Ones * (0x7f - 'f'));
+    return (w & High) == 0 && ((digit | letter) & High) == High;
+  };
+  size_t at = 0;
+  for (; at + 8 <= hex.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, hex.data() + at, 8);
+    if (!allHex(word)) return false;
+  }
+  for (; at < hex.size(); ++at) {
+    const char c = hex[at];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
@@ -126,8 +146,17 @@ std::optional<std::string> Digest(std::string_view field, std::string_view name,
   return std::string(*value);
 }
 
-std::string RecordHex(const GolferRecord& record) {
-  return LowerHex(EncodeRecord(record));
+constexpr char HexDigits[] = "0123456789abcdef";
+
+void AppendRecordHex(std::string& out, const GolferRecord& record) {
+  const RecordBytes bytes = EncodeRecord(record);
+  const size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
+  char* hex = out.data() + at;
+  for (uint8_t byte : bytes) {
+    *hex++ = HexDigits[byte >> 4];
+    *hex++ = HexDigits[byte & 15];
+  }
 }
 
 int HexDigit(char c) {
@@ -151,40 +180,63 @@ std::optional<int> WholeNumber(std::string_view text) {
 }
 
 // " (80, 72) of 03-13-27 (81, 71)": the rounds after a golfer's key.
-std::string RoundsText(const std::vector<LoggedRound>& rounds) {
-  std::string out;
+void AppendRounds(std::string& out, const std::vector<LoggedRound>& rounds) {
   for (const LoggedRound& round : rounds) {
-    out += " (" + std::to_string(round.Pair.Score) + ", " +
-           std::to_string(round.Pair.CourseRating) + ")";
-    if (!round.Date.empty()) out += " of " + round.Date;
+    out += " (";
+    out += std::to_string(round.Pair.Score);
+    out += ", ";
+    out += std::to_string(round.Pair.CourseRating);
+    out += ")";
+    if (!round.Date.empty()) {
+      out += " of ";
+      out += round.Date;
+    }
   }
-  return out;
 }
 
-std::optional<std::vector<LoggedRound>> ReadRounds(std::string_view text) {
-  std::vector<LoggedRound> rounds;
+// Each round of the text given to take (its pair and date, empty when none), without a copy;
+// false when the text is not rounds.
+template <typename Take>
+bool EachRound(std::string_view text, Take take) {
   while (!text.empty()) {
-    if (text.substr(0, 2) != " (") return std::nullopt;
+    if (text.substr(0, 2) != " (") return false;
     const size_t comma = text.find(", ");
     const size_t close = text.find(')');
     if (comma == std::string_view::npos || close == std::string_view::npos || close < comma) {
-      return std::nullopt;
+      return false;
     }
     auto score = WholeNumber(text.substr(2, comma - 2));
     auto rating = WholeNumber(text.substr(comma + 2, close - comma - 2));
     if (!score || !rating || *score < -32768 || *score > 32767 || *rating < -32768 ||
         *rating > 32767) {
-      return std::nullopt;
+      return false;
     }
-    LoggedRound round{{int16_t(*score), int16_t(*rating)}, ""};
+    const Round pair{int16_t(*score), int16_t(*rating)};
+    std::string_view date;
     text.remove_prefix(close + 1);
     if (text.substr(0, 4) == " of ") {
-      if (text.size() < 12) return std::nullopt;
-      round.Date = std::string(text.substr(4, 8));
+      if (text.size() < 12) return false;
+      date = text.substr(4, 8);
       text.remove_prefix(12);
     }
-    rounds.push_back(round);
+    take(pair, date);
   }
+  return true;
+}
+
+// How many rounds the text holds; nothing when it is not rounds.
+std::optional<int> CountRounds(std::string_view text) {
+  int rounds = 0;
+  if (!EachRound(text, [&](Round, std::string_view) { ++rounds; })) return std::nullopt;
+  return rounds;
+}
+
+std::optional<std::vector<LoggedRound>> ReadRounds(std::string_view text) {
+  std::vector<LoggedRound> rounds;
+  const bool read = EachRound(text, [&](Round pair, std::string_view date) {
+    rounds.push_back({pair, std::string(date)});
+  });
+  if (!read) return std::nullopt;
   return rounds;
 }
 
@@ -193,7 +245,7 @@ int OldFormRounds(std::string_view golfer) {
   int rounds = 0;
   while (!golfer.empty() && golfer.back() == ')') {
     const size_t open = golfer.rfind(" (");
-    if (open == std::string_view::npos || !ReadRounds(golfer.substr(open))) break;
+    if (open == std::string_view::npos || !CountRounds(golfer.substr(open))) break;
     golfer = golfer.substr(0, open);
     ++rounds;
   }
@@ -201,20 +253,35 @@ int OldFormRounds(std::string_view golfer) {
 }
 
 void AppendGolfer(std::string& body, const LoggedGolfer& golfer) {
-  body += "\tgolfer=" + Escaped(Cp437ToUtf8(KeyOf(golfer.Now)) + RoundsText(golfer.Added));
-  body += "\thandicap=" + std::to_string(golfer.Was.Handicap) + " " +
-          std::to_string(golfer.Now.Handicap);
-  body += "\twas=" + RecordHex(golfer.Was);
-  body += "\tnow=" + RecordHex(golfer.Now);
+  std::string named = Cp437ToUtf8(KeyOf(golfer.Now));
+  AppendRounds(named, golfer.Added);
+  body += "\tgolfer=";
+  AppendEscaped(body, named);
+  body += "\thandicap=";
+  body += std::to_string(golfer.Was.Handicap);
+  body += " ";
+  body += std::to_string(golfer.Now.Handicap);
+  body += "\twas=";
+  AppendRecordHex(body, golfer.Was);
+  body += "\tnow=";
+  AppendRecordHex(body, golfer.Now);
 }
 
-// The key of a record in hexadecimal (its first field), without decoding the rest.
-std::string KeyOfHex(std::string_view hex) {
-  std::string key(KeyNameWidth, ' ');
-  for (size_t i = 0; i < key.size(); ++i) {
-    key[i] = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+// The key as the golfer= field writes it (UTF-8); a key of printable ASCII, which is its own
+// UTF-8, is kept in the buffer without a string made for it.
+std::string_view KeyTextOfHex(std::string_view hex, std::array<char, KeyNameWidth>& buffer,
+                              std::string& utf8) {
+  size_t length = 0;
+  bool ascii = true;
+  for (size_t i = 0; i < KeyNameWidth; ++i) {
+    const char c = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    buffer[i] = c;
+    if (c != ' ') length = i + 1;
+    ascii = ascii && c >= ' ' && c <= '~';
   }
-  return TrimTrailingBlanks(key);
+  if (ascii) return {buffer.data(), length};
+  utf8 = Cp437ToUtf8(std::string(buffer.data(), length));
+  return utf8;
 }
 
 // "33 32".
@@ -224,10 +291,11 @@ bool IsHandicapPair(std::string_view text) {
          WholeNumber(text.substr(blank + 1));
 }
 
-// The four fields of one golfer, from fields[k]; the records decoded only when kept. A line is
-// read the same either way: what is checked needs only the keys.
+// The four fields of one golfer, from fields[k], kept as asked. A line is checked the same
+// whatever is kept, on views of its text: a log read holds thousands of golfers, and a run
+// decodes the records of one posting at most.
 std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fields, size_t k,
-                                       bool keep, int& rounds) {
+                                       LoggedFields keep, int& rounds) {
   auto text = Named(fields[k], "golfer");
   auto handicap = Named(fields[k + 1], "handicap");
   auto was = Named(fields[k + 2], "was");
@@ -236,18 +304,37 @@ std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fiel
       !IsHex(*was, 2 * GolferRecordLength) || !IsHex(*now, 2 * GolferRecordLength)) {
     return std::nullopt;
   }
-  auto named = Unescaped(*text);
-  const std::string key = KeyOfHex(*now);
-  if (!named || KeyOfHex(*was) != key) return std::nullopt;
-  const std::string utf8 = Cp437ToUtf8(key);
-  if (named->compare(0, utf8.size(), utf8) != 0) return std::nullopt;
-  auto added = ReadRounds(std::string_view(*named).substr(utf8.size()));
+  // Equal digits are equal keys: the records' keys are the same field, blanks and all.
+  if (was->substr(0, 2 * KeyNameWidth) != now->substr(0, 2 * KeyNameWidth)) return std::nullopt;
+  std::string unescaped;
+  std::string_view named = *text;
+  if (named.find('\\') != std::string_view::npos) {
+    auto read = Unescaped(named);
+    if (!read) return std::nullopt;
+    unescaped = std::move(*read);
+    named = unescaped;
+  }
+  std::array<char, KeyNameWidth> buffer;
+  std::string utf8;
+  const std::string_view key = KeyTextOfHex(*now, buffer, utf8);
+  if (!named.starts_with(key)) return std::nullopt;
+  const std::string_view after = named.substr(key.size());
+  LoggedGolfer golfer;
+  if (keep == LoggedFields::None) {
+    auto count = CountRounds(after);
+    if (!count) return std::nullopt;
+    rounds = *count;
+    return golfer;
+  }
+  auto added = ReadRounds(after);
   if (!added) return std::nullopt;
   rounds = int(added->size());
-  LoggedGolfer golfer;
-  if (!keep) return golfer;
-  golfer.Was = *RecordOfHex(*was);
-  golfer.Now = *RecordOfHex(*now);
+  if (keep == LoggedFields::Whole) {
+    golfer.Was = *RecordOfHex(*was);
+    golfer.Now = *RecordOfHex(*now);
+  } else {
+    golfer.Now.KeyName = std::string(buffer.data(), buffer.size());
+  }
   golfer.Added = std::move(*added);
   return golfer;
 }
@@ -272,14 +359,19 @@ std::string PostingLineText(const PostingLine& line) {
   if (line.Does != PostingLine::Job::Post) body += "\tof=" + line.OfSheet + ":" + line.OfAfter;
   body += "\tfile=" + Escaped(line.FileName);
   if (NamesAPosting(line.Does)) {
+    // Some 900 bytes a golfer, the two records in hexadecimal most of them.
+    body.reserve(body.size() + line.Golfers.size() * (4 * GolferRecordLength + 160) + 32);
     body += "\t";
     body += RecordsForm;
     for (const LoggedGolfer& golfer : line.Golfers) AppendGolfer(body, golfer);
   }
-  return body + "\tcheck=" + CheckOf(body);
+  const std::string check = CheckOf(body);
+  body += "\tcheck=";
+  body += check;
+  return body;
 }
 
-std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) {
+std::optional<PostingLine> ReadPostingLine(std::string_view text, LoggedFields golfers) {
   const size_t lastTab = text.rfind('\t');
   if (lastTab == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(0, lastTab);
@@ -343,7 +435,7 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
       if (!golfer) return std::nullopt;
       ++line.GolferCount;
       line.RoundCount += rounds;
-      if (golfers) line.Golfers.push_back(std::move(*golfer));
+      if (golfers != LoggedFields::None) line.Golfers.push_back(std::move(*golfer));
     }
     return line;
   }
@@ -354,7 +446,7 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers) 
     if (!golfer) return std::nullopt;
     ++line.GolferCount;
     line.RoundCount += OldFormRounds(*golfer);
-    if (golfers) line.OldGolfers.push_back(*golfer);
+    if (golfers != LoggedFields::None) line.OldGolfers.push_back(*golfer);
   }
   return line;
 }
@@ -412,7 +504,7 @@ PostingHistory ReadPostingLog(std::string_view text) {
     start = end + 1;
     if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
     if (one.empty()) continue;
-    std::optional<PostingLine> line = ReadPostingLine(one, false);
+    std::optional<PostingLine> line = ReadPostingLine(one, LoggedFields::None);
     if (!line) {
       ++history.UnreadLines;
       continue;
@@ -445,8 +537,10 @@ bool NamesData(std::string_view logged, const DataFingerprint& data) {
   return logged == data.Hex || logged == data.Earlier;
 }
 
-PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting) {
-  std::optional<PostingLine> line = ReadPostingLine(text.substr(posting.At, posting.Length));
+PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting,
+                           LoggedFields golfers) {
+  std::optional<PostingLine> line =
+      ReadPostingLine(text.substr(posting.At, posting.Length), golfers);
   return line ? *line : posting.Entry;
 }
 
@@ -476,15 +570,11 @@ std::vector<PostingLine> SettlePostings(PostingHistory& history, const DataFinge
 }
 
 DataFingerprint FingerprintOfRecords(const std::vector<GolferRecord>& records) {
-  std::string bytes;
-  bytes.reserve(records.size() * GolferRecordLength);
-  for (const GolferRecord& record : records) {
-    const RecordBytes one = EncodeRecord(record);
-    bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
-  }
-  return FingerprintOfData(bytes);
+  const std::vector<uint8_t> bytes = RecordFileBytes(records);
+  return FingerprintOfData({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string RecordsDigest(const std::vector<GolferRecord>& records) {
-  return FingerprintOfRecords(records).Hex;
+  const std::vector<uint8_t> bytes = RecordFileBytes(records);
+  return FingerprintHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }

@@ -77,9 +77,14 @@ struct PostingLine {
 // \n and \\. A pending Post or Replace line is written in the form that keeps records.
 std::string PostingLineText(const PostingLine& line);
 
-// Nothing for a line that is not one of these (cut short, or changed by hand). Without golfers,
-// a pending line's golfers are checked and counted but not kept.
-std::optional<PostingLine> ReadPostingLine(std::string_view text, bool golfers = true);
+// What is kept of a pending line's golfers, all of which are checked and counted: nothing, their
+// keys and rounds (Added, and Now's KeyName alone: what the search for a sheet posted before
+// compares), or whole.
+enum class LoggedFields { None, Rounds, Whole };
+
+// Nothing for a line that is not one of these (cut short, or changed by hand).
+std::optional<PostingLine> ReadPostingLine(std::string_view text,
+                                           LoggedFields golfers = LoggedFields::Whole);
 
 // What the log says of each job, in its order.
 struct LoggedPosting {
@@ -117,7 +122,8 @@ DataFingerprint FingerprintOfData(std::string_view recordBytes);
 bool NamesData(std::string_view logged, const DataFingerprint& data);
 
 // The pending line of a job with its golfers, from the text the history was read from.
-PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting);
+PostingLine ReadLoggedLine(std::string_view text, const LoggedPosting& posting,
+                           LoggedFields golfers = LoggedFields::Whole);
 
 // GOLF.DAT's records as the log names them: RecordsDigest as a line written now does (its Hex).
 DataFingerprint FingerprintOfRecords(const std::vector<GolferRecord>& records);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "command_line/command_line.h"
@@ -76,4 +77,58 @@ TEST(DataChange, RefusalUnderTheLockIsTheJobs) {
   const ChangeResult result = ChangeDataFile(change.Data);
   EXPECT_EQ(result.Outcome, ChangeOutcome::Refused);
   EXPECT_FALSE(result.What);
+}
+
+// The log as the plan under the lock sees it: read again, in pieces, only where it differs from
+// what the look read, and planned again on any change, however small or far into it.
+TEST(DataChange, ALogChangedBetweenTheLookAndTheLockIsPlannedAgain) {
+  // Longer than one piece the reader takes at a time.
+  std::string looked;
+  while (looked.size() < 200000) looked += "posted\tline " + std::to_string(looked.size()) + "\n";
+  struct Case {
+    const char* What;
+    std::optional<std::string> Then;  // the log under the lock; nothing: removed
+  };
+  std::string far = looked;
+  far[150000] = far[150000] == 'x' ? 'y' : 'x';
+  const Case cases[] = {
+      {"unchanged", looked},
+      {"a line appended", looked + "another run\n"},
+      {"a byte changed past the first piece", far},
+      {"cut short", looked.substr(0, 100000)},
+      {"removed", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ResetFileHooks();
+    std::ofstream(PostingLogName, std::ios::binary) << looked;
+    std::istringstream input("sheet");
+    std::vector<std::string> seen;
+    DataChange change;
+    change.Input = {"-", &input, {100, "", ""}, [](std::string) {}};
+    change.Log = ChangeLog{PostingLogName, PostingLogFileNumber, 1u << 20, "is too large"};
+    change.Plan = [&](const std::vector<GolferRecord>&, std::string_view log) {
+      seen.emplace_back(log);
+      if (seen.size() == 1) {
+        if (c.Then) {
+          std::ofstream(PostingLogName, std::ios::binary) << *c.Then;
+        } else {
+          std::filesystem::remove(PostingLogName);
+        }
+      }
+      ChangePlan plan;
+      plan.Records = {MakeGolfer("ABLE", "01-02-26", "Able", "Al")};
+      return plan;
+    };
+    const ChangeResult result = ChangeDataFile(change);
+    EXPECT_EQ(result.Outcome, ChangeOutcome::Done) << c.What;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), looked) << c.What;
+    const bool same = c.Then == looked;
+    EXPECT_EQ(result.Replanned, !same) << c.What;
+    ASSERT_EQ(seen.size(), same ? 1u : 2u) << c.What;
+    if (!same) {
+      EXPECT_EQ(seen.back(), c.Then.value_or("")) << c.What;
+    }
+  }
 }

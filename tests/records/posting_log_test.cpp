@@ -86,7 +86,7 @@ TEST(PostingLog, APendingLineKeepsEachGolfersRecordsByteForByte) {
   EXPECT_EQ(read->GolferCount, 2);
   EXPECT_EQ(read->RoundCount, 2);
   // Without golfers they are counted, not kept.
-  const std::optional<PostingLine> counted = ReadPostingLine(text, false);
+  const std::optional<PostingLine> counted = ReadPostingLine(text, LoggedFields::None);
   ASSERT_TRUE(counted);
   EXPECT_TRUE(counted->Golfers.empty());
   EXPECT_EQ(counted->RoundCount, 2);
@@ -98,6 +98,76 @@ TEST(PostingLog, APendingLineKeepsEachGolfersRecordsByteForByte) {
     EXPECT_FALSE(ReadPostingLine(changed)) << at;
   }
   EXPECT_FALSE(ReadPostingLine(text.substr(0, text.size() - 20)));
+}
+
+// The line's body with a check made for it again: a line golf-import did not write, but whose
+// check holds, so that what is read of its golfers is checked on its own.
+std::string Resealed(const std::string& text) {
+  const std::string body = text.substr(0, text.rfind('\t'));
+  return body + "\tcheck=" + FingerprintHex(body);
+}
+
+TEST(PostingLog, AGolferIsCheckedAlikeWhateverIsKeptOfIt) {
+  PostingLine line =
+      Pending(PostingLine::Job::Post, SheetA, "0000000000000001", "0000000000000002", "week.csv");
+  // Keys beyond printable ASCII, and one the golfer= field writes with an escape.
+  GolferRecord ae = MakeGolfer(
+      "\x8e"
+      "BLE\x01",
+      "", "Able", "Al", {}, 0);
+  GolferRecord slash = MakeGolfer("O\\BRIEN PAT", "", "O'Brien", "Pat", {}, 0);
+  line.Golfers.push_back({ae, ae, {{{80, 72}, ""}, {{81, 70}, "03-13-27"}}});
+  line.Golfers.back().Now.TotalScores = 2;
+  line.Golfers.push_back({slash, slash, {{{90, 71}, ""}}});
+  const std::string text = PostingLineText(line);
+
+  for (LoggedFields kept : {LoggedFields::None, LoggedFields::Rounds, LoggedFields::Whole}) {
+    const std::optional<PostingLine> read = ReadPostingLine(text, kept);
+    ASSERT_TRUE(read) << int(kept);
+    EXPECT_EQ(read->GolferCount, 3);
+    EXPECT_EQ(read->RoundCount, 4);
+    if (kept == LoggedFields::None) {
+      EXPECT_TRUE(read->Golfers.empty());
+      continue;
+    }
+    ASSERT_EQ(read->Golfers.size(), 3u);
+    for (size_t g = 0; g < 3; ++g) {
+      EXPECT_EQ(read->Golfers[g].Now.KeyName, line.Golfers[g].Now.KeyName) << g;
+      EXPECT_EQ(read->Golfers[g].Added, line.Golfers[g].Added) << g;
+    }
+    if (kept == LoggedFields::Whole) {
+      EXPECT_EQ(read->Golfers, line.Golfers);
+    }
+  }
+
+  // Where ABLE's fields are: its golfer=, and its records after was= and now=.
+  const size_t golfer = text.find(
+      "\tgolfer=\xc3\x84"
+      "BLE\xe2\x98\xba (80, 72)");
+  ASSERT_NE(golfer, std::string::npos) << text;
+  const size_t was = text.find("\twas=", golfer) + 5;
+  const size_t now = text.find("\tnow=", golfer) + 5;
+  struct Case {
+    const char* What;
+    size_t At;
+    std::string Put;
+  };
+  const Case cases[] = {
+      {"the record before of another key", was + 3, "0"},
+      {"a capital digit", now + 100, "A"},
+      {"a letter past f", now + 423, "g"},
+      {"a byte beyond ASCII", was + 200, "\xc3\xa9"},
+      {"the golfer named by another key", golfer + 10, "C"},
+      {"a round without its comma", text.find("(80, 72)", golfer) + 3, " "},
+  };
+  for (const Case& c : cases) {
+    std::string changed = text;
+    changed.replace(c.At, c.Put.size(), c.Put);
+    ASSERT_NE(changed, text) << c.What;
+    for (LoggedFields kept : {LoggedFields::None, LoggedFields::Rounds, LoggedFields::Whole}) {
+      EXPECT_FALSE(ReadPostingLine(Resealed(changed), kept)) << c.What << " " << int(kept);
+    }
+  }
 }
 
 TEST(PostingLog, TheLinesOfATakeBackAndAReplacementReadBack) {
@@ -176,6 +246,11 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   GolferRecord cafe = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{90, 72}}, 17);
   GolferRecord cafeAfter = MakeGolfer("CAF\x82", "", "Caf\x82", "", {{80, 72}, {90, 72}}, 12);
   b.Golfers.push_back({cafe, cafeAfter, {{{80, 72}, ""}}});
+  // A new member's first round gives a first handicap, which changed nothing.
+  const GolferRecord fresh = MakeGolfer("BRENNAN EMMA", "", "Brennan", "Emma", {}, 0);
+  const GolferRecord firstRound =
+      MakeGolfer("BRENNAN EMMA", "", "Brennan", "Emma", {{100, 71}}, 28);
+  b.Golfers.push_back({fresh, firstRound, {{{100, 71}, ""}}});
   b.Time = "19:00:00";
   using K = PostingLine::Kind;
   const std::string log =
@@ -204,6 +279,7 @@ TEST(PostingLog, EachPostingSaysWhatCameOfIt) {
   EXPECT_EQ(changes.at("EVANS ANNE").Before, 33);
   EXPECT_EQ(changes.at("EVANS ANNE").After, 30);
   EXPECT_EQ(changes.count("ZED"), 0u);
+  EXPECT_EQ(changes.count("BRENNAN EMMA"), 0u);
   ASSERT_EQ(changes.count("CAF\xC3\xA9"), 1u);
   EXPECT_EQ(changes.at("CAF\xC3\xA9").After, 12);
 }
