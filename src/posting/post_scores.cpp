@@ -89,15 +89,20 @@ struct KeyTable {
   std::vector<std::pair<std::string_view, size_t>> Sorted;
   std::vector<std::pair<std::pair<std::string, std::string>, size_t>> Names;
 
-  explicit KeyTable(const std::vector<GolferRecord>& records) {
+  // The names only for a sheet that names a golfer by name: one of key names needs none.
+  KeyTable(const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
+    const bool byName = std::any_of(sheet.Rows.begin(), sheet.Rows.end(),
+                                    [](const ScoreRow& row) { return !row.Names.empty(); });
     Sorted.reserve(records.size());
-    Names.reserve(records.size());
+    if (byName) Names.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
       std::string_view key = records[i].KeyName;
       key = key.substr(0, key.find_last_not_of(' ') + 1);
       Sorted.emplace_back(key, i);
-      Names.push_back(
-          {{NameAsCompared(records[i].LastName), NameAsCompared(records[i].FirstName)}, i});
+      if (byName) {
+        Names.push_back(
+            {{NameAsCompared(records[i].LastName), NameAsCompared(records[i].FirstName)}, i});
+      }
     }
     std::sort(Sorted.begin(), Sorted.end());
     std::sort(Names.begin(), Names.end());
@@ -159,7 +164,7 @@ std::vector<std::string> KeysOf(const std::vector<GolferRecord>& records,
 
 std::vector<std::string> PostedKeys(const std::vector<GolferRecord>& records,
                                     const ScoreSheet& sheet) {
-  const KeyTable table(records);
+  const KeyTable table(records, sheet);
   std::vector<std::string> keys;
   keys.reserve(sheet.Rows.size());
   for (const ScoreRow& row : sheet.Rows) {
@@ -171,7 +176,7 @@ std::vector<std::string> PostedKeys(const std::vector<GolferRecord>& records,
 
 ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet) {
   ScorePosting posting;
-  const KeyTable table(records);
+  const KeyTable table(records, sheet);
   std::map<size_t, size_t> golferOf;  // record index -> position in Golfers
   // The first few keys not found are answered with the nearest keys, the rest counted: a sheet
   // of thousands of them would otherwise take minutes and fill the screen.
