@@ -3,6 +3,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file_calls.h"
@@ -40,7 +42,7 @@ void EndPartialLine(FileTable& files, int fileNumber) {
   }
 }
 
-bool CutPartialLine(FileTable& files, int fileNumber) {
+bool CutPartialLine(FileTable& files, int fileNumber, bool (*whole)(std::string_view line)) {
   OpenFile& file = FindOpen(files, fileNumber, "CutPartialLine");
   const std::string place = Place("CutPartialLine", file.Name);
   const off_t size = SizeOf(file.Fd);
@@ -64,8 +66,17 @@ bool CutPartialLine(FileTable& files, int fileNumber) {
     }
     end = from;
   }
-  reader.Close();
   if (keep == size) return false;
+  std::string last(size_t(size - keep), '\0');
+  if (int error = ReadAll(reader.Fd, reinterpret_cast<uint8_t*>(last.data()), last.size(), keep);
+      error != 0) {
+    Fail(TransferErrorMessage(error), place);
+  }
+  reader.Close();
+  if (whole != nullptr && whole(last)) {
+    EndPartialLine(files, fileNumber);
+    return false;
+  }
   int error = 0;
   while (SysTruncate(file.Fd, keep) != 0) {
     if (errno == EINTR) continue;

@@ -129,9 +129,10 @@ void OpenAppendFile(FileTable& files, const std::string& name, int fileNumber,
 // written starts on a line of its own; nothing already in the file is changed.
 void EndPartialLine(FileTable& files, int fileNumber);
 // For a file only this system writes, whose every line was synced whole before the next began:
-// cuts a last line left without its line end (torn, or the zero bytes a power cut leaves of
-// data that never reached the disk) back to the end of the line before it. True when it cut.
-bool CutPartialLine(FileTable& files, int fileNumber);
+// a last line left without its line end is ended when whole says it is a line (a hand edit that
+// dropped the end), and otherwise (torn, or the zero bytes a power cut leaves of data that never
+// reached the disk) cut back to the end of the line before it. True when it cut.
+bool CutPartialLine(FileTable& files, int fileNumber, bool (*whole)(std::string_view line));
 // Lines of fields, each given without its end and ended here with CR LF, appended in one
 // transfer: all of them reach the file or none. The fields' form is the line's own (the purged
 // golfers' lines have theirs in records/deleted_line.h).

@@ -25,8 +25,13 @@ using Job = ScoresRequest::Job;
 
 // A club's sheet, and a log of many years of postings, are far smaller.
 constexpr InputBound LargestSheet{64u << 20, " for a results sheet", " for a results sheet"};
+bool IsPostingLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return ReadPostingLine(line, LoggedFields::None).has_value();
+}
+
 constexpr ChangeLog Log{PostingLogName, PostingLogFileNumber, 64u << 20,
-                        "is too large to be a posting log"};
+                        "is too large to be a posting log", IsPostingLine};
 
 ChangeWords WordsOf(Job job) {
   return job == Job::TakeBack  ? ChangeWords::TakeBack

@@ -76,7 +76,7 @@ void OpenLog(FileTable& files, const ChangeLog& log) {
   // Half a line, or the zero bytes of one whose data never reached the disk, left by a run cut
   // short: every line this log holds was synced whole before the step after it, so such a tail
   // never said anything a later run relies on (the step it was for is settled from GOLF.DAT).
-  CutPartialLine(files, log.FileNumber);
+  CutPartialLine(files, log.FileNumber, log.IsLine);
 }
 
 void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, bool sync = true) {

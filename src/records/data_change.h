@@ -42,6 +42,10 @@ struct ChangeLog {
   int FileNumber = 0;
   size_t Largest = 0;
   const char* TooLarge = "";  // what it is too large to be: "is too large to be a posting log"
+  // Whether a last line left without its end is one of the log's lines (saved by an editor that
+  // drops the last line end), which is ended and kept; anything else there is what a crash or a
+  // power cut left of a line never synced, and is cut off.
+  bool (*IsLine)(std::string_view line) = nullptr;
 };
 
 // What a tool's input is too large for, after "standard input is too large" and after "<path> is

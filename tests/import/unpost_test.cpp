@@ -245,13 +245,19 @@ TEST(Unpost, ASheetMendedInPlaceGoesInPlaceOfItsOwnPosting) {
 }
 
 // A power cut keeps the log's new size without its data (zero bytes), or tears its last line:
-// the next run cuts that tail off under the lock, so that no later run finds it unread again.
+// the next run cuts that tail off under the lock, so that no later run finds it unread again. A
+// whole line that lost only its end (an editor's save) is ended and kept.
 TEST(Unpost, AnUnfinishedLastLineOfTheLogIsCutOffByTheNextRun) {
-  for (const std::string& tail : {std::string(2024, '\0'), std::string("Posted\t2027-0")}) {
+  enum class Tail { Zeros, Torn, EndDropped };
+  for (Tail tail : {Tail::Zeros, Tail::Torn, Tail::EndDropped}) {
+    SCOPED_TRACE(int(tail));
     TempFolder folder;
-    const PostedClub club = PostResults();
+    PostResults();
     const std::string whole = Log();
-    WriteText("POSTED.LOG", whole + tail);
+    ASSERT_EQ(whole.substr(whole.size() - 2), "\r\n");
+    WriteText("POSTED.LOG", tail == Tail::Zeros  ? whole + std::string(2024, '\0')
+                            : tail == Tail::Torn ? whole + "posted\t2027-0"
+                                                 : whole.substr(0, whole.size() - 2));
     WriteText("week2.csv", "Name,Score,CourseRating,Date\nTom Anderson,85,70,03-20-27\n");
     ImportRun run = Import({"--scores", "week2.csv"});
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -259,7 +265,9 @@ TEST(Unpost, AnUnfinishedLastLineOfTheLogIsCutOffByTheNextRun) {
     EXPECT_EQ(log.substr(0, whole.size()), whole);
     EXPECT_EQ(log.find('\0'), std::string::npos);
     EXPECT_EQ(ReadPostingLog(log).UnreadLines, 0);
-    EXPECT_EQ(ListPostings(log).size(), 2u);
+    const std::vector<PostingSummary> list = ListPostings(log);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].Now, PostingSummary::State::Posted);
     WriteText("week3.csv", "Name,Score,CourseRating,Date\nTom Anderson,86,70,03-27-27\n");
     ImportRun next = Import({"--scores", "week3.csv"});
     EXPECT_EQ(next.Status, 0) << next.Err;
