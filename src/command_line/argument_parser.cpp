@@ -19,7 +19,7 @@ std::string Unknown(std::string_view asTyped) {
 }
 
 // The option of the table an id from getopt_long stands for.
-const OptionSpec& Spec(const std::vector<OptionSpec>& options, int id) {
+const OptionForm& FormOf(const std::vector<OptionForm>& options, int id) {
   if (id >= FirstLongId) return options[size_t(id - FirstLongId)];
   size_t k = 0;
   while (options[k].Short != id) ++k;  // it gives back only the letters it was given
@@ -28,18 +28,18 @@ const OptionSpec& Spec(const std::vector<OptionSpec>& options, int id) {
 
 }  // namespace
 
-ParsedArguments ParseArguments(const std::vector<OptionSpec>& options, int argc,
+ParsedArguments ParseArguments(const std::vector<OptionForm>& options, int argc,
                                const char* const* argv) {
   std::string shorts = "-:";
   std::vector<option> longs;
   for (size_t k = 0; k < options.size(); ++k) {
-    const OptionSpec& spec = options[k];
-    const int hasArg = spec.Value != nullptr ? required_argument : no_argument;
-    if (spec.Short != 0) {
-      shorts += spec.Short;
+    const OptionForm& form = options[k];
+    const int hasArg = form.Value != nullptr ? required_argument : no_argument;
+    if (form.Short != 0) {
+      shorts += form.Short;
       if (hasArg == required_argument) shorts += ':';
     }
-    if (spec.Long != nullptr) longs.push_back({spec.Long, hasArg, nullptr, FirstLongId + int(k)});
+    if (form.Long != nullptr) longs.push_back({form.Long, hasArg, nullptr, FirstLongId + int(k)});
   }
   longs.push_back({nullptr, 0, nullptr, 0});
   // getopt_long takes the arguments as its own to move about; these copies are.
@@ -63,14 +63,14 @@ ParsedArguments ParseArguments(const std::vector<OptionSpec>& options, int argc,
       result.Problem = Unknown(typed);  // as typed: "-hx", not "-x"
       return result;
     } else if (got == ':') {
-      const OptionSpec& spec = Spec(options, optopt);
+      const OptionForm& form = FormOf(options, optopt);
       result.Problem =
-          (typed.starts_with("--") ? std::string(typed) : std::string("-") + spec.Short) +
-          " needs " + spec.Value;
+          (typed.starts_with("--") ? std::string(typed) : std::string("-") + form.Short) +
+          " needs " + form.Value;
       return result;
     } else {
-      const OptionSpec& spec = Spec(options, got);
-      result.Options.push_back({spec.Id, spec.Value != nullptr ? optarg : ""});
+      const OptionForm& form = FormOf(options, got);
+      result.Options.push_back({form.Id, form.Value != nullptr ? optarg : ""});
     }
   }
   for (int k = optind; k < argc; ++k) result.Operands.emplace_back(argv[k]);

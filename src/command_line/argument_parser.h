@@ -7,7 +7,8 @@
 // --name VALUE, or any unambiguous start of the name), short ones alone or together (-hV, -CDIR,
 // -C DIR), operands anywhere, "-" an operand, "--" the end of the options: glibc's getopt_long,
 // with the refusals in the programs' words.
-struct OptionSpec {
+// One option a program takes, as its --help and its refusals name it.
+struct OptionForm {
   const char* Long = nullptr;   // without the dashes; nullptr for a short option only
   char Short = 0;               // 0 for a long option only
   int Id = 0;                   // what the program is given back
@@ -25,5 +26,5 @@ struct ParsedArguments {
   std::string Problem;  // not empty: the usage error, the first the arguments hold
 };
 
-ParsedArguments ParseArguments(const std::vector<OptionSpec>& options, int argc,
+ParsedArguments ParseArguments(const std::vector<OptionForm>& options, int argc,
                                const char* const* argv);

@@ -14,8 +14,8 @@ constexpr int HelpOption = -1;
 constexpr int VersionOption = -2;
 constexpr int FolderOption = -3;
 
-std::vector<OptionSpec> AllOptions(const CommandLine& line) {
-  std::vector<OptionSpec> options = line.Options;
+std::vector<OptionForm> AllOptions(const CommandLine& line) {
+  std::vector<OptionForm> options = line.Options;
   options.push_back({"help", 'h', HelpOption});
   options.push_back({"version", 'V', VersionOption});
   options.push_back({nullptr, 'C', FolderOption, "a folder"});

@@ -26,7 +26,7 @@ struct CommandLine {
   std::string Usage;    // "Usage: ...", each line ending in a newline
   std::string Help;     // what --help says after the usage
   // The program's own, with ids of 0 and above; -h, --help, -V, --version and -C are added.
-  std::vector<OptionSpec> Options;
+  std::vector<OptionForm> Options;
   size_t MostOperands = 0;
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 enum : int { DryRun = 1, Delete, Deleted, Key, Quiet, Title };
 
-const std::vector<OptionSpec> Options = {
+const std::vector<OptionForm> Options = {
     {"dry-run", 0, DryRun},          {"delete", 0, Delete}, {"deleted", 0, Deleted},
     {"key", 'k', Key, "a key name"}, {nullptr, 'q', Quiet}, {"title", 0, Title, "a value"},
 };

@@ -16,6 +16,8 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+"$here/../../scripts/fetch-axe" "$build/axe"
+axe=$build/axe/axe-4.10.2.min.js
 picture=${2:-}
 [ -z "$picture" ] || picture=$(cd "$(dirname "$picture")" && pwd)/$(basename "$picture")
 export=$build/golf-export
@@ -239,12 +241,12 @@ HTML
   }
 }
 
-# axe-core (tests/export/axe, version 4.10.2) on a copy of the page that is allowed it, in a
-# frame of the width given, light or dark: every WCAG 2.x A and AA rule, and the landmark rules
-# (everything inside <main>). Fails on any violation, naming the rules and the first elements.
+# axe-core (4.10.2, taken from the npm registry by scripts/fetch-axe) on a copy of the page that
+# is allowed it, in a frame of the width given, light or dark: every WCAG 2.x A and AA rule, and
+# the landmark rules (everything inside <main>). Fails on any violation, naming the rules and the first elements.
 no_violations() {
   local page=$1 width=$2 scheme=$3
-  python3 - "$page" "$here/axe/axe.min.js" "axe-$page" <<'PY'
+  python3 - "$page" "$axe" "axe-$page" <<'PY'
 import sys
 page, axe, out = sys.argv[1:]
 text = open(page, encoding="utf-8").read()
