@@ -100,10 +100,10 @@ std::optional<std::string> WriteRefused(const DataChange& change, const ChangePl
 // Everything under the lock: settled, read again, planned again when changed, replaced.
 void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData& locked,
                      ChangeResult& result) {
-  const std::vector<GolferRecord> lookedRecords = std::move(result.Data.Records);
-  result.LookedTailBytes = result.Data.TailBytes;
+  DataRead lookedData = std::move(result.Data);
+  result.LookedTailBytes = lookedData.TailBytes;
   result.Locked = true;
-  result.Data = LockDataFile(locked);
+  result.Data = LockDataFile(locked, lookedData);
   if (result.Data.Problem != DataProblem::None) {
     result.Outcome = DataOutcome(result.Data);
     return;
@@ -114,7 +114,7 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
     result.Problem = changed->Problem;
     return;
   }
-  if (result.Data.Records != lookedRecords || changed) {
+  if ((!result.Data.AsLooked && result.Data.Records != lookedData.Records) || changed) {
     result.Plan = change.Plan(result.Data.Records, changed ? changed->Bytes : looked.Bytes);
     result.Replanned = true;
   }

@@ -20,11 +20,9 @@ void Decode(const std::string& bytes, DataRead& read) {
   size_t whole = bytes.size() / GolferRecordLength;
   read.TailBytes = bytes.size() % GolferRecordLength;
   read.Records.reserve(whole);
-  for (size_t i = 0; i < whole; ++i) {
-    RecordBytes one;
-    std::copy_n(bytes.begin() + long(i * GolferRecordLength), GolferRecordLength, one.begin());
-    read.Records.push_back(DecodeRecord(one));
-  }
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t i = 0; i < whole; ++i)
+    read.Records.push_back(DecodeRecordAt(at + i * GolferRecordLength));
 }
 
 // A GOLF.DAT that is not an ordinary file of one name is refused as golf's start-up refuses it.
@@ -58,6 +56,7 @@ DataRead LookAtDataFile() {
   switch (file.Problem) {
     case ReadProblem::None:
       Decode(file.Bytes, read);
+      read.Bytes = std::move(file.Bytes);
       break;
     case ReadProblem::Missing:
       read.Missing = true;
@@ -97,7 +96,7 @@ std::optional<DataRead> LockHeldElsewhere() {
   return RefusedRead(*refusal);
 }
 
-DataRead LockDataFile(LockedData& data) {
+DataRead LockDataFile(LockedData& data, DataRead& looked) {
   DataRead read;
   if (Misfit(read)) return read;
   // A GOLF.DAT made for the lock is replaced by the import's rename, which syncs the folder, or
@@ -114,7 +113,15 @@ DataRead LockDataFile(LockedData& data) {
     if (whole > 0) {
       GetRecords(data.Files, DataFileNumber, 1, whole, reinterpret_cast<uint8_t*>(bytes.data()));
     }
-    Decode(bytes, read);
+    const size_t wholeBytes = size_t(whole) * GolferRecordLength;
+    if (looked.Problem == DataProblem::None && looked.Bytes.size() == size_t(length) &&
+        std::string_view(looked.Bytes).substr(0, wholeBytes) ==
+            std::string_view(bytes).substr(0, wholeBytes)) {
+      read.Records = std::move(looked.Records);
+      read.AsLooked = true;
+    } else {
+      Decode(bytes, read);
+    }
     read.TailBytes = size_t(length % GolferRecordLength);
   } catch (const Failure& failure) {
     read.Problem = DataProblem::Unreadable;

@@ -18,8 +18,10 @@ enum class DataProblem { None, Unreadable, InUseByGolfOrImport, InUseByOther, To
 
 struct DataRead {
   std::vector<GolferRecord> Records;
-  size_t TailBytes = 0;  // bytes of a partial record after the last whole one
-  bool Missing = false;  // looked at: there is no GOLF.DAT (it holds no golfer)
+  std::string Bytes;      // looked at: the file's bytes, to tell whether the locked read differs
+  bool AsLooked = false;  // read under the lock: the bytes looked at, and the look's Records
+  size_t TailBytes = 0;   // bytes of a partial record after the last whole one
+  bool Missing = false;   // looked at: there is no GOLF.DAT (it holds no golfer)
   DataProblem Problem = DataProblem::None;
   std::string Message;
   std::string Holder;  // InUseByGolfOrImport: "golf" or "golf-import" where it could be seen
@@ -44,8 +46,9 @@ struct LockedData {
 };
 
 // Takes golf's write lock, puts back a record rewrite that a crash cut off (as golf's start-up
-// does) and reads GOLF.DAT again under the lock.
-DataRead LockDataFile(LockedData& data);
+// does) and reads GOLF.DAT again under the lock. Bytes that are still those looked at are not
+// decoded again: the look's records are moved into the read (AsLooked).
+DataRead LockDataFile(LockedData& data, DataRead& looked);
 
 // Writes the records as GOLFIMP.DAT and renames it over GOLF.DAT (records/replace_data_file.h); a
 // crash leaves the old file or the new one, whole. A GOLFIMP.DAT left by a failure before the

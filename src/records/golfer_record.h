@@ -43,6 +43,8 @@ using RecordBytes = std::array<uint8_t, GolferRecordLength>;
 // Field by field at the file's offsets, 16-bit integers little-endian.
 RecordBytes EncodeRecord(const GolferRecord& record);
 GolferRecord DecodeRecord(const RecordBytes& bytes);
+// The record whose GolferRecordLength bytes begin there.
+GolferRecord DecodeRecordAt(const uint8_t* bytes);
 
 // The records as GOLF.DAT's bytes, one after another: what every replace of the file writes.
 std::vector<uint8_t> RecordFileBytes(const std::vector<GolferRecord>& records);

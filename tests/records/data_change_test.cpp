@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -130,5 +131,60 @@ TEST(DataChange, ALogChangedBetweenTheLookAndTheLockIsPlannedAgain) {
     if (!same) {
       EXPECT_EQ(seen.back(), c.Then.value_or("")) << c.What;
     }
+  }
+}
+
+// GOLF.DAT is read again under the lock; records that differ from those looked at, by a byte
+// or by a record more, are planned again, and a file left as it was is planned once, the
+// records handed to both plans those of the file at the time.
+TEST(DataChange, AGolfDatChangedBetweenTheLookAndTheLockIsPlannedAgain) {
+  const std::vector<GolferRecord> looked = {MakeGolfer("ABLE", "01-02-26", "Able", "Al"),
+                                            MakeGolfer("BAKER", "01-02-26", "Baker", "Bo")};
+  std::vector<GolferRecord> renamed = looked;
+  renamed[1].FirstName = FitField("Bob", FirstNameWidth);
+  std::vector<GolferRecord> longer = looked;
+  longer.push_back(MakeGolfer("COOK", "01-02-26", "Cook", "Cy"));
+  struct Case {
+    const char* What;
+    std::vector<GolferRecord> Then;
+    std::string Tail;  // bytes of a partial record after them
+  };
+  const Case cases[] = {
+      {"unchanged", looked, ""},
+      {"a byte of a name changed", renamed, ""},
+      {"a golfer appended", longer, ""},
+      {"only a partial record after them", looked, "PART"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ResetFileHooks();
+    std::ofstream(DataFileName, std::ios::binary) << DataFileText(looked);
+    std::istringstream input("sheet");
+    std::vector<std::vector<GolferRecord>> seen;
+    DataChange change;
+    change.Input = {"-", &input, {100, "", ""}, [](std::string) {}};
+    change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view) {
+      seen.push_back(records);
+      if (seen.size() == 1) {
+        std::ofstream(DataFileName, std::ios::binary) << DataFileText(c.Then) << c.Tail;
+      }
+      ChangePlan plan;
+      plan.Records = records;
+      plan.Records.push_back(MakeGolfer("DAVIS", "01-02-26", "Davis", "Di"));
+      return plan;
+    };
+    const ChangeResult result = ChangeDataFile(change);
+    EXPECT_EQ(result.Outcome, ChangeOutcome::Done) << c.What;
+    const bool same = c.Then == looked;
+    EXPECT_EQ(result.Replanned, !same) << c.What;
+    ASSERT_EQ(seen.size(), same ? 1u : 2u) << c.What;
+    EXPECT_EQ(seen.front(), looked) << c.What;
+    EXPECT_EQ(seen.back(), c.Then) << c.What;
+    EXPECT_EQ(result.Data.Records, c.Then) << c.What;
+    std::vector<GolferRecord> written = c.Then;
+    written.push_back(MakeGolfer("DAVIS", "01-02-26", "Davis", "Di"));
+    std::ifstream file(DataFileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(bytes, DataFileText(written)) << c.What;
   }
 }
