@@ -106,24 +106,24 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
-// Eight digits a step: a log of many postings holds megabytes of records in hexadecimal, all
-// checked as each run reads it. A byte below 0x80 plus (0x80 - low) has its high bit set when it
-// is at least low, and plus (0x7f - high) has it clear when at most high, with no carry out.
+// Sixteen digits a step, in the vector registers where the machine has them: a log of many
+// postings holds megabytes of records in hexadecimal, all checked as each run reads it.
 bool IsHex(std::string_view hex, size_t digits) {
   if (hex.size() != digits) return false;
-  constexpr uint64_t Ones = 0x0101010101010101u;
-  constexpr uint64_t High = 0x8080808080808080u;
-  auto allHex = [](uint64_t w) {
-    const uint64_t digit = (w + Ones * (0x80 - '0')) & ~(w + Ones * (0x7f - '9'));
-    const uint64_t letter = (w + Ones * (0x80 - 'a')) & ~(w + Ones * (0x7f - 'f'));
-    return (w & High) == 0 && ((digit | letter) & High) == High;
-  };
+  using Bytes = uint8_t __attribute__((vector_size(16)));
   size_t at = 0;
-  for (; at + 8 <= hex.size(); at += 8) {
-    uint64_t word;
-    std::memcpy(&word, hex.data() + at, 8);
-    if (!allHex(word)) return false;
+  Bytes bad{};
+  for (; at + sizeof(Bytes) <= hex.size(); at += sizeof(Bytes)) {
+    Bytes c;
+    std::memcpy(&c, hex.data() + at, sizeof c);
+    // Unsigned: below '0' or 'a' wraps round to large values.
+    const Bytes digit = (c - '0') < 10;
+    const Bytes letter = (c - 'a') < 6;
+    bad |= ~(digit | letter);
   }
+  uint64_t halves[2];
+  std::memcpy(halves, &bad, sizeof halves);
+  if ((halves[0] | halves[1]) != 0) return false;
   for (; at < hex.size(); ++at) {
     const char c = hex[at];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;

@@ -157,6 +157,10 @@ TEST(PostingLog, AGolferIsCheckedAlikeWhateverIsKeptOfIt) {
       {"a capital digit", now + 100, "A"},
       {"a letter past f", now + 423, "g"},
       {"a byte beyond ASCII", was + 200, "\xc3\xa9"},
+      // Each just outside a range of digits, in a step of sixteen and in the last eight.
+      {"a slash, before 0", was + 130, "/"},
+      {"a colon, after 9", now + 77, ":"},
+      {"a grave accent, before a", was + 418, "`"},
       {"the golfer named by another key", golfer + 10, "C"},
       {"a round without its comma", text.find("(80, 72)", golfer) + 3, " "},
   };
