@@ -1,6 +1,11 @@
 #include "text/fingerprint.h"
 
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The same hash, in the widest vector instructions the processor has (libxxhash picks them as
+// it starts): POSTED.LOG's lines are checked megabytes at a time.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include "text/hex.h"
 
