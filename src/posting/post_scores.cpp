@@ -182,11 +182,13 @@ ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& she
   // of thousands of them would otherwise take minutes and fill the screen.
   std::vector<std::string> keys;
   FindingsOfAKind unknown;
+  posting.Keys.reserve(sheet.Rows.size());
   for (const ScoreRow& row : sheet.Rows) {
-    if (row.Refused) continue;
     // The key found is the key posted.
     const std::vector<size_t> found = GolfersOf(table, row);
     const std::vector<std::string> matched = KeysOf(records, found);
+    posting.Keys.push_back(matched.size() == 1 ? matched.front() : row.Key);
+    if (row.Refused) continue;
     if (matched.size() > 1) {
       posting.Refusals.push_back({sheet.Name, row.Line, "",
                                   "\"" + row.Given + "\" could be " + KeyList(matched) +

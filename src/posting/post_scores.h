@@ -24,6 +24,8 @@ struct ScorePosting {
   std::vector<PostedGolfer> Golfers;  // in the order of their first rows
   std::vector<Finding> Refusals;
   int Rounds = 0;
+  // Each row's key as PostedKeys gives it, found with the same look-ups.
+  std::vector<std::string> Keys;
 };
 
 ScorePosting PostScores(std::vector<GolferRecord> records, const ScoreSheet& sheet);

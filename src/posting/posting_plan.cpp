@@ -20,10 +20,13 @@ struct SheetRows {
   std::vector<SheetGolfer> Golfers;
 };
 
-SheetRows RowsOf(const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
-  const std::vector<std::string> keys = PostedKeys(records, sheet);
+SheetRows RowsOf(const std::vector<std::string>& keys, const ScoreSheet& sheet) {
   return {{SheetDigest(sheet.Rows, keys), Sha256Hex(sheet.Contents)},
           SheetGolfers(sheet.Rows, keys)};
+}
+
+SheetRows RowsOf(const std::vector<GolferRecord>& records, const ScoreSheet& sheet) {
+  return RowsOf(PostedKeys(records, sheet), sheet);
 }
 
 // The log as every job reads it first: each pending line left alone settled by the records, and
@@ -118,7 +121,7 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
     plan.Refusals.push_back({asked.Name, 0, "", message});
   };
   if (plan.Refusals.empty() && posting.Rounds == 0) refuse("holds no scores to post");
-  const SheetRows rows = RowsOf(records, sheet);
+  const SheetRows rows = RowsOf(posting.Keys, sheet);
   if (!asked.Again) {
     if (auto before = PostedBefore(log.History, rows.Digests)) {
       refuse(*before);

@@ -41,6 +41,11 @@ constexpr const char* KindWords[3][3] = {
 constexpr std::string_view RecordsForm = "form=records";
 
 void AppendEscaped(std::string& out, std::string_view text) {
+  // Most texts have nothing to escape.
+  if (text.find_first_of("\t\r\n\\") == std::string_view::npos) {
+    out += text;
+    return;
+  }
   for (char c : text) {
     if (c == '\t') {
       out += "\\t";
@@ -148,14 +153,22 @@ std::optional<std::string> Digest(std::string_view field, std::string_view name,
 
 constexpr char HexDigits[] = "0123456789abcdef";
 
+// Each byte's two digits, looked up at once.
+constexpr std::array<std::array<char, 2>, 256> HexPairs = [] {
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (size_t byte = 0; byte < 256; ++byte)
+    pairs[byte] = {HexDigits[byte >> 4], HexDigits[byte & 15]};
+  return pairs;
+}();
+
 void AppendRecordHex(std::string& out, const GolferRecord& record) {
   const RecordBytes bytes = EncodeRecord(record);
   const size_t at = out.size();
   out.resize(at + 2 * bytes.size());
   char* hex = out.data() + at;
   for (uint8_t byte : bytes) {
-    *hex++ = HexDigits[byte >> 4];
-    *hex++ = HexDigits[byte & 15];
+    std::memcpy(hex, HexPairs[byte].data(), 2);
+    hex += 2;
   }
 }
 

@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rules.Rating = int16_t(71);
   const ScoreSheet sheet = ReadScoreSheet(text, "fuzz.csv", rules);
   const ScorePosting posting = PostScores(club, sheet);
+  // The keys the posting found each row under are those the digest of its rows is made of.
+  Check(posting.Keys == PostedKeys(club, sheet));
   if (!sheet.Refusals.empty() || !posting.Refusals.empty()) return 0;
 
   Check(posting.Records.size() == club.size());

@@ -75,4 +75,17 @@ TEST(PostingPlan, ASheetWithoutScoresOrWithAnUnknownGolferIsRefused) {
   }
 }
 
+// The posting finds each row's golfer once, and the keys it found them under are the ones its
+// log names the sheet's rows by: a row by key, by name in either order, unknown, or refused.
+TEST(PostingPlan, TheKeysPostedAreThoseTheSheetIsNamedBy) {
+  const std::string sheets[] = {
+      "KeyName,Score,CourseRating\r\nABLE,80,72\r\nNOBODY,81,72\r\nBAKER,x,72\r\n",
+      "Name,Score,CourseRating\r\nBaker,80,72\r\nAble,81,72\r\nCarter Dan,82,72\r\n",
+  };
+  for (const std::string& text : sheets) {
+    const ScoreSheet sheet = ReadScoreSheet(text, "results.csv", {});
+    EXPECT_EQ(PostScores(Club(), sheet).Keys, PostedKeys(Club(), sheet)) << text;
+  }
+}
+
 }  // namespace
