@@ -25,6 +25,15 @@ int SyncCall(int fd) {
   return S_ISDIR(info.st_mode) ? fsync(fd) : fdatasync(fd);
 }
 
+int StartWritebackCall(int fd) {
+#if defined(__linux__)
+  return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  return 0;
+#endif
+}
+
 int LockCall(int fd, int command, struct flock* lock) {
   return fcntl(fd, command, lock);
 }
@@ -71,9 +80,24 @@ int CopyAccessListCall(int from, int to, unsigned cut) {
 
 }  // namespace
 
-constexpr FileCallTable SystemFileCalls = {
-    OpenCall, pread,    pwrite,        AppendCall, ftruncate, SyncCall,
-    fstat,    lstat,    stat,          readlink,   close,     rename,
-    unlink,   LockCall, DuplicateCall, fchmod,     fchown,    CopyAccessListCall};
+constexpr FileCallTable SystemFileCalls = {OpenCall,
+                                           pread,
+                                           pwrite,
+                                           AppendCall,
+                                           ftruncate,
+                                           SyncCall,
+                                           fstat,
+                                           lstat,
+                                           stat,
+                                           readlink,
+                                           close,
+                                           rename,
+                                           unlink,
+                                           LockCall,
+                                           DuplicateCall,
+                                           fchmod,
+                                           fchown,
+                                           CopyAccessListCall,
+                                           StartWritebackCall};
 
 constinit FileCallTable FileCalls = SystemFileCalls;

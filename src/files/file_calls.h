@@ -50,6 +50,9 @@ struct FileCallTable {
   // to's permission bits. 1 when it was given, 0 when from has none (nothing is done), or -1
   // with errno.
   int (*CopyAccessList)(int from, int to, unsigned cut);
+  // sync_file_range(2) asked to start writing the file's data, without waiting: only a hint,
+  // which makes nothing durable.
+  int (*StartWriteback)(int fd);
 };
 
 // The calls themselves.
@@ -74,6 +77,9 @@ inline int SysTruncate(int fd, off_t size) {
 }
 inline int SysSync(int fd) {
   return FileCalls.Sync(fd);
+}
+inline int SysStartWriteback(int fd) {
+  return FileCalls.StartWriteback(fd);
 }
 inline int SysFstat(int fd, struct stat* info) {
   return FileCalls.Fstat(fd, info);

@@ -143,6 +143,10 @@ void WriteFields(FileTable& files, int fileNumber, const std::vector<std::string
 void SetSyncEachWrite(FileTable& files, int fileNumber, bool each);
 // Brings what was written to the disk and checks that the file still has its name.
 void SyncFile(FileTable& files, int fileNumber);
+// Asks the system to start putting what was written to the file on the disk, without waiting,
+// so that the syncs that follow (of it and of the files written with it) find it on its way and
+// go to the disk together. A hint: nothing is promised, and a failure is the sync's to say.
+void StartWriting(FileTable& files, int fileNumber);
 // The number of names the open file has (1 for a device).
 int FileLinks(FileTable& files, int fileNumber);
 // Fails when the open file has more than one name, whose other files would change with it:

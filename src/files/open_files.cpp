@@ -100,6 +100,10 @@ void SyncFile(FileTable& files, int fileNumber) {
   if (error != 0) Fail(TransferErrorMessage(error), place);
 }
 
+void StartWriting(FileTable& files, int fileNumber) {
+  SysStartWriteback(FindOpen(files, fileNumber, "StartWriting").Fd);
+}
+
 int FileLinks(FileTable& files, int fileNumber) {
   OpenFile& file = FindOpen(files, fileNumber, "FileLinks");
   struct stat info {};

@@ -101,6 +101,18 @@ void RefuseChanged(PostingPlan& plan, const std::string& name,
                            "later posting first, or mend the golfer by hand in golf"});
 }
 
+// The posting's golfers with their whole records, from POSTED.REC for a line that keeps them
+// there; refused when they are not there as written.
+bool Joined(PostingPlan& plan, PostingLine& posting, std::string_view kept,
+            const PostingAsked& asked, const char* done) {
+  const std::optional<std::string> problem = JoinKeptRecords(posting, kept);
+  if (!problem) return true;
+  plan.Refusals.push_back(
+      {asked.Name, 0, "",
+       "the posting " + PostingNamed(posting) + " cannot be " + done + ": " + *problem});
+  return false;
+}
+
 void PendingUndoes(PostingLine& pending, PostingLine::Job job, const PostingLine& posting) {
   pending.Does = job;
   pending.OfSheet = posting.Sheet;
@@ -148,14 +160,16 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
 }
 
 PostingPlan PlanTakeBack(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
-                         std::string_view logText, const PostingAsked& asked) {
+                         std::string_view logText, const PostingAsked& asked,
+                         std::string_view kept) {
   PostingPlan plan;
   plan.Records = records;
   const ReadLog log = Settle(plan, records, logText, asked);
   SheetFindings(plan, sheet);
   const int index = Named(plan, log, logText, records, sheet);
   if (index < 0) return plan;
-  const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  if (!Joined(plan, posting, kept, asked, "taken back")) return plan;
   TakeBackPlan back =
       TakeBack(records, posting.Golfers, StandingAfter(log.History, logText, index));
   if (!back.Changed.empty()) {
@@ -176,7 +190,7 @@ PostingPlan PlanTakeBack(const std::vector<GolferRecord>& records, const ScoreSh
 
 PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
                             const ScoreSheet& old, std::string_view logText,
-                            const PostingAsked& asked) {
+                            const PostingAsked& asked, std::string_view kept) {
   PostingPlan plan;
   plan.Records = records;
   const ReadLog log = Settle(plan, records, logText, asked);
@@ -185,7 +199,8 @@ PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const Scor
   if (!plan.Refusals.empty()) return plan;
   const int index = NamedOrMendedInPlace(plan, log, logText, records, old);
   if (index < 0) return plan;
-  const PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  PostingLine posting = ReadLoggedLine(logText, log.History.Postings[size_t(index)]);
+  if (!Joined(plan, posting, kept, asked, "replaced")) return plan;
   const std::string digest = RowsOf(records, sheet).Digests.Rows;
   if (posting.Sheet == digest) {
     plan.Refusals.push_back({asked.Name, 0, "",

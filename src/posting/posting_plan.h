@@ -39,9 +39,12 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
                         std::string_view log, const PostingAsked& asked);
 
 // The posting the sheet names taken back: each of its golfers back to the record of before it.
+// kept: POSTED.REC, where the lines written now keep the golfers' records.
 PostingPlan PlanTakeBack(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
-                         std::string_view log, const PostingAsked& asked);
+                         std::string_view log, const PostingAsked& asked,
+                         std::string_view kept = {});
 
 // The posting old names taken back and the sheet posted in its place, in one change.
 PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const ScoreSheet& sheet,
-                            const ScoreSheet& old, std::string_view log, const PostingAsked& asked);
+                            const ScoreSheet& old, std::string_view log, const PostingAsked& asked,
+                            std::string_view kept = {});

@@ -17,6 +17,7 @@
 #include "records/posting_log.h"
 #include "records/program_files.h"
 #include "sheets/findings_report.h"
+#include "text/fingerprint.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -30,8 +31,14 @@ bool IsPostingLine(std::string_view line) {
   return ReadPostingLine(line, LoggedFields::None).has_value();
 }
 
-constexpr ChangeLog Log{PostingLogName, PostingLogFileNumber, 64u << 20,
-                        "is too large to be a posting log", IsPostingLine};
+constexpr ChangeLog Log{PostingLogName,
+                        PostingLogFileNumber,
+                        64u << 20,
+                        "is too large to be a posting log",
+                        IsPostingLine,
+                        KeptRecordsName,
+                        KeptRecordsFileNumber,
+                        int(KeptPairLength)};
 
 ChangeWords WordsOf(Job job) {
   return job == Job::TakeBack  ? ChangeWords::TakeBack
@@ -198,6 +205,18 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
                              ? ReadScoreSheet(oldText, Shown(request.InsteadOf), naming)
                              : ScoreSheet{};
   const PostingAsked asked = Asked(request);
+  // The golfers' records a take-back puts back, kept beside the log: read only by the jobs that
+  // take a posting back, which the lines they name it by check.
+  std::string kept;
+  if (request.Does != Job::Post) {
+    WholeFile file = ReadWholeFile(KeptRecordsName, {size_t(INT32_MAX), true, false});
+    if (file.Problem != ReadProblem::None && file.Problem != ReadProblem::Missing) {
+      err << "golf-import: " << ReadProblemText(KeptRecordsName, file) << "; " << NothingDone(words)
+          << "\n";
+      return ExitFileProblem;
+    }
+    kept = std::move(file.Bytes);
+  }
   ScoreSheet sheet;
   PostingPlan last;
   DataChange change;
@@ -208,15 +227,26 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   change.DryRun = request.DryRun;
   change.Log = Log;
   change.Plan = [&](const std::vector<GolferRecord>& records, std::string_view log) {
-    last = request.Does == Job::TakeBack  ? PlanTakeBack(records, sheet, log, asked)
-           : request.Does == Job::Replace ? PlanReplacement(records, sheet, old, log, asked)
+    last = request.Does == Job::TakeBack  ? PlanTakeBack(records, sheet, log, asked, kept)
+           : request.Does == Job::Replace ? PlanReplacement(records, sheet, old, log, asked, kept)
                                           : PlanPosting(records, sheet, log, asked);
     ChangePlan plan;
     plan.Refused = !last.Refusals.empty();
     // GOLF.DAT's records and the golfers' records before and after are many: moved, not copied.
     plan.Records = std::move(last.Records);
     plan.Settling = last.Settling;
-    plan.BeforeRename = PostingLineText(last.Pending);
+    PostingLine& pending = last.Pending;
+    if (pending.Does != PostingLine::Job::TakeBack) {
+      // The records before and after go to POSTED.REC; the line names them there.
+      plan.Kept = KeptRecordsOf(pending.Golfers);
+      pending.RecordsApart = true;
+      pending.RecordsLength = plan.Kept.size();
+      pending.RecordsCheck = FingerprintHex(plan.Kept);
+    }
+    plan.BeforeRename = [&pending](uint64_t keptAt) {
+      pending.RecordsAt = keptAt;
+      return PostingLineText(pending);
+    };
     std::vector<LoggedGolfer> golfers = std::move(last.Pending.Golfers);
     PostingLine word = last.Pending;
     last.Pending.Golfers = std::move(golfers);

@@ -1,5 +1,6 @@
 #include "records/data_change.h"
 
+#include <climits>
 #include <utility>
 
 #include "command_line/command_line.h"
@@ -85,6 +86,42 @@ void AppendLog(FileTable& files, const ChangeLog& log, const std::string& line, 
   WriteFields(files, log.FileNumber, {line});
 }
 
+// The plan's kept records, written after what the file holds (past the bytes of a block a
+// crash cut short, which nothing names), not yet synced. Where they begin.
+uint64_t AppendKept(FileTable& files, const ChangeLog& log, const std::string& kept) {
+  OpenRecordFile(files, log.KeptName, log.KeptFileNumber, log.KeptBlock);
+  RefuseSeveralLinks(files, log.KeptFileNumber, "golf-import",
+                     std::string("in golf-import ") + log.KeptName);
+  SetSyncEachWrite(files, log.KeptFileNumber, false);
+  const auto block = uint64_t(log.KeptBlock);
+  const uint64_t blocks = (uint64_t(FileLength(files, log.KeptFileNumber)) + block - 1) / block;
+  if (blocks + kept.size() / block >= uint64_t(INT32_MAX) / block) {
+    Fail(std::string(log.KeptName) + " is too large",
+         std::string("in golf-import ") + log.KeptName);
+  }
+  PutRecords(files, log.KeptFileNumber, int32_t(blocks + 1), int32_t(kept.size() / block),
+             reinterpret_cast<const uint8_t*>(kept.data()));
+  return blocks * block;
+}
+
+// The job's line before the rename, and the records it names, written and on their way to the
+// disk before the new GOLF.DAT is written and synced, so that the disk takes the three at once;
+// synced after it. The rename follows both syncs: until then the line says nothing.
+void WriteBeforeRename(FileTable& files, const ChangeLog& log, const ChangePlan& plan,
+                       bool& written) {
+  const bool kept = !plan.Kept.empty() && log.KeptName != nullptr;
+  const uint64_t at = kept ? AppendKept(files, log, plan.Kept) : 0;
+  if (kept) StartWriting(files, log.KeptFileNumber);
+  AppendLog(files, log, plan.BeforeRename(at), false);
+  written = true;
+  StartWriting(files, log.FileNumber);
+}
+
+void SyncBeforeRename(FileTable& files, const ChangeLog& log, const ChangePlan& plan) {
+  if (!plan.Kept.empty() && log.KeptName != nullptr) SyncFile(files, log.KeptFileNumber);
+  SyncFile(files, log.FileNumber);
+}
+
 // For the dry run: what the real run would write and could not (a read-only GOLF.DAT, log or
 // folder); nothing when it writes nothing.
 std::optional<std::string> WriteRefused(const DataChange& change, const ChangePlan& plan,
@@ -93,6 +130,9 @@ std::optional<std::string> WriteRefused(const DataChange& change, const ChangePl
   if (auto refused = FileWriteRefused(DataFileName)) return refused;
   if (change.Log) {
     if (auto refused = FileWriteRefused(change.Log->Name)) return refused;
+    if (change.Log->KeptName && !plan.Kept.empty()) {
+      if (auto refused = FileWriteRefused(change.Log->KeptName)) return refused;
+    }
   }
   return FolderWriteRefused();
 }
@@ -136,13 +176,10 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
   bool beforeWritten = false;
   ReplaceResult replaced;
   try {
-    if (change.Log && plan.BeforeRename) {
-      if (locked.Files.Open.count(change.Log->FileNumber) == 0) OpenLog(locked.Files, *change.Log);
-    }
+    const bool lineFirst = change.Log && plan.BeforeRename;
+    if (lineFirst) WriteBeforeRename(locked.Files, *change.Log, plan, beforeWritten);
     replaced = ReplaceWithImported(locked, plan.Records, [&] {
-      if (!change.Log || !plan.BeforeRename) return;
-      AppendLog(locked.Files, *change.Log, *plan.BeforeRename);
-      beforeWritten = true;
+      if (lineFirst) SyncBeforeRename(locked.Files, *change.Log, plan);
     });
   } catch (const Failure& failure) {
     replaced = {ReplaceOutcome::NotReplaced, failure};

@@ -23,9 +23,13 @@ struct ChangePlan {
   // Lines settling what an earlier run left in the log, appended (synced) under the lock before
   // anything else changes GOLF.DAT; written even when the plan is refused.
   std::vector<std::string> Settling;
+  // Appended to the log's file of kept records (POSTED.REC) with BeforeRename, on the disk
+  // with it: the golfers' records before and after, which the log's line names by where they
+  // begin.
+  std::string Kept;
   // On the disk before the new file takes the name (the posting's Pending line), so that the
-  // change is never in GOLF.DAT alone.
-  std::optional<std::string> BeforeRename;
+  // change is never in GOLF.DAT alone; made once Kept is written, from where it begins there.
+  std::function<std::string(uint64_t keptAt)> BeforeRename;
   // Appended if the rename was not made after BeforeRename was written (the NotPosted line).
   std::optional<std::string> IfNotReplaced;
   // Appended, not synced, once the new file is in place (the Posted line).
@@ -46,6 +50,10 @@ struct ChangeLog {
   // drops the last line end), which is ended and kept; anything else there is what a crash or a
   // power cut left of a line never synced, and is cut off.
   bool (*IsLine)(std::string_view line) = nullptr;
+  // The file beside it that a plan's Kept bytes are appended to, KeptBlock bytes a block.
+  const char* KeptName = nullptr;
+  int KeptFileNumber = 0;
+  int KeptBlock = 0;
 };
 
 // What a tool's input is too large for, after "standard input is too large" and after "<path> is

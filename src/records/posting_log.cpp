@@ -37,8 +37,10 @@ constexpr const char* KindWords[3][3] = {
 };
 
 // The field after file= that says the golfers keep their records; a golfer of the old form is a
-// key, upper-cased, and never reads so.
+// key, upper-cased, and never reads so. In the form written now the records are in POSTED.REC,
+// and the field after it says where.
 constexpr std::string_view RecordsForm = "form=records";
+constexpr std::string_view ApartForm = "form=apart";
 
 void AppendEscaped(std::string& out, std::string_view text) {
   // Most texts have nothing to escape.
@@ -280,6 +282,29 @@ void AppendGolfer(std::string& body, const LoggedGolfer& golfer) {
   AppendRecordHex(body, golfer.Now);
 }
 
+// In the form that keeps the records apart: the key's 30 bytes in hexadecimal, and the scores
+// to date before and after, where was= and now= were.
+void AppendApartGolfer(std::string& body, const LoggedGolfer& golfer) {
+  std::string named = Cp437ToUtf8(KeyOf(golfer.Now));
+  AppendRounds(named, golfer.Added);
+  body += "\tgolfer=";
+  AppendEscaped(body, named);
+  body += "\tkey=";
+  for (size_t i = 0; i < KeyNameWidth; ++i) {
+    const auto byte =
+        static_cast<uint8_t>(i < golfer.Now.KeyName.size() ? golfer.Now.KeyName[i] : 0);
+    body.append(HexPairs[byte].data(), 2);
+  }
+  body += "\thandicap=";
+  body += std::to_string(golfer.Was.Handicap);
+  body += " ";
+  body += std::to_string(golfer.Now.Handicap);
+  body += "\tscores=";
+  body += std::to_string(golfer.Was.TotalScores);
+  body += " ";
+  body += std::to_string(golfer.Now.TotalScores);
+}
+
 // The key as the golfer= field writes it (UTF-8); a key of printable ASCII, which is its own
 // UTF-8, is kept in the buffer without a string made for it.
 std::string_view KeyTextOfHex(std::string_view hex, std::array<char, KeyNameWidth>& buffer,
@@ -352,6 +377,90 @@ std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fiel
   return golfer;
 }
 
+// "33 32" as two numbers of the record's 16 bits.
+std::optional<std::pair<int16_t, int16_t>> NumberPair(std::string_view text) {
+  const size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  auto first = WholeNumber(text.substr(0, blank));
+  auto second = WholeNumber(text.substr(blank + 1));
+  if (!first || !second || *first < -32768 || *first > 32767 || *second < -32768 ||
+      *second > 32767) {
+    return std::nullopt;
+  }
+  return std::pair{int16_t(*first), int16_t(*second)};
+}
+
+// The four fields of one golfer of the form that keeps the records apart, checked alike
+// whatever is kept; Whole keeps the key, handicaps and scores to date in Was and Now.
+std::optional<LoggedGolfer> ReadApartGolfer(const std::vector<std::string_view>& fields, size_t k,
+                                            LoggedFields keep, int& rounds) {
+  auto text = Named(fields[k], "golfer");
+  auto key = Named(fields[k + 1], "key");
+  auto handicap = Named(fields[k + 2], "handicap");
+  auto scores = Named(fields[k + 3], "scores");
+  if (!text || !key || !handicap || !scores || !IsHex(*key, 2 * KeyNameWidth)) return std::nullopt;
+  const auto handicaps = NumberPair(*handicap);
+  const auto counts = NumberPair(*scores);
+  if (!handicaps || !counts) return std::nullopt;
+  std::string unescaped;
+  std::string_view named = *text;
+  if (named.find('\\') != std::string_view::npos) {
+    auto read = Unescaped(named);
+    if (!read) return std::nullopt;
+    unescaped = std::move(*read);
+    named = unescaped;
+  }
+  std::array<char, KeyNameWidth> buffer;
+  std::string utf8;
+  const std::string_view shown = KeyTextOfHex(*key, buffer, utf8);
+  if (!named.starts_with(shown)) return std::nullopt;
+  const std::string_view after = named.substr(shown.size());
+  LoggedGolfer golfer;
+  if (keep == LoggedFields::None) {
+    auto count = CountRounds(after);
+    if (!count) return std::nullopt;
+    rounds = *count;
+    return golfer;
+  }
+  auto added = ReadRounds(after);
+  if (!added) return std::nullopt;
+  rounds = int(added->size());
+  golfer.Now.KeyName = std::string(buffer.data(), buffer.size());
+  if (keep == LoggedFields::Whole) {
+    golfer.Was.KeyName = golfer.Now.KeyName;
+    golfer.Was.Handicap = handicaps->first;
+    golfer.Now.Handicap = handicaps->second;
+    golfer.Was.TotalScores = counts->first;
+    golfer.Now.TotalScores = counts->second;
+  }
+  golfer.Added = std::move(*added);
+  return golfer;
+}
+
+// "records=AT+LENGTH:CHECK": where in POSTED.REC, how many bytes, their fingerprint.
+bool ReadRecordsPlace(std::string_view field, PostingLine& line) {
+  auto place = Named(field, "records");
+  if (!place) return false;
+  const size_t plus = place->find('+');
+  const size_t colon = place->find(':');
+  if (plus == std::string_view::npos || colon == std::string_view::npos || colon < plus) {
+    return false;
+  }
+  auto number = [](std::string_view digits, uint64_t& value) {
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() && !digits.empty() &&
+           digits[0] != '+';
+  };
+  const std::string_view check = place->substr(colon + 1);
+  if (!number(place->substr(0, plus), line.RecordsAt) ||
+      !number(place->substr(plus + 1, colon - plus - 1), line.RecordsLength) || !IsHex(check, 16)) {
+    return false;
+  }
+  line.RecordsCheck = std::string(check);
+  line.RecordsApart = true;
+  return true;
+}
+
 bool NamesAPosting(PostingLine::Job job) {
   return job != PostingLine::Job::TakeBack;
 }
@@ -371,7 +480,14 @@ std::string PostingLineText(const PostingLine& line) {
   if (!pending) return body + "\tcheck=" + CheckOf(body);
   if (line.Does != PostingLine::Job::Post) body += "\tof=" + line.OfSheet + ":" + line.OfAfter;
   body += "\tfile=" + Escaped(line.FileName);
-  if (NamesAPosting(line.Does)) {
+  if (NamesAPosting(line.Does) && line.RecordsApart) {
+    body += "\t";
+    body += ApartForm;
+    body += "\trecords=" + std::to_string(line.RecordsAt) + "+" +
+            std::to_string(line.RecordsLength) + ":" + line.RecordsCheck;
+    body.reserve(body.size() + line.Golfers.size() * 160 + 32);
+    for (const LoggedGolfer& golfer : line.Golfers) AppendApartGolfer(body, golfer);
+  } else if (NamesAPosting(line.Does)) {
     // Some 900 bytes a golfer, the two records in hexadecimal most of them.
     body.reserve(body.size() + line.Golfers.size() * (4 * GolferRecordLength + 160) + 32);
     body += "\t";
@@ -438,6 +554,22 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, LoggedFields g
     return k == fields.size() ? std::optional(line) : std::nullopt;
   }
 
+  if (k + 1 < fields.size() && fields[k] == ApartForm) {
+    line.KeepsRecords = true;
+    if (!ReadRecordsPlace(fields[k + 1], line)) return std::nullopt;
+    k += 2;
+    if ((fields.size() - k) % 4 != 0) return std::nullopt;
+    for (; k < fields.size(); k += 4) {
+      int rounds = 0;
+      auto golfer = ReadApartGolfer(fields, k, golfers, rounds);
+      if (!golfer) return std::nullopt;
+      ++line.GolferCount;
+      line.RoundCount += rounds;
+      if (golfers != LoggedFields::None) line.Golfers.push_back(std::move(*golfer));
+    }
+    if (line.RecordsLength != uint64_t(line.GolferCount) * KeptPairLength) return std::nullopt;
+    return line;
+  }
   line.KeepsRecords = k < fields.size() && fields[k] == RecordsForm;
   if (line.KeepsRecords) {
     ++k;
@@ -590,4 +722,49 @@ DataFingerprint FingerprintOfRecords(const std::vector<GolferRecord>& records) {
 std::string RecordsDigest(const std::vector<GolferRecord>& records) {
   const std::vector<uint8_t> bytes = RecordFileBytes(records);
   return FingerprintHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+std::string KeptRecordsOf(const std::vector<LoggedGolfer>& golfers) {
+  std::string bytes;
+  bytes.reserve(golfers.size() * KeptPairLength);
+  for (const LoggedGolfer& golfer : golfers) {
+    for (const GolferRecord* record : {&golfer.Was, &golfer.Now}) {
+      const RecordBytes one = EncodeRecord(*record);
+      bytes.append(reinterpret_cast<const char*>(one.data()), one.size());
+    }
+  }
+  return bytes;
+}
+
+std::optional<std::string> JoinKeptRecords(PostingLine& line, std::string_view kept) {
+  if (!line.RecordsApart) return std::nullopt;
+  const std::string name = KeptRecordsName;
+  const std::string records = "the records of its golfers";
+  if (line.RecordsAt > kept.size() || kept.size() - line.RecordsAt < line.RecordsLength) {
+    return kept.empty() ? "there is no " + name + " with " + records
+                        : name + " ends before " + records;
+  }
+  const std::string_view bytes = kept.substr(line.RecordsAt, line.RecordsLength);
+  if (line.RecordsLength != line.Golfers.size() * KeptPairLength ||
+      FingerprintHex(bytes) != line.RecordsCheck) {
+    return name + " holds other bytes where " + records + " were written";
+  }
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::vector<LoggedGolfer> joined = line.Golfers;
+  for (LoggedGolfer& golfer : joined) {
+    const GolferRecord was = DecodeRecordAt(at);
+    const GolferRecord now = DecodeRecordAt(at + GolferRecordLength);
+    at += KeptPairLength;
+    // The line and the records it names say the same of each golfer.
+    if (was.KeyName != golfer.Now.KeyName || now.KeyName != golfer.Now.KeyName ||
+        was.Handicap != golfer.Was.Handicap || now.Handicap != golfer.Now.Handicap ||
+        was.TotalScores != golfer.Was.TotalScores || now.TotalScores != golfer.Now.TotalScores) {
+      return name + " holds other golfers where " + records + " were written";
+    }
+    golfer.Was = was;
+    golfer.Now = now;
+  }
+  line.Golfers = std::move(joined);
+  line.RecordsApart = false;
+  return std::nullopt;
 }

@@ -31,6 +31,8 @@ struct LoggedRound {
 
 // One golfer of a posting as the log keeps them: the whole record before and after it (byte for
 // byte as GOLF.DAT held them), so that the posting can be taken back, and the rounds it added.
+// A line written now keeps the two records in POSTED.REC; read from it, they hold only the key,
+// handicap and scores to date until JoinKeptRecords puts the rest in.
 struct LoggedGolfer {
   GolferRecord Was;
   GolferRecord Now;
@@ -71,10 +73,28 @@ struct PostingLine {
   // Counted whether or not the golfers are kept.
   int GolferCount = 0;
   int RoundCount = 0;
+  // Post and Replace pending lines written now: the golfers' records are in POSTED.REC, the two
+  // of each golfer one after the other (KeptRecordsOf), from byte RecordsAt on, RecordsLength
+  // bytes whose fingerprint is RecordsCheck. Read, the golfers' records are not whole while it
+  // is set.
+  bool RecordsApart = false;
+  uint64_t RecordsAt = 0;
+  uint64_t RecordsLength = 0;
+  std::string RecordsCheck;
 };
 
+// What POSTED.REC keeps of a posting's golfers: each one's record before it, then after it.
+constexpr size_t KeptPairLength = 2 * GolferRecordLength;
+std::string KeptRecordsOf(const std::vector<LoggedGolfer>& golfers);
+
+// The golfers' whole records of a line read whole (RecordsApart) from POSTED.REC's bytes; what
+// is wrong, when they are not there as written ("POSTED.REC ends before the records of its
+// golfers"). Nothing to do for a line that holds its records.
+std::optional<std::string> JoinKeptRecords(PostingLine& line, std::string_view kept);
+
 // The line without its end; tabs, line ends and backslashes inside a text are written \t, \r,
-// \n and \\. A pending Post or Replace line is written in the form that keeps records.
+// \n and \\. A pending Post or Replace line is written in the form that names its golfers'
+// records in POSTED.REC when RecordsApart is set, and otherwise in the one that holds them.
 std::string PostingLineText(const PostingLine& line);
 
 // What is kept of a pending line's golfers, all of which are checked and counted: nothing, their

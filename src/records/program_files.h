@@ -11,6 +11,9 @@ constexpr const char* StalePurgeJournalFileName = "GOLFFILT.JNL.STALE";
 constexpr const char* PurgeNewFileName = "GOLFFILT.DAT";
 constexpr const char* ImportNewFileName = "GOLFIMP.DAT";
 constexpr const char* PostingLogName = "POSTED.LOG";
+// The golfers' records before and after each posting its lines name, so that it can be taken
+// back: kept apart from the log's text, which every run reads whole.
+constexpr const char* KeptRecordsName = "POSTED.REC";
 
 constexpr int DataFileNumber = 1;  // GOLF.DAT
 // The new data file written before it takes GOLF.DAT's place: GOLFFILT.DAT in a purge,
@@ -20,3 +23,4 @@ constexpr int DeletedFileNumber = 3;       // DELETED.DTA, appended by a purge
 constexpr int JournalFileNumber = 4;       // GOLF.JNL, the rollback journal of a record rewritten
 constexpr int PurgeJournalFileNumber = 5;  // GOLFFILT.JNL, the journal of a purge
 constexpr int PostingLogFileNumber = 6;    // POSTED.LOG, appended by golf-import --scores
+constexpr int KeptRecordsFileNumber = 7;   // POSTED.REC, appended with it

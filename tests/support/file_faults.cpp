@@ -333,12 +333,19 @@ int CopyAccessListHook(int from, int to, unsigned cut) {
   return Real.CopyAccessList(from, to, cut);
 }
 
+// Only a hint: a power cut after it still loses what no sync has put on the disk.
+int StartWritebackHook(int fd) {
+  if (int error = Intercept()) return Refuse(error);
+  return Real.StartWriteback(fd);
+}
+
 // In the seam from the start of the test program on.
 [[maybe_unused]] const bool Installed = [] {
-  FileCalls = FileCallTable{OpenHook,  ReadHook,   WriteHook,         AppendHook, TruncateHook,
-                            SyncHook,  FstatHook,  LstatHook,         StatHook,   ReadLinkHook,
-                            CloseHook, RenameHook, UnlinkHook,        LockHook,   DuplicateHook,
-                            ChmodHook, ChownHook,  CopyAccessListHook};
+  FileCalls =
+      FileCallTable{OpenHook,  ReadHook,   WriteHook,          AppendHook,        TruncateHook,
+                    SyncHook,  FstatHook,  LstatHook,          StatHook,          ReadLinkHook,
+                    CloseHook, RenameHook, UnlinkHook,         LockHook,          DuplicateHook,
+                    ChmodHook, ChownHook,  CopyAccessListHook, StartWritebackHook};
   return true;
 }();
 
