@@ -1,5 +1,6 @@
-// Any bytes as POSTED.LOG: reading never fails; a line is read the same whether its golfers are
-// kept or only counted; and the listing and the board's changes come from the postings read.
+// Any bytes as POSTED.LOG (and as POSTED.REC): reading never fails; a line is read the same
+// whether its golfers are kept or only counted; and the listing and the board's changes come
+// from the postings read.
 
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole->KeepsRecords || whole->Does == PostingLine::Job::TakeBack) {
       const std::optional<PostingLine> again = ReadPostingLine(PostingLineText(*whole));
       Check(again && again->Golfers == whole->Golfers && again->FileName == whole->FileName);
+    }
+    // The input as POSTED.REC too: records joined or not, never a crash, and once joined each
+    // golfer is the one the line names.
+    PostingLine joined = *whole;
+    if (!JoinKeptRecords(joined, text)) {
+      Check(!joined.RecordsApart && joined.Golfers.size() == whole->Golfers.size());
+      for (size_t g = 0; g < joined.Golfers.size(); ++g) {
+        Check(joined.Golfers[g].Now.KeyName == whole->Golfers[g].Now.KeyName);
+        Check(joined.Golfers[g].Added == whole->Golfers[g].Added);
+      }
     }
     postings += posting.Entry.Does != PostingLine::Job::TakeBack;
     Check(posting.Target < int(history.Postings.size()));

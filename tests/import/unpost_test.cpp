@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -466,3 +467,87 @@ TEST(Unpost, ASheetNeverPostedSaysWhereToLook) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string KeptRecords() {
+  const std::vector<uint8_t> bytes = FileBytes("POSTED.REC");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// POSTED.REC keeps the golfers' records of each posting, after the bytes a crash left of a block
+// never named: each posting is taken back from its own, the newest first.
+TEST(Unpost, EachPostingIsTakenBackFromTheRecordsKeptBesideTheLog) {
+  TempFolder folder;
+  const PostedClub club = PostResults();
+  EXPECT_EQ(KeptRecords().size(), 3 * KeptPairLength);
+  EXPECT_EQ(Log().find("was="), std::string::npos);
+  WriteText("POSTED.REC", KeptRecords() + std::string(100, '\0'));
+  WriteText("week2.csv", "Name,Score,CourseRating,Date\nAnne Evans,99,71,03-20-27\n");
+  ASSERT_EQ(Import({"--scores", "week2.csv"}).Status, 0);
+  EXPECT_EQ(KeptRecords().size(), 5 * KeptPairLength);
+  ImportRun second = Import({"--unpost", "week2.csv"});
+  EXPECT_EQ(second.Status, 0) << second.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), club.After);
+  ImportRun first = Import({"--unpost", "results.csv"});
+  EXPECT_EQ(first.Status, 0) << first.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), club.Before);
+}
+
+// Records that are not there as the line names them put nothing back: the take-back is refused,
+// saying why, and GOLF.DAT stays as the posting left it.
+TEST(Unpost, RecordsNotKeptAsWrittenRefuseTheTakeBack) {
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"POSTED.REC removed", [] { std::filesystem::remove("POSTED.REC"); },
+       "there is no POSTED.REC with the records of its golfers"},
+      {"a byte changed",
+       [] {
+         std::string kept = KeptRecords();
+         kept[300] ^= 1;
+         WriteText("POSTED.REC", kept);
+       },
+       "POSTED.REC holds other bytes where the records of its golfers were written"},
+      {"cut short", [] { WriteText("POSTED.REC", KeptRecords().substr(0, 500)); },
+       "POSTED.REC ends before the records of its golfers"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const PostedClub club = PostResults();
+    c.Do();
+    ImportRun unpost = Import({"--unpost", "results.csv"});
+    EXPECT_EQ(unpost.Status, 1) << c.What;
+    EXPECT_TRUE(Says(unpost, "golf-import: results.csv: the posting \"results.csv\" of "))
+        << c.What << unpost.Err;
+    EXPECT_TRUE(Says(unpost, std::string("cannot be taken back: ") + c.Says))
+        << c.What << unpost.Err;
+    EXPECT_EQ(FileBytes("GOLF.DAT"), club.After) << c.What;
+  }
+}
+
+// A log an earlier golf-import wrote, whose posting lines hold the golfers' records themselves,
+// is taken back from them as before.
+TEST(Unpost, APostingWhoseLineHoldsItsRecordsIsTakenBackFromThem) {
+  TempFolder folder;
+  const PostedClub club = PostResults();
+  const std::string log = Log();
+  const PostingHistory history = ReadPostingLog(log);
+  ASSERT_EQ(history.Postings.size(), 1u);
+  PostingLine pending = ReadLoggedLine(log, history.Postings[0]);
+  ASSERT_EQ(JoinKeptRecords(pending, KeptRecords()), std::nullopt);
+  PostingLine posted = pending;
+  posted.What = PostingLine::Kind::Posted;
+  posted.Golfers.clear();
+  WriteText("POSTED.LOG", PostingLineText(pending) + "\r\n" + PostingLineText(posted) + "\r\n");
+  std::filesystem::remove("POSTED.REC");
+  EXPECT_NE(Log().find("\tform=records\t"), std::string::npos);
+  ImportRun unpost = Import({"--unpost", "results.csv"});
+  EXPECT_EQ(unpost.Status, 0) << unpost.Err;
+  EXPECT_EQ(FileBytes("GOLF.DAT"), club.Before);
+}

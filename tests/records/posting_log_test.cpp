@@ -174,6 +174,125 @@ TEST(PostingLog, AGolferIsCheckedAlikeWhateverIsKeptOfIt) {
   }
 }
 
+// The form written now: the line names the golfers (their keys, rounds, handicaps and scores to
+// date) and where in POSTED.REC their records are; joined with those bytes, the golfers are
+// whole again, byte for byte.
+PostingLine ApartPending(std::string& kept) {
+  PostingLine line =
+      Pending(PostingLine::Job::Post, SheetA, "0000000000000001", "0000000000000002", "week.csv");
+  line.Golfers.front().Now.Reserved[7] = 0xFE;
+  // A key of letters code page 437 has beyond ASCII, and one written with an escape.
+  GolferRecord ae = MakeGolfer(
+      "\x8e"
+      "BLE",
+      "", "Able", "Al", {}, 0);
+  GolferRecord after = ae;
+  after.TotalScores = 1;
+  line.Golfers.push_back({ae, after, {{{80, 72}, ""}}});
+  GolferRecord slash = MakeGolfer("O\\BRIEN", "", "O'Brien", "Pat", {{90, 71}}, 20);
+  line.Golfers.push_back({slash, slash, {}});
+  kept = std::string(424 * 3, 'x') + KeptRecordsOf(line.Golfers);  // after an earlier block
+  line.RecordsApart = true;
+  line.RecordsAt = 424 * 3;
+  line.RecordsLength = 424 * 3;
+  line.RecordsCheck = FingerprintHex(std::string_view(kept).substr(424 * 3));
+  return line;
+}
+
+TEST(PostingLog, ALineOfRecordsKeptApartIsJoinedWithThemByteForByte) {
+  std::string kept;
+  const PostingLine line = ApartPending(kept);
+  const std::string text = PostingLineText(line);
+  EXPECT_NE(text.find("\tfile=week.csv\tform=apart\trecords=1272+1272:" + line.RecordsCheck +
+                      "\tgolfer=EVANS ANNE (102, 71) of 03-13-27\tkey="),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("was="), std::string::npos);
+  EXPECT_LT(text.size(), 800u);
+
+  for (LoggedFields kept_ : {LoggedFields::None, LoggedFields::Rounds, LoggedFields::Whole}) {
+    const std::optional<PostingLine> read = ReadPostingLine(text, kept_);
+    ASSERT_TRUE(read) << int(kept_);
+    EXPECT_TRUE(read->KeepsRecords);
+    EXPECT_EQ(read->GolferCount, 3);
+    EXPECT_EQ(read->RoundCount, 2);
+    if (kept_ == LoggedFields::None) continue;
+    ASSERT_EQ(read->Golfers.size(), 3u);
+    for (size_t g = 0; g < 3; ++g) {
+      EXPECT_EQ(read->Golfers[g].Now.KeyName, line.Golfers[g].Now.KeyName) << g;
+      EXPECT_EQ(read->Golfers[g].Added, line.Golfers[g].Added) << g;
+    }
+  }
+  PostingLine whole = *ReadPostingLine(text);
+  EXPECT_TRUE(whole.RecordsApart);
+  // What the board and the history read without the records: handicaps and scores to date.
+  EXPECT_EQ(whole.Golfers[0].Was.Handicap, 33);
+  EXPECT_EQ(whole.Golfers[0].Now.Handicap, 34);
+  EXPECT_EQ(whole.Golfers[1].Was.TotalScores, 0);
+  EXPECT_EQ(whole.Golfers[1].Now.TotalScores, 1);
+  EXPECT_EQ(JoinKeptRecords(whole, kept), std::nullopt);
+  EXPECT_FALSE(whole.RecordsApart);
+  EXPECT_EQ(whole.Golfers, line.Golfers);
+  // A line that holds its records has nothing to join.
+  PostingLine holding = *ReadPostingLine(PostingLineText(
+      Pending(PostingLine::Job::Post, SheetA, "0000000000000001", "0000000000000002", "week.csv")));
+  EXPECT_EQ(JoinKeptRecords(holding, ""), std::nullopt);
+}
+
+TEST(PostingLog, RecordsNotKeptAsTheLineNamesThemAreNotJoined) {
+  std::string kept;
+  const PostingLine line = ApartPending(kept);
+  const std::string text = PostingLineText(line);
+  std::string flipped = kept;
+  flipped[424 * 3 + 500] ^= 1;
+  // The next golfer's records in this golfer's place, with their check made for them.
+  PostingLine shifted = line;
+  std::swap(shifted.Golfers[1], shifted.Golfers[2]);
+  const std::string swapped = std::string(424 * 3, 'x') + KeptRecordsOf(shifted.Golfers);
+  std::string checked = text;
+  checked.replace(checked.find(line.RecordsCheck), 16,
+                  FingerprintHex(std::string_view(swapped).substr(424 * 3)));
+  struct Case {
+    const char* What;
+    std::string Kept;
+    std::string Line;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"no file", "", text, "there is no POSTED.REC with the records of its golfers"},
+      {"cut short", kept.substr(0, kept.size() - 1), text,
+       "POSTED.REC ends before the records of its golfers"},
+      {"a byte changed", flipped, text, "POSTED.REC holds other bytes where"},
+      {"other golfers, checked", swapped, Resealed(checked),
+       "POSTED.REC holds other golfers where"},
+  };
+  for (const Case& c : cases) {
+    std::optional<PostingLine> read = ReadPostingLine(c.Line);
+    ASSERT_TRUE(read) << c.What;
+    const std::optional<std::string> problem = JoinKeptRecords(*read, c.Kept);
+    ASSERT_TRUE(problem) << c.What;
+    EXPECT_NE(problem->find(c.Says), std::string::npos) << c.What << ": " << *problem;
+    EXPECT_TRUE(read->RecordsApart) << c.What;
+  }
+
+  // Fields that do not read as the form's are no line, whatever is kept of its golfers.
+  const size_t key = text.find("\tkey=") + 5;
+  const size_t scores = text.find("\tscores=") + 8;
+  const size_t records = text.find("records=") + 8;
+  const Case damaged[] = {
+      {"a key of a capital digit", "", std::string(text).replace(key + 3, 1, "A"), ""},
+      {"scores to date not a number", "", std::string(text).replace(scores, 1, "x"), ""},
+      {"records of another length", "", std::string(text).replace(records + 5, 4, "1273"), ""},
+      {"no place for the records", "", std::string(text).replace(records - 8, 8, "recorded"), ""},
+  };
+  for (const Case& c : damaged) {
+    ASSERT_NE(c.Line, text) << c.What;
+    for (LoggedFields kept_ : {LoggedFields::None, LoggedFields::Rounds, LoggedFields::Whole}) {
+      EXPECT_FALSE(ReadPostingLine(Resealed(c.Line), kept_)) << c.What << " " << int(kept_);
+    }
+  }
+}
+
 TEST(PostingLog, TheLinesOfATakeBackAndAReplacementReadBack) {
   PostingLine back = Pending(PostingLine::Job::TakeBack, SheetA, "0000000000000002",
                              "0000000000000001", "results.csv");

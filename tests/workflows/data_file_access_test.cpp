@@ -62,7 +62,7 @@ TEST(RenamedOver, APostingIntoABackupPutBackWhileGolfRunsIsNotLostToGolfsPurge) 
 
 // setfacl -m u:2002:rw on a 0600 GOLF.DAT: a posting and a purge each replace the file, which
 // keeps the list with the owning group still without rights, and the files they make (the log
-// of postings, DELETED.DTA) have it too.
+// of postings and its records, DELETED.DTA) have it too.
 TEST(AccessList, AnAccessListOnGolfDatSurvivesAPostingAndAPurge) {
   const std::string list = "u::rw-,u:2002:rw-,g::---,m::rw-,o::---";
   Scenario s;
@@ -74,6 +74,7 @@ TEST(AccessList, AnAccessListOnGolfDatSurvivesAPostingAndAPurge) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(AccessListText("GOLF.DAT"), list);
   EXPECT_EQ(AccessListText("POSTED.LOG"), list);
+  EXPECT_EQ(AccessListText("POSTED.REC"), list);
 
   // golf started again on the posted file, then the purge.
   CloseAllFiles(s.State.Files);
@@ -138,7 +139,7 @@ TEST(GroupFolder, TwoMembersPostInTurnAndTheSecondPurges) {
                      return 0;
                    }),
             0);
-  for (const char* name : {"GOLF.DAT", "POSTED.LOG", "DELETED.DTA"}) {
+  for (const char* name : {"GOLF.DAT", "POSTED.LOG", "POSTED.REC", "DELETED.DTA"}) {
     struct stat info {};
     ASSERT_EQ(lstat(name, &info), 0) << name;
     EXPECT_EQ(info.st_mode & 07777, 0660u) << name;
