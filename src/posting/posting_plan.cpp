@@ -155,7 +155,7 @@ PostingPlan PlanPosting(const std::vector<GolferRecord>& records, const ScoreShe
   plan.Pending.Sheet = rows.Digests.Rows;
   plan.Pending.Golfers = LoggedGolfers(posting);
   plan.Pending.After = RecordsDigest(posting.Records);
-  plan.Records = posting.Records;
+  plan.Records = std::move(plan.Posting.Records);
   return plan;
 }
 
@@ -219,7 +219,7 @@ PostingPlan PlanReplacement(const std::vector<GolferRecord>& records, const Scor
   if (plan.Refusals.empty() && plan.Posting.Rounds == 0) {
     plan.Refusals.push_back({asked.Name, 0, "", "holds no scores to post"});
   }
-  plan.Records = plan.Posting.Records;
+  plan.Records = std::move(plan.Posting.Records);
   // Rows that differ only where the record keeps nothing (the date of a golfer's earlier row).
   if (plan.Refusals.empty() && plan.Records == records) {
     plan.Refusals.push_back({asked.Name, 0, "",

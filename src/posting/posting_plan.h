@@ -22,7 +22,8 @@ struct PostingAsked {
 
 struct PostingPlan {
   std::vector<GolferRecord> Records;  // the new GOLF.DAT
-  ScorePosting Posting;               // the sheet posted (a posting or a replacement)
+  // The sheet posted (a posting or a replacement); its Records are moved into Records.
+  ScorePosting Posting;
   // A take-back's or a replacement's line for each golfer; a posting's are PostingLineFor.
   std::vector<std::string> Lines;
   std::vector<Finding> Refusals;      // the sheets' and the job's, then the run's own

@@ -332,40 +332,40 @@ bool IsHandicapPair(std::string_view text) {
 // The four fields of one golfer, from fields[k], kept as asked. A line is checked the same
 // whatever is kept, on views of its text: a log read holds thousands of golfers, and a run
 // decodes the records of one posting at most.
-std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fields, size_t k,
-                                       LoggedFields keep, int& rounds) {
+bool ReadGolfer(const std::vector<std::string_view>& fields, size_t k, LoggedFields keep,
+                int& rounds, std::vector<LoggedGolfer>& kept) {
   auto text = Named(fields[k], "golfer");
   auto handicap = Named(fields[k + 1], "handicap");
   auto was = Named(fields[k + 2], "was");
   auto now = Named(fields[k + 3], "now");
   if (!text || !handicap || !was || !now || !IsHandicapPair(*handicap) ||
       !IsHex(*was, 2 * GolferRecordLength) || !IsHex(*now, 2 * GolferRecordLength)) {
-    return std::nullopt;
+    return false;
   }
   // Equal digits are equal keys: the records' keys are the same field, blanks and all.
-  if (was->substr(0, 2 * KeyNameWidth) != now->substr(0, 2 * KeyNameWidth)) return std::nullopt;
+  if (was->substr(0, 2 * KeyNameWidth) != now->substr(0, 2 * KeyNameWidth)) return false;
   std::string unescaped;
   std::string_view named = *text;
   if (named.find('\\') != std::string_view::npos) {
     auto read = Unescaped(named);
-    if (!read) return std::nullopt;
+    if (!read) return false;
     unescaped = std::move(*read);
     named = unescaped;
   }
   std::array<char, KeyNameWidth> buffer;
   std::string utf8;
   const std::string_view key = KeyTextOfHex(*now, buffer, utf8);
-  if (!named.starts_with(key)) return std::nullopt;
+  if (!named.starts_with(key)) return false;
   const std::string_view after = named.substr(key.size());
-  LoggedGolfer golfer;
   if (keep == LoggedFields::None) {
     auto count = CountRounds(after);
-    if (!count) return std::nullopt;
+    if (!count) return false;
     rounds = *count;
-    return golfer;
+    return true;
   }
+  LoggedGolfer golfer;
   auto added = ReadRounds(after);
-  if (!added) return std::nullopt;
+  if (!added) return false;
   rounds = int(added->size());
   if (keep == LoggedFields::Whole) {
     golfer.Was = *RecordOfHex(*was);
@@ -374,7 +374,8 @@ std::optional<LoggedGolfer> ReadGolfer(const std::vector<std::string_view>& fiel
     golfer.Now.KeyName = std::string(buffer.data(), buffer.size());
   }
   golfer.Added = std::move(*added);
-  return golfer;
+  kept.push_back(std::move(golfer));
+  return true;
 }
 
 // "33 32" as two numbers of the record's 16 bits.
@@ -392,38 +393,38 @@ std::optional<std::pair<int16_t, int16_t>> NumberPair(std::string_view text) {
 
 // The four fields of one golfer of the form that keeps the records apart, checked alike
 // whatever is kept; Whole keeps the key, handicaps and scores to date in Was and Now.
-std::optional<LoggedGolfer> ReadApartGolfer(const std::vector<std::string_view>& fields, size_t k,
-                                            LoggedFields keep, int& rounds) {
+bool ReadApartGolfer(const std::vector<std::string_view>& fields, size_t k, LoggedFields keep,
+                     int& rounds, std::vector<LoggedGolfer>& kept) {
   auto text = Named(fields[k], "golfer");
   auto key = Named(fields[k + 1], "key");
   auto handicap = Named(fields[k + 2], "handicap");
   auto scores = Named(fields[k + 3], "scores");
-  if (!text || !key || !handicap || !scores || !IsHex(*key, 2 * KeyNameWidth)) return std::nullopt;
+  if (!text || !key || !handicap || !scores || !IsHex(*key, 2 * KeyNameWidth)) return false;
   const auto handicaps = NumberPair(*handicap);
   const auto counts = NumberPair(*scores);
-  if (!handicaps || !counts) return std::nullopt;
+  if (!handicaps || !counts) return false;
   std::string unescaped;
   std::string_view named = *text;
   if (named.find('\\') != std::string_view::npos) {
     auto read = Unescaped(named);
-    if (!read) return std::nullopt;
+    if (!read) return false;
     unescaped = std::move(*read);
     named = unescaped;
   }
   std::array<char, KeyNameWidth> buffer;
   std::string utf8;
   const std::string_view shown = KeyTextOfHex(*key, buffer, utf8);
-  if (!named.starts_with(shown)) return std::nullopt;
+  if (!named.starts_with(shown)) return false;
   const std::string_view after = named.substr(shown.size());
-  LoggedGolfer golfer;
   if (keep == LoggedFields::None) {
     auto count = CountRounds(after);
-    if (!count) return std::nullopt;
+    if (!count) return false;
     rounds = *count;
-    return golfer;
+    return true;
   }
+  LoggedGolfer golfer;
   auto added = ReadRounds(after);
-  if (!added) return std::nullopt;
+  if (!added) return false;
   rounds = int(added->size());
   golfer.Now.KeyName = std::string(buffer.data(), buffer.size());
   if (keep == LoggedFields::Whole) {
@@ -434,7 +435,8 @@ std::optional<LoggedGolfer> ReadApartGolfer(const std::vector<std::string_view>&
     golfer.Now.TotalScores = counts->second;
   }
   golfer.Added = std::move(*added);
-  return golfer;
+  kept.push_back(std::move(golfer));
+  return true;
 }
 
 // "records=AT+LENGTH:CHECK": where in POSTED.REC, how many bytes, their fingerprint.
@@ -561,11 +563,9 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, LoggedFields g
     if ((fields.size() - k) % 4 != 0) return std::nullopt;
     for (; k < fields.size(); k += 4) {
       int rounds = 0;
-      auto golfer = ReadApartGolfer(fields, k, golfers, rounds);
-      if (!golfer) return std::nullopt;
+      if (!ReadApartGolfer(fields, k, golfers, rounds, line.Golfers)) return std::nullopt;
       ++line.GolferCount;
       line.RoundCount += rounds;
-      if (golfers != LoggedFields::None) line.Golfers.push_back(std::move(*golfer));
     }
     if (line.RecordsLength != uint64_t(line.GolferCount) * KeptPairLength) return std::nullopt;
     return line;
@@ -576,11 +576,9 @@ std::optional<PostingLine> ReadPostingLine(std::string_view text, LoggedFields g
     if ((fields.size() - k) % 4 != 0) return std::nullopt;
     for (; k < fields.size(); k += 4) {
       int rounds = 0;
-      auto golfer = ReadGolfer(fields, k, golfers, rounds);
-      if (!golfer) return std::nullopt;
+      if (!ReadGolfer(fields, k, golfers, rounds, line.Golfers)) return std::nullopt;
       ++line.GolferCount;
       line.RoundCount += rounds;
-      if (golfers != LoggedFields::None) line.Golfers.push_back(std::move(*golfer));
     }
     return line;
   }

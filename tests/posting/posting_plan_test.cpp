@@ -29,15 +29,15 @@ TEST(PostingPlan, AddsTheRoundsAndNamesTheRecordsBeforeAndAfterInItsPendingLine)
   const ScoreSheet sheet = ReadScoreSheet(Sheet, "results.csv", {});
   const PostingPlan plan = PlanPosting(Club(), sheet, "", Asked());
   ASSERT_TRUE(plan.Refusals.empty());
-  ASSERT_EQ(plan.Posting.Records.size(), 2u);
-  EXPECT_EQ(plan.Posting.Records[0], Club()[0]);
-  EXPECT_EQ(plan.Posting.Records[1].Rounds[0].Score, 80);
+  ASSERT_EQ(plan.Records.size(), 2u);
+  EXPECT_EQ(plan.Records[0], Club()[0]);
+  EXPECT_EQ(plan.Records[1].Rounds[0].Score, 80);
   EXPECT_EQ(plan.Pending.What, PostingLine::Kind::Pending);
   EXPECT_EQ(plan.Pending.Before, RecordsDigest(Club()));
-  EXPECT_EQ(plan.Pending.After, RecordsDigest(plan.Posting.Records));
+  EXPECT_EQ(plan.Pending.After, RecordsDigest(plan.Records));
   ASSERT_EQ(plan.Pending.Golfers.size(), 1u);
   EXPECT_EQ(plan.Pending.Golfers[0].Was, Club()[1]);
-  EXPECT_EQ(plan.Pending.Golfers[0].Now, plan.Posting.Records[1]);
+  EXPECT_EQ(plan.Pending.Golfers[0].Now, plan.Records[1]);
   EXPECT_EQ(plan.Pending.Golfers[0].Added, (std::vector<LoggedRound>{{{80, 72}, "06-01-26"}}));
   EXPECT_TRUE(plan.Settling.empty());
 }
@@ -57,7 +57,7 @@ TEST(PostingPlan, APendingLineIsSettledByTheRecordsItFinds) {
     bool Refused;
   };
   const Case cases[] = {
-      {first.Posting.Records, true, true}, {Club(), true, false}, {changed, false, true}};
+      {first.Records, true, true}, {Club(), true, false}, {changed, false, true}};
   for (const Case& c : cases) {
     const PostingPlan plan = PlanPosting(c.Records, sheet, log, Asked());
     EXPECT_EQ(plan.Settling.size(), c.Settled ? 1u : 0u);
