@@ -178,6 +178,14 @@ int HexDigit(char c) {
   return c <= '9' ? c - '0' : c - 'a' + 10;
 }
 
+// Each byte of two digits checked already (IsHex), looked up at once.
+constexpr std::array<uint8_t, 256> DigitValues = [] {
+  std::array<uint8_t, 256> values{};
+  for (int c = '0'; c <= '9'; ++c) values[size_t(c)] = uint8_t(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) values[size_t(c)] = uint8_t(c - 'a' + 10);
+  return values;
+}();
+
 std::optional<GolferRecord> RecordOfHex(std::string_view hex) {
   if (!IsHex(hex, 2 * GolferRecordLength)) return std::nullopt;
   RecordBytes bytes;
@@ -188,6 +196,18 @@ std::optional<GolferRecord> RecordOfHex(std::string_view hex) {
 }
 
 std::optional<int> WholeNumber(std::string_view text) {
+  // The log's numbers are a few digits: read without the general reader.
+  if (!text.empty() && text.size() <= 5) {
+    const bool negative = text[0] == '-';
+    int value = 0;
+    size_t at = negative ? 1 : 0;
+    bool digits = at < text.size();
+    for (; at < text.size() && digits; ++at) {
+      digits = text[at] >= '0' && text[at] <= '9';
+      value = value * 10 + (text[at] - '0');
+    }
+    if (digits) return negative ? -value : value;
+  }
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
@@ -312,10 +332,11 @@ std::string_view KeyTextOfHex(std::string_view hex, std::array<char, KeyNameWidt
   size_t length = 0;
   bool ascii = true;
   for (size_t i = 0; i < KeyNameWidth; ++i) {
-    const char c = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
-    buffer[i] = c;
-    if (c != ' ') length = i + 1;
-    ascii = ascii && c >= ' ' && c <= '~';
+    const auto byte =
+        uint8_t(DigitValues[uint8_t(hex[2 * i])] * 16 + DigitValues[uint8_t(hex[2 * i + 1])]);
+    buffer[i] = char(byte);
+    if (byte != ' ') length = i + 1;
+    ascii &= byte >= ' ' && byte <= '~';
   }
   if (ascii) return {buffer.data(), length};
   utf8 = Cp437ToUtf8(std::string(buffer.data(), length));
