@@ -82,7 +82,8 @@ make_club() {
 }
 
 # What a state is: the records as golf-export gives them (FOLDER.records), and the two logs
-# (FOLDER.logs), with the times a posting is logged at taken out. A posting whose line was
+# (FOLDER.logs), with the times a posting is logged at, and where in POSTED.REC its records
+# begin (past whatever a cut left there), taken out. A posting whose line was
 # synced before its rename but whose "posted" line was not is UNSETTLED: the next golf-import
 # settles it by the data file it finds, and the run again below proves that it does.
 state_of() {
@@ -92,6 +93,7 @@ state_of() {
     echo "== POSTED.LOG"
     [ -f "$folder/POSTED.LOG" ] && sed -E -e 's/^([a-z]+)\t[0-9]{4}-[0-9]{2}-[0-9]{2}\t[0-9]{2}:[0-9]{2}:[0-9]{2}\t/\1\tDAY\tTIME\t/' \
       -e 's/\tcheck=[0-9a-f]+\r?$/\tcheck=CHECK/' \
+      -e 's/\trecords=[0-9]+\+/\trecords=AT+/' \
       "$folder/POSTED.LOG" | awk '{ line[NR] = $0 } END {
         for (k = 1; k <= NR; ++k) print (k == NR && line[k] ~ /^posting\t/) ? "UNSETTLED" : line[k] }'
     echo "== DELETED.DTA"
@@ -202,6 +204,11 @@ for operation in "${operations[@]}"; do
         (cd "$disk" && run_operation "$operation" none)
         (cd "$disk" && timeout 20 "$build/golf-export" --csv 2>&1) > "$disk.again"
         cmp -s "$work/after.records" "$disk.again" || again=bad
+        # And the posting can be taken back: POSTED.REC holds its golfers' records.
+        if [[ "$operation" = post* ]]; then
+          (cd "$disk" && timeout 20 "$build/golf-import" --unpost "$work/results.csv" --dry-run) \
+            > /dev/null 2>&1 || again=bad
+        fi
         # A last line the cut left unfinished in POSTED.LOG is cut off by the next run that
         # writes the log: the logs are the state after's once that run has been.
         if [ "$logs" = bad ] && [ "$again" = ok ]; then
