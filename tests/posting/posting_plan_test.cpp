@@ -56,8 +56,7 @@ TEST(PostingPlan, APendingLineIsSettledByTheRecordsItFinds) {
     bool Settled;
     bool Refused;
   };
-  const Case cases[] = {
-      {first.Records, true, true}, {Club(), true, false}, {changed, false, true}};
+  const Case cases[] = {{first.Records, true, true}, {Club(), true, false}, {changed, false, true}};
   for (const Case& c : cases) {
     const PostingPlan plan = PlanPosting(c.Records, sheet, log, Asked());
     EXPECT_EQ(plan.Settling.size(), c.Settled ? 1u : 0u);
