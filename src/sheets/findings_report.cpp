@@ -15,7 +15,19 @@ std::string ShownToTerminal(const std::string& text) {
     std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
     out += escaped;
   };
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    // A run of printable ASCII, most of any line, is taken as it is.
+    size_t plain = i;
+    while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 &&
+           static_cast<unsigned char>(text[plain]) < 0x7F) {
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(text, i, plain - i);
+      i = plain;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       if (lead < 0x20 || lead == 0x7F) {
