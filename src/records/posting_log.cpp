@@ -104,6 +104,8 @@ std::string CheckOf(std::string_view body) {
 
 std::vector<std::string_view> Fields(std::string_view text) {
   std::vector<std::string_view> fields;
+  // A posting's line has hundreds, none of them much shorter than 24 bytes: room for them at once.
+  fields.reserve(text.size() / 24 + 8);
   size_t start = 0;
   while (true) {
     const size_t tab = text.find('\t', start);
