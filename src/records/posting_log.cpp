@@ -352,6 +352,40 @@ bool IsHandicapPair(std::string_view text) {
          WholeNumber(text.substr(blank + 1));
 }
 
+// A golfer= text, "KEY (80, 72) of 03-13-27", that begins with the key the hexadecimal of its
+// 30 bytes gives: the key's bytes, and its rounds, counted (None) or read.
+struct NamedRounds {
+  std::array<char, KeyNameWidth> Key;
+  int Count = 0;
+  std::vector<LoggedRound> Added;
+};
+std::optional<NamedRounds> ReadNamedRounds(std::string_view text, std::string_view keyHex,
+                                           LoggedFields keep) {
+  std::string unescaped;
+  if (text.find('\\') != std::string_view::npos) {
+    auto read = Unescaped(text);
+    if (!read) return std::nullopt;
+    unescaped = std::move(*read);
+    text = unescaped;
+  }
+  NamedRounds named;
+  std::string utf8;
+  const std::string_view key = KeyTextOfHex(keyHex, named.Key, utf8);
+  if (!text.starts_with(key)) return std::nullopt;
+  const std::string_view after = text.substr(key.size());
+  if (keep == LoggedFields::None) {
+    auto count = CountRounds(after);
+    if (!count) return std::nullopt;
+    named.Count = *count;
+    return named;
+  }
+  auto added = ReadRounds(after);
+  if (!added) return std::nullopt;
+  named.Count = int(added->size());
+  named.Added = std::move(*added);
+  return named;
+}
+
 // The four fields of one golfer, from fields[k], kept as asked. A line is checked the same
 // whatever is kept, on views of its text: a log read holds thousands of golfers, and a run
 // decodes the records of one posting at most.
@@ -367,36 +401,18 @@ bool ReadGolfer(const std::vector<std::string_view>& fields, size_t k, LoggedFie
   }
   // Equal digits are equal keys: the records' keys are the same field, blanks and all.
   if (was->substr(0, 2 * KeyNameWidth) != now->substr(0, 2 * KeyNameWidth)) return false;
-  std::string unescaped;
-  std::string_view named = *text;
-  if (named.find('\\') != std::string_view::npos) {
-    auto read = Unescaped(named);
-    if (!read) return false;
-    unescaped = std::move(*read);
-    named = unescaped;
-  }
-  std::array<char, KeyNameWidth> buffer;
-  std::string utf8;
-  const std::string_view key = KeyTextOfHex(*now, buffer, utf8);
-  if (!named.starts_with(key)) return false;
-  const std::string_view after = named.substr(key.size());
-  if (keep == LoggedFields::None) {
-    auto count = CountRounds(after);
-    if (!count) return false;
-    rounds = *count;
-    return true;
-  }
+  std::optional<NamedRounds> named = ReadNamedRounds(*text, *now, keep);
+  if (!named) return false;
+  rounds = named->Count;
+  if (keep == LoggedFields::None) return true;
   LoggedGolfer golfer;
-  auto added = ReadRounds(after);
-  if (!added) return false;
-  rounds = int(added->size());
   if (keep == LoggedFields::Whole) {
     golfer.Was = *RecordOfHex(*was);
     golfer.Now = *RecordOfHex(*now);
   } else {
-    golfer.Now.KeyName = std::string(buffer.data(), buffer.size());
+    golfer.Now.KeyName = std::string(named->Key.data(), named->Key.size());
   }
-  golfer.Added = std::move(*added);
+  golfer.Added = std::move(named->Added);
   kept.push_back(std::move(golfer));
   return true;
 }
@@ -426,30 +442,12 @@ bool ReadApartGolfer(const std::vector<std::string_view>& fields, size_t k, Logg
   const auto handicaps = NumberPair(*handicap);
   const auto counts = NumberPair(*scores);
   if (!handicaps || !counts) return false;
-  std::string unescaped;
-  std::string_view named = *text;
-  if (named.find('\\') != std::string_view::npos) {
-    auto read = Unescaped(named);
-    if (!read) return false;
-    unescaped = std::move(*read);
-    named = unescaped;
-  }
-  std::array<char, KeyNameWidth> buffer;
-  std::string utf8;
-  const std::string_view shown = KeyTextOfHex(*key, buffer, utf8);
-  if (!named.starts_with(shown)) return false;
-  const std::string_view after = named.substr(shown.size());
-  if (keep == LoggedFields::None) {
-    auto count = CountRounds(after);
-    if (!count) return false;
-    rounds = *count;
-    return true;
-  }
+  std::optional<NamedRounds> named = ReadNamedRounds(*text, *key, keep);
+  if (!named) return false;
+  rounds = named->Count;
+  if (keep == LoggedFields::None) return true;
   LoggedGolfer golfer;
-  auto added = ReadRounds(after);
-  if (!added) return false;
-  rounds = int(added->size());
-  golfer.Now.KeyName = std::string(buffer.data(), buffer.size());
+  golfer.Now.KeyName = std::string(named->Key.data(), named->Key.size());
   if (keep == LoggedFields::Whole) {
     golfer.Was.KeyName = golfer.Now.KeyName;
     golfer.Was.Handicap = handicaps->first;
@@ -457,7 +455,7 @@ bool ReadApartGolfer(const std::vector<std::string_view>& fields, size_t k, Logg
     golfer.Was.TotalScores = counts->first;
     golfer.Now.TotalScores = counts->second;
   }
-  golfer.Added = std::move(*added);
+  golfer.Added = std::move(named->Added);
   kept.push_back(std::move(golfer));
   return true;
 }
