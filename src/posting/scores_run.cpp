@@ -31,6 +31,9 @@ bool IsPostingLine(std::string_view line) {
   return ReadPostingLine(line, LoggedFields::None).has_value();
 }
 
+// The records of the postings a log of that size names, about three times its bytes.
+constexpr size_t LargestKept = size_t(256) << 20;
+
 constexpr ChangeLog Log{PostingLogName,
                         PostingLogFileNumber,
                         64u << 20,
@@ -209,10 +212,13 @@ int PostScoresRun(const ScoresRequest& request, const CommandLine& line, std::is
   // take a posting back, which the lines they name it by check.
   std::string kept;
   if (request.Does != Job::Post) {
-    WholeFile file = ReadWholeFile(KeptRecordsName, {size_t(INT32_MAX), true, false});
+    WholeFile file = ReadWholeFile(KeptRecordsName, {LargestKept, true, false});
     if (file.Problem != ReadProblem::None && file.Problem != ReadProblem::Missing) {
-      err << "golf-import: " << ReadProblemText(KeptRecordsName, file) << "; " << NothingDone(words)
-          << "\n";
+      err << "golf-import: "
+          << (file.Problem == ReadProblem::TooLarge
+                  ? std::string(KeptRecordsName) + " is too large to be a posting log's records"
+                  : ReadProblemText(KeptRecordsName, file))
+          << "; " << NothingDone(words) << "\n";
       return ExitFileProblem;
     }
     kept = std::move(file.Bytes);

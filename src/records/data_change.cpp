@@ -104,12 +104,16 @@ uint64_t AppendKept(FileTable& files, const ChangeLog& log, const std::string& k
   return blocks * block;
 }
 
+bool KeepsRecords(const ChangeLog& log, const ChangePlan& plan) {
+  return log.KeptName != nullptr && !plan.Kept.empty();
+}
+
 // The job's line before the rename, and the records it names, written and on their way to the
 // disk before the new GOLF.DAT is written and synced, so that the disk takes the three at once;
 // synced after it. The rename follows both syncs: until then the line says nothing.
 void WriteBeforeRename(FileTable& files, const ChangeLog& log, const ChangePlan& plan,
                        bool& written) {
-  const bool kept = !plan.Kept.empty() && log.KeptName != nullptr;
+  const bool kept = KeepsRecords(log, plan);
   const uint64_t at = kept ? AppendKept(files, log, plan.Kept) : 0;
   if (kept) StartWriting(files, log.KeptFileNumber);
   AppendLog(files, log, plan.BeforeRename(at), false);
@@ -118,7 +122,7 @@ void WriteBeforeRename(FileTable& files, const ChangeLog& log, const ChangePlan&
 }
 
 void SyncBeforeRename(FileTable& files, const ChangeLog& log, const ChangePlan& plan) {
-  if (!plan.Kept.empty() && log.KeptName != nullptr) SyncFile(files, log.KeptFileNumber);
+  if (KeepsRecords(log, plan)) SyncFile(files, log.KeptFileNumber);
   SyncFile(files, log.FileNumber);
 }
 
@@ -130,7 +134,7 @@ std::optional<std::string> WriteRefused(const DataChange& change, const ChangePl
   if (auto refused = FileWriteRefused(DataFileName)) return refused;
   if (change.Log) {
     if (auto refused = FileWriteRefused(change.Log->Name)) return refused;
-    if (change.Log->KeptName && !plan.Kept.empty()) {
+    if (KeepsRecords(*change.Log, plan)) {
       if (auto refused = FileWriteRefused(change.Log->KeptName)) return refused;
     }
   }
