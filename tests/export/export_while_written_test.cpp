@@ -17,16 +17,19 @@
 
 namespace {
 
-// Record 310 starts 28 bytes before the 64 KiB mark: a read of 64 KiB pieces splits it.
+// Record 310 starts 28 bytes before the 64 KiB mark, a 4 KiB sector's start; it is the first of
+// the second piece the reader takes (309 records a piece). Record 100 lies inside the first.
 constexpr int Spanning = 310;
 constexpr off_t SpanningAt = off_t(Spanning - 1) * GolferRecordLength;
+constexpr int InFirstPiece = 100;
+constexpr off_t InFirstPieceAt = off_t(InFirstPiece - 1) * GolferRecordLength;
 
 struct TwoVersions {
   std::vector<GolferRecord> Club = NumberedGolfers(400);
   std::vector<uint8_t> Old;
   std::vector<uint8_t> New;
-  TwoVersions() {
-    Old = DataFileBytes({Club[Spanning - 1]});
+  explicit TwoVersions(int record = Spanning) {
+    Old = DataFileBytes({Club[record - 1]});
     GolferRecord changed = MakeGolfer("Z CHANGED KEY MADE LONG TO PASS", "12-12-26", "Changed",
                                       "Golfer", {{70, 72}, {71, 72}}, 2);
     New = DataFileBytes({changed});
@@ -47,10 +50,10 @@ void WriteAt(const std::vector<uint8_t>& bytes, size_t from, size_t to, off_t at
 
 TEST(ExportWhileWritten, ARecordRewrittenDuringARead) {
   TempFolder folder;
-  TwoVersions v;
+  TwoVersions v(InFirstPiece);
   const std::string before = ExportWith(v.Club);
   std::vector<GolferRecord> changed = v.Club;
-  changed[Spanning - 1] = DecodeRecord([&] {
+  changed[InFirstPiece - 1] = DecodeRecord([&] {
     RecordBytes bytes{};
     std::copy(v.New.begin(), v.New.end(), bytes.begin());
     return bytes;
@@ -58,19 +61,19 @@ TEST(ExportWhileWritten, ARecordRewrittenDuringARead) {
   const std::string after = ExportWith(changed);
   ASSERT_NE(before, after);
 
-  // golf's write lands in the middle of the read that covers the record: the first half before
-  // the read, the second half after it, so that the read sees half of each.
+  // golf's write lands in the middle of the first read, which covers the record: the first half
+  // before the read, the second half after it, so that the read sees half of each.
   WriteDataFile("GOLF.DAT", v.Club);
   ResetFileHooks();
   bool torn = false;
   FileHooks.BeforeRead = [&](long) {
     if (torn) return;
-    WriteAt(v.New, 0, GolferRecordLength / 2, SpanningAt);
+    WriteAt(v.New, 0, GolferRecordLength / 2, InFirstPieceAt);
   };
   FileHooks.AfterRead = [&](long) {
     if (torn) return;
     torn = true;
-    WriteAt(v.New, GolferRecordLength / 2, GolferRecordLength, SpanningAt);
+    WriteAt(v.New, GolferRecordLength / 2, GolferRecordLength, InFirstPieceAt);
   };
   ExportRun run = Export({"--csv"});
   ResetFileHooks();
