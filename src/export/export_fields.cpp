@@ -10,14 +10,15 @@ std::string ExportText(const std::string& field) {
   return Cp437ToUtf8(TrimTrailingBlanks(field));
 }
 
+std::string ShownText(const std::string& field) {
+  std::string text = ExportText(field);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
 std::string PersonName(const GolferRecord& record) {
-  auto shown = [](const std::string& field) {
-    std::string text = ExportText(field);
-    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-  };
-  const std::string first = shown(record.FirstName);
-  const std::string last = shown(record.LastName);
-  if (first.empty() && last.empty()) return shown(record.KeyName);
+  const std::string first = ShownText(record.FirstName);
+  const std::string last = ShownText(record.LastName);
+  if (first.empty() && last.empty()) return ShownText(record.KeyName);
   if (first.empty() || last.empty()) return first + last;
   return first + " " + last;
 }

@@ -8,6 +8,8 @@
 
 // A stored text as an export shows it: trailing blanks removed, code page 437 turned into UTF-8.
 std::string ExportText(const std::string& field);
+// The same without the blanks it begins with: a name as the board and a person's name show it.
+std::string ShownText(const std::string& field);
 
 // The name as people write it, for a public page: "First Last" from the name fields (either
 // alone where the other is blank), the key name only where both are blank.

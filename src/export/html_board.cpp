@@ -50,11 +50,6 @@ std::string Plural(size_t count, const char* one) {
   return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
-std::string Shown(const std::string& field) {
-  std::string text = ExportText(field);
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-}
-
 // The id a letter link points at: the letter itself where it is a plain one.
 std::string LetterId(const std::string& letter) {
   const unsigned char first = static_cast<unsigned char>(letter[0]);
@@ -232,22 +227,6 @@ std::string OrderWords(BoardOrder order) {
   return order == BoardOrder::Name ? ", by name" : ", by handicap, the lowest first";
 }
 
-const char* StateWords(PostingSummary::State state) {
-  switch (state) {
-    case PostingSummary::State::Posted:
-      return "posted";
-    case PostingSummary::State::TakenBack:
-      return "taken back";
-    case PostingSummary::State::Replaced:
-      return "replaced";
-    case PostingSummary::State::NotPosted:
-      return "not posted";
-    case PostingSummary::State::Unsettled:
-      return "unsettled";
-  }
-  return "";
-}
-
 // The committee's notes: what the marks and flags of the list add up to, said plainly when there
 // are none, and the postings taken back.
 void WriteCommitteeNotes(std::ostream& out, const BoardSettings& settings,
@@ -277,7 +256,7 @@ void WriteCommitteeNotes(std::ostream& out, const BoardSettings& settings,
       if (club < settings.Clubs.size()) taken += HtmlText(settings.Clubs[club]) + ": ";
       taken += HtmlText(posting.Day) + " " + HtmlText(posting.Time) + ", " +
                HtmlText(posting.FileName) + ", " + Plural(posting.Golfers, "golfer") + ", " +
-               Plural(posting.Rounds, "round") + ", " + StateWords(posting.Now) + "</li>\n";
+               Plural(posting.Rounds, "round") + ", taken back</li>\n";
     }
   }
   if (!taken.empty()) out << "<h3>Postings taken back</h3>\n<ul>\n" << taken << "</ul>\n";
@@ -321,9 +300,9 @@ void WriteBoard(std::ostream& out, const BoardSettings& settings, std::vector<Bo
     BoardRow row;
     row.Golfer = &golfer;
     row.Rounds = HandicapOfRounds(golfer.Record.Rounds, golfer.Record.TotalScores);
-    const std::string last = Shown(golfer.Record.LastName);
-    const std::string first = Shown(golfer.Record.FirstName);
-    row.SortName = !last.empty() ? last : !first.empty() ? first : Shown(golfer.Record.KeyName);
+    const std::string last = ShownText(golfer.Record.LastName);
+    const std::string first = ShownText(golfer.Record.FirstName);
+    row.SortName = !last.empty() ? last : !first.empty() ? first : ShownText(golfer.Record.KeyName);
     if (!last.empty()) row.SortRest = first;
     row.Letter = IndexLetter(row.SortName);
     if (static_cast<size_t>(golfer.Club) < history.size()) {

@@ -277,16 +277,15 @@ bool ExportFile(const ExportFormat& format, ExportJob& job, std::ostream& out, s
 ClubHistory ReadHistory(const std::string& path, std::ostream& err) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   const std::string log = (folder / PostingLogName).string();
-  // The log grows by a few lines a posting; a club's many years of them stay far below this.
-  constexpr size_t LargestLog = 64 << 20;
-  WholeFile file = ReadWholeFile(log, {LargestLog, true, true});
+  WholeFile file = ReadWholeFile(log, {LargestPostingLog, true, true});
   if (file.Problem == ReadProblem::Missing) return {};
   if (file.Problem != ReadProblem::None) {
     err << "golf-export: " << ReadProblemText(log, file)
         << "; the board shows no changes of handicap for " << path << "\n";
     return {};
   }
-  return {LastHandicapChanges(file.Bytes), ListPostings(file.Bytes)};
+  const PostingHistory history = ReadPostingLog(file.Bytes);
+  return {LastHandicapChanges(history, file.Bytes), ListPostings(history)};
 }
 
 // Every file is opened before anything is written, so that a file missing from a county's list

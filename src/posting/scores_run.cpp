@@ -34,14 +34,9 @@ bool IsPostingLine(std::string_view line) {
 // The records of the postings a log of that size names, about three times its bytes.
 constexpr size_t LargestKept = size_t(256) << 20;
 
-constexpr ChangeLog Log{PostingLogName,
-                        PostingLogFileNumber,
-                        64u << 20,
-                        "is too large to be a posting log",
-                        IsPostingLine,
-                        KeptRecordsName,
-                        KeptRecordsFileNumber,
-                        int(KeptPairLength)};
+constexpr ChangeLog Log{
+    PostingLogName, PostingLogFileNumber, LargestPostingLog,     "is too large to be a posting log",
+    IsPostingLine,  KeptRecordsName,      KeptRecordsFileNumber, int(KeptPairLength)};
 
 ChangeWords WordsOf(Job job) {
   return job == Job::TakeBack  ? ChangeWords::TakeBack
@@ -134,6 +129,12 @@ int SayOutcome(const ScoresRequest& request, const CommandLine& line, const Post
   if (outcome == ChangeOutcome::NotReplaced || outcome == ChangeOutcome::ReplacedNotSynced) {
     Report(plan, result, name, false, false).Print(out, err);
     err << ReplaceFailure(result, words);
+    return status;
+  }
+  if (outcome == ChangeOutcome::Unchanged) {
+    // No job plans a change that leaves every record as it was; said plainly should one.
+    Report(plan, result, name, false, false).Print(out, err);
+    err << "golf-import: GOLF.DAT is left as it was; " << NothingDone(words) << "\n";
     return status;
   }
   Report(plan, result, name, true, false).Print(out, err);

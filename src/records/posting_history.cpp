@@ -22,7 +22,11 @@ bool Stands(const LoggedPosting& posting) {
 }  // namespace
 
 std::map<std::string, HandicapChange> LastHandicapChanges(std::string_view logText) {
-  const PostingHistory history = ReadPostingLog(logText);
+  return LastHandicapChanges(ReadPostingLog(logText), logText);
+}
+
+std::map<std::string, HandicapChange> LastHandicapChanges(const PostingHistory& history,
+                                                          std::string_view logText) {
   std::map<std::string, HandicapChange> changes;
   // Golfers whose newest posting gave them their first handicap: there was none to change.
   std::set<std::string> first;
@@ -46,7 +50,10 @@ std::map<std::string, HandicapChange> LastHandicapChanges(std::string_view logTe
 }
 
 std::vector<PostingSummary> ListPostings(std::string_view logText) {
-  const PostingHistory history = ReadPostingLog(logText);
+  return ListPostings(ReadPostingLog(logText));
+}
+
+std::vector<PostingSummary> ListPostings(const PostingHistory& history) {
   std::vector<PostingSummary> list;
   for (auto it = history.Postings.rbegin(); it != history.Postings.rend(); ++it) {
     if (!IsPosting(*it)) continue;

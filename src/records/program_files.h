@@ -11,6 +11,8 @@ constexpr const char* StalePurgeJournalFileName = "GOLFFILT.JNL.STALE";
 constexpr const char* PurgeNewFileName = "GOLFFILT.DAT";
 constexpr const char* ImportNewFileName = "GOLFIMP.DAT";
 constexpr const char* PostingLogName = "POSTED.LOG";
+// The log grows by a few lines a posting; a club's many years of them stay far below this.
+constexpr unsigned long LargestPostingLog = 64ul << 20;
 // The golfers' records before and after each posting its lines name, so that it can be taken
 // back: kept apart from the log's text, which every run reads whole.
 constexpr const char* KeptRecordsName = "POSTED.REC";
