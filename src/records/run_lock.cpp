@@ -185,7 +185,11 @@ std::optional<LockRefusal> AcquireRunLock(RunLock& lock, NameSync nameSync) {
       return NotOrdinary(CheckDataFile(name));
     }
     struct stat info {};
-    if (SysFstat(fd.Fd, &info) != 0) return std::nullopt;
+    if (SysFstat(fd.Fd, &info) != 0) {
+      LockRefusal refusal = CannotLockWith("golf cannot lock GOLF.DAT: ", errno);
+      refusal.Message += std::string(".") + FileNotChanged;
+      return refusal;
+    }
     if (auto misfit = DataFileMisfit(name, info)) return NotOrdinary(misfit);
     if (int error = LockWhole(fd.Fd)) {
       // Anyone who may read the file can hold a read lock on it; golf never writes past one.

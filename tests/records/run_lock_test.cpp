@@ -269,3 +269,29 @@ TEST(RunLockTest, AFileRenamedOverTheDataBetweenTheOpenAndTheLockIsTheOneLocked)
 }
 
 }  // namespace
+
+// Whichever of its calls after the open fails, the lock is taken, or refused, or the run goes on
+// saying it is not locked: never a run that believes itself locked with no lock held. (An open
+// that fails is left to the open of the data file, which says why.)
+TEST(RunLockTest, EveryFailedCallLeavesTheLockTakenOrSaidNotTo) {
+  TempFolder folder;
+  std::ofstream("GOLF.DAT") << "";
+  long calls = 0;
+  {
+    ResetFileHooks();
+    RunLock lock;
+    ASSERT_EQ(LockMessage(AcquireRunLock(lock)), std::nullopt);
+    calls = FileHooks.Calls;
+    ReleaseRunLock(lock);
+  }
+  for (long call = 2; call <= calls; ++call) {
+    ResetFileHooks();
+    FileHooks.FailAtCall = call;
+    FileHooks.FailError = EIO;
+    RunLock lock;
+    const std::optional<LockRefusal> refusal = AcquireRunLock(lock);
+    ResetFileHooks();
+    EXPECT_TRUE(refusal || lock.Fd >= 0 || lock.Unlocked) << "call " << call;
+    ReleaseRunLock(lock);
+  }
+}
