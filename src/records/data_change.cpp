@@ -177,6 +177,11 @@ void ChangeUnderLock(const DataChange& change, const LogText& looked, LockedData
     result.Outcome = ChangeOutcome::Refused;
     return;
   }
+  // Planned again on what another run left, which may be what this one was to make.
+  if (result.Replanned && plan.Records == result.Data.Records) {
+    result.Outcome = ChangeOutcome::Unchanged;
+    return;
+  }
   bool beforeWritten = false;
   ReplaceResult replaced;
   try {

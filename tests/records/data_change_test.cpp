@@ -1,6 +1,7 @@
 #include "records/data_change.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -187,4 +188,39 @@ TEST(DataChange, AGolfDatChangedBetweenTheLookAndTheLockIsPlannedAgain) {
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     EXPECT_EQ(bytes, DataFileText(written)) << c.What;
   }
+}
+
+// Another run made meanwhile what this one was to make: planned again under the lock, the change
+// leaves GOLF.DAT as it is, and the file is not written again.
+TEST(DataChange, ARunThatFindsItsChangeMadeUnderTheLockWritesNothing) {
+  TempFolder folder;
+  ResetFileHooks();
+  const std::vector<GolferRecord> looked = {MakeGolfer("ABLE", "01-02-26", "Able", "Al")};
+  std::vector<GolferRecord> wanted = looked;
+  wanted.push_back(MakeGolfer("BAKER", "01-02-26", "Baker", "Bo"));
+  std::ofstream(DataFileName, std::ios::binary) << DataFileText(looked);
+  std::istringstream input("sheet");
+  int plans = 0;
+  DataChange change;
+  change.Input = {"-", &input, {100, "", ""}, [](std::string) {}};
+  struct stat made {};
+  change.Plan = [&](const std::vector<GolferRecord>&, std::string_view) {
+    if (++plans == 1) {
+      std::ofstream(DataFileName, std::ios::binary) << DataFileText(wanted);
+      EXPECT_EQ(stat(DataFileName, &made), 0);
+    }
+    ChangePlan plan;
+    plan.Records = wanted;
+    return plan;
+  };
+  const ChangeResult result = ChangeDataFile(change);
+  struct stat after {};
+  ASSERT_EQ(stat(DataFileName, &after), 0);
+  EXPECT_EQ(after.st_ino, made.st_ino);
+  EXPECT_EQ(plans, 2);
+  EXPECT_TRUE(result.Replanned);
+  EXPECT_EQ(result.Outcome, ChangeOutcome::Unchanged);
+  EXPECT_FALSE(std::filesystem::exists(ImportNewFileName));
+  std::ifstream file(DataFileName, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), DataFileText(wanted));
 }
