@@ -176,10 +176,6 @@ void AppendRecordHex(std::string& out, const GolferRecord& record) {
   }
 }
 
-int HexDigit(char c) {
-  return c <= '9' ? c - '0' : c - 'a' + 10;
-}
-
 // Each byte of two digits checked already (IsHex), looked up at once.
 constexpr std::array<uint8_t, 256> DigitValues = [] {
   std::array<uint8_t, 256> values{};
@@ -192,7 +188,8 @@ std::optional<GolferRecord> RecordOfHex(std::string_view hex) {
   if (!IsHex(hex, 2 * GolferRecordLength)) return std::nullopt;
   RecordBytes bytes;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<uint8_t>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    bytes[i] =
+        uint8_t(DigitValues[uint8_t(hex[2 * i])] * 16 + DigitValues[uint8_t(hex[2 * i + 1])]);
   }
   return DecodeRecord(bytes);
 }

@@ -6,6 +6,10 @@
 #include "files/files.h"
 #include "records/golfer_record.h"
 
+namespace {
+
+// What the end of a data file is: its last whole record (nothing when it has none) and how many
+// bytes follow it.
 UnfinishedAppend FindUnfinishedAppend(const unsigned char* lastRecord, size_t tailBytes) {
   UnfinishedAppend found;
   found.TailBytes = tailBytes;
@@ -14,6 +18,8 @@ UnfinishedAppend FindUnfinishedAppend(const unsigned char* lastRecord, size_t ta
                                            [](unsigned char byte) { return byte == 0; });
   return found;
 }
+
+}  // namespace
 
 std::optional<std::string> CutUnfinishedAppend(const std::string& path) {
   std::optional<FileFacts> facts = FactsOfFile(path);

@@ -14,10 +14,6 @@ struct UnfinishedAppend {
   bool Found() const { return ZeroRecord || TailBytes != 0; }
 };
 
-// What the end of a data file is: its last whole record (nothing when it has none) and how many
-// bytes follow it.
-UnfinishedAppend FindUnfinishedAppend(const unsigned char* lastRecord, size_t tailBytes);
-
 // At start-up, under the run lock: cuts an unfinished append off the data file, and gives what to
 // say on standard error; nothing when the file ends in a whole record, or changed meanwhile.
 std::optional<std::string> CutUnfinishedAppend(const std::string& path);

@@ -25,12 +25,6 @@ namespace {
 // A club's file is small; this keeps a wrong file (a disk image) from filling the memory.
 constexpr InputBound LargestInput{64u << 20, " for a club", " for a club's golfers"};
 
-bool LooksLikeJson(const std::string& text) {
-  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  at = text.find_first_not_of(" \t\r\n", at);
-  return at != std::string::npos && text[at] == '[';
-}
-
 ImportSource ReadSource(const ImportRequest& request, const std::string& text) {
   ImportSource source;
   source.Name = request.Path == "-" ? "(standard input)" : request.Path;

@@ -267,6 +267,12 @@ bool ReadOtherValue(Reader& reader, ImportSource& source) {
 
 }  // namespace
 
+bool LooksLikeJson(std::string_view text) {
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  at = text.find_first_not_of(" \t\r\n", at);
+  return at != std::string_view::npos && text[at] == '[';
+}
+
 void ReadJsonGolfers(std::string_view text, ImportSource& source) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader;

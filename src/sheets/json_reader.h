@@ -7,6 +7,9 @@
 
 #include "sheets/import_types.h"
 
+// Whether a sheet is JSON (an array, after a byte-order mark and blanks) rather than CSV.
+bool LooksLikeJson(std::string_view text);
+
 // The golfers of a JSON array of objects as golf-export writes it: members KeyName, Date,
 // LastName, FirstName, Marked, TotalScores, Handicap, Rounds (an array of objects with Score and
 // CourseRating) and Reserved; RecordNumber, RecomputedHandicap and DateISO are read and ignored.

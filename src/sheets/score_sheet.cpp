@@ -56,9 +56,8 @@ std::optional<FieldValue>* SlotOf(Cells& cells, const ResultsColumn& column) {
 }
 
 bool IsRead(const ResultsColumn& column) {
-  if (column.What == Kind::Score) return column.Round >= 1 && column.Round <= RoundCount;
-  if (column.What == Kind::Rating) return column.Round >= 0 && column.Round <= RoundCount;
-  return column.What != Kind::Unused && column.What != Kind::Unknown;
+  Cells cells;
+  return SlotOf(cells, column) != nullptr;
 }
 
 bool IsBlank(const std::optional<FieldValue>& value) {
@@ -390,12 +389,6 @@ std::optional<std::string> ColumnProblem(const ResultsColumn& column,
   return std::nullopt;
 }
 
-bool LooksLikeJson(std::string_view text) {
-  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  at = text.find_first_not_of(" \t\r\n", at);
-  return at != std::string_view::npos && text[at] == '[';
-}
-
 // More rows than golf could keep rounds of (20 for each of 1000 golfers) is no results sheet:
 // reading on would only fill the memory.
 constexpr size_t MostRows = size_t(IndexCapacity) * RoundCount;
@@ -531,13 +524,9 @@ void ReadJsonSheet(std::string_view text, ScoreSheet& sheet, RowReader& reader,
     Cells cells;
     for (FieldValue& member : row.Members) {
       const ResultsColumn column = ResultsColumnOf(member.Label);
+      // Only members read are kept (wanted above): each has its slot.
       std::optional<FieldValue>* slot = SlotOf(cells, column);
-      if (!slot) {
-        if (unread.insert(member.Label).second) {
-          sheet.Notes.push_back({sheet.Name, member.Line, "", "member not read: " + member.Label});
-        }
-        continue;
-      }
+      if (!slot) continue;
       given.Add(column);
       *slot = std::move(member);
     }
