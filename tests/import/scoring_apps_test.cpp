@@ -410,11 +410,20 @@ TEST(ScoringApps, ANameTwoGolfersMatchIsRefusedWithBothKeys) {
             std::string::npos)
       << run.Err;
   EXPECT_EQ(FileBytes("GOLF.DAT"), before);
-  // Named by its columns, or its key, each is found.
+  // Named by its columns, or its key, each is found: the round goes to that one alone.
+  auto rounds = [] {
+    std::map<std::string, int> of;
+    for (const GolferRecord& golfer : DataFileRecords(FileBytes("GOLF.DAT"))) {
+      of[TrimTrailingBlanks(golfer.KeyName)] = golfer.TotalScores;
+    }
+    return of;
+  };
   WriteText("results.csv", "Surname,Forename,Score,CR\nMarie Cole,Ann,90,71\n");
   EXPECT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  EXPECT_EQ(rounds(), (std::map<std::string, int>{{"COLE ANN MARIE", 0}, {"MARIE COLE ANN", 1}}));
   WriteText("results.csv", "KeyName,Score,CR\ncole ann marie,90,71\n");
   EXPECT_EQ(Import({"--scores", "results.csv"}).Status, 0);
+  EXPECT_EQ(rounds(), (std::map<std::string, int>{{"COLE ANN MARIE", 1}, {"MARIE COLE ANN", 1}}));
 }
 
 // A golfer typed at golf's own screens may have a key of the names in full.

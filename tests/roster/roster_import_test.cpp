@@ -19,7 +19,7 @@ std::string Text(std::string field) {
 
 std::vector<GolferRecord> Club() {
   return {MakeGolfer("ABLE", "", "Able", "", {{85, 70}}, 0),
-          MakeGolfer("BAKER", "", "Baker", "", {}, 0)};
+          MakeGolfer("BAKER", "", "Baker", "Bo", {{90, 72}}, 0)};
 }
 
 ImportSource Csv(const std::string& text) {
@@ -33,21 +33,27 @@ ImportSource Csv(const std::string& text) {
 // added after them.
 TEST(RosterImport, AGolferAlreadyThereIsDealtWithAsTheModeSays) {
   const ImportSource source = Csv("KeyName,LastName\nBAKER,Barker\nCHARLIE,Charlie\n");
+  // BAKER has a first name and a round the sheet does not give: replaced, the golfer is the
+  // sheet's alone; updated, keeps what the sheet leaves out.
   struct Case {
     ExistingGolfer Mode;
     bool Refused;
     const char* BakerLast;
+    const char* BakerFirst;
+    int BakerScores;
   };
-  for (const Case& c :
-       {Case{ExistingGolfer::Refuse, true, "Baker"}, Case{ExistingGolfer::Replace, false, "Barker"},
-        Case{ExistingGolfer::Update, false, "Barker"},
-        Case{ExistingGolfer::Skip, false, "Baker"}}) {
+  for (const Case& c : {Case{ExistingGolfer::Refuse, true, "Baker", "Bo", 1},
+                        Case{ExistingGolfer::Replace, false, "Barker", "", 0},
+                        Case{ExistingGolfer::Update, false, "Barker", "Bo", 1},
+                        Case{ExistingGolfer::Skip, false, "Baker", "Bo", 1}}) {
     const MergeResult merge = ImportRoster(Club(), source, c.Mode);
     EXPECT_EQ(!merge.Refusals.empty(), c.Refused);
     if (c.Refused) continue;
     ASSERT_EQ(merge.Records.size(), 3u);
     EXPECT_EQ(merge.Records[0], Club()[0]);
-    EXPECT_EQ(Text(merge.Records[1].LastName), c.BakerLast);
+    EXPECT_EQ(Text(merge.Records[1].LastName), c.BakerLast) << int(c.Mode);
+    EXPECT_EQ(Text(merge.Records[1].FirstName), c.BakerFirst) << int(c.Mode);
+    EXPECT_EQ(merge.Records[1].TotalScores, c.BakerScores) << int(c.Mode);
     EXPECT_EQ(Text(merge.Records[2].KeyName), "CHARLIE");
   }
 }
