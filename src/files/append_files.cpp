@@ -53,6 +53,15 @@ bool CutPartialLine(FileTable& files, int fileNumber, bool (*whole)(std::string_
   OwnedFd reader(SysOpen(file.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
                  CloseBy::Seam);
   if (reader.Fd < 0) Fail(NameErrorMessage(errno, file.Name), place);
+  // What is read must be the file that is cut.
+  struct stat open {};
+  struct stat read {};
+  if (SysFstat(file.Fd, &open) != 0 || SysFstat(reader.Fd, &read) != 0) {
+    Fail(TransferErrorMessage(errno), place);
+  }
+  if (open.st_dev != read.st_dev || open.st_ino != read.st_ino) {
+    Fail("File removed or replaced", place);
+  }
   constexpr off_t Piece = 4096;
   std::vector<uint8_t> bytes(static_cast<size_t>(Piece));
   off_t keep = 0;

@@ -281,6 +281,23 @@ TEST_F(FilesTest, AWriteToAFileRemovedOrReplacedMeanwhileIsReported) {
   }
 }
 
+// A log whose name was given to another file after it was opened is not cut by what the other
+// holds: neither file loses a byte.
+TEST_F(FilesTest, ALogReplacedUnderItsNameIsNotCut) {
+  const std::string log = "a line\nhalf a li";
+  const std::string other = "x\ny";
+  WriteBytes("POSTED.LOG", std::vector<uint8_t>(log.begin(), log.end()));
+  WriteBytes("OTHER.LOG", std::vector<uint8_t>(other.begin(), other.end()));
+  OpenAppendFile(Files, "POSTED.LOG", 6);
+  std::filesystem::create_hard_link("POSTED.LOG", "KEPT.LOG");
+  std::filesystem::rename("OTHER.LOG", "POSTED.LOG");
+  Failure failure = FailureOf([&] { CutPartialLine(Files, 6, nullptr); });
+  EXPECT_EQ(failure.Message, "File removed or replaced");
+  CloseFile(Files, 6);
+  EXPECT_EQ(FileBytes("KEPT.LOG"), std::vector<uint8_t>(log.begin(), log.end()));
+  EXPECT_EQ(FileBytes("POSTED.LOG"), std::vector<uint8_t>(other.begin(), other.end()));
+}
+
 TEST_F(FilesTest, ADiskThatDiesDuringAWriteIsReportedAndSaysWhenTheFileIsNotBack) {
   // The disk dies at each call of a change in place in turn: either the file is as it was, or
   // the report says it could not be put back, and where.
