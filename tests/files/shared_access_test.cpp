@@ -105,7 +105,10 @@ TEST_F(SharedAccessTest, AFileMadeTakesTheDataFilesAccessList) {
 // A made file that cannot take the model's access is not left behind, more open than the model.
 TEST_F(SharedAccessTest, AFileThatCannotTakeTheAccessIsNotMade) {
   WriteBytes("GOLF.DAT", {1});
-  ASSERT_EQ(chmod("GOLF.DAT", 0600), 0);
+  // A model of a group of its own and a mode a file made for its maker alone (0600) is not.
+  const gid_t club = 4321;
+  if (chown("GOLF.DAT", uid_t(-1), club) != 0) GTEST_SKIP() << "only the superuser gives a group";
+  ASSERT_EQ(chmod("GOLF.DAT", 0640), 0);
   FileTable files;
   files.AccessModel = "GOLF.DAT";
   umask(0);
@@ -122,7 +125,8 @@ TEST_F(SharedAccessTest, AFileThatCannotTakeTheAccessIsNotMade) {
     ResetFileHooks();
     CloseAllFiles(files);
     if (fs::exists("POSTED.LOG")) {
-      EXPECT_EQ(StatOf("POSTED.LOG").st_mode & 077, 0u);
+      EXPECT_EQ(StatOf("POSTED.LOG").st_mode & 07777, 0640u);
+      EXPECT_EQ(StatOf("POSTED.LOG").st_gid, club);
     }
     if (!failed) break;
     fs::remove("POSTED.LOG");
