@@ -1,5 +1,7 @@
 #include "sheets/date_column.h"
 
+#include "sheets/repeated_findings.h"
+
 namespace {
 
 const char* OrderName(DateOrder order) {
@@ -12,14 +14,7 @@ std::string Quoted(const std::string& text) {
 
 // "lines 2, 5 and 9", or the first few of many.
 std::string Lines(const std::vector<long>& lines) {
-  constexpr size_t Shown = 5;
-  std::string out = lines.size() == 1 ? "line " : "lines ";
-  for (size_t k = 0; k < lines.size() && k < Shown; ++k) {
-    if (k > 0) out += k + 1 == lines.size() ? " and " : ", ";
-    out += std::to_string(lines[k]);
-  }
-  if (lines.size() > Shown) out += " and " + std::to_string(lines.size() - Shown) + " more";
-  return out;
+  return (lines.size() == 1 ? "line " : "lines ") + ShownLines(lines);
 }
 
 }  // namespace

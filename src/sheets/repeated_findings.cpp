@@ -12,7 +12,9 @@ namespace {
 constexpr size_t SaidEach = 3;
 constexpr size_t LinesShown = 5;
 
-std::string Lines(const std::vector<long>& lines) {
+}  // namespace
+
+std::string ShownLines(const std::vector<long>& lines) {
   std::string out;
   for (size_t k = 0; k < lines.size() && k < LinesShown; ++k) {
     if (k > 0) out += k + 1 == lines.size() ? " and " : ", ";
@@ -22,8 +24,6 @@ std::string Lines(const std::vector<long>& lines) {
     out += " and " + std::to_string(lines.size() - LinesShown) + " more";
   return out;
 }
-
-}  // namespace
 
 void SayOnce(std::vector<Finding>& findings) {
   using Cause = std::pair<std::string, std::string>;  // the column and the message
@@ -49,9 +49,9 @@ void SayOnce(std::vector<Finding>& findings) {
     if (lines.size() <= SaidEach) {
       kept.push_back(std::move(f));
     } else if (saidOnce.insert(cause).second) {
-      kept.push_back(
-          {f.File, f.Line, f.Column,
-           f.Message + " (" + std::to_string(lines.size()) + " rows: lines " + Lines(lines) + ")"});
+      kept.push_back({f.File, f.Line, f.Column,
+                      f.Message + " (" + std::to_string(lines.size()) + " rows: lines " +
+                          ShownLines(lines) + ")"});
     }
   }
   findings = std::move(kept);

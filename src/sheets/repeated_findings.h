@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "sheets/import_types.h"
@@ -8,3 +9,6 @@
 // rows are said once, with how many rows and the first of their lines; said of one row more
 // than once (each round of a row), once.
 void SayOnce(std::vector<Finding>& findings);
+
+// "2, 5 and 9", or the first five of many and "and 4 more": the lines of rows said together.
+std::string ShownLines(const std::vector<long>& lines);
