@@ -10,7 +10,6 @@ using Kind = ResultsColumn::Kind;
 
 constexpr std::string_view PlayerNames[] = {"player", "golfer", "member", "competitor"};
 constexpr std::string_view ScoreNames[] = {"score", "gross", "grossscore", "strokes"};
-constexpr std::string_view RatingNames[] = {"courserating", "rating", "cr"};
 constexpr std::string_view UnusedNames[] = {
     "pos", "position", "hcp",        "handicap", "playinghandicap", "ph",   "nett",
     "net", "points",   "stableford", "memberno", "email",           "phone"};
@@ -29,11 +28,8 @@ ResultsColumn ResultsColumnOf(const std::string& name) {
     const int round = RoundAfter(canonical, prefix);
     if (round >= 0) return {Kind::Score, round == 0 ? 1 : round};
   }
-  for (std::string_view prefix : RatingNames) {
-    const int round = RoundAfter(canonical, prefix);
-    if (round >= 0) return {Kind::Rating, round};
-  }
   const ColumnMeaning meaning = MeaningOfColumn(name);
+  if (meaning.What == ColumnMeaning::Kind::Rating) return {Kind::Rating, meaning.Round};
   if (meaning.What != ColumnMeaning::Kind::Field) return {};
   switch (meaning.Field) {
     case GolferField::KeyName:
