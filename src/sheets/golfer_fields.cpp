@@ -49,15 +49,6 @@ struct Build {
   }
 };
 
-bool IsEmpty(const FieldValue* value) {
-  if (!value || value->Type == FieldValue::Kind::Null) return true;
-  if (value->Type != FieldValue::Kind::Text) return false;
-  // Most cells begin with a digit or a letter: no call for them.
-  const std::string& text = value->Text;
-  if (!text.empty() && text[0] != ' ' && text[0] != '\t' && text[0] != '\xC2') return false;
-  return IsBlankCell(text);
-}
-
 // A cell of one to four digits, the form nearly every score and rating has; -1 otherwise.
 int ShortDigits(const std::string& text) {
   if (text.empty() || text.size() > 4) return -1;
@@ -174,7 +165,7 @@ std::optional<std::string> InputText(Build& b, const FieldValue* value, const ch
 // The stored bytes of a text field without trailing blanks; nothing after a refusal.
 std::optional<std::string> TextOf(Build& b, const TextField& field) {
   const FieldValue* value = b.Find(field.Field);
-  if (IsEmpty(value)) return std::string();
+  if (IsBlankValue(value)) return std::string();
   const char* column = FieldLabel(field.Field);
   // A text of more characters than the field could hold at 4 bytes each is refused before it
   // is copied again, and said by its length, not shown.
@@ -198,7 +189,7 @@ std::optional<std::string> TextOf(Build& b, const TextField& field) {
 std::optional<int16_t> NumberOf(Build& b, const FieldValue* value, const std::string& column,
                                 long minimum, long maximum, bool& refused) {
   refused = false;
-  if (IsEmpty(value)) return std::nullopt;
+  if (IsBlankValue(value)) return std::nullopt;
   if (value->Type == FieldValue::Kind::Text) {
     const int n = ShortDigits(value->Text);
     if (n >= 0 && n >= minimum && n <= maximum) return static_cast<int16_t>(n);
@@ -227,8 +218,8 @@ std::optional<std::string> DateOf(Build& b) {
   const FieldValue* date = b.Find(GolferField::Date);
   const FieldValue* iso = b.Find(GolferField::DateIso);
   if (date && iso) return TextOf(b, DateField);
-  const FieldValue* value = IsEmpty(date) ? iso : date;
-  if (IsEmpty(value)) return std::string();
+  const FieldValue* value = IsBlankValue(date) ? iso : date;
+  if (IsBlankValue(value)) return std::string();
   const char* column = value == date ? "Date" : "DateISO";
   std::optional<std::string> text = InputText(b, value, column);
   if (!text) return std::nullopt;
@@ -249,7 +240,7 @@ void NamesOf(Build& b, std::optional<std::string>& last, std::optional<std::stri
   const FieldValue* value = b.Find(GolferField::Name);
   last = std::string();
   first = std::string();
-  if (IsEmpty(value)) return;
+  if (IsBlankValue(value)) return;
   std::optional<std::string> text = InputText(b, value, "Name");
   if (!text) {
     last.reset();
@@ -288,7 +279,7 @@ std::string NameAsGiven(const Build& b) {
 
 bool MarkOf(Build& b) {
   const FieldValue* value = b.Find(GolferField::Marked);
-  if (IsEmpty(value)) return false;
+  if (IsBlankValue(value)) return false;
   std::optional<bool> mark = ReadCellMark(value->Text);
   if (!mark) {
     b.Refuse(value, "Marked",
@@ -302,7 +293,7 @@ bool MarkOf(Build& b) {
 
 void ReadReserved(Build& b) {
   const FieldValue* value = b.Find(GolferField::Reserved);
-  if (IsEmpty(value)) return;
+  if (IsBlankValue(value)) return;
   std::string hex = TrimmedCell(value->Text);
   bool sound = value->Type == FieldValue::Kind::Text && hex.size() == 128;
   for (size_t i = 0; sound && i < hex.size(); ++i) sound = HexDigit(hex[i]) >= 0;
@@ -337,8 +328,8 @@ int ReadRounds(Build& b) {
         continue;
       }
     }
-    const bool noScore = IsEmpty(score);
-    const bool noRating = IsEmpty(rating);
+    const bool noScore = IsBlankValue(score);
+    const bool noRating = IsBlankValue(rating);
     if (noScore && noRating) continue;
     b.Golfer.Given.Rounds = true;
     if (noScore != noRating) {
@@ -357,7 +348,7 @@ int ReadRounds(Build& b) {
     if (*s != 0 || *r != 0) held = k;
   }
   // Columns past the twentieth round are read only to refuse them.
-  if (b.Fields.PastTwenty && !IsEmpty(&*b.Fields.PastTwenty)) {
+  if (b.Fields.PastTwenty && !IsBlankValue(&*b.Fields.PastTwenty)) {
     b.Refuse(&*b.Fields.PastTwenty, b.Fields.PastTwenty->Label,
              "more than 20 rounds: golf keeps the 20 most recent");
   }
@@ -367,7 +358,7 @@ int ReadRounds(Build& b) {
 void ComputeStoredHandicap(Build& b) {
   b.Golfer.Record.Handicap = WorkedOutHandicap(b.Golfer.Record);
   const FieldValue* given = b.Find(GolferField::Handicap);
-  if (!IsEmpty(given)) b.Golfer.Handicap = *given;
+  if (!IsBlankValue(given)) b.Golfer.Handicap = *given;
 }
 
 }  // namespace
@@ -441,12 +432,13 @@ namespace {
 
 // Which fields the input gives a value for; namesGiven: by LastName or FirstName, not by Name.
 void GivenOf(const Build& b, bool namesGiven, GivenFields& given) {
-  given.KeyName = !IsEmpty(b.Find(GolferField::KeyName));
-  given.Date = !IsEmpty(b.Find(GolferField::Date)) || !IsEmpty(b.Find(GolferField::DateIso));
-  given.LastName =
-      namesGiven ? !IsEmpty(b.Find(GolferField::LastName)) : !IsEmpty(b.Find(GolferField::Name));
-  given.FirstName = namesGiven ? !IsEmpty(b.Find(GolferField::FirstName)) : given.LastName;
-  given.Marked = !IsEmpty(b.Find(GolferField::Marked));
+  given.KeyName = !IsBlankValue(b.Find(GolferField::KeyName));
+  given.Date =
+      !IsBlankValue(b.Find(GolferField::Date)) || !IsBlankValue(b.Find(GolferField::DateIso));
+  given.LastName = namesGiven ? !IsBlankValue(b.Find(GolferField::LastName))
+                              : !IsBlankValue(b.Find(GolferField::Name));
+  given.FirstName = namesGiven ? !IsBlankValue(b.Find(GolferField::FirstName)) : given.LastName;
+  given.Marked = !IsBlankValue(b.Find(GolferField::Marked));
 }
 
 // The key as given, or made from the names when it is blank.
@@ -609,4 +601,9 @@ void FinishGolfers(ImportSource& source) {
   RefuseRepeatedKeys(source);
   NoteKeyLetters(source);
   SayOnce(source.Refusals);
+}
+
+bool IsBlankValue(const FieldValue* value) {
+  if (!value || value->Type == FieldValue::Kind::Null) return true;
+  return value->Type == FieldValue::Kind::Text && IsBlankCell(value->Text);
 }

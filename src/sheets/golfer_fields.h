@@ -11,6 +11,9 @@
 // Makes the golfer of one row or object; it is marked Refused when a refusal was added.
 ImportGolfer BuildGolfer(const GolferFields& fields, ImportSource& source);
 
+// A value that holds nothing: no value, JSON's null, or a text of blanks only.
+bool IsBlankValue(const FieldValue* value);
+
 // The handicap golf works out from the record's rounds and count.
 int16_t WorkedOutHandicap(const GolferRecord& record);
 

@@ -61,8 +61,7 @@ bool IsRead(const ResultsColumn& column) {
 }
 
 bool IsBlank(const std::optional<FieldValue>& value) {
-  return !value || value->Type == FieldValue::Kind::Null ||
-         (value->Type == FieldValue::Kind::Text && IsBlankCell(value->Text));
+  return IsBlankValue(value ? &*value : nullptr);
 }
 
 std::string Quoted(const std::string& text) {
